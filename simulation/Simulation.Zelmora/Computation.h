@@ -1,0 +1,90 @@
+#pragma once
+// The four computation kinds.  A computation is a value holding one shared
+// immutable function; invoking it is one virtual call and allocates nothing.
+// The kinds differ by what they are invoked with (a run or a point) and by
+// intent, and are distinct types so that overloads can tell them apart.
+//
+// Inside namespace Simulation::Zelmora the alias Simulation<T> hides the
+// outer namespace name: qualify with Zelmora:: or ::Simulation:: there.
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+#include "simulation/Simulation.Zelmora/Point.h"
+#include "simulation/Simulation.Zelmora/Unit.h"
+
+namespace Simulation::Zelmora {
+
+class Run;
+
+enum class ComputationKind : std::int32_t { Parameter = 0, Simulation = 1, Dynamics = 2, Eventive = 3 };
+
+template <class T, class Arg>
+class ComputationFn {
+public:
+    virtual ~ComputationFn() = default;
+    virtual T Invoke(const Arg& x) const = 0;
+};
+
+namespace Detail {
+template <class T, class Arg, class F>
+class ComputationFnOf final : public ComputationFn<T, Arg> {
+public:
+    explicit ComputationFnOf(F f) : f_(std::move(f)) {}
+    T Invoke(const Arg& x) const override { return f_(x); }
+
+private:
+    // mutable: a function may keep state of its own (a memo table); its
+    // thread safety is its own business.
+    mutable F f_;
+};
+}  // namespace Detail
+
+template <class T, class Arg, ComputationKind K>
+class Computation {
+public:
+    using ValueType = T;
+    using ArgType = Arg;
+    using Fn = ComputationFn<T, Arg>;
+    static constexpr ComputationKind Kind = K;
+
+    // An empty computation; invoking it is a usage error.
+    Computation() = default;
+
+    template <class F,
+              class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Computation> &&
+                                       std::is_invocable_r_v<T, std::decay_t<F>&, const Arg&>>>
+    explicit Computation(F&& f)
+        : fn_(std::make_shared<const Detail::ComputationFnOf<T, Arg, std::decay_t<F>>>(std::forward<F>(f))) {}
+
+    explicit Computation(std::shared_ptr<const Fn> fn) : fn_(std::move(fn)) {}
+
+    T operator()(const Arg& x) const { return fn_->Invoke(x); }
+
+    // The function itself.
+    const std::shared_ptr<const Fn>& Invoke() const noexcept { return fn_; }
+    explicit operator bool() const noexcept { return fn_ != nullptr; }
+
+    // Computations compare by the identity of their function.
+    friend bool operator==(const Computation& a, const Computation& b) noexcept { return a.fn_ == b.fn_; }
+
+private:
+    std::shared_ptr<const Fn> fn_;
+};
+
+template <class T>
+using Parameter = Computation<T, Run, ComputationKind::Parameter>;
+template <class T>
+using Simulation = Computation<T, Run, ComputationKind::Simulation>;
+template <class T>
+using Dynamics = Computation<T, Point, ComputationKind::Dynamics>;
+template <class T>
+using Eventive = Computation<T, Point, ComputationKind::Eventive>;
+
+template <class C>
+struct IsComputation : std::false_type {};
+template <class T, class Arg, ComputationKind K>
+struct IsComputation<Computation<T, Arg, K>> : std::true_type {};
+
+}  // namespace Simulation::Zelmora

@@ -1,0 +1,73 @@
+#include "simulation/Simulation.Zelmora/EventQueue.h"
+
+#include <cmath>
+
+#include "basis/base/Convert.h"
+#include "basis/base/Errors.h"
+#include "simulation/Simulation.Zelmora/Run.h"
+
+namespace Simulation::Zelmora {
+
+std::string ToString(EventProcessing e) {
+    switch (e) {
+        case EventProcessing::CurrentEvents: return "CurrentEvents";
+        case EventProcessing::EarlierEvents: return "EarlierEvents";
+        case EventProcessing::CurrentEventsOrFromPast: return "CurrentEventsOrFromPast";
+        case EventProcessing::EarlierEventsOrFromPast: return "EarlierEventsOrFromPast";
+    }
+    return "EventProcessing(" + std::to_string(Tag(e)) + ")";
+}
+
+std::int32_t EventIteration(const Specs& specs, double time) noexcept {
+    return Corvanta::Base::ToInt32Saturating(std::floor((time - specs.StartTime) / specs.DT));
+}
+
+EventQueue::EventQueue(double startTime) : time_(startTime) {}
+
+void EventQueue::Enqueue(double time, std::int32_t priority, EventAction action) {
+    if (std::isnan(time)) throw Corvanta::Base::ArgumentException("The event time is not a number.");
+    queue_.Enqueue(Collections::PriorityKey2{time, Corvanta::Base::WrapNeg(priority)}, std::move(action));
+}
+
+void EventQueue::Run(const Zelmora::Point& point, bool includingCurrentEvents) {
+    if (busy_) return;
+    busy_ = true;
+    // An action that fails abandons this pass, but later processing of the
+    // same queue must still run, so the flag is cleared on unwind too.
+    struct Clear {
+        bool& flag;
+        ~Clear() { flag = false; }
+    } clear{busy_};
+    Loop(point, includingCurrentEvents);
+}
+
+void EventQueue::RunSync(const Zelmora::Point& point, bool includingCurrentEvents) {
+    if (point.Time < time_)
+        throw Corvanta::Base::Exception("The current time is less than the actual time of the queue.");
+    Run(point, includingCurrentEvents);
+}
+
+void EventQueue::Loop(const Zelmora::Point& point, bool includingCurrentEvents) {
+    const Zelmora::Run* run = point.Run;
+    const Specs& specs = run->Specs;
+    const double until = point.Time;
+    while (!queue_.IsEmpty()) {
+        const Collections::PriorityKey2 key = queue_.FrontKey();
+        if (time_ > key.Time)
+            throw Corvanta::Base::Exception("The time value is too small. The event queue is desynchronized.");
+        const bool due = key.Time < until || (includingCurrentEvents && key.Time == until);
+        if (!due) break;
+        time_ = key.Time;
+        EventAction action = std::move(queue_.FrontValue());
+        queue_.Dequeue();
+        Zelmora::Point p{run, &specs, key.Time, Corvanta::Base::WrapNeg(key.NegatedPriority),
+                         EventIteration(specs, key.Time), -1};
+        action(p);
+    }
+}
+
+Zelmora::Point EventQueue::Point(const Zelmora::Run& run) const {
+    return Zelmora::Point{&run, &run.Specs, time_, 0, EventIteration(run.Specs, time_), -1};
+}
+
+}  // namespace Simulation::Zelmora

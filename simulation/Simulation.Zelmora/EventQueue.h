@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "simulation/Simulation.Zelmora/Collections/PriorityQueue2.h"
+#include "simulation/Simulation.Zelmora/EventAction.h"
+#include "simulation/Simulation.Zelmora/Point.h"
+
+namespace Simulation::Zelmora {
+
+class Run;
+
+// How a computation brings the event queue up to its point before it runs.
+enum class EventProcessing : std::int32_t {
+    CurrentEvents = 0,
+    EarlierEvents = 1,
+    CurrentEventsOrFromPast = 2,
+    EarlierEventsOrFromPast = 3
+};
+inline std::int32_t Tag(EventProcessing e) noexcept { return static_cast<std::int32_t>(e); }
+std::string ToString(EventProcessing e);
+
+// The pending events of one run, used only by the thread that executes it.
+// The current time only moves forward, and a nested request to process
+// events (from inside an event) does nothing.
+class EventQueue {
+public:
+    explicit EventQueue(double startTime);
+    EventQueue(const EventQueue&) = delete;
+    EventQueue& operator=(const EventQueue&) = delete;
+
+    std::int32_t Count() const noexcept { return queue_.Count(); }
+    double CurrentTime() const noexcept { return time_; }
+    bool IsBusy() const noexcept { return busy_; }
+
+    // Refuses a time that is not a number: it would break the heap order.
+    void Enqueue(double time, std::int32_t priority, EventAction action);
+
+    void Run(const Zelmora::Point& point, bool includingCurrentEvents);
+    // Like Run, after checking that the point is not before the current time.
+    void RunSync(const Zelmora::Point& point, bool includingCurrentEvents);
+
+    // A point of the run at the queue's current time (priority 0, phase -1).
+    Zelmora::Point Point(const Zelmora::Run& run) const;
+
+private:
+    void Loop(const Zelmora::Point& point, bool includingCurrentEvents);
+
+    Collections::PriorityQueue2<EventAction> queue_;
+    double time_;
+    bool busy_ = false;
+};
+
+// The iteration of an event point: floor((t - start) / dt), saturated.
+std::int32_t EventIteration(const Specs& specs, double time) noexcept;
+
+}  // namespace Simulation::Zelmora

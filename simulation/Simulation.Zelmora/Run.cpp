@@ -1,0 +1,65 @@
+#include "simulation/Simulation.Zelmora/Run.h"
+
+#include "basis/base/NumberText.h"
+#include "simulation/Simulation.Zelmora/EventQueue.h"
+#include "simulation/Simulation.Zelmora/Generator.h"
+
+namespace Simulation::Zelmora {
+
+using Corvanta::Base::FormatDouble;
+using Corvanta::Base::FormatInt;
+
+Run::Run(Zelmora::Specs specs, std::int32_t index, std::int32_t count,
+         std::unique_ptr<Zelmora::EventQueue> eventQueue, std::uint64_t uniqueId,
+         std::shared_ptr<Zelmora::Generator> generator)
+    : Specs(std::move(specs)),
+      Index(index),
+      Count(count),
+      EventQueue(std::move(eventQueue)),
+      UniqueId(uniqueId),
+      Generator(std::move(generator)) {}
+
+Run::~Run() = default;
+
+IntegPointRange Run::IntegPoints() const { return RunModule::integPoints(*this); }
+Point Run::IntegStartPoint() const { return RunModule::integStartPoint(*this); }
+Point Run::IntegStopPoint() const { return RunModule::integStopPoint(*this); }
+
+std::string Run::ToString() const {
+    return "{ Specs = " + Specs.ToString() + "; Index = " + FormatInt(Index) + "; Count = " + FormatInt(Count) +
+           "; UniqueId = " + std::to_string(UniqueId) + " }";
+}
+
+namespace RunModule {
+
+Point integStartPoint(const Run& run) { return Point{&run, &run.Specs, run.Specs.StartTime, 0, 0, 0}; }
+
+Point integStopPoint(const Run& run) {
+    return Point{&run, &run.Specs, run.Specs.StopTime, 0, run.Specs.IterationCount() - 1, 0};
+}
+
+IntegPointRange integPoints(const Run& run) { return IntegPointRange(run, 0, run.Specs.IterationCount()); }
+
+}  // namespace RunModule
+
+Point IntegPointRange::iterator::operator*() const {
+    return Point{run_, &run_->Specs, SpecsModule::integTime(run_->Specs, i_, 0), 0, i_, 0};
+}
+
+IntegPointRange Point::IntegPointsFromThis() const { return PointModule::integPointsFrom(*this); }
+
+std::string Point::ToString() const {
+    return "{ Time = " + FormatDouble(Time) + "; Priority = " + FormatInt(Priority) +
+           "; Iteration = " + FormatInt(Iteration) + "; Phase = " + FormatInt(Phase) + " }";
+}
+
+namespace PointModule {
+
+IntegPointRange integPointsFrom(const Point& point) {
+    std::int32_t first = point.Phase == 0 ? point.Iteration : point.Iteration + 1;
+    return IntegPointRange(*point.Run, first, point.Run->Specs.IterationCount());
+}
+
+}  // namespace PointModule
+
+}  // namespace Simulation::Zelmora

@@ -1,0 +1,77 @@
+#include "simulation/Simulation.Zelmora/Specs.h"
+
+#include <cmath>
+
+#include "basis/base/Convert.h"
+#include "basis/base/Errors.h"
+#include "basis/base/NumberText.h"
+
+namespace Simulation::Zelmora {
+
+using Corvanta::Base::FormatDouble;
+
+std::string ToString(Method m) {
+    switch (m) {
+        case Method::Euler: return "Euler";
+        case Method::RungeKutta2: return "RungeKutta2";
+        case Method::RungeKutta4: return "RungeKutta4";
+    }
+    return "Method(" + std::to_string(Tag(m)) + ")";
+}
+
+namespace SpecsModule {
+
+std::int32_t iterationCount(const Specs& specs) {
+    double n = std::ceil((specs.StopTime - specs.StartTime) / specs.DT);
+    return Corvanta::Base::WrapAdd(Corvanta::Base::ToInt32Saturating(n), 1);
+}
+
+std::int32_t phaseCount(const Specs& specs) {
+    switch (specs.Method) {
+        case Method::Euler: return 1;
+        case Method::RungeKutta2: return 2;
+        case Method::RungeKutta4: return 4;
+    }
+    throw Corvanta::Base::Exception("Incorrect method and/or phase");
+}
+
+double integTime(const Specs& specs, std::int32_t iteration, std::int32_t phase) {
+    const double base = specs.StartTime + static_cast<double>(iteration) * specs.DT;
+    double offset = 0.0;
+    switch (specs.Method) {
+        case Method::Euler:
+            if (phase != 0) throw Corvanta::Base::Exception("Incorrect method and/or phase");
+            break;
+        case Method::RungeKutta2:
+            if (phase == 0) offset = 0.0;
+            else if (phase == 1) offset = specs.DT;
+            else throw Corvanta::Base::Exception("Incorrect method and/or phase");
+            break;
+        case Method::RungeKutta4:
+            if (phase == 0) offset = 0.0;
+            else if (phase == 1 || phase == 2) offset = specs.DT * 0.5;
+            else if (phase == 3) offset = specs.DT;
+            else throw Corvanta::Base::Exception("Incorrect method and/or phase");
+            break;
+        default: throw Corvanta::Base::Exception("Incorrect method and/or phase");
+    }
+    return base + offset;
+}
+
+IntegTimeRange integTimes(const Specs& specs) { return IntegTimeRange(specs); }
+
+}  // namespace SpecsModule
+
+std::int32_t Specs::IterationCount() const { return SpecsModule::iterationCount(*this); }
+std::int32_t Specs::PhaseCount() const { return SpecsModule::phaseCount(*this); }
+IntegTimeRange Specs::IntegTimes() const { return IntegTimeRange(*this); }
+
+std::string Specs::ToString() const {
+    return "{ StartTime = " + FormatDouble(StartTime) + "; StopTime = " + FormatDouble(StopTime) +
+           "; DT = " + FormatDouble(DT) + "; Method = " + Zelmora::ToString(Method) +
+           "; GeneratorType = " + GeneratorType.ToString() + " }";
+}
+
+double IntegTimeRange::iterator::operator*() const { return SpecsModule::integTime(*specs_, i_, 0); }
+
+}  // namespace Simulation::Zelmora
