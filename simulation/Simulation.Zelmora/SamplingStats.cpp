@@ -1,0 +1,118 @@
+#include "simulation/Simulation.Zelmora/SamplingStats.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "basis/base/Convert.h"
+#include "simulation/Simulation.Zelmora/StatsNumbers.h"
+
+namespace Simulation::Zelmora {
+
+template <typename T>
+SamplingStats<T> SamplingStats<T>::Add(T sample) const noexcept {
+    const std::int32_t n = count_;
+    if constexpr (std::is_same_v<T, double>) {
+        if (n > 0 && std::isnan(sample)) return *this;
+    }
+    const double x = static_cast<double>(sample);
+    if (n == 0) return SamplingStats(1, sample, sample, x, x * x, isNormalised_);
+    // The count is the caller's to keep in range; wrapping keeps it defined.
+    const std::int32_t count = Corvanta::Base::WrapAdd(n, 1);
+    const double m = static_cast<double>(count);
+    const double q = (m - 1.0) / m;
+    const double r = 1.0 / m;
+    return SamplingStats(count, StatsNumbers::Min(minimum_, sample),
+                         StatsNumbers::Max(maximum_, sample), q * mean_ + r * x,
+                         (r * x) * x + q * mean2_, isNormalised_);
+}
+
+template <typename T>
+SamplingStats<T> SamplingStats<T>::Append(const SamplingStats& other) const noexcept {
+    if (count_ == 0) return other;
+    if (other.count_ == 0) return *this;
+    const std::int32_t count = Corvanta::Base::WrapAdd(count_, other.count_);
+    const double n = static_cast<double>(count);
+    const double w1 = static_cast<double>(count_) / n;
+    const double w2 = static_cast<double>(other.count_) / n;
+    return SamplingStats(count, StatsNumbers::Min(minimum_, other.minimum_),
+                         StatsNumbers::Max(maximum_, other.maximum_), w1 * mean_ + w2 * other.mean_,
+                         w1 * mean2_ + w2 * other.mean2_, isNormalised_ || other.isNormalised_);
+}
+
+template <typename T>
+SamplingStats<T> SamplingStats<T>::AppendChoice(const Choice& choice) const noexcept {
+    if (const T* sample = std::get_if<0>(&choice)) return Add(*sample);
+    return Append(*std::get_if<1>(&choice));
+}
+
+template <typename T>
+SamplingStats<T> SamplingStats<T>::AppendSeq(std::span<const T> samples) const noexcept {
+    SamplingStats s = *this;
+    for (T x : samples) s = s.Add(x);
+    return s;
+}
+
+template <typename T>
+double SamplingStats<T>::Variance() const noexcept {
+    const std::int32_t n = count_;
+    if (n == 0) return kNaN;
+    if (n == 1) return 0.0;
+    if (isNormalised_) return mean2_ - mean_ * mean_;
+    const double nd = static_cast<double>(n);
+    return (mean2_ - mean_ * mean_) * (nd / (nd - 1.0));
+}
+
+template <typename T>
+double SamplingStats<T>::Deviation() const noexcept {
+    return std::sqrt(Variance());
+}
+
+template <typename T>
+std::string SamplingStats<T>::ToString() const {
+    std::string s = "{ count = ";
+    s += StatsNumbers::Text(count_);
+    s += "; mean = ";
+    s += StatsNumbers::Text(mean_);
+    s += "; std = ";
+    s += StatsNumbers::Text(Deviation());
+    s += "; min = ";
+    s += StatsNumbers::Text(minimum_);
+    s += "; max = ";
+    s += StatsNumbers::Text(maximum_);
+    s += isNormalised_ ? "; normalised = true }" : " }";
+    return s;
+}
+
+template <typename T>
+SamplingStats<T> SamplingStats<T>::From(
+    std::span<const double> values) noexcept requires std::is_same_v<T, double> {
+    if (values.empty()) return Empty();
+    const double a = values[0];
+    double minimum = a;
+    double maximum = a;
+    double mean = a;
+    double mean2 = a * a;
+    for (std::size_t i = 1; i < values.size(); ++i) {
+        const double f = values[i];
+        const double k = static_cast<double>(i + 1);
+        mean = mean * ((k - 1.0) / k) + (1.0 / k) * f;
+        mean2 = mean2 * ((k - 1.0) / k) + f * ((1.0 / k) * f);
+        minimum = StatsNumbers::Min(minimum, f);
+        maximum = StatsNumbers::Max(maximum, f);
+    }
+    // Counts are 32-bit throughout; the caller keeps them in range.
+    const auto count = static_cast<std::int32_t>(values.size());
+    return SamplingStats(count, minimum, maximum, mean, mean2, false);
+}
+
+template <typename T>
+SamplingStats<double> SamplingStats<T>::ToDoubleStats()
+    const noexcept requires std::is_same_v<T, std::int32_t> {
+    return SamplingStats<double>(count_, static_cast<double>(minimum_),
+                                 static_cast<double>(maximum_), mean_, mean2_, isNormalised_);
+}
+
+template class SamplingStats<std::int32_t>;
+template class SamplingStats<double>;
+
+}  // namespace Simulation::Zelmora

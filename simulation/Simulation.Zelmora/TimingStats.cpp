@@ -1,0 +1,86 @@
+#include "simulation/Simulation.Zelmora/TimingStats.h"
+
+#include <cmath>
+
+#include "basis/base/Convert.h"
+#include "basis/base/Errors.h"
+#include "simulation/Simulation.Zelmora/StatsNumbers.h"
+
+namespace Simulation::Zelmora {
+
+template <typename T>
+TimingStats<T> TimingStats<T>::Add(double time, T value) const {
+    if (lastTime_ > time)
+        throw Corvanta::Base::Exception("The current time cannot be less than the previous one.");
+    if constexpr (std::is_same_v<T, double>) {
+        if (std::isnan(value)) return *this;
+    }
+    if (count_ == 0) return TimingStats(1, value, value, value, time, time, time, time, 0.0, 0.0);
+    const double dt = time - lastTime_;
+    const double last = static_cast<double>(last_);
+    return TimingStats(Corvanta::Base::WrapAdd(count_, 1), StatsNumbers::Min(minimum_, value),
+                       StatsNumbers::Max(maximum_, value), value,
+                       value < minimum_ ? time : minimumTime_,
+                       value > maximum_ ? time : maximumTime_, startTime_, time, sum_ + last * dt,
+                       sum2_ + last * last * dt);
+}
+
+template <typename T>
+double TimingStats<T>::Mean() const noexcept {
+    if (count_ == 0) return kNaN;
+    if (lastTime_ > startTime_) return sum_ / (lastTime_ - startTime_);
+    return static_cast<double>(minimum_);
+}
+
+template <typename T>
+double TimingStats<T>::Mean2() const noexcept {
+    if (count_ == 0) return kNaN;
+    if (lastTime_ > startTime_) return sum2_ / (lastTime_ - startTime_);
+    const double minimum = static_cast<double>(minimum_);
+    return minimum * minimum;
+}
+
+template <typename T>
+double TimingStats<T>::Variance() const noexcept {
+    const double mean = Mean();
+    return Mean2() - mean * mean;
+}
+
+template <typename T>
+double TimingStats<T>::Deviation() const noexcept {
+    return std::sqrt(Variance());
+}
+
+template <typename T>
+SamplingStats<T> TimingStats<T>::Normalise(std::int32_t count) const noexcept {
+    return SamplingStats<T>(count, minimum_, maximum_, Mean(), Mean2(), true);
+}
+
+template <typename T>
+std::string TimingStats<T>::ToString() const {
+    std::string s = "{ count = ";
+    s += StatsNumbers::Text(count_);
+    s += "; mean = ";
+    s += StatsNumbers::Text(Mean());
+    s += "; std = ";
+    s += StatsNumbers::Text(Deviation());
+    s += "; min = ";
+    s += StatsNumbers::Text(minimum_);
+    s += " (t = ";
+    s += StatsNumbers::Text(minimumTime_);
+    s += "); max = ";
+    s += StatsNumbers::Text(maximum_);
+    s += " (t = ";
+    s += StatsNumbers::Text(maximumTime_);
+    s += "); t in [";
+    s += StatsNumbers::Text(startTime_);
+    s += "; ";
+    s += StatsNumbers::Text(lastTime_);
+    s += "] }";
+    return s;
+}
+
+template class TimingStats<std::int32_t>;
+template class TimingStats<double>;
+
+}  // namespace Simulation::Zelmora
