@@ -1,0 +1,104 @@
+#include "basis/names/Culture.h"
+
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+#include <unicode/stsearch.h>
+#include <unicode/tblcoll.h>
+
+#include <memory>
+#include <mutex>
+
+#include "basis/base/Errors.h"
+
+namespace Corvanta::Names {
+
+namespace {
+
+struct State {
+    std::string locale;
+    std::shared_ptr<const icu::Collator> collator;
+};
+
+std::mutex& Lock() {
+    static std::mutex m;
+    return m;
+}
+
+std::shared_ptr<const icu::Collator> MakeCollator(const icu::Locale& locale) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> c(icu::Collator::createInstance(locale, status));
+    if (U_FAILURE(status) || !c) return nullptr;
+    return std::shared_ptr<const icu::Collator>(c.release());
+}
+
+State& CurrentState() {
+    static State state = [] {
+        State s;
+        const icu::Locale& def = icu::Locale::getDefault();
+        UErrorCode status = U_ZERO_ERROR;
+        s.locale = def.toLanguageTag<std::string>(status);
+        s.collator = MakeCollator(def);
+        if (!s.collator) {
+            s.locale = "und";
+            s.collator = MakeCollator(icu::Locale::getRoot());
+        }
+        return s;
+    }();
+    return state;
+}
+
+std::shared_ptr<const icu::Collator> Collator() {
+    std::lock_guard<std::mutex> guard(Lock());
+    return CurrentState().collator;
+}
+
+}  // namespace
+
+void Culture::SetCurrent(const std::string& locale) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale loc = icu::Locale::forLanguageTag(locale, status);
+    if (U_FAILURE(status) || loc.isBogus())
+        throw Base::ArgumentException("Culture is not supported: " + locale);
+    auto collator = MakeCollator(loc);
+    if (!collator) throw Base::ArgumentException("Culture is not supported: " + locale);
+    std::lock_guard<std::mutex> guard(Lock());
+    CurrentState().locale = locale;
+    CurrentState().collator = std::move(collator);
+}
+
+std::string Culture::Current() {
+    std::lock_guard<std::mutex> guard(Lock());
+    return CurrentState().locale;
+}
+
+int Culture::Compare(std::string_view a, std::string_view b) {
+    auto collator = Collator();
+    UErrorCode status = U_ZERO_ERROR;
+    UCollationResult r =
+        collator->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
+                              icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
+    if (U_FAILURE(status)) return a < b ? -1 : (b < a ? 1 : 0);
+    return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
+}
+
+Culture::Match Culture::IndexOf(std::u16string_view text, std::u16string_view pattern, int start) {
+    if (pattern.empty() || start < 0 || static_cast<std::size_t>(start) >= text.size())
+        return {-1, 0};
+    auto collator = Collator();
+    const auto* rule = dynamic_cast<const icu::RuleBasedCollator*>(collator.get());
+    if (!rule) return {-1, 0};
+    // The search may adjust its collator, so it gets a copy of its own.
+    std::unique_ptr<icu::RuleBasedCollator> own(rule->clone());
+    icu::UnicodeString t(false, reinterpret_cast<const UChar*>(text.data()),
+                         static_cast<int32_t>(text.size()));
+    icu::UnicodeString p(false, reinterpret_cast<const UChar*>(pattern.data()),
+                         static_cast<int32_t>(pattern.size()));
+    UErrorCode status = U_ZERO_ERROR;
+    icu::StringSearch search(p, t, own.get(), nullptr, status);
+    if (U_FAILURE(status)) return {-1, 0};
+    int32_t at = search.following(start, status);
+    if (U_FAILURE(status) || at == USEARCH_DONE) return {-1, 0};
+    return {at, search.getMatchedLength()};
+}
+
+}  // namespace Corvanta::Names

@@ -1,0 +1,30 @@
+#pragma once
+// The one process-wide culture by which names, name paths and texts shown
+// to the user are ordered and searched.  Equality of names never goes
+// through it: that stays ordinal.
+#include <string>
+#include <string_view>
+
+namespace Corvanta::Names {
+
+class Culture {
+public:
+    // A locale identifier such as "en-US" or "ru-RU"; an unknown one fails
+    // with an argument error and leaves the current culture as it was.
+    static void SetCurrent(const std::string& locale);
+    static std::string Current();
+
+    // Culture-sensitive, case-sensitive comparison of two UTF-8 texts: -1, 0 or 1.
+    static int Compare(std::string_view a, std::string_view b);
+
+    // Culture-sensitive search of pattern in text from the UTF-16 position
+    // start on; gives the UTF-16 position and length of the first match, or
+    // a position of -1.  An empty pattern finds nothing.
+    struct Match {
+        int position;
+        int length;
+    };
+    static Match IndexOf(std::u16string_view text, std::u16string_view pattern, int start);
+};
+
+}  // namespace Corvanta::Names
