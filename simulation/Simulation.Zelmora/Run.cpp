@@ -1,5 +1,6 @@
 #include "simulation/Simulation.Zelmora/Run.h"
 
+#include "basis/base/Convert.h"
 #include "basis/base/NumberText.h"
 #include "simulation/Simulation.Zelmora/EventQueue.h"
 #include "simulation/Simulation.Zelmora/Generator.h"
@@ -35,7 +36,7 @@ namespace RunModule {
 Point integStartPoint(const Run& run) { return Point{&run, &run.Specs, run.Specs.StartTime, 0, 0, 0}; }
 
 Point integStopPoint(const Run& run) {
-    return Point{&run, &run.Specs, run.Specs.StopTime, 0, run.Specs.IterationCount() - 1, 0};
+    return Point{&run, &run.Specs, run.Specs.StopTime, 0, Corvanta::Base::WrapSub(run.Specs.IterationCount(), 1), 0};
 }
 
 IntegPointRange integPoints(const Run& run) { return IntegPointRange(run, 0, run.Specs.IterationCount()); }
@@ -56,8 +57,11 @@ std::string Point::ToString() const {
 namespace PointModule {
 
 IntegPointRange integPointsFrom(const Point& point) {
-    std::int32_t first = point.Phase == 0 ? point.Iteration : point.Iteration + 1;
-    return IntegPointRange(*point.Run, first, point.Run->Specs.IterationCount());
+    // An event point far beyond the grid carries a saturated iteration; the
+    // next one is counted in 64 bits so that it cannot wrap around.
+    const std::int32_t count = point.Run->Specs.IterationCount();
+    const std::int64_t first = point.Phase == 0 ? std::int64_t{point.Iteration} : std::int64_t{point.Iteration} + 1;
+    return IntegPointRange(*point.Run, first < count ? static_cast<std::int32_t>(first) : count, count);
 }
 
 }  // namespace PointModule

@@ -72,6 +72,4 @@ std::string Specs::ToString() const {
            "; GeneratorType = " + GeneratorType.ToString() + " }";
 }
 
-double IntegTimeRange::iterator::operator*() const { return SpecsModule::integTime(*specs_, i_, 0); }
-
 }  // namespace Simulation::Zelmora

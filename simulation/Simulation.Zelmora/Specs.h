@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -36,7 +37,9 @@ IntegTimeRange integTimes(const Specs& specs);
 
 }  // namespace SpecsModule
 
-// The phase-0 time of every iteration, computed as it is enumerated.
+// The phase-0 time of every iteration, computed as it is enumerated.  It
+// keeps its own copy of the grid, so it may outlive the specification it
+// was made from (a temporary, say).
 class IntegTimeRange {
 public:
     class iterator {
@@ -44,23 +47,27 @@ public:
         using value_type = double;
         using difference_type = std::ptrdiff_t;
         iterator() = default;
-        iterator(const Specs* s, std::int32_t i) : specs_(s), i_(i) {}
-        double operator*() const;
+        iterator(double startTime, double dt, std::int32_t i) : startTime_(startTime), dt_(dt), i_(i) {}
+        // Phase 0 has no offset under any method.
+        double operator*() const { return startTime_ + static_cast<double>(i_) * dt_; }
         iterator& operator++() { ++i_; return *this; }
         iterator operator++(int) { auto t = *this; ++i_; return t; }
         bool operator==(const iterator& o) const { return i_ == o.i_; }
 
     private:
-        const Specs* specs_ = nullptr;
+        double startTime_ = 0.0;
+        double dt_ = 0.0;
         std::int32_t i_ = 0;
     };
 
-    explicit IntegTimeRange(const Specs& specs) : specs_(&specs), count_(specs.IterationCount()) {}
-    iterator begin() const { return iterator(specs_, 0); }
-    iterator end() const { return iterator(specs_, count_); }
+    explicit IntegTimeRange(const Specs& specs)
+        : startTime_(specs.StartTime), dt_(specs.DT), count_(specs.IterationCount()) {}
+    iterator begin() const { return iterator(startTime_, dt_, 0); }
+    iterator end() const { return iterator(startTime_, dt_, count_ > 0 ? count_ : 0); }
 
 private:
-    const Specs* specs_;
+    double startTime_;
+    double dt_;
     std::int32_t count_;
 };
 

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "basis/base/Errors.h"
+#include "simulation/Simulation.Zelmora/EventQueue.h"
+#include "simulation/Simulation.Zelmora/Generator.h"
+#include "simulation/Simulation.Zelmora/Run.h"
+#include "simulation/Simulation.Zelmora/UniqueIdGenerator.h"
+
+namespace {
+
+using namespace Simulation::Zelmora;
+
+class EventQueueTest : public ::testing::Test {
+protected:
+    EventQueueTest() {
+        specs.StartTime = 0;
+        specs.StopTime = 10;
+        specs.DT = 0.5;
+        specs.GeneratorType = GeneratorType::NewSimpleGeneratorWithSeed(3);
+        run = std::make_unique<Simulation::Zelmora::Run>(
+            specs, 0, 1, std::make_unique<EventQueue>(specs.StartTime), UniqueIdGenerator::Next(),
+            Generator::Create(specs.GeneratorType));
+    }
+
+    EventQueue& Queue() { return *run->EventQueue; }
+    Point At(double t) const { return Point{run.get(), &run->Specs, t, 0, 0, -1}; }
+    // Schedules an event that records its name.
+    void Log(double t, std::int32_t priority, const std::string& name) {
+        Queue().Enqueue(t, priority, [this, name](const Point&) { log += name; });
+    }
+
+    Specs specs;
+    // Qualified: inside a fixture, Run names testing::Test::Run.
+    std::unique_ptr<Simulation::Zelmora::Run> run;
+    std::string log;
+};
+
+TEST_F(EventQueueTest, SimultaneousEventsRunInHeapOrder) {
+    for (const char* n : {"A", "B", "C", "D", "E"}) Log(1, 0, n);
+    Queue().Run(At(5), true);
+    EXPECT_EQ(log, "AEDCB");
+}
+
+TEST_F(EventQueueTest, HigherPriorityRunsFirstAtEqualTime) {
+    Log(1, 0, "A");
+    Log(1, 5, "B");
+    Log(1, 0, "C");
+    Log(1, 5, "D");
+    Queue().Run(At(5), true);
+    EXPECT_EQ(log, "BDCA");
+}
+
+TEST_F(EventQueueTest, EventsAtThePointTimeRunOnlyWhenIncluded) {
+    Log(1, 0, "a");
+    Log(2, 0, "b");
+    Queue().Run(At(2), false);
+    EXPECT_EQ(log, "a");
+    EXPECT_EQ(Queue().Count(), 1);
+    EXPECT_EQ(Queue().CurrentTime(), 1);
+    Queue().RunSync(At(2), true);
+    EXPECT_EQ(log, "ab");
+    EXPECT_EQ(Queue().Count(), 0);
+    EXPECT_EQ(Queue().CurrentTime(), 2);
+}
+
+TEST_F(EventQueueTest, EventPointCarriesTimePriorityAndIteration) {
+    std::vector<Point> seen;
+    auto record = [&seen](const Point& p) { seen.push_back(p); };
+    Queue().Enqueue(1.75, 4, record);
+    Queue().Enqueue(3.0, -2, record);
+    Queue().Enqueue(1e300, std::numeric_limits<std::int32_t>::min(), record);
+    Queue().Run(At(std::numeric_limits<double>::infinity()), false);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].Time, 1.75);
+    EXPECT_EQ(seen[0].Priority, 4);
+    EXPECT_EQ(seen[0].Iteration, 3);  // floor(1.75 / 0.5)
+    EXPECT_EQ(seen[0].Phase, -1);
+    EXPECT_EQ(seen[0].Run, run.get());
+    EXPECT_EQ(seen[0].Specs, &run->Specs);
+    EXPECT_EQ(seen[1].Priority, -2);
+    EXPECT_EQ(seen[1].Iteration, 6);
+    // Far beyond the grid the iteration saturates; the lowest priority
+    // survives its double negation.
+    EXPECT_EQ(seen[2].Iteration, std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(seen[2].Priority, std::numeric_limits<std::int32_t>::min());
+
+    const Point now = Queue().Point(*run);
+    EXPECT_EQ(now.Time, 1e300);
+    EXPECT_EQ(now.Priority, 0);
+    EXPECT_EQ(now.Phase, -1);
+    EXPECT_EQ(now.Run, run.get());
+}
+
+TEST_F(EventQueueTest, EventsEnqueuedDuringAPassRunInItWhenDue) {
+    Queue().Enqueue(3, 0, [this](const Point& p) {
+        log += "3";
+        Queue().Enqueue(p.Time + 0.5, 0,
+                        [this](const Point& q) { log += q.Time == 3.5 ? "+3.5" : "?"; });
+        Queue().Enqueue(p.Time + 2, 0, [this](const Point&) { log += "+5"; });
+    });
+    Queue().Run(At(4), false);
+    EXPECT_EQ(log, "3+3.5");
+    EXPECT_EQ(Queue().Count(), 1);
+    EXPECT_EQ(Queue().CurrentTime(), 3.5);
+}
+
+TEST_F(EventQueueTest, NestedRunDoesNothing) {
+    Queue().Enqueue(1, 0, [this](const Point&) {
+        log += "1";
+        EXPECT_TRUE(Queue().IsBusy());
+        Queue().Run(At(100), true);  // would run "2" were it not nested
+        Queue().RunSync(At(100), true);
+        log += "|";
+    });
+    Log(2, 0, "2");
+    Queue().Run(At(5), true);
+    EXPECT_EQ(log, "1|2");
+    EXPECT_FALSE(Queue().IsBusy());
+}
+
+TEST_F(EventQueueTest, EventInThePastDesynchronizesTheQueue) {
+    Log(2, 0, "a");
+    Queue().Run(At(2), true);
+    Log(1, 0, "late");
+    try {
+        Queue().Run(At(3), true);
+        FAIL() << "no error";
+    } catch (const Corvanta::Base::Exception& e) {
+        EXPECT_STREQ(e.what(), "The time value is too small. The event queue is desynchronized.");
+    }
+    EXPECT_EQ(log, "a");
+    EXPECT_EQ(Queue().Count(), 1);
+    EXPECT_FALSE(Queue().IsBusy());
+}
+
+TEST_F(EventQueueTest, SynchronisingWithThePastFailsButRunDoesNot) {
+    Log(2, 0, "a");
+    Log(2.5, 0, "b");
+    Queue().Run(At(2), true);
+    ASSERT_EQ(Queue().CurrentTime(), 2);
+    try {
+        Queue().RunSync(At(1), true);
+        FAIL() << "no error";
+    } catch (const Corvanta::Base::Exception& e) {
+        EXPECT_STREQ(e.what(), "The current time is less than the actual time of the queue.");
+    }
+    EXPECT_NO_THROW(Queue().Run(At(1), true));
+    EXPECT_EQ(log, "a");
+    EXPECT_EQ(Queue().CurrentTime(), 2);
+    EXPECT_EQ(Queue().Count(), 1);
+}
+
+TEST_F(EventQueueTest, FailingActionLeavesTheQueueUsable) {
+    Log(1, 0, "a");
+    Queue().Enqueue(2, 0, [](const Point&) { throw std::logic_error("boom"); });
+    Log(3, 0, "c");
+    EXPECT_THROW(
+        {
+            try {
+                Queue().Run(At(5), true);
+            } catch (const std::logic_error& e) {
+                EXPECT_STREQ(e.what(), "boom");  // passes out unchanged
+                throw;
+            }
+        },
+        std::logic_error);
+    EXPECT_FALSE(Queue().IsBusy());
+    EXPECT_EQ(Queue().CurrentTime(), 2);
+    Queue().Run(At(5), true);
+    EXPECT_EQ(log, "ac");
+    EXPECT_EQ(Queue().Count(), 0);
+}
+
+TEST_F(EventQueueTest, TimeThatIsNotANumberIsRefused) {
+    Log(1, 0, "a");
+    try {
+        Queue().Enqueue(std::numeric_limits<double>::quiet_NaN(), 0, [](const Point&) {});
+        FAIL() << "no error";
+    } catch (const Corvanta::Base::ArgumentException& e) {
+        EXPECT_STREQ(e.what(), "The event time is not a number.");
+    }
+    EXPECT_EQ(Queue().Count(), 1);
+    Log(0.5, 0, "b");
+    Queue().Run(At(5), true);
+    EXPECT_EQ(log, "ba");
+}
+
+TEST_F(EventQueueTest, UndueEventsStayPending) {
+    Log(20, 0, "late");
+    Queue().Run(run->IntegStopPoint(), true);
+    EXPECT_EQ(log, "");
+    EXPECT_EQ(Queue().Count(), 1);
+    EXPECT_EQ(Queue().CurrentTime(), 0);
+}
+
+}  // namespace
