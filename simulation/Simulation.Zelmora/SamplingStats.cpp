@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "basis/base/Convert.h"
+#include "basis/base/NumberFormatInfo.h"
 #include "simulation/Simulation.Zelmora/StatsNumbers.h"
 
 namespace Simulation::Zelmora {
@@ -69,16 +70,23 @@ double SamplingStats<T>::Deviation() const noexcept {
 
 template <typename T>
 std::string SamplingStats<T>::ToString() const {
+    return ToString(*Corvanta::Base::NumberFormatInfo::CurrentInfo());
+}
+
+template <typename T>
+std::string SamplingStats<T>::ToString(const Corvanta::Base::IFormatProvider& provider) const {
+    const auto format = Corvanta::Base::NumberFormatInfo::GetInstance(provider);
+    const Corvanta::Base::NumberFormatInfo& f = *format;
     std::string s = "{ count = ";
-    s += StatsNumbers::Text(count_);
+    s += StatsNumbers::Text(count_, f);
     s += "; mean = ";
-    s += StatsNumbers::Text(mean_);
+    s += StatsNumbers::Text(mean_, f);
     s += "; std = ";
-    s += StatsNumbers::Text(Deviation());
+    s += StatsNumbers::Text(Deviation(), f);
     s += "; min = ";
-    s += StatsNumbers::Text(minimum_);
+    s += StatsNumbers::Text(minimum_, f);
     s += "; max = ";
-    s += StatsNumbers::Text(maximum_);
+    s += StatsNumbers::Text(maximum_, f);
     s += isNormalised_ ? "; normalised = true }" : " }";
     return s;
 }

@@ -10,6 +10,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "basis/base/FormatProvider.h"
+
 namespace Simulation::Zelmora {
 
 template <typename T>
@@ -60,8 +62,11 @@ public:
     double Deviation() const noexcept;
 
     // "{ count = 3; mean = 2; std = 1; min = 1; max = 3 }", numbers in the
-    // invariant form.
+    // number format of the current culture.
     std::string ToString() const;
+    // The same with the numbers in the number format of `provider`, or of
+    // the current culture when it gives none.
+    std::string ToString(const Corvanta::Base::IFormatProvider& provider) const;
 
     // Statistics of all values in one pass; unlike Add, NaN values are not
     // skipped.

@@ -1,12 +1,13 @@
 #pragma once
 // Number helpers shared by the statistics: the IEEE minimum and maximum
 // (a NaN operand gives NaN, negative zero is less than positive zero, which
-// std::min and std::fmin do not do) and the invariant text of a value.
+// std::min and std::fmin do not do) and the text of a value in a number
+// format.
 #include <cmath>
 #include <cstdint>
 #include <string>
 
-#include "basis/base/NumberText.h"
+#include "basis/base/NumberFormatInfo.h"
 
 namespace Simulation::Zelmora::StatsNumbers {
 
@@ -31,11 +32,11 @@ inline std::int32_t Max(std::int32_t a, std::int32_t b) noexcept {
     return a > b ? a : b;
 }
 
-inline std::string Text(double x) {
-    return Corvanta::Base::FormatDouble(x);
+inline std::string Text(double x, const Corvanta::Base::NumberFormatInfo& format) {
+    return Corvanta::Base::FormatDouble(x, format);
 }
-inline std::string Text(std::int32_t x) {
-    return Corvanta::Base::FormatInt(x);
+inline std::string Text(std::int32_t x, const Corvanta::Base::NumberFormatInfo& format) {
+    return Corvanta::Base::FormatInt(x, format);
 }
 
 }  // namespace Simulation::Zelmora::StatsNumbers

@@ -4,6 +4,7 @@
 
 #include "basis/base/Convert.h"
 #include "basis/base/Errors.h"
+#include "basis/base/NumberFormatInfo.h"
 #include "simulation/Simulation.Zelmora/StatsNumbers.h"
 
 namespace Simulation::Zelmora {
@@ -58,24 +59,31 @@ SamplingStats<T> TimingStats<T>::Normalise(std::int32_t count) const noexcept {
 
 template <typename T>
 std::string TimingStats<T>::ToString() const {
+    return ToString(*Corvanta::Base::NumberFormatInfo::CurrentInfo());
+}
+
+template <typename T>
+std::string TimingStats<T>::ToString(const Corvanta::Base::IFormatProvider& provider) const {
+    const auto format = Corvanta::Base::NumberFormatInfo::GetInstance(provider);
+    const Corvanta::Base::NumberFormatInfo& f = *format;
     std::string s = "{ count = ";
-    s += StatsNumbers::Text(count_);
+    s += StatsNumbers::Text(count_, f);
     s += "; mean = ";
-    s += StatsNumbers::Text(Mean());
+    s += StatsNumbers::Text(Mean(), f);
     s += "; std = ";
-    s += StatsNumbers::Text(Deviation());
+    s += StatsNumbers::Text(Deviation(), f);
     s += "; min = ";
-    s += StatsNumbers::Text(minimum_);
+    s += StatsNumbers::Text(minimum_, f);
     s += " (t = ";
-    s += StatsNumbers::Text(minimumTime_);
+    s += StatsNumbers::Text(minimumTime_, f);
     s += "); max = ";
-    s += StatsNumbers::Text(maximum_);
+    s += StatsNumbers::Text(maximum_, f);
     s += " (t = ";
-    s += StatsNumbers::Text(maximumTime_);
+    s += StatsNumbers::Text(maximumTime_, f);
     s += "); t in [";
-    s += StatsNumbers::Text(startTime_);
+    s += StatsNumbers::Text(startTime_, f);
     s += "; ";
-    s += StatsNumbers::Text(lastTime_);
+    s += StatsNumbers::Text(lastTime_, f);
     s += "] }";
     return s;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <type_traits>
 
+#include "basis/base/FormatProvider.h"
 #include "simulation/Simulation.Zelmora/SamplingStats.h"
 
 namespace Simulation::Zelmora {
@@ -63,8 +64,12 @@ public:
     SamplingStats<T> Normalise(std::int32_t count) const noexcept;
 
     // "{ count = 3; mean = 2.8; std = ...; min = 0 (t = 5); max = 4 (t = 3);
-    // t in [0; 5] }", numbers in the invariant form.
+    // t in [0; 5] }", numbers in the
+    // number format of the current culture.
     std::string ToString() const;
+    // The same with the numbers in the number format of `provider`, or of
+    // the current culture when it gives none.
+    std::string ToString(const Corvanta::Base::IFormatProvider& provider) const;
 
 private:
     static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "basis/base/CultureInfo.h"
 #include "simulation/Simulation.Zelmora/SamplingStats.h"
 
 namespace {
@@ -205,6 +206,27 @@ TEST(SamplingStatsTest, TextForm) {
               "{ count = 0; mean = NaN; std = NaN; min = Infinity; max = -Infinity }");
     EXPECT_EQ(IntSamplingStats::Empty().ToString(),
               "{ count = 0; mean = NaN; std = NaN; min = 2147483647; max = -2147483648 }");
+}
+
+TEST(SamplingStatsTest, TextFormInACulture) {
+    using Corvanta::Base::CultureInfo;
+    const auto ru = CultureInfo::GetCultureInfo("ru-RU");
+    const auto s = DoubleSamplingStats::Empty().Add(0.5).Add(-1.25);
+    const std::string russian =
+        "{ count = 2; mean = -0,375; std = 1,2374368670764582; min = -1,25; max = 0,5 }";
+    EXPECT_EQ(s.ToString(*ru), russian);
+    EXPECT_EQ(s.ToString(*CultureInfo::InvariantCulture()),
+              "{ count = 2; mean = -0.375; std = 1.2374368670764582; min = -1.25; max = 0.5 }");
+    EXPECT_EQ(IntSamplingStats::Empty().Add(-3).ToString(*ru),
+              "{ count = 1; mean = -3; std = 0; min = -3; max = -3 }");
+    EXPECT_EQ(DoubleSamplingStats::Empty().ToString(*CultureInfo::GetCultureInfo("en-US")),
+              "{ count = 0; mean = NaN; std = NaN; min = \u221E; max = -\u221E }");
+    // Without a provider the text follows the thread's current culture.
+    {
+        Corvanta::Base::CurrentCultureScope scope(ru);
+        EXPECT_EQ(s.ToString(), russian);
+    }
+    EXPECT_EQ(s.ToString(), s.ToString(*CultureInfo::InvariantCulture()));
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <limits>
 #include <string>
 
+#include "basis/base/CultureInfo.h"
 #include "basis/base/Errors.h"
+#include "basis/base/NumberFormatInfo.h"
 #include "basis/base/NumberText.h"
 #include "simulation/Simulation.Zelmora/TimingStats.h"
 
@@ -163,6 +165,31 @@ TEST(TimingStatsTest, TextForm) {
     EXPECT_EQ(DoubleTimingStats::Empty().ToString(),
               "{ count = 0; mean = NaN; std = NaN; min = Infinity (t = Infinity); max = -Infinity "
               "(t = -Infinity); t in [Infinity; -Infinity] }");
+}
+
+TEST(TimingStatsTest, TextFormInACulture) {
+    using Corvanta::Base::CultureInfo;
+    const auto ru = CultureInfo::GetCultureInfo("ru-RU");
+    const auto d = DoubleTimingStats::Empty().Add(0.5, 1.5).Add(2.5, -0.25);
+    const std::string russian =
+        "{ count = 2; mean = 1,5; std = 0; min = -0,25 (t = 2,5); max = 1,5 (t = 0,5); "
+        "t in [0,5; 2,5] }";
+    EXPECT_EQ(d.ToString(*ru), russian);
+    {
+        Corvanta::Base::CurrentCultureScope scope(ru);
+        EXPECT_EQ(d.ToString(), russian);
+        // An explicit provider wins over the current culture.
+        EXPECT_EQ(d.ToString(*CultureInfo::InvariantCulture()),
+                  "{ count = 2; mean = 1.5; std = 0; min = -0.25 (t = 2.5); max = 1.5 (t = 0.5); "
+                  "t in [0.5; 2.5] }");
+    }
+    const auto i = IntTimingStats::Empty().Add(0, -2).Add(3, 4).Add(5, 0);
+    EXPECT_EQ(i.ToString(*ru),
+              "{ count = 3; mean = " + Corvanta::Base::FormatDouble(i.Mean(), *ru) +
+                  "; std = " + Corvanta::Base::FormatDouble(i.Deviation(), *ru) +
+                  "; min = -2 (t = 0); max = 4 (t = 3); t in [0; 5] }");
+    EXPECT_EQ(i.Mean(), 0.4);
+    EXPECT_NE(i.ToString(*ru).find("mean = 0,4;"), std::string::npos);
 }
 
 }  // namespace
