@@ -20,6 +20,24 @@ class Run;
 
 enum class ComputationKind : std::int32_t { Parameter = 0, Simulation = 1, Dynamics = 2, Eventive = 3 };
 
+// The lifts between kinds go only towards more context: a parameter into a
+// simulation, a run computation into a point computation, a dynamics into an
+// eventive.  The other directions need an explicit point or synchronisation.
+constexpr bool CanLift(ComputationKind from, ComputationKind to) noexcept {
+    using enum ComputationKind;
+    switch (from) {
+        case Parameter:
+            return to == Simulation || to == Dynamics || to == Eventive;
+        case Simulation:
+            return to == Dynamics || to == Eventive;
+        case Dynamics:
+            return to == Eventive;
+        case Eventive:
+            return false;
+    }
+    return false;
+}
+
 template <class T, class Arg>
 class ComputationFn {
 public:
@@ -59,6 +77,23 @@ public:
         : fn_(std::make_shared<const Detail::ComputationFnOf<T, Arg, std::decay_t<F>>>(std::forward<F>(f))) {}
 
     explicit Computation(std::shared_ptr<const Fn> fn) : fn_(std::move(fn)) {}
+
+    // The constant at every run or point.
+    static Computation From(T value) {
+        return Computation([v = std::move(value)](const Arg&) -> T { return v; });
+    }
+
+    // A computation of a kind invoked with less context.  Between kinds of
+    // the same argument the function itself is shared, so the lift costs
+    // nothing; a run computation lifted to a point runs at the point's run.
+    template <class Arg2, ComputationKind K2, std::enable_if_t<CanLift(K2, K), int> = 0>
+    static Computation From(const Computation<T, Arg2, K2>& c) {
+        if constexpr (std::is_same_v<Arg, Arg2>) {
+            return Computation(c.Invoke());
+        } else {
+            return Computation([c](const Arg& p) -> T { return c(*p.Run); });
+        }
+    }
 
     T operator()(const Arg& x) const { return fn_->Invoke(x); }
 

@@ -1,0 +1,307 @@
+// The computation kinds: builders, lifts, dynamics arithmetic and the start
+// of a run of a series.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "simulation/Simulation.Zelmora/ComputationBuilders.h"
+#include "simulation/Simulation.Zelmora/DynamicsArithmetic.h"
+#include "simulation/Simulation.Zelmora/DynamicsModule.h"
+#include "simulation/Simulation.Zelmora/EventQueue.h"
+#include "simulation/Simulation.Zelmora/EventiveModule.h"
+#include "simulation/Simulation.Zelmora/Generator.h"
+#include "simulation/Simulation.Zelmora/ParameterModule.h"
+#include "simulation/Simulation.Zelmora/SimulationModule.h"
+
+namespace Zelmora = Simulation::Zelmora;
+using Zelmora::ComputationKind;
+using Zelmora::Dynamics;
+using Zelmora::Eventive;
+using Zelmora::Parameter;
+using Zelmora::Point;
+using Zelmora::Specs;
+using Zelmora::Unit;
+
+namespace {
+
+Specs MakeSpecs(double start, double stop, double dt,
+                Zelmora::Method method = Zelmora::Method::Euler) {
+    Specs s;
+    s.StartTime = start;
+    s.StopTime = stop;
+    s.DT = dt;
+    s.Method = method;
+    return s;
+}
+
+// A computation of kind K invoked at a few arguments of one run: the run
+// itself for run computations, several points of it for point computations.
+template <ComputationKind K, class T>
+std::vector<T> InvokeAtSeveral(const Zelmora::ComputationOf<K, T>& m, const Zelmora::Run& run) {
+    if constexpr (std::is_same_v<Zelmora::ComputationArg<K>, Zelmora::Run>) {
+        return {m(run), m(run)};
+    } else {
+        std::vector<T> r;
+        for (Point p : run.IntegPoints()) r.push_back(m(p));
+        r.push_back(m(run.EventQueue->Point(run)));
+        return r;
+    }
+}
+
+template <ComputationKind K>
+struct Kind {
+    static constexpr ComputationKind Value = K;
+};
+
+template <class KindT>
+class BuilderTest : public ::testing::Test {
+protected:
+    static constexpr ComputationKind K = KindT::Value;
+    static constexpr Zelmora::ComputationBuilder<K> builder{};
+    const Zelmora::Run run = Zelmora::Detail::NewSeriesRun(1, 0, MakeSpecs(0, 3, 1));
+};
+
+using Kinds = ::testing::Types<Kind<ComputationKind::Parameter>, Kind<ComputationKind::Simulation>,
+                               Kind<ComputationKind::Dynamics>, Kind<ComputationKind::Eventive>>;
+TYPED_TEST_SUITE(BuilderTest, Kinds);
+
+TYPED_TEST(BuilderTest, BindPassesTheResultToTheNextComputation) {
+    const auto& b = this->builder;
+    auto m = b.Bind(b.Return(2), [&b](int x) { return b.Return(x + 1); });
+    for (int v : InvokeAtSeveral<TestFixture::K, int>(m, this->run)) EXPECT_EQ(v, 3);
+}
+
+TYPED_TEST(BuilderTest, DelayCallsItsFunctionAtEveryInvocationOnly) {
+    const auto& b = this->builder;
+    int calls = 0;
+    auto m = b.Delay([&] {
+        ++calls;
+        return b.Return(calls);
+    });
+    EXPECT_EQ(calls, 0);
+    const auto results = InvokeAtSeveral<TestFixture::K, int>(m, this->run);
+    EXPECT_EQ(calls, static_cast<int>(results.size()));
+    EXPECT_EQ(results.back(), calls);
+}
+
+TYPED_TEST(BuilderTest, ReturnFromAndZero) {
+    const auto& b = this->builder;
+    auto m = b.Return(std::string("x"));
+    EXPECT_TRUE(b.ReturnFrom(m) == m);
+    // One Zero per kind, shared by every use.
+    EXPECT_TRUE(b.Zero() == b.Zero());
+    EXPECT_TRUE(b.Zero() == Zelmora::ComputationBuilder<TestFixture::K>{}.Zero());
+    for (Unit u : InvokeAtSeveral<TestFixture::K, Unit>(b.Zero(), this->run)) EXPECT_EQ(u, Unit{});
+}
+
+TEST(ComputationBuilderTest, SharedInstancesAreTheBuildersOfTheirKinds) {
+    static_assert(
+        std::is_same_v<decltype(Zelmora::ParameterWorkflow::parameter.Return(1)), Parameter<int>>);
+    static_assert(std::is_same_v<decltype(Zelmora::SimulationWorkflow::simulation.Return(1)),
+                                 Zelmora::Simulation<int>>);
+    static_assert(
+        std::is_same_v<decltype(Zelmora::DynamicsWorkflow::dynamics.Return(1)), Dynamics<int>>);
+    static_assert(
+        std::is_same_v<decltype(Zelmora::EventiveWorkflow::eventive.Return(1)), Eventive<int>>);
+}
+
+TEST(ComputationBuilderTest, ErrorsOfBindPassOutUnchanged) {
+    const Zelmora::Run run = Zelmora::Detail::NewSeriesRun(1, 0, MakeSpecs(0, 1, 1));
+    const auto& b = Zelmora::SimulationWorkflow::simulation;
+    auto m =
+        b.Bind(b.Return(1), [&](int) -> Zelmora::Simulation<int> { throw std::out_of_range("k"); });
+    EXPECT_THROW(m(run), std::out_of_range);
+}
+
+// Lifts go only towards more context.
+template <class To, class From>
+concept Liftable = requires(From f) {
+    To::From(f);
+};
+static_assert(Liftable<Zelmora::Simulation<int>, Parameter<int>>);
+static_assert(Liftable<Dynamics<int>, Parameter<int>>);
+static_assert(Liftable<Eventive<int>, Zelmora::Simulation<int>>);
+static_assert(Liftable<Eventive<int>, Dynamics<int>>);
+static_assert(!Liftable<Parameter<int>, Zelmora::Simulation<int>>);
+static_assert(!Liftable<Zelmora::Simulation<int>, Dynamics<int>>);
+static_assert(!Liftable<Dynamics<int>, Eventive<int>>);
+static_assert(!Liftable<Dynamics<int>, Dynamics<int>>);
+
+TEST(ComputationLiftTest, LiftedComputationsRunInTheRunOfThePoint) {
+    const Zelmora::Run run = Zelmora::Detail::NewSeriesRun(4, 2, MakeSpecs(0, 3, 1));
+    const Point p = run.IntegStartPoint();
+
+    EXPECT_EQ(Parameter<double>::From(1.5)(run), 1.5);
+    EXPECT_EQ(Eventive<double>::From(1.5)(p), 1.5);
+
+    const Parameter<int>& index = Zelmora::ParameterModule::RunIndex();
+    EXPECT_EQ(Zelmora::Simulation<int>::From(index)(run), 2);
+    EXPECT_EQ(Dynamics<int>::From(index)(p), 2);
+    EXPECT_EQ(Eventive<int>::From(Zelmora::Simulation<int>::From(index))(p), 2);
+
+    const Point later{&run, &run.Specs, 2.5, 4, 2, -1};
+    EXPECT_EQ(Eventive<double>::From(Zelmora::DynamicsModule::Time())(later), 2.5);
+}
+
+TEST(ComputationLiftTest, LiftsBetweenKindsOfOneArgumentShareTheFunction) {
+    const auto& index = Zelmora::ParameterModule::RunIndex();
+    EXPECT_EQ(Zelmora::Simulation<int>::From(index).Invoke(), index.Invoke());
+    const auto& time = Zelmora::DynamicsModule::Time();
+    EXPECT_EQ(Eventive<double>::From(time).Invoke(), time.Invoke());
+}
+
+// A dynamics that appends its name to a log and yields its value.
+Dynamics<double> Logged(std::string& log, const char* name, double value) {
+    return Dynamics<double>([&log, name, value](const Point&) {
+        log += name;
+        return value;
+    });
+}
+
+TEST(DynamicsArithmeticTest, OperandsAreInvokedLeftFirst) {
+    const Zelmora::Run run = Zelmora::Detail::NewSeriesRun(1, 0, MakeSpecs(0, 1, 1));
+    const Point p = run.IntegStartPoint();
+    std::string log;
+    const auto a = Logged(log, "a", 6);
+    const auto b = Logged(log, "b", 3);
+    struct Case {
+        Dynamics<double> m;
+        double expected;
+        const char* log;
+    };
+    const Case cases[] = {{a + b, 9, "ab"},
+                          {a - b, 3, "ab"},
+                          {a * b, 18, "ab"},
+                          {a / b, 2, "ab"},
+                          {Zelmora::op_Subtraction(b, a), -3, "ba"},
+                          {Zelmora::op_Multiply(b, a), 18, "ba"},
+                          {Zelmora::op_Division(b, a), 0.5, "ba"},
+                          {a / 4.0, 1.5, "a"}};
+    for (const Case& c : cases) {
+        log.clear();
+        EXPECT_EQ(c.m(p), c.expected) << c.log;
+        EXPECT_EQ(log, c.log);
+    }
+}
+
+TEST(DynamicsArithmeticTest, DivisionByZeroFollowsIeee) {
+    const Zelmora::Run run = Zelmora::Detail::NewSeriesRun(1, 0, MakeSpecs(0, 1, 1));
+    const Point p = run.IntegStartPoint();
+    const auto zero = Dynamics<double>::From(0.0);
+    EXPECT_EQ((Dynamics<double>::From(1.0) / zero)(p), std::numeric_limits<double>::infinity());
+    EXPECT_EQ((Dynamics<double>::From(-1.0) / zero)(p), -std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(std::isnan((zero / zero)(p)));
+    EXPECT_EQ((Dynamics<double>::From(1.0) / 0.0)(p), std::numeric_limits<double>::infinity());
+}
+
+TEST(DynamicsArithmeticTest, ExpressionsFollowTheTimeOfThePoint) {
+    const Zelmora::Run run = Zelmora::Detail::NewSeriesRun(1, 0, MakeSpecs(0, 4, 1));
+    const auto& time = Zelmora::DynamicsModule::Time();
+    const auto m = (time * Dynamics<double>::From(2.0) - Dynamics<double>::From(1.0)) / 3.0;
+    std::vector<double> values;
+    for (Point p : run.IntegPoints()) values.push_back(m(p));
+    EXPECT_EQ(values, (std::vector<double>{-1.0 / 3, 1.0 / 3, 1.0, 5.0 / 3, 7.0 / 3}));
+}
+
+struct SeriesRunSeen {
+    std::uint64_t id;
+    std::int32_t index, count;
+    const Zelmora::EventQueue* queue;
+    double queueTime;
+    std::int32_t pendingAtStart;
+    const Zelmora::Generator* generator;
+};
+
+TEST(RunBySeriesIndexTest, EveryRunHasItsOwnIdentifierQueueAndGenerator) {
+    const Specs specs = MakeSpecs(5, 10, 1);
+    // The simulation leaves an event behind, which the next run must not see.
+    const Zelmora::Simulation<SeriesRunSeen> sim([](const Zelmora::Run& r) {
+        SeriesRunSeen seen{r.UniqueId,
+                           r.Index,
+                           r.Count,
+                           r.EventQueue.get(),
+                           r.EventQueue->CurrentTime(),
+                           r.EventQueue->Count(),
+                           r.Generator.get()};
+        r.EventQueue->Enqueue(7, 0, [](const Point&) {});
+        return seen;
+    });
+    const SeriesRunSeen a = Zelmora::SimulationModule::RunBySeriesIndex(3, 0, specs, sim);
+    const SeriesRunSeen b = Zelmora::SimulationModule::RunBySeriesIndex(3, 2, specs, sim);
+    EXPECT_LT(a.id, b.id);
+    EXPECT_EQ(a.index, 0);
+    EXPECT_EQ(b.index, 2);
+    EXPECT_EQ(a.count, 3);
+    EXPECT_EQ(b.count, 3);
+    EXPECT_EQ(a.queueTime, 5);
+    EXPECT_EQ(b.queueTime, 5);
+    EXPECT_EQ(a.pendingAtStart, 0);
+    EXPECT_EQ(b.pendingAtStart, 0);
+    EXPECT_NE(a.generator, nullptr);
+    EXPECT_NE(b.generator, nullptr);
+    // Both runs are alive at once here, so their objects are told apart by address.
+    const Zelmora::Simulation<bool> nested([&](const Zelmora::Run& outer) {
+        return Zelmora::SimulationModule::RunBySeriesIndex(
+            1, 0, specs, Zelmora::Simulation<bool>([&outer](const Zelmora::Run& inner) {
+                return inner.UniqueId != outer.UniqueId &&
+                       inner.EventQueue.get() != outer.EventQueue.get() &&
+                       inner.Generator.get() != outer.Generator.get();
+            }));
+    });
+    EXPECT_TRUE(Zelmora::SimulationModule::RunBySeriesIndex(1, 0, specs, nested));
+}
+
+TEST(RunBySeriesIndexTest, AnErrorOfTheSimulationPassesOut) {
+    const Zelmora::Simulation<int> failing(
+        [](const Zelmora::Run&) -> int { throw std::domain_error("model failed"); });
+    try {
+        Zelmora::SimulationModule::RunBySeriesIndex(1, 0, MakeSpecs(0, 1, 1), failing);
+        FAIL() << "no error";
+    } catch (const std::domain_error& e) {
+        EXPECT_STREQ(e.what(), "model failed");
+    }
+}
+
+// Bind and Delay build what the user's function returns, so only the other
+// combinators are held to this.
+TEST(ComputationAllocationTest, InvokingBuiltComputationsAllocatesNothing) {
+    namespace DM = Zelmora::DynamicsModule;
+    const Zelmora::Run run =
+        Zelmora::Detail::NewSeriesRun(1, 0, MakeSpecs(0, 10, 0.5, Zelmora::Method::RungeKutta4));
+    const auto expr =
+        (DM::Time() * Dynamics<double>::From(2.0) - Dynamics<double>::From(1.0)) / 3.0;
+    const auto composite = DM::Lift2([](double x, int i) { return x + i; },
+                                     DM::Discrete(DM::Map([](double x) { return x * x; }, expr)),
+                                     DM::Map([](int i) { return i + 1; }, DM::IntegIteration()));
+    const auto eventive = Zelmora::EventiveModule::RunWith(Zelmora::EventProcessing::CurrentEvents,
+                                                           Eventive<double>::From(composite));
+    const auto stop = DM::RunInStopTime(DM::Interpolate(expr));
+    // Bind itself adds nothing when the function hands out ready computations.
+    const auto& b = Zelmora::DynamicsWorkflow::dynamics;
+    const auto chosen = b.Bind(DM::IntegIteration(),
+                               [expr, time = DM::Time()](int i) { return i % 2 ? expr : time; });
+    const auto param = Zelmora::ParameterModule::Map([](double t) { return t * 2; },
+                                                     Zelmora::ParameterModule::StopTime());
+
+    double sink = 0;
+    ZelmoraTests::AllocationCounter counter;
+    for (Point p : run.IntegPoints()) {
+        sink += composite(p);
+        sink += eventive(p);
+        Point mid{p.Run, p.Specs, p.Time + 0.25, 0, p.Iteration, 2};
+        sink += composite(mid);
+        sink += chosen(p);
+    }
+    sink += stop(run);
+    sink += param(run);
+    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_TRUE(std::isfinite(sink));
+}
+
+}  // namespace
