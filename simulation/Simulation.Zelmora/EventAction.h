@@ -3,6 +3,7 @@
 // small inline buffer, so that scheduling the common actions (a computation,
 // a continuation with a few captures) costs no heap allocation.
 #include <cstddef>
+#include <cstring>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -33,7 +34,7 @@ public:
 
     EventAction(EventAction&& o) noexcept : ops_(o.ops_) {
         if (ops_) {
-            ops_->move(o.buf_, buf_);
+            Relocate(o.buf_, buf_);
             o.ops_ = nullptr;
         }
     }
@@ -42,7 +43,7 @@ public:
             reset();
             ops_ = o.ops_;
             if (ops_) {
-                ops_->move(o.buf_, buf_);
+                Relocate(o.buf_, buf_);
                 o.ops_ = nullptr;
             }
         }
@@ -57,12 +58,16 @@ public:
 
     void reset() noexcept {
         if (ops_) {
-            ops_->destroy(buf_);
+            if (ops_->destroy) ops_->destroy(buf_);
             ops_ = nullptr;
         }
     }
 
 private:
+    // A null move means the buffer may be copied bytewise (a trivially
+    // copyable callable, or the pointer to one on the heap), and a null
+    // destroy that there is nothing to destroy: the heap moves actions on
+    // every sift step, so the common ones move without an indirect call.
     struct Ops {
         void (*call)(void*, const Point&);
         void (*move)(void* from, void* to) noexcept;
@@ -76,17 +81,22 @@ private:
             static_cast<D*>(from)->~D();
         }
         static void destroy(void* b) noexcept { static_cast<D*>(b)->~D(); }
-        static constexpr Ops ops{&call, &move, &destroy};
+        static constexpr bool trivial = std::is_trivially_copyable_v<D> && std::is_trivially_destructible_v<D>;
+        static constexpr Ops ops{&call, trivial ? nullptr : &move, trivial ? nullptr : &destroy};
     };
     template <class D>
     struct HeapOps {
         static void call(void* b, const Point& p) { (**static_cast<D**>(b))(p); }
-        static void move(void* from, void* to) noexcept {
-            *static_cast<D**>(to) = *static_cast<D**>(from);
-        }
         static void destroy(void* b) noexcept { delete *static_cast<D**>(b); }
-        static constexpr Ops ops{&call, &move, &destroy};
+        static constexpr Ops ops{&call, nullptr, &destroy};
     };
+
+    void Relocate(void* from, void* to) noexcept {
+        if (ops_->move)
+            ops_->move(from, to);
+        else
+            std::memcpy(to, from, InlineSize);
+    }
 
     alignas(std::max_align_t) unsigned char buf_[InlineSize];
     const Ops* ops_ = nullptr;

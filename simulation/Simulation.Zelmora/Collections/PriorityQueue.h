@@ -90,7 +90,9 @@ private:
         length_ = n;
     }
 
-    void SiftUp(std::int32_t i, double k, V v) {
+    // The sifts take the moving entry by reference: an action is moved only
+    // into its final slot and along the path, never through extra copies.
+    void SiftUp(std::int32_t i, double k, V&& v) {
         while (i > 0) {
             std::int32_t p = (i - 1) / 2;
             if (keys_[p] <= k) break;
@@ -102,7 +104,7 @@ private:
         values_[i] = std::move(v);
     }
 
-    void SiftDown(std::int32_t i, double k, V v) {
+    void SiftDown(std::int32_t i, double k, V&& v) {
         while (i < count_ / 2) {
             std::int32_t l = 2 * i + 1;
             std::int32_t r = l + 1;

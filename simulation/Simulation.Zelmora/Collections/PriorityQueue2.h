@@ -63,7 +63,9 @@ private:
         length_ = n;
     }
 
-    void SiftUp(std::int32_t i, PriorityKey2 k, V v) {
+    // The sifts take the moving entry by reference: an action is moved only
+    // into its final slot and along the path, never through extra copies.
+    void SiftUp(std::int32_t i, PriorityKey2 k, V&& v) {
         while (i > 0) {
             std::int32_t p = (i - 1) / 2;
             const PriorityKey2& pk = keys_[p];
@@ -77,7 +79,7 @@ private:
         values_[i] = std::move(v);
     }
 
-    void SiftDown(std::int32_t i, PriorityKey2 k, V v) {
+    void SiftDown(std::int32_t i, PriorityKey2 k, V&& v) {
         while (i < count_ / 2) {
             std::int32_t l = 2 * i + 1;
             std::int32_t r = l + 1;

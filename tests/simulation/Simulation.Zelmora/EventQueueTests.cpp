@@ -200,4 +200,40 @@ TEST_F(EventQueueTest, UndueEventsStayPending) {
     EXPECT_EQ(Queue().CurrentTime(), 0);
 }
 
+// Actions are moved along the heap on every sift: small plain captures,
+// captures that own something and captures too large for the inline buffer
+// must each run once and release what they hold.
+TEST_F(EventQueueTest, ActionsOfEveryStorageSurviveTheHeapMoves) {
+    auto token = std::make_shared<int>(0);
+    int plain = 0, owning = 0, large = 0;
+    struct Big {
+        int* counter;
+        double pad[8];
+        void operator()(const Point&) const { ++*counter; }
+    };
+    static_assert(sizeof(Big) > EventAction::InlineSize);
+    for (int i = 0; i < 300; ++i) {
+        const double t = static_cast<double>((i * 37) % 101);
+        Queue().Enqueue(t, i % 3, [&plain](const Point&) { ++plain; });
+        Queue().Enqueue(t, i % 5, [&owning, token](const Point&) { owning += *token + 1; });
+        Queue().Enqueue(t, i % 7, Big{&large, {}});
+    }
+    EXPECT_EQ(token.use_count(), 301);
+    Queue().Run(At(50), true);
+    Queue().Run(At(200), true);
+    EXPECT_EQ(plain, 300);
+    EXPECT_EQ(owning, 300);
+    EXPECT_EQ(large, 300);
+    EXPECT_EQ(token.use_count(), 1);
+}
+
+// Pending events that never come due are released with the queue.
+TEST_F(EventQueueTest, PendingActionsAreReleasedWithTheQueue) {
+    auto token = std::make_shared<int>(0);
+    for (int i = 0; i < 30; ++i) Queue().Enqueue(100 + i, 0, [token](const Point&) {});
+    EXPECT_EQ(token.use_count(), 31);
+    run.reset();
+    EXPECT_EQ(token.use_count(), 1);
+}
+
 }  // namespace
