@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "basis/base/Errors.h"
 #include "simulation/Simulation.Zelmora/Point.h"
 
 namespace Simulation::Zelmora {

@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "basis/base/Errors.h"
 #include "simulation/Simulation.Zelmora/Computation.h"
 #include "simulation/Simulation.Zelmora/ComputationBuilders.h"
 #include "simulation/Simulation.Zelmora/ComputationOperations.h"

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <list>
 #include <memory>
 #include <ranges>
@@ -244,6 +245,8 @@ TEST_F(OperationTest, RunWithModesAtThePointsTime) {
         EXPECT_EQ(EM::RunWith(c.mode, m)(at2), 5) << Zelmora::ToString(c.mode);
         EXPECT_EQ(seenWhenRun, c.runBefore) << Zelmora::ToString(c.mode);
     }
+    EXPECT_THROW(EM::RunWith(static_cast<EventProcessing>(4), EM::QueueCount()),
+                 Corvanta::Base::ArgumentException);
 }
 
 TEST_F(OperationTest, RunWithAPointBeforeTheQueuesTime) {
@@ -417,6 +420,22 @@ TEST_F(OperationTest, ToDisposableRunsTheActionAtTheQueuesCurrentTime) {
     EXPECT_EQ(seen.size(), 2u);
     Zelmora::Disposable().Dispose();  // an empty handle does nothing
     EXPECT_FALSE(Zelmora::Disposable());
+}
+
+TEST(DisposableTest, LargeActionsAreCopiedAndDisposedAlike) {
+    int disposed = 0;
+    std::vector<double> big(4, 1.0);
+    const std::array<double, 8> wide{1, 2, 3, 4, 5, 6, 7, 8};  // beyond the inline buffer
+    Zelmora::Disposable a(
+        [&disposed, big, wide] { disposed += static_cast<int>(big.size() + wide[7]); });
+    Zelmora::Disposable b = a;
+    Zelmora::Disposable c = std::move(a);
+    EXPECT_FALSE(a);  // NOLINT: a moved-from handle is empty
+    a = b;
+    a.Dispose();
+    b.Dispose();
+    c.Dispose();
+    EXPECT_EQ(disposed, 36);
 }
 
 TEST_F(OperationTest, SchedulingAndRunningEventsAllocatesNothing) {

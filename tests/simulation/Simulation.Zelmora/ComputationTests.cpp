@@ -18,6 +18,7 @@
 #include "simulation/Simulation.Zelmora/Generator.h"
 #include "simulation/Simulation.Zelmora/ParameterModule.h"
 #include "simulation/Simulation.Zelmora/SimulationModule.h"
+#include "simulation/Simulation.Zelmora/UniqueIdGenerator.h"
 
 namespace Zelmora = Simulation::Zelmora;
 using Zelmora::ComputationKind;
@@ -255,6 +256,18 @@ TEST(RunBySeriesIndexTest, EveryRunHasItsOwnIdentifierQueueAndGenerator) {
             }));
     });
     EXPECT_TRUE(Zelmora::SimulationModule::RunBySeriesIndex(1, 0, specs, nested));
+}
+
+TEST(RunBySeriesIndexTest, TheIdentifierIsDrawnBeforeTheGeneratorIsCreated) {
+    std::uint64_t drawnByFactory = 0;
+    Specs specs = MakeSpecs(0, 1, 1);
+    specs.GeneratorType = Zelmora::GeneratorType::NewCustomGenerator([&drawnByFactory] {
+        drawnByFactory = Zelmora::UniqueIdGenerator::Next();
+        return Zelmora::Generator::Create(Zelmora::GeneratorType::NewSimpleGeneratorWithSeed(1));
+    });
+    const Zelmora::Simulation<std::uint64_t> id([](const Zelmora::Run& r) { return r.UniqueId; });
+    const std::uint64_t runId = Zelmora::SimulationModule::RunBySeriesIndex(1, 0, specs, id);
+    EXPECT_EQ(drawnByFactory, runId + 1);
 }
 
 TEST(RunBySeriesIndexTest, AnErrorOfTheSimulationPassesOut) {
