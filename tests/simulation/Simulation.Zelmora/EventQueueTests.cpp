@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "basis/base/Errors.h"
 #include "simulation/Simulation.Zelmora/EventQueue.h"
 #include "simulation/Simulation.Zelmora/Generator.h"
@@ -234,6 +235,28 @@ TEST_F(EventQueueTest, PendingActionsAreReleasedWithTheQueue) {
     EXPECT_EQ(token.use_count(), 31);
     run.reset();
     EXPECT_EQ(token.use_count(), 1);
+}
+
+// Once the heap's arrays have grown, scheduling and running an event with a
+// small capture costs no heap allocation.
+TEST_F(EventQueueTest, AnEventCostsNoAllocation) {
+    struct Hold {
+        EventQueue* queue;
+        int* count;
+        void operator()(const Point& p) const {
+            ++*count;
+            queue->Enqueue(p.Time + 0.75, *count % 3, Hold{queue, count});
+        }
+    };
+    int count = 0;
+    for (int i = 0; i < 100; ++i) Queue().Enqueue(0.01 * i, 0, Hold{&Queue(), &count});
+    Queue().Run(At(1), false);  // the arrays have their size now
+    const int before = count;
+    ZelmoraTests::AllocationCounter counter;
+    Queue().Run(At(50), false);
+    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_GT(count - before, 5000);
+    EXPECT_EQ(Queue().Count(), 100);
 }
 
 }  // namespace
