@@ -32,8 +32,10 @@ public:
         return Of<std::decay_t<T>>::From(std::forward<T>(value));
     }
 
+    // The computation itself (a copy of the handle, so no reference to a
+    // temporary can outlive it).
     template <class T>
-    const Of<T>& ReturnFrom(const Of<T>& m) const noexcept {
+    Of<T> ReturnFrom(Of<T> m) const noexcept {
         return m;
     }
 
