@@ -78,7 +78,11 @@ std::vector<double> TickValues(AxisRange range, double step) {
     double unit = step / Decimal(1, e);
     bool exact = std::abs(first) < 1e15 && std::abs(last) < 1e15 && unit == std::nearbyint(unit);
     auto m = static_cast<std::int64_t>(std::nearbyint(unit));
-    for (double k = first; k <= last; ++k) {
+    // Counting by an integer ends the loop even where the range is too narrow
+    // for doubles of its magnitude and k + 1 rounds back to k.
+    auto count = last < first ? 0 : static_cast<std::int64_t>(last - first) + 1;
+    for (std::int64_t i = 0; i < count; ++i) {
+        double k = first + static_cast<double>(i);
         ticks.push_back(exact ? Decimal(static_cast<std::int64_t>(k) * m, e) : k * step);
     }
     return ticks;

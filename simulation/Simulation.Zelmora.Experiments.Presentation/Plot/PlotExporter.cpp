@@ -14,6 +14,9 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "basis/base/Errors.h"
 

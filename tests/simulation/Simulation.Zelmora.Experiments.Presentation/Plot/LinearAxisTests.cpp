@@ -84,6 +84,13 @@ TEST(LinearAxisTest, TicksAreDecimalMultiplesOfTheStepInTheRange) {
     }
 }
 
+TEST(LinearAxisTest, TicksEndWhereTheRangeIsNarrowerThanDoublesCanTell) {
+    // Beyond 2^53 / step, the multiples of the step are no longer distinct doubles.
+    AxisRange range = AutoRange(1e16, 1e16 + 2);
+    std::vector<double> ticks = TickValues(range, NiceTickStep(range.Maximum - range.Minimum, 8));
+    EXPECT_LE(ticks.size(), 9u);
+}
+
 TEST(LinearAxisTest, TicksRefuseABadStep) {
     for (double step : {0.0, -1.0, NaN, Inf})
         EXPECT_THROW(TickValues({0, 1}, step), Corvanta::Base::ArgumentOutOfRangeException);
