@@ -22,11 +22,29 @@ std::int32_t EventIteration(const Specs& specs, double time) noexcept {
     return Corvanta::Base::ToInt32Saturating(std::floor((time - specs.StartTime) / specs.DT));
 }
 
-EventQueue::EventQueue(double startTime) : time_(startTime) {}
+EventQueue::EventQueue(double startTime) : time_(startTime) {
+    slots_.reserve(Collections::InitialCapacity);
+    freeSlots_.reserve(Collections::InitialCapacity);
+}
 
 void EventQueue::Enqueue(double time, std::int32_t priority, EventAction action) {
     if (std::isnan(time)) throw Corvanta::Base::ArgumentException("The event time is not a number.");
-    queue_.Enqueue(Collections::PriorityKey2{time, Corvanta::Base::WrapNeg(priority)}, std::move(action));
+    std::uint32_t slot;
+    if (freeSlots_.empty()) {
+        slot = static_cast<std::uint32_t>(slots_.size());
+        slots_.push_back(std::move(action));
+    } else {
+        slot = freeSlots_.back();
+        slots_[slot] = std::move(action);
+        freeSlots_.pop_back();
+    }
+    try {
+        queue_.Enqueue(Collections::PriorityKey2{time, Corvanta::Base::WrapNeg(priority)}, slot);
+    } catch (...) {
+        slots_[slot].reset();
+        freeSlots_.push_back(slot);
+        throw;
+    }
 }
 
 void EventQueue::Run(const Zelmora::Point& point, bool includingCurrentEvents) {
@@ -58,8 +76,10 @@ void EventQueue::Loop(const Zelmora::Point& point, bool includingCurrentEvents) 
         const bool due = key.Time < until || (includingCurrentEvents && key.Time == until);
         if (!due) break;
         time_ = key.Time;
-        EventAction action = std::move(queue_.FrontValue());
+        const std::uint32_t slot = queue_.FrontValue();
         queue_.Dequeue();
+        EventAction action = std::move(slots_[slot]);
+        freeSlots_.push_back(slot);
         Zelmora::Point p{run, &specs, key.Time, Corvanta::Base::WrapNeg(key.NegatedPriority),
                          EventIteration(specs, key.Time), -1};
         action(p);

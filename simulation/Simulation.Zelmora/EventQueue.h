@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "simulation/Simulation.Zelmora/Collections/PriorityQueue2.h"
 #include "simulation/Simulation.Zelmora/EventAction.h"
@@ -46,7 +47,12 @@ public:
 private:
     void Loop(const Zelmora::Point& point, bool includingCurrentEvents);
 
-    Collections::PriorityQueue2<EventAction> queue_;
+    // The heap moves 4-byte slot numbers; the actions stay where they were
+    // put in the slab, whose freed slots are reused, so a sift step copies
+    // little and a scheduled event allocates nothing once the slab has grown.
+    Collections::PriorityQueue2<std::uint32_t> queue_;
+    std::vector<EventAction> slots_;
+    std::vector<std::uint32_t> freeSlots_;
     double time_;
     bool busy_ = false;
 };

@@ -24,12 +24,5 @@ struct PriorityKey2 {
     std::string ToString() const;
 };
 
-// Capacity growth shared by both heaps: from 11 slots, 24, 50, 102, 153, ...
-inline std::size_t GrownCapacity(std::size_t count, std::size_t length) noexcept {
-    std::size_t c = length < 64 ? 2 * length + 2 : (length / 2) * 3;
-    return count + 1 > c ? count + 1 : c;
-}
-
-inline constexpr std::size_t InitialCapacity = 11;
 
 }  // namespace Simulation::Zelmora::Collections
