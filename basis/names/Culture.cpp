@@ -5,6 +5,8 @@
 #include <unicode/stsearch.h>
 #include <unicode/tblcoll.h>
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -17,7 +19,13 @@ namespace {
 struct State {
     std::string locale;
     std::shared_ptr<const icu::Collator> collator;
+    std::uint64_t generation = 0;
 };
+
+std::atomic<std::uint64_t>& Generation() {
+    static std::atomic<std::uint64_t> g{0};
+    return g;
+}
 
 std::mutex& Lock() {
     static std::mutex m;
@@ -47,9 +55,21 @@ State& CurrentState() {
     return state;
 }
 
-std::shared_ptr<const icu::Collator> Collator() {
-    std::lock_guard<std::mutex> guard(Lock());
-    return CurrentState().collator;
+// Each thread compares with a copy of its own, so that a collator is never
+// used by two threads at once; the copy is renewed when the culture changes.
+const icu::Collator& Collator() {
+    struct Local {
+        std::uint64_t generation = ~std::uint64_t{0};
+        std::unique_ptr<icu::Collator> collator;
+    };
+    thread_local Local local;
+    if (local.generation != Generation().load(std::memory_order_acquire) || !local.collator) {
+        std::lock_guard<std::mutex> guard(Lock());
+        State& state = CurrentState();
+        local.collator.reset(state.collator->clone());
+        local.generation = state.generation;
+    }
+    return *local.collator;
 }
 
 }  // namespace
@@ -64,6 +84,7 @@ void Culture::SetCurrent(const std::string& locale) {
     std::lock_guard<std::mutex> guard(Lock());
     CurrentState().locale = locale;
     CurrentState().collator = std::move(collator);
+    Generation().store(++CurrentState().generation, std::memory_order_release);
 }
 
 std::string Culture::Current() {
@@ -72,11 +93,11 @@ std::string Culture::Current() {
 }
 
 int Culture::Compare(std::string_view a, std::string_view b) {
-    auto collator = Collator();
+    const icu::Collator& collator = Collator();
     UErrorCode status = U_ZERO_ERROR;
     UCollationResult r =
-        collator->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
-                              icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
+        collator.compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
+                             icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
     if (U_FAILURE(status)) return a < b ? -1 : (b < a ? 1 : 0);
     return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
 }
@@ -84,8 +105,7 @@ int Culture::Compare(std::string_view a, std::string_view b) {
 Culture::Match Culture::IndexOf(std::u16string_view text, std::u16string_view pattern, int start) {
     if (pattern.empty() || start < 0 || static_cast<std::size_t>(start) >= text.size())
         return {-1, 0};
-    auto collator = Collator();
-    const auto* rule = dynamic_cast<const icu::RuleBasedCollator*>(collator.get());
+    const auto* rule = dynamic_cast<const icu::RuleBasedCollator*>(&Collator());
     if (!rule) return {-1, 0};
     // The search may adjust its collator, so it gets a copy of its own.
     std::unique_ptr<icu::RuleBasedCollator> own(rule->clone());

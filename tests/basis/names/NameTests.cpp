@@ -2,11 +2,13 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TestNamed.h"
 #include "basis/base/Errors.h"
 #include "basis/base/InvalidCastException.h"
+#include "basis/names/Culture.h"
 #include "basis/names/Name.h"
 #include "basis/names/NameConvert.h"
 #include "basis/names/NameExtractor.h"
@@ -232,6 +234,25 @@ TEST(NameExtractor, KeepsTheNamedItemsInOrder) {
     EXPECT_EQ(named[1]->GetName(), Name::FromText("b"));
     std::vector<std::shared_ptr<Plain>> plain{std::make_shared<Plain>()};
     EXPECT_TRUE(NameExtractor::ToNameRange(plain).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Culture, OrderFollowsTheCurrentCultureOnEveryThread) {
+    EXPECT_EQ(Culture::Current(), "en-US");
+    Name oel = Name::FromText("\xC3\xB6l"), zebra = Name::FromText("zebra");
+    EXPECT_LT(oel.CompareTo(zebra), 0);
+    Culture::SetCurrent("sv-SE");  // Swedish sorts ö after z
+    EXPECT_GT(oel.CompareTo(zebra), 0);
+    int fromOtherThread = 0;
+    std::thread([&] { fromOtherThread = oel.CompareTo(zebra); }).join();
+    EXPECT_GT(fromOtherThread, 0);
+    Culture::SetCurrent("en-US");
+    EXPECT_LT(oel.CompareTo(zebra), 0);
+    EXPECT_THROW(Culture::SetCurrent("not a culture!"), ArgumentException);
+    EXPECT_EQ(Culture::Current(), "en-US");
 }
 
 }  // namespace
