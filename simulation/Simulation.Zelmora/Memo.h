@@ -1,0 +1,381 @@
+#pragma once
+// Memoised computations: a value computed once per run (SimulationModule::Memo),
+// once per run index of a series (ParameterModule::Memo), once per integration
+// iteration and phase (DynamicsModule::Memo) or once per iteration
+// (DynamicsModule::Memo0).
+//
+// The simulation and parameter memos may be read by several runs on several
+// threads at once.  A stored entry never changes and is never freed before
+// the memo, so a reader finds it through one acquire load and takes no lock;
+// only computing a missing value takes the memo's own lock.  The dynamics
+// memos keep one table per run, bound to that run through a simulation memo
+// and touched only by the run's thread.
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "simulation/Simulation.Zelmora/Computation.h"
+#include "simulation/Simulation.Zelmora/DynamicsModule.h"
+#include "simulation/Simulation.Zelmora/Point.h"
+#include "simulation/Simulation.Zelmora/Run.h"
+#include "simulation/Simulation.Zelmora/Specs.h"
+
+namespace Simulation::Zelmora {
+
+namespace Detail {
+
+[[noreturn]] void ThrowSimulationMemoMisuse();
+[[noreturn]] void ThrowParameterMemoMisuse();
+[[noreturn]] void ThrowMemoReentered();
+[[noreturn]] void ThrowMemoRecurrentIteration();
+[[noreturn]] void ThrowMemoRecurrentPhase();
+[[noreturn]] void ThrowMemo0Recurrent();
+[[noreturn]] void ThrowPointOutsideMemoTable(const Point& p, std::int32_t iterationCount,
+                                             std::int32_t phaseCount);
+
+// Marks the thread that computes a memo's missing value, so that a value
+// that asks for itself is refused instead of locking the memo twice.
+class MemoComputingMark {
+public:
+    explicit MemoComputingMark(std::atomic<std::thread::id>& owner) noexcept : owner_(owner) {
+        owner_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    }
+    ~MemoComputingMark() { owner_.store(std::thread::id(), std::memory_order_relaxed); }
+    MemoComputingMark(const MemoComputingMark&) = delete;
+    MemoComputingMark& operator=(const MemoComputingMark&) = delete;
+
+    static bool IsHeldByThisThread(const std::atomic<std::thread::id>& owner) noexcept {
+        return owner.load(std::memory_order_relaxed) == std::this_thread::get_id();
+    }
+
+private:
+    std::atomic<std::thread::id>& owner_;
+};
+
+// The cell of a simulation memo: empty, or one entry (run identifier, value)
+// stored for good.
+template <class V>
+class SimulationMemoCell {
+public:
+    SimulationMemoCell() = default;
+    SimulationMemoCell(const SimulationMemoCell&) = delete;
+    SimulationMemoCell& operator=(const SimulationMemoCell&) = delete;
+
+    // The value of run r, computed by compute(r) at the first call.
+    template <class Compute>
+    const V& Get(const Run& r, Compute&& compute) const {
+        if (const Entry* e = entry_.load(std::memory_order_acquire)) return ValueFor(*e, r);
+        if (MemoComputingMark::IsHeldByThisThread(computing_)) ThrowMemoReentered();
+        std::lock_guard<std::mutex> guard(lock_);
+        if (const Entry* e = entry_.load(std::memory_order_relaxed)) return ValueFor(*e, r);
+        MemoComputingMark mark(computing_);
+        // Stored only after compute returns: an error leaves the cell empty.
+        owned_ = std::make_unique<const Entry>(r.UniqueId, compute(r));
+        entry_.store(owned_.get(), std::memory_order_release);
+        return owned_->value;
+    }
+
+private:
+    struct Entry {
+        Entry(std::uint64_t i, V v) : id(i), value(std::move(v)) {}
+        const std::uint64_t id;
+        const V value;
+    };
+
+    static const V& ValueFor(const Entry& e, const Run& r) {
+        if (e.id != r.UniqueId) ThrowSimulationMemoMisuse();
+        return e.value;
+    }
+
+    mutable std::atomic<const Entry*> entry_{nullptr};
+    mutable std::unique_ptr<const Entry> owned_;  // written once, under the lock
+    mutable std::mutex lock_;
+    mutable std::atomic<std::thread::id> computing_{};
+};
+
+// The cell of a parameter memo: an immutable map from run index to entry,
+// replaced as a whole by every update.  The maps are persistent AVL trees:
+// an update copies the path to the new key and shares the rest, and no node
+// is freed before the memo, so a reader that loaded an older root still
+// walks valid, unchanging nodes.
+template <class V>
+class ParameterMemoCell {
+public:
+    ParameterMemoCell() = default;
+    ParameterMemoCell(const ParameterMemoCell&) = delete;
+    ParameterMemoCell& operator=(const ParameterMemoCell&) = delete;
+
+    template <class Compute>
+    const V& Get(const Run& r, Compute&& compute) const {
+        if (const Entry* e = Find(root_.load(std::memory_order_acquire), r.Index))
+            return ValueFor(*e, r);
+        if (MemoComputingMark::IsHeldByThisThread(computing_)) ThrowMemoReentered();
+        std::lock_guard<std::mutex> guard(lock_);
+        const Node* root = root_.load(std::memory_order_relaxed);
+        if (const Entry* e = Find(root, r.Index)) return ValueFor(*e, r);
+        MemoComputingMark mark(computing_);
+        V value = compute(r);
+        const Entry& e = entries_.emplace_back(r.UniqueId, std::move(value));
+        root_.store(Insert(root, r.Index, &e), std::memory_order_release);
+        return e.value;
+    }
+
+private:
+    struct Entry {
+        Entry(std::uint64_t i, V v) : id(i), value(std::move(v)) {}
+        const std::uint64_t id;
+        const V value;
+    };
+    struct Node {
+        std::int32_t key;
+        std::int32_t height;
+        const Entry* entry;
+        const Node* left;
+        const Node* right;
+    };
+
+    static const V& ValueFor(const Entry& e, const Run& r) {
+        if (e.id != r.UniqueId) ThrowParameterMemoMisuse();
+        return e.value;
+    }
+
+    static const Entry* Find(const Node* t, std::int32_t key) noexcept {
+        while (t) {
+            if (key < t->key)
+                t = t->left;
+            else if (key > t->key)
+                t = t->right;
+            else
+                return t->entry;
+        }
+        return nullptr;
+    }
+
+    static std::int32_t Height(const Node* t) noexcept { return t ? t->height : 0; }
+
+    const Node* Make(const Node* l, std::int32_t key, const Entry* entry, const Node* r) const {
+        const std::int32_t hl = Height(l);
+        const std::int32_t hr = Height(r);
+        return &nodes_.emplace_back(Node{key, (hl >= hr ? hl : hr) + 1, entry, l, r});
+    }
+
+    // A new node over l and r, rebalanced when their heights differ by two.
+    const Node* Balance(const Node* l, std::int32_t key, const Entry* entry, const Node* r) const {
+        const std::int32_t hl = Height(l);
+        const std::int32_t hr = Height(r);
+        if (hl > hr + 1) {
+            if (Height(l->left) >= Height(l->right))
+                return Make(l->left, l->key, l->entry, Make(l->right, key, entry, r));
+            const Node* lr = l->right;
+            return Make(Make(l->left, l->key, l->entry, lr->left), lr->key, lr->entry,
+                        Make(lr->right, key, entry, r));
+        }
+        if (hr > hl + 1) {
+            if (Height(r->right) >= Height(r->left))
+                return Make(Make(l, key, entry, r->left), r->key, r->entry, r->right);
+            const Node* rl = r->left;
+            return Make(Make(l, key, entry, rl->left), rl->key, rl->entry,
+                        Make(rl->right, r->key, r->entry, r->right));
+        }
+        return Make(l, key, entry, r);
+    }
+
+    // The key is known to be absent.
+    const Node* Insert(const Node* t, std::int32_t key, const Entry* entry) const {
+        if (!t) return Make(nullptr, key, entry, nullptr);
+        if (key < t->key) return Balance(Insert(t->left, key, entry), t->key, t->entry, t->right);
+        return Balance(t->left, t->key, t->entry, Insert(t->right, key, entry));
+    }
+
+    mutable std::atomic<const Node*> root_{nullptr};
+    // Every node and entry ever made, at stable addresses; touched only under the lock.
+    mutable std::deque<Node> nodes_;
+    mutable std::deque<Entry> entries_;
+    mutable std::mutex lock_;
+    mutable std::atomic<std::thread::id> computing_{};
+};
+
+template <class T>
+struct MemoSlot {
+    T value;
+};
+
+// The per-run table of a dynamics memo: the values of every (iteration,
+// phase) before (next iteration, next phase), iteration by iteration.  Its
+// whole size is reserved when it is made, so filling it never reallocates.
+template <class T>
+struct DynamicsMemoTable {
+    explicit DynamicsMemoTable(const Specs& specs)
+        : iterationCount(specs.IterationCount()), phaseCount(specs.PhaseCount()) {
+        if (iterationCount > 0)
+            values.reserve(std::size_t(iterationCount) * std::size_t(phaseCount));
+    }
+
+    void Store(std::size_t index, T value) {
+        // A recurrent request may have stored this slot already; the value
+        // computed last wins, as it would in a table of fixed slots.
+        if (index < values.size())
+            values[index].value = std::move(value);
+        else
+            values.push_back(MemoSlot<T>{std::move(value)});
+    }
+
+    const std::int32_t iterationCount;
+    const std::int32_t phaseCount;
+    std::int32_t nextIteration = 0;
+    std::int32_t nextPhase = 0;
+    std::vector<MemoSlot<T>> values;  // (iteration, phase) at iteration x phaseCount + phase
+};
+
+// One table per run (bound to that run), filled in time order by step.
+template <class T>
+class DynamicsMemoCore {
+public:
+    // The value at integration point p (phase >= 0): every earlier iteration
+    // and phase is computed first, in order, by step(q) at its point q.
+    template <class Step>
+    const T& Lookup(const Point& p, Step&& step) const {
+        DynamicsMemoTable<T>& t = *cell_.Get(
+            *p.Run, [](const Run& r) { return std::make_unique<DynamicsMemoTable<T>>(r.Specs); });
+        const std::int32_t k = p.Iteration;
+        const std::int32_t h = p.Phase;
+        if (k < 0 || k >= t.iterationCount || h < 0 || h >= t.phaseCount)
+            ThrowPointOutsideMemoTable(p, t.iterationCount, t.phaseCount);
+        while (t.nextIteration < k || (t.nextIteration == k && t.nextPhase <= h)) {
+            const std::int32_t n = t.nextIteration;
+            const std::int32_t g = t.nextPhase;
+            const Point q{p.Run, p.Specs, SpecsModule::integTime(*p.Specs, n, g), p.Priority, n, g};
+            T value = step(q);
+            t.Store(std::size_t(n) * std::size_t(t.phaseCount) + std::size_t(g), std::move(value));
+            if (t.nextIteration != n) ThrowMemoRecurrentIteration();
+            if (t.nextPhase != g) ThrowMemoRecurrentPhase();
+            if (g + 1 < t.phaseCount) {
+                t.nextPhase = g + 1;
+            } else {
+                t.nextPhase = 0;
+                t.nextIteration = n + 1;
+            }
+        }
+        return t.values[std::size_t(k) * std::size_t(t.phaseCount) + std::size_t(h)].value;
+    }
+
+private:
+    SimulationMemoCell<std::unique_ptr<DynamicsMemoTable<T>>> cell_;
+};
+
+template <class T>
+struct Memo0Table {
+    explicit Memo0Table(const Specs& specs) : iterationCount(specs.IterationCount()) {
+        if (iterationCount > 0) values.reserve(std::size_t(iterationCount));
+    }
+    const std::int32_t iterationCount;
+    std::vector<MemoSlot<T>> values;  // filled = values.size() in the ordinary case
+    std::int32_t filled = 0;
+};
+
+// One table per run of the phase-0 values of every iteration.
+template <class T>
+class Memo0Core {
+public:
+    // The value of p's iteration (p at phase 0).
+    template <class Step>
+    const T& Lookup(const Point& p, Step&& step) const {
+        Memo0Table<T>& t = *cell_.Get(
+            *p.Run, [](const Run& r) { return std::make_unique<Memo0Table<T>>(r.Specs); });
+        const std::int32_t k = p.Iteration;
+        if (k < 0 || k >= t.iterationCount) ThrowPointOutsideMemoTable(p, t.iterationCount, 1);
+        while (t.filled <= k) {
+            const std::int32_t n = t.filled;
+            const Point q{p.Run, p.Specs, SpecsModule::integTime(*p.Specs, n, 0), p.Priority, n, 0};
+            T value = step(q);
+            if (std::size_t(n) < t.values.size())
+                t.values[std::size_t(n)].value = std::move(value);
+            else
+                t.values.push_back(MemoSlot<T>{std::move(value)});
+            if (t.filled != n) ThrowMemo0Recurrent();
+            t.filled = n + 1;
+        }
+        return t.values[std::size_t(k)].value;
+    }
+
+private:
+    SimulationMemoCell<std::unique_ptr<Memo0Table<T>>> cell_;
+};
+
+}  // namespace Detail
+
+namespace SimulationModule {
+
+// m computed once, at the first invocation; every later invocation in the
+// same run returns that value, and one in another run is an error.
+template <class T>
+Zelmora::Simulation<T> Memo(Zelmora::Simulation<T> m) {
+    struct Fn final : ComputationFn<T, Run> {
+        explicit Fn(Zelmora::Simulation<T> c) : m(std::move(c)) {}
+        T Invoke(const Run& r) const override { return cell.Get(r, m); }
+        Zelmora::Simulation<T> m;
+        Detail::SimulationMemoCell<T> cell;
+    };
+    return Zelmora::Simulation<T>(std::make_shared<const Fn>(std::move(m)));
+}
+
+}  // namespace SimulationModule
+
+namespace ParameterModule {
+
+// m computed once for every run index of one series; a run of another
+// series asking for a stored index is an error.
+template <class T>
+Parameter<T> Memo(Parameter<T> m) {
+    struct Fn final : ComputationFn<T, Run> {
+        explicit Fn(Parameter<T> c) : m(std::move(c)) {}
+        T Invoke(const Run& r) const override { return cell.Get(r, m); }
+        Parameter<T> m;
+        Detail::ParameterMemoCell<T> cell;
+    };
+    return Parameter<T>(std::make_shared<const Fn>(std::move(m)));
+}
+
+}  // namespace ParameterModule
+
+namespace DynamicsModule {
+
+// m computed once for every integration iteration and phase of a run, in
+// time order; an event point gets the value of phase 0 of its iteration.
+template <class T>
+Dynamics<T> Memo(Dynamics<T> m) {
+    struct Fn final : ComputationFn<T, Point> {
+        explicit Fn(Dynamics<T> c) : m(std::move(c)) {}
+        T Invoke(const Point& p) const override {
+            if (p.Phase >= 0) return core.Lookup(p, m);
+            return core.Lookup(Detail::IterationStartPoint(p), m);
+        }
+        Dynamics<T> m;
+        Detail::DynamicsMemoCore<T> core;
+    };
+    return Dynamics<T>(std::make_shared<const Fn>(std::move(m)));
+}
+
+// m computed once at phase 0 of every integration iteration of a run, in
+// time order; every point gets the value of its iteration.
+template <class T>
+Dynamics<T> Memo0(Dynamics<T> m) {
+    struct Fn final : ComputationFn<T, Point> {
+        explicit Fn(Dynamics<T> c) : m(std::move(c)) {}
+        T Invoke(const Point& p) const override {
+            if (p.Phase == 0) return core.Lookup(p, m);
+            return core.Lookup(Detail::IterationStartPoint(p), m);
+        }
+        Dynamics<T> m;
+        Detail::Memo0Core<T> core;
+    };
+    return Dynamics<T>(std::make_shared<const Fn>(std::move(m)));
+}
+
+}  // namespace DynamicsModule
+}  // namespace Simulation::Zelmora
