@@ -1,0 +1,283 @@
+#include "simulation/Simulation.Zelmora/SD.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "basis/base/Errors.h"
+#include "basis/base/NumberText.h"
+#include "simulation/Simulation.Zelmora/DynamicsArithmetic.h"
+#include "simulation/Simulation.Zelmora/DynamicsModule.h"
+#include "simulation/Simulation.Zelmora/Memo.h"
+#include "simulation/Simulation.Zelmora/Specs.h"
+
+namespace Simulation::Zelmora::SD {
+
+namespace {
+
+using Corvanta::Base::FormatInt;
+
+// Makes the derivative of an integral; it is given the integral itself as a
+// handle that does not own it, for derivatives that read their own stock.
+using DerivativeFactory = std::function<Dynamics<double>(const Dynamics<double>& self)>;
+
+[[noreturn]] void ThrowIncorrectPhase(const char* method, std::int32_t phase) {
+    throw Corvanta::Base::Exception(std::string("integ (") + method +
+                                    "): incorrect phase = " + FormatInt(phase));
+}
+
+[[noreturn]] void ThrowNull(const char* parameter) {
+    throw Corvanta::Base::ArgumentNullException(std::string("Value cannot be null. (Parameter '") +
+                                                parameter + "')");
+}
+
+// The integral: the integration step, memoised per iteration and phase, with
+// the memo's lookup as the values of the integral at earlier points.  The
+// step reaches the integral through this object itself, so the integral does
+// not own itself.
+class IntegFn final : public ComputationFn<double, Point> {
+public:
+    IntegFn(DerivativeFactory derivative, Dynamics<double> init)
+        : factory_(std::move(derivative)), init_(std::move(init)) {}
+
+    double Invoke(const Point& p) const override {
+        if (p.Phase >= 0) return Lookup(p);
+        return Lookup(Zelmora::Detail::IterationStartPoint(p));
+    }
+
+    // The integral as a handle that does not own it; valid while this lives.
+    Dynamics<double> Self() const { return Dynamics<double>(std::make_shared<const SelfFn>(this)); }
+
+private:
+    class SelfFn final : public ComputationFn<double, Point> {
+    public:
+        explicit SelfFn(const IntegFn* owner) : owner_(owner) {}
+        double Invoke(const Point& p) const override { return owner_->Invoke(p); }
+
+    private:
+        const IntegFn* owner_;
+    };
+
+    double Lookup(const Point& p) const {
+        return core_.Lookup(p, [this](const Point& q) { return Step(q); });
+    }
+
+    // The auxiliary point of iteration n and phase g, in p's run, with p's priority.
+    static Point At(const Point& p, std::int32_t n, std::int32_t g) {
+        return Point{p.Run, p.Specs, SpecsModule::integTime(*p.Specs, n, g), p.Priority, n, g};
+    }
+
+    const Dynamics<double>& Derivative() const {
+        if (!derivative_) {
+            if (forcing_)
+                throw Corvanta::Base::InvalidOperationException(
+                    "The derivative of the integral asked for the integral while it was being "
+                    "created.");
+            forcing_ = true;
+            Dynamics<double> f;
+            try {
+                f = factory_(Self());
+            } catch (...) {
+                forcing_ = false;
+                throw;
+            }
+            forcing_ = false;
+            if (!f)
+                throw Corvanta::Base::InvalidOperationException(
+                    "The derivative of the integral is empty.");
+            derivative_ = std::move(f);
+            factory_ = nullptr;  // whatever it captured is no longer needed
+        }
+        return derivative_;
+    }
+
+    double Step(const Point& p) const {
+        const double dt = p.Specs->DT;
+        const std::int32_t n = p.Iteration;
+        switch (p.Specs->Method) {
+            case Method::RungeKutta2:
+                return StepRK2(p, n, dt);
+            case Method::RungeKutta4:
+                return StepRK4(p, n, dt);
+            default:
+                return StepEuler(p, n, dt);
+        }
+    }
+
+    double StepEuler(const Point& p, std::int32_t n, double dt) const {
+        if (p.Phase != 0) ThrowIncorrectPhase("Euler", p.Phase);
+        if (n == 0) return init_(p);
+        const Point p0 = At(p, n - 1, 0);
+        const double a = Lookup(p0);
+        const double k1 = Derivative()(p0);
+        return k1 * dt + a;
+    }
+
+    double StepRK2(const Point& p, std::int32_t n, double dt) const {
+        switch (p.Phase) {
+            case 0: {
+                if (n == 0) return init_(p);
+                const Point p0 = At(p, n - 1, 0);
+                const Point p1 = At(p, n - 1, 1);
+                const double a = Lookup(p0);
+                const double k1 = Derivative()(p0);
+                const double k2 = Derivative()(p1);
+                return (k2 + k1) * (dt * 0.5) + a;
+            }
+            case 1: {
+                const Point p0 = At(p, n, 0);
+                const double a = Lookup(p0);
+                const double k1 = Derivative()(p0);
+                return k1 * dt + a;
+            }
+            default:
+                ThrowIncorrectPhase("RK2", p.Phase);
+        }
+    }
+
+    double StepRK4(const Point& p, std::int32_t n, double dt) const {
+        switch (p.Phase) {
+            case 0: {
+                if (n == 0) return init_(p);
+                const Point p0 = At(p, n - 1, 0);
+                const Point p1 = At(p, n - 1, 1);
+                const Point p2 = At(p, n - 1, 2);
+                const Point p3 = At(p, n - 1, 3);
+                const double a = Lookup(p0);
+                const double k1 = Derivative()(p0);
+                const double k2 = Derivative()(p1);
+                const double k3 = Derivative()(p2);
+                const double k4 = Derivative()(p3);
+                return (k4 + ((k3 + k3) + ((k2 + k2) + k1))) * (dt / 6.0) + a;
+            }
+            case 1: {
+                const Point p0 = At(p, n, 0);
+                const double a = Lookup(p0);
+                const double k1 = Derivative()(p0);
+                return k1 * (dt * 0.5) + a;
+            }
+            case 2: {
+                const Point p0 = At(p, n, 0);
+                const Point p1 = At(p, n, 1);
+                const double a = Lookup(p0);
+                const double k2 = Derivative()(p1);
+                return (dt * 0.5) * k2 + a;
+            }
+            case 3: {
+                const Point p0 = At(p, n, 0);
+                const Point p2 = At(p, n, 2);
+                const double a = Lookup(p0);
+                const double k3 = Derivative()(p2);
+                return k3 * dt + a;
+            }
+            default:
+                ThrowIncorrectPhase("RK4", p.Phase);
+        }
+    }
+
+    // Touched only by the thread of the run the integral is bound to: the
+    // memo refuses every other run before a step runs.
+    mutable DerivativeFactory factory_;
+    mutable Dynamics<double> derivative_;
+    mutable bool forcing_ = false;
+    const Dynamics<double> init_;
+    Zelmora::Detail::DynamicsMemoCore<double> core_;
+};
+
+Dynamics<double> NewInteg(DerivativeFactory derivative, Dynamics<double> init) {
+    return Dynamics<double>(
+        std::make_shared<const IntegFn>(std::move(derivative), std::move(init)));
+}
+
+// A lazy dynamics shared by several derivatives and forced by the first.
+class SharedLazy {
+public:
+    explicit SharedLazy(LazyDynamics f) : f_(std::move(f)) {}
+    const Dynamics<double>& Force() {
+        if (!value_) {
+            value_ = f_();
+            f_ = nullptr;
+        }
+        return value_;
+    }
+
+private:
+    LazyDynamics f_;
+    Dynamics<double> value_;
+};
+
+void CheckOrder(const char* operation, std::int32_t order) {
+    if (order < 1)
+        throw Corvanta::Base::Exception(std::string("The order of ") + operation +
+                                        " must be at least 1, not " + FormatInt(order) + ".");
+}
+
+}  // namespace
+
+Dynamics<double> Integ(LazyDynamics derivative, Dynamics<double> init) {
+    if (!derivative) ThrowNull("derivative");
+    if (!init) ThrowNull("init");
+    return NewInteg([d = std::move(derivative)](const Dynamics<double>&) { return d(); },
+                    std::move(init));
+}
+
+Dynamics<double> SmoothNI(LazyDynamics input, LazyDynamics averagingTime, std::int32_t order,
+                          Dynamics<double> init) {
+    CheckOrder("SmoothNI", order);
+    if (!input) ThrowNull("input");
+    if (!averagingTime) ThrowNull("averagingTime");
+    if (!init) ThrowNull("init");
+    const double n = static_cast<double>(order);
+    auto t = std::make_shared<SharedLazy>(std::move(averagingTime));
+    // y0' = (x - y0) / (t / n); yk' = (y(k-1) - yk) / (t / n).
+    Dynamics<double> y = NewInteg(
+        [x = std::move(input), t, n](const Dynamics<double>& self) {
+            const Dynamics<double> xs = x();
+            const Dynamics<double>& ts = t->Force();
+            return (xs - self) / (ts / n);
+        },
+        init);
+    for (std::int32_t k = 1; k < order; ++k) {
+        y = NewInteg(
+            [previous = y, t, n](const Dynamics<double>& self) {
+                const Dynamics<double>& ts = t->Force();
+                return (previous - self) / (ts / n);
+            },
+            init);
+    }
+    return y;
+}
+
+Dynamics<double> DelayNI(LazyDynamics input, Dynamics<double> delayTime, std::int32_t order,
+                         Dynamics<double> init) {
+    CheckOrder("DelayNI", order);
+    if (!input) ThrowNull("input");
+    if (!delayTime) ThrowNull("delayTime");
+    if (!init) ThrowNull("init");
+    const Dynamics<double> share = delayTime / static_cast<double>(order);
+    // Every stage starts in equilibrium with an inflow of init: (t / n) x init,
+    // init invoked first.
+    const Dynamics<double> stageInit([init, share](const Point& p) {
+        const double i = init(p);
+        const double s = share(p);
+        return s * i;
+    });
+    // y0' = x - o0; yk' = o(k-1) - ok; ok = yk / (t / n).
+    Dynamics<double> y = NewInteg(
+        [x = std::move(input), share](const Dynamics<double>& self) {
+            const Dynamics<double> xs = x();
+            return xs - self / share;
+        },
+        stageInit);
+    Dynamics<double> outflow = y / share;
+    for (std::int32_t k = 1; k < order; ++k) {
+        y = NewInteg([previous = outflow,
+                      share](const Dynamics<double>& self) { return previous - self / share; },
+                     stageInit);
+        outflow = y / share;
+    }
+    return outflow;
+}
+
+}  // namespace Simulation::Zelmora::SD

@@ -1,0 +1,390 @@
+// System-dynamics integration: integrals by the three methods checked against
+// the exact recurrences and closed forms of simple models, the order in which
+// the schemes evaluate the derivative, smoothings and delays of order n, and
+// the lifetime of the integrals.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "basis/base/Errors.h"
+#include "simulation/Simulation.Zelmora/DynamicsArithmetic.h"
+#include "simulation/Simulation.Zelmora/DynamicsModule.h"
+#include "simulation/Simulation.Zelmora/EventQueue.h"
+#include "simulation/Simulation.Zelmora/SD.h"
+#include "simulation/Simulation.Zelmora/SimulationModule.h"
+
+namespace Zelmora = Simulation::Zelmora;
+namespace SD = Simulation::Zelmora::SD;
+using Corvanta::Base::Exception;
+using Corvanta::Base::InvalidOperationException;
+using Zelmora::Dynamics;
+using Zelmora::Method;
+using Zelmora::Point;
+using Zelmora::Specs;
+
+namespace {
+
+constexpr Method AllMethods[] = {Method::Euler, Method::RungeKutta2, Method::RungeKutta4};
+
+Specs MakeSpecs(double start, double stop, double dt, Method method) {
+    Specs s;
+    s.StartTime = start;
+    s.StopTime = stop;
+    s.DT = dt;
+    s.Method = method;
+    return s;
+}
+
+Dynamics<double> Const(double x) {
+    return Dynamics<double>::From(x);
+}
+
+// Runs one run in which make builds the model's result (given a handle of
+// that result which does not own it, for models that read themselves) and
+// returns the result at every integration time.
+template <class Make>
+std::vector<double> Trajectory(const Specs& specs, Make make) {
+    return Zelmora::SimulationModule::RunBySeriesIndex(
+        1, 0, specs, Zelmora::Simulation<std::vector<double>>([&make](const Zelmora::Run& r) {
+            Dynamics<double> y;
+            const Dynamics<double> self([&y](const Point& p) { return y(p); });
+            y = make(self);
+            std::vector<double> values;
+            for (Point p : r.IntegPoints()) values.push_back(y(p));
+            return values;
+        }));
+}
+
+// y' = c y from y(0) = 1.
+Dynamics<double> Exponential(const Dynamics<double>& self, double c) {
+    return SD::Integ([self, c] { return self * Const(c); }, Const(1.0));
+}
+
+void ExpectRelativelyNear(const std::vector<double>& actual, const std::vector<double>& expected,
+                          double tolerance, const std::string& what) {
+    ASSERT_EQ(actual.size(), expected.size()) << what;
+    for (std::size_t i = 0; i < actual.size(); ++i)
+        EXPECT_LE(std::abs(actual[i] - expected[i]), tolerance * std::abs(expected[i]))
+            << what << " at iteration " << i << ": " << actual[i] << " vs " << expected[i];
+}
+
+TEST(IntegTest, AConstantDerivativeGivesTheSameLineUnderEveryMethod) {
+    for (Method m : AllMethods) {
+        const auto values = Trajectory(MakeSpecs(0, 1, 0.5, m), [](const Dynamics<double>&) {
+            return SD::Integ([] { return Const(1.0); }, Const(0.0));
+        });
+        EXPECT_EQ(values, (std::vector<double>{0.0, 0.5, 1.0})) << Zelmora::ToString(m);
+    }
+}
+
+TEST(IntegTest, GrowthAtRateOneGivesTheValuesOfEachScheme) {
+    const auto euler =
+        Trajectory(MakeSpecs(0, 1, 0.1, Method::Euler),
+                   [](const Dynamics<double>& self) { return Exponential(self, 1.0); });
+    ASSERT_EQ(euler.size(), 11u);
+    double a = 1.0;
+    for (int i = 0; i < 10; ++i) a = a * 0.1 + a;  // k1 x DT + a with k1 = a
+    EXPECT_EQ(euler[10], a);
+    EXPECT_NEAR(euler[10], 2.5937424601, 1e-12);
+
+    const auto rk2 =
+        Trajectory(MakeSpecs(0, 1, 1, Method::RungeKutta2),
+                   [](const Dynamics<double>& self) { return Exponential(self, 1.0); });
+    EXPECT_EQ(rk2, (std::vector<double>{1.0, 2.5}));
+
+    const auto rk4 =
+        Trajectory(MakeSpecs(0, 1, 1, Method::RungeKutta4),
+                   [](const Dynamics<double>& self) { return Exponential(self, 1.0); });
+    ASSERT_EQ(rk4.size(), 2u);
+    EXPECT_EQ(rk4[1], (2.75 + ((1.75 + 1.75) + ((1.5 + 1.5) + 1.0))) * (1.0 / 6.0) + 1.0);
+    EXPECT_NEAR(rk4[1], 2.7083333333333333, 1e-15);
+}
+
+// Exponential decay y' = -k y: each method multiplies y by its own
+// polynomial of h = k dt at every step, so y_n is that polynomial to the n.
+TEST(IntegTest, ExponentialDecayFollowsEachMethodsAmplificationFactor) {
+    const double k = 0.7;
+    const double dt = 0.05;
+    const double h = k * dt;
+    struct Case {
+        Method method;
+        double factor;
+        double errorAgainstExp;  // its global error against e^(-kt) over this horizon
+    };
+    const Case cases[] = {
+        {Method::Euler, 1 - h, 0.15},
+        {Method::RungeKutta2, 1 - h + h * h / 2, 2e-3},
+        {Method::RungeKutta4, 1 - h + h * h / 2 - h * h * h / 6 + h * h * h * h / 24, 2e-7},
+    };
+    for (const Case& c : cases) {
+        const auto values =
+            Trajectory(MakeSpecs(0, 10, dt, c.method),
+                       [k](const Dynamics<double>& self) { return Exponential(self, -k); });
+        std::vector<double> recurrence, exact;
+        for (std::size_t n = 0; n < values.size(); ++n) {
+            recurrence.push_back(std::pow(c.factor, static_cast<double>(n)));
+            exact.push_back(std::exp(-k * dt * static_cast<double>(n)));
+        }
+        ExpectRelativelyNear(values, recurrence, 1e-12, Zelmora::ToString(c.method));
+        ExpectRelativelyNear(values, exact, c.errorAgainstExp,
+                             Zelmora::ToString(c.method) + " against e^-kt");
+    }
+}
+
+// y' = t^2 from 0: Euler sums the left rectangles, the trapezoids of RK2 are
+// off by t dt^2 / 6, and Simpson's rule of RK4 is exact for a square.
+TEST(IntegTest, APolynomialInTimeGivesEachMethodsQuadrature) {
+    const double dt = 0.25;
+    const auto square = [](const Dynamics<double>&) {
+        const Dynamics<double>& t = Zelmora::DynamicsModule::Time();
+        return SD::Integ([t] { return t * t; }, Const(0.0));
+    };
+    const Specs euler = MakeSpecs(0, 20, dt, Method::Euler);
+    const Specs rk2 = MakeSpecs(0, 20, dt, Method::RungeKutta2);
+    const Specs rk4 = MakeSpecs(0, 20, dt, Method::RungeKutta4);
+    std::vector<double> left, trapezoid, simpson;
+    for (std::int32_t n = 0; n < euler.IterationCount(); ++n) {
+        const double t = n * dt;
+        const double m = n;
+        left.push_back(dt * dt * dt * (m - 1) * m * (2 * m - 1) / 6);
+        trapezoid.push_back(t * t * t / 3 + t * dt * dt / 6);
+        simpson.push_back(t * t * t / 3);
+    }
+    // The zero of iteration 0 is compared absolutely through the others.
+    auto withoutStart = [](std::vector<double> v) {
+        return std::vector<double>(v.begin() + 1, v.end());
+    };
+    EXPECT_EQ(Trajectory(euler, square)[0], 0.0);
+    ExpectRelativelyNear(withoutStart(Trajectory(euler, square)), withoutStart(left), 1e-12,
+                         "Euler");
+    ExpectRelativelyNear(withoutStart(Trajectory(rk2, square)), withoutStart(trapezoid), 1e-12,
+                         "RK2");
+    ExpectRelativelyNear(withoutStart(Trajectory(rk4, square)), withoutStart(simpson), 1e-12,
+                         "RK4");
+}
+
+struct Evaluation {
+    std::int32_t iteration;
+    std::int32_t phase;
+    bool operator==(const Evaluation&) const = default;
+};
+
+// Where the derivative is evaluated while the integral is read at every
+// phase of iterations 0 and 1, in order.
+std::vector<Evaluation> DerivativeEvaluations(Method method) {
+    std::vector<Evaluation> evaluations;
+    const Specs specs = MakeSpecs(0, 1, 1, method);
+    Zelmora::SimulationModule::RunBySeriesIndex(
+        1, 0, specs, Zelmora::Simulation<int>([&](const Zelmora::Run& r) {
+            const Dynamics<double> f([&evaluations](const Point& p) {
+                evaluations.push_back({p.Iteration, p.Phase});
+                return 1.0;
+            });
+            const Dynamics<double> y = SD::Integ([f] { return f; }, Const(0.0));
+            for (std::int32_t n = 0; n < 2; ++n)
+                for (std::int32_t g = 0; g < specs.PhaseCount(); ++g)
+                    y(Point{&r, &r.Specs, Zelmora::SpecsModule::integTime(specs, n, g), 0, n, g});
+            return 0;
+        }));
+    return evaluations;
+}
+
+TEST(IntegTest, EachSchemeEvaluatesTheDerivativeWhereAndInTheOrderItLists) {
+    EXPECT_EQ(DerivativeEvaluations(Method::Euler), (std::vector<Evaluation>{{0, 0}}));
+    // (0,1): f(0,0); (1,0): f(0,0) f(0,1); (1,1): f(1,0).
+    EXPECT_EQ(DerivativeEvaluations(Method::RungeKutta2),
+              (std::vector<Evaluation>{{0, 0}, {0, 0}, {0, 1}, {1, 0}}));
+    // (0,1..3): f(0,0) f(0,1) f(0,2); (1,0): f(0,0..3); (1,1..3): f(1,0) f(1,1) f(1,2).
+    EXPECT_EQ(DerivativeEvaluations(Method::RungeKutta4),
+              (std::vector<Evaluation>{
+                  {0, 0}, {0, 1}, {0, 2}, {0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1}, {1, 2}}));
+}
+
+TEST(IntegTest, TheDerivativeIsCreatedOnceAtItsFirstUse) {
+    for (Method m : AllMethods) {
+        int created = 0;
+        const Specs specs = MakeSpecs(0, 3, 1, m);
+        Zelmora::SimulationModule::RunBySeriesIndex(
+            1, 0, specs, Zelmora::Simulation<int>([&](const Zelmora::Run& r) {
+                const Dynamics<double> y = SD::Integ(
+                    [&created] {
+                        ++created;
+                        return Const(2.0);
+                    },
+                    Const(1.0));
+                EXPECT_EQ(created, 0);
+                EXPECT_EQ(y(r.IntegStartPoint()), 1.0);
+                EXPECT_EQ(created, 0) << "the initial value needs no derivative";
+                EXPECT_EQ(y(r.IntegStopPoint()), 7.0);
+                EXPECT_EQ(created, 1);
+                return 0;
+            }));
+        EXPECT_EQ(created, 1) << Zelmora::ToString(m);
+    }
+}
+
+TEST(IntegTest, AnEventPointReadsTheValueAtPhaseZeroOfItsIteration) {
+    const Specs specs = MakeSpecs(0, 2, 0.5, Method::RungeKutta4);
+    Zelmora::SimulationModule::RunBySeriesIndex(
+        1, 0, specs, Zelmora::Simulation<int>([](const Zelmora::Run& r) {
+            const Dynamics<double> y =
+                SD::Integ([] { return Zelmora::DynamicsModule::Time(); }, Const(0.0));
+            const double atEvent =
+                y(Point{&r, &r.Specs, 0.7, 0, Zelmora::EventIteration(r.Specs, 0.7), -1});
+            const double atGrid = y(Point{&r, &r.Specs, 0.5, 0, 1, 0});
+            EXPECT_EQ(atEvent, atGrid);
+            EXPECT_DOUBLE_EQ(atGrid, 0.125);  // t^2 / 2 at 0.5
+            return 0;
+        }));
+}
+
+TEST(IntegTest, ErrorsOfTheDerivativeAndOfTheInitialValuePropagate) {
+    const Specs specs = MakeSpecs(0, 3, 1, Method::Euler);
+    auto runOnce = [&specs](Dynamics<double> y) {
+        return Zelmora::SimulationModule::RunBySeriesIndex(
+            1, 0, specs, Zelmora::Simulation<double>([&y](const Zelmora::Run& r) {
+                return y(r.IntegStopPoint());
+            }));
+    };
+    const Dynamics<double> failing([](const Point&) -> double { throw Exception("bad value"); });
+    EXPECT_THROW(runOnce(SD::Integ([] { return Const(1.0); }, failing)), Exception);
+    EXPECT_THROW(runOnce(SD::Integ([failing] { return failing; }, Const(0.0))), Exception);
+    EXPECT_THROW(runOnce(SD::Integ([]() -> Dynamics<double> { throw Exception("no derivative"); },
+                                   Const(0.0))),
+                 Exception);
+    EXPECT_THROW(SD::Integ({}, Const(0.0)), Corvanta::Base::ArgumentNullException);
+}
+
+TEST(IntegTest, AnIntegralFirstUsedInOneRunRefusesAnother) {
+    const Specs specs = MakeSpecs(0, 3, 1, Method::Euler);
+    const Dynamics<double> y = SD::Integ([] { return Const(1.0); }, Const(0.0));
+    auto stop = Zelmora::DynamicsModule::RunInStopTime(y);
+    EXPECT_EQ(Zelmora::SimulationModule::RunBySeriesIndex(1, 0, specs, stop), 3.0);
+    EXPECT_THROW(Zelmora::SimulationModule::RunBySeriesIndex(1, 0, specs, stop),
+                 InvalidOperationException);
+}
+
+TEST(IntegTest, NothingOutlivesTheRun) {
+    // The integral, a smoothing and a delay that read themselves and each
+    // other through the run's own handles are all freed when the run ends.
+    std::vector<std::weak_ptr<const Zelmora::ComputationFn<double, Point>>> functions;
+    const Specs specs = MakeSpecs(0, 5, 0.5, Method::RungeKutta4);
+    Zelmora::SimulationModule::RunBySeriesIndex(
+        1, 0, specs, Zelmora::Simulation<int>([&](const Zelmora::Run& r) {
+            Dynamics<double> y;
+            const Dynamics<double> yRef([&y](const Point& p) { return y(p); });
+            y = SD::Integ([yRef] { return Const(1.0) - yRef; }, Const(0.0));
+            const Dynamics<double> smooth =
+                SD::SmoothNI([yRef] { return yRef; }, [] { return Const(2.0); }, 3, Const(0.0));
+            const Dynamics<double> delay =
+                SD::DelayNI([yRef] { return yRef; }, Const(2.0), 3, Const(0.0));
+            for (Point p : r.IntegPoints()) {
+                y(p);
+                smooth(p);
+                delay(p);
+            }
+            for (const Dynamics<double>* d :
+                 std::initializer_list<const Dynamics<double>*>{&y, &smooth, &delay})
+                functions.push_back(d->Invoke());
+            return 0;
+        }));
+    for (const auto& f : functions) EXPECT_TRUE(f.expired());
+}
+
+// A chain of order-3 smoothing stages under Euler, written out by hand with
+// the same arithmetic: stage k moves by ((input - yk) / (t / 3)) x dt.
+TEST(SmoothNITest, FollowsTheChainOfItsStagesExactly) {
+    const double t = 2.0;
+    const Specs specs = MakeSpecs(0, 20, 0.25, Method::Euler);
+    const auto values = Trajectory(specs, [t](const Dynamics<double>&) {
+        return SD::SmoothNI([] { return Const(10.0); }, [t] { return Const(t); }, 3, Const(0.0));
+    });
+    std::vector<double> expected;
+    double y[3] = {0, 0, 0};
+    for (std::int32_t n = 0; n < specs.IterationCount(); ++n) {
+        expected.push_back(y[2]);
+        const double d0 = (10.0 - y[0]) / (t / 3.0);
+        const double d1 = (y[0] - y[1]) / (t / 3.0);
+        const double d2 = (y[1] - y[2]) / (t / 3.0);
+        y[0] = d0 * specs.DT + y[0];
+        y[1] = d1 * specs.DT + y[1];
+        y[2] = d2 * specs.DT + y[2];
+    }
+    EXPECT_EQ(values, expected);
+}
+
+TEST(SmoothNITest, AConstantInputIsApproachedMonotonicallyUnderEveryMethod) {
+    for (Method m : AllMethods) {
+        int timeForced = 0;
+        int inputForced = 0;
+        const auto values = Trajectory(MakeSpecs(0, 40, 0.1, m), [&](const Dynamics<double>&) {
+            return SD::SmoothNI(
+                [&inputForced] {
+                    ++inputForced;
+                    return Const(10.0);
+                },
+                [&timeForced] {
+                    ++timeForced;
+                    return Const(2.0);
+                },
+                3, Const(0.0));
+        });
+        EXPECT_EQ(timeForced, 1);
+        EXPECT_EQ(inputForced, 1);
+        EXPECT_EQ(values.front(), 0.0);
+        for (std::size_t i = 1; i < values.size(); ++i) {
+            EXPECT_GE(values[i], values[i - 1]) << Zelmora::ToString(m) << " at " << i;
+            EXPECT_LT(values[i], 10.0);
+        }
+        EXPECT_GT(values[10], values[0]);
+        EXPECT_NEAR(values.back(), 10.0, 1e-4) << Zelmora::ToString(m);
+    }
+}
+
+TEST(DelayNITest, AnInputEqualToTheInitialValueStaysThere) {
+    for (Method m : AllMethods) {
+        const auto values = Trajectory(MakeSpecs(0, 30, 0.25, m), [](const Dynamics<double>&) {
+            return SD::DelayNI([] { return Const(4.0); }, Const(3.0), 3, Const(4.0));
+        });
+        for (double v : values) EXPECT_NEAR(v, 4.0, 1e-12) << Zelmora::ToString(m);
+    }
+}
+
+TEST(DelayNITest, AStepOfTheInputArrivesAfterTheDelay) {
+    // Order 1 under Euler: the outflow o = y / t with y' = x - o, y(0) = t x init.
+    const double t = 2.0;
+    const Specs specs = MakeSpecs(0, 20, 0.5, Method::Euler);
+    const auto values = Trajectory(specs, [t](const Dynamics<double>&) {
+        const Dynamics<double> step([](const Point& p) { return p.Time < 5.0 ? 1.0 : 3.0; });
+        return SD::DelayNI([step] { return step; }, Const(t), 1, Const(1.0));
+    });
+    std::vector<double> expected;
+    double y = (t / 1.0) * 1.0;
+    for (std::int32_t n = 0; n < specs.IterationCount(); ++n) {
+        expected.push_back(y / (t / 1.0));
+        const double x = n * specs.DT < 5.0 ? 1.0 : 3.0;
+        const double d = x - y / (t / 1.0);
+        y = d * specs.DT + y;
+    }
+    EXPECT_EQ(values, expected);
+    EXPECT_LT(values[10], 1.5);  // at t = 5 nothing has arrived yet
+    EXPECT_NEAR(values.back(), 3.0, 1e-2);
+}
+
+TEST(SmoothAndDelayTest, AnOrderBelowOneIsRefusedWhenCalled) {
+    for (std::int32_t order : {0, -1}) {
+        EXPECT_THROW(
+            SD::SmoothNI([] { return Const(1.0); }, [] { return Const(1.0); }, order, Const(0.0)),
+            Exception);
+        EXPECT_THROW(SD::DelayNI([] { return Const(1.0); }, Const(1.0), order, Const(0.0)),
+                     Exception);
+    }
+}
+
+}  // namespace
