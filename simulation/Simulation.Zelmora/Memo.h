@@ -70,14 +70,7 @@ public:
     template <class Compute>
     const V& Get(const Run& r, Compute&& compute) const {
         if (const Entry* e = entry_.load(std::memory_order_acquire)) return ValueFor(*e, r);
-        if (MemoComputingMark::IsHeldByThisThread(computing_)) ThrowMemoReentered();
-        std::lock_guard<std::mutex> guard(lock_);
-        if (const Entry* e = entry_.load(std::memory_order_relaxed)) return ValueFor(*e, r);
-        MemoComputingMark mark(computing_);
-        // Stored only after compute returns: an error leaves the cell empty.
-        owned_ = std::make_unique<const Entry>(r.UniqueId, compute(r));
-        entry_.store(owned_.get(), std::memory_order_release);
-        return owned_->value;
+        return GetLocked(r, compute);
     }
 
 private:
@@ -90,6 +83,19 @@ private:
     static const V& ValueFor(const Entry& e, const Run& r) {
         if (e.id != r.UniqueId) ThrowSimulationMemoMisuse();
         return e.value;
+    }
+
+    // Kept out of line, so that the fast path stays small where it is inlined.
+    template <class Compute>
+    [[gnu::noinline]] const V& GetLocked(const Run& r, Compute& compute) const {
+        if (MemoComputingMark::IsHeldByThisThread(computing_)) ThrowMemoReentered();
+        std::lock_guard<std::mutex> guard(lock_);
+        if (const Entry* e = entry_.load(std::memory_order_relaxed)) return ValueFor(*e, r);
+        MemoComputingMark mark(computing_);
+        // Stored only after compute returns: an error leaves the cell empty.
+        owned_ = std::make_unique<const Entry>(r.UniqueId, compute(r));
+        entry_.store(owned_.get(), std::memory_order_release);
+        return owned_->value;
     }
 
     mutable std::atomic<const Entry*> entry_{nullptr};
@@ -246,6 +252,18 @@ public:
         const std::int32_t h = p.Phase;
         if (k < 0 || k >= t.iterationCount || h < 0 || h >= t.phaseCount)
             ThrowPointOutsideMemoTable(p, t.iterationCount, t.phaseCount);
+        if (k < t.nextIteration || (k == t.nextIteration && h < t.nextPhase))
+            return t.values[std::size_t(k) * std::size_t(t.phaseCount) + std::size_t(h)].value;
+        return Fill(t, p, step);
+    }
+
+private:
+    // Computes (next iteration, next phase) up to p's (k, h) in order and
+    // returns the value of (k, h); out of line, as it runs once per slot.
+    template <class Step>
+    [[gnu::noinline]] static const T& Fill(DynamicsMemoTable<T>& t, const Point& p, Step& step) {
+        const std::int32_t k = p.Iteration;
+        const std::int32_t h = p.Phase;
         while (t.nextIteration < k || (t.nextIteration == k && t.nextPhase <= h)) {
             const std::int32_t n = t.nextIteration;
             const std::int32_t g = t.nextPhase;
@@ -264,7 +282,6 @@ public:
         return t.values[std::size_t(k) * std::size_t(t.phaseCount) + std::size_t(h)].value;
     }
 
-private:
     SimulationMemoCell<std::unique_ptr<DynamicsMemoTable<T>>> cell_;
 };
 
@@ -289,6 +306,14 @@ public:
             *p.Run, [](const Run& r) { return std::make_unique<Memo0Table<T>>(r.Specs); });
         const std::int32_t k = p.Iteration;
         if (k < 0 || k >= t.iterationCount) ThrowPointOutsideMemoTable(p, t.iterationCount, 1);
+        if (k < t.filled) return t.values[std::size_t(k)].value;
+        return Fill(t, p, step);
+    }
+
+private:
+    template <class Step>
+    [[gnu::noinline]] static const T& Fill(Memo0Table<T>& t, const Point& p, Step& step) {
+        const std::int32_t k = p.Iteration;
         while (t.filled <= k) {
             const std::int32_t n = t.filled;
             const Point q{p.Run, p.Specs, SpecsModule::integTime(*p.Specs, n, 0), p.Priority, n, 0};
@@ -303,7 +328,6 @@ public:
         return t.values[std::size_t(k)].value;
     }
 
-private:
     SimulationMemoCell<std::unique_ptr<Memo0Table<T>>> cell_;
 };
 

@@ -1,0 +1,273 @@
+// links: zelmora
+// A chain of N stocks, each flowing into the next: s0' = 1 - k s0 and
+// si' = k s(i-1) - k si, integrated by SD::Integ (Euler and fourth-order
+// Runge-Kutta) and read at every integration time, beside a plain C++ loop
+// that integrates the same equations with the same arithmetic over a
+// std::vector<double> in the same benchmark run.  The two must end with the
+// same values, bit for bit.
+//
+// Counters: stock-phase evaluations per second (items_per_second), the peak
+// of live heap bytes per stock during one run beside the bytes its memo
+// table needs (IterationCount x PhaseCount doubles), the heap allocations
+// made after the first two integration times (nothing may grow per
+// evaluation), and the process's peak resident size.  The closing lines give
+// the integrals' rate as a ratio of the plain loop's.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "simulation/Simulation.Zelmora/DynamicsArithmetic.h"
+#include "simulation/Simulation.Zelmora/Run.h"
+#include "simulation/Simulation.Zelmora/SD.h"
+#include "simulation/Simulation.Zelmora/SimulationModule.h"
+
+// Counting replacements of the plain global allocation functions, which
+// also keep the live and the peak heap bytes (by the allocator's usable
+// size).  GCC, seeing malloc and free inlined into one file, takes the pairs
+// for mismatched.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+namespace {
+std::atomic<std::uint64_t> allocations{0};
+std::atomic<std::int64_t> liveBytes{0};
+std::atomic<std::int64_t> peakBytes{0};
+
+void* Allocate(std::size_t size) {
+    void* p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    const std::int64_t live =
+        liveBytes.fetch_add(std::int64_t(malloc_usable_size(p)), std::memory_order_relaxed) +
+        std::int64_t(malloc_usable_size(p));
+    std::int64_t peak = peakBytes.load(std::memory_order_relaxed);
+    while (live > peak && !peakBytes.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
+    }
+    return p;
+}
+
+void Free(void* p) noexcept {
+    if (!p) return;
+    liveBytes.fetch_sub(std::int64_t(malloc_usable_size(p)), std::memory_order_relaxed);
+    std::free(p);
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
+void operator delete(void* p) noexcept {
+    Free(p);
+}
+void operator delete[](void* p) noexcept {
+    Free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    Free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    Free(p);
+}
+
+namespace {
+
+namespace Zelmora = Simulation::Zelmora;
+using Zelmora::Dynamics;
+using Zelmora::Point;
+
+constexpr double Rate = 0.5;
+constexpr double Inflow = 1.0;
+constexpr double Step = 0.125;  // exact in binary, so the grid has exactly the iterations asked for
+
+Zelmora::Specs ChainSpecs(std::int64_t iterations, Zelmora::Method method) {
+    Zelmora::Specs s;
+    s.StartTime = 0;
+    s.StopTime = double(iterations - 1) * Step;
+    s.DT = Step;
+    s.Method = method;
+    return s;
+}
+
+Zelmora::Method MethodOf(std::int64_t arg) {
+    return arg == 4 ? Zelmora::Method::RungeKutta4 : Zelmora::Method::Euler;
+}
+
+struct ChainResult {
+    std::vector<double> last;
+    std::int64_t peakBytes = 0;
+    std::uint64_t lateAllocations = 0;
+};
+
+// One run: the stocks are made inside it and refer to one another through
+// the run's own vector, which owns them for the run.
+ChainResult RunChain(std::int32_t n, const Zelmora::Specs& specs) {
+    ChainResult result;
+    const std::int64_t liveBefore = liveBytes.load();
+    peakBytes.store(liveBefore);
+    Zelmora::SimulationModule::RunBySeriesIndex(
+        1, 0, specs, Zelmora::Simulation<int>([&](const Zelmora::Run& r) {
+            std::vector<Dynamics<double>> stocks(static_cast<std::size_t>(n));
+            const Dynamics<double> k = Dynamics<double>::From(Rate);
+            const Dynamics<double> inflow = Dynamics<double>::From(Inflow);
+            auto ref = [&stocks](std::size_t i) {
+                return Dynamics<double>([&stocks, i](const Point& p) { return stocks[i](p); });
+            };
+            for (std::size_t i = 0; i < stocks.size(); ++i) {
+                const Dynamics<double> self = ref(i);
+                const Dynamics<double> in = i == 0 ? inflow : k * ref(i - 1);
+                stocks[i] = Zelmora::SD::Integ([in, k, self] { return in - k * self; },
+                                               Dynamics<double>::From(0.0));
+            }
+            std::uint64_t allocationsAtTwo = 0;
+            for (Point p : r.IntegPoints()) {
+                if (p.Iteration == 2) allocationsAtTwo = allocations.load();
+                for (const Dynamics<double>& s : stocks) benchmark::DoNotOptimize(s(p));
+            }
+            if (allocationsAtTwo) result.lateAllocations = allocations.load() - allocationsAtTwo;
+            const Point stop = r.IntegStopPoint();
+            for (const Dynamics<double>& s : stocks) result.last.push_back(s(stop));
+            return 0;
+        }));
+    result.peakBytes = peakBytes.load() - liveBefore;
+    return result;
+}
+
+// The same equations and the same arithmetic, by hand.
+[[gnu::noinline]] void Derivatives(const std::vector<double>& y, std::vector<double>& d) {
+    d[0] = Inflow - Rate * y[0];
+    for (std::size_t i = 1; i < y.size(); ++i) d[i] = Rate * y[i - 1] - Rate * y[i];
+}
+
+std::vector<double> PlainChain(std::int32_t n, const Zelmora::Specs& specs) {
+    const std::size_t size = std::size_t(n);
+    const double dt = specs.DT;
+    std::vector<double> y(size, 0.0), stage(size), k1(size), k2(size), k3(size), k4(size);
+    const std::int32_t steps = specs.IterationCount() - 1;
+    for (std::int32_t step = 0; step < steps; ++step) {
+        if (specs.Method == Zelmora::Method::Euler) {
+            Derivatives(y, k1);
+            for (std::size_t i = 0; i < size; ++i) y[i] = k1[i] * dt + y[i];
+        } else {
+            Derivatives(y, k1);
+            for (std::size_t i = 0; i < size; ++i) stage[i] = k1[i] * (dt * 0.5) + y[i];
+            Derivatives(stage, k2);
+            for (std::size_t i = 0; i < size; ++i) stage[i] = (dt * 0.5) * k2[i] + y[i];
+            Derivatives(stage, k3);
+            for (std::size_t i = 0; i < size; ++i) stage[i] = k3[i] * dt + y[i];
+            Derivatives(stage, k4);
+            for (std::size_t i = 0; i < size; ++i)
+                y[i] = (k4[i] + ((k3[i] + k3[i]) + ((k2[i] + k2[i]) + k1[i]))) * (dt / 6.0) + y[i];
+        }
+        benchmark::ClobberMemory();
+    }
+    return y;
+}
+
+double MaxRssMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+void SetEvaluations(benchmark::State& state, const Zelmora::Specs& specs, std::int32_t n) {
+    state.SetItemsProcessed(state.iterations() * std::int64_t(n) * specs.IterationCount() *
+                            specs.PhaseCount());
+}
+
+// Args: stocks, iterations, phases (1 Euler, 4 RK4).
+void BM_StockChain(benchmark::State& state) {
+    const auto n = std::int32_t(state.range(0));
+    const Zelmora::Specs specs = ChainSpecs(state.range(1), MethodOf(state.range(2)));
+    ChainResult last;
+    for (auto _ : state) last = RunChain(n, specs);
+    SetEvaluations(state, specs, n);
+    if (last.last != PlainChain(n, specs))
+        state.SkipWithError("the integrals and the plain loop disagree");
+    const double tableBytes = double(specs.IterationCount()) * specs.PhaseCount() * sizeof(double);
+    state.counters["peak_B/stock"] = double(last.peakBytes) / n;
+    state.counters["table_B/stock"] = tableBytes;
+    state.counters["late_allocs"] = double(last.lateAllocations);
+    state.counters["maxrss_MB"] = MaxRssMegabytes();
+}
+
+void BM_PlainLoop(benchmark::State& state) {
+    const auto n = std::int32_t(state.range(0));
+    const Zelmora::Specs specs = ChainSpecs(state.range(1), MethodOf(state.range(2)));
+    for (auto _ : state) benchmark::DoNotOptimize(PlainChain(n, specs));
+    SetEvaluations(state, specs, n);
+}
+
+void ChainArgs(benchmark::internal::Benchmark* b, bool largest) {
+    for (std::int64_t n : {10, 100, 1000})
+        for (std::int64_t iterations : {10000, 100000})
+            for (std::int64_t phases : {1, 4})
+                if ((n * iterations * phases >= 100'000'000) == largest)
+                    b->Args({n, iterations, phases});
+    b->Unit(benchmark::kMillisecond);
+    if (largest) b->Iterations(1);  // seconds and gigabytes per run
+}
+
+BENCHMARK(BM_StockChain)->Apply([](auto* b) { ChainArgs(b, false); });
+BENCHMARK(BM_PlainLoop)->Apply([](auto* b) { ChainArgs(b, false); });
+BENCHMARK(BM_StockChain)->Apply([](auto* b) { ChainArgs(b, true); });
+BENCHMARK(BM_PlainLoop)->Apply([](auto* b) { ChainArgs(b, true); });
+
+// Prints the usual table, then the integrals' rate as a ratio of the plain loop's.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+            auto it = r.counters.find("items_per_second");
+            if (it == r.counters.end()) continue;
+            const std::string name = r.benchmark_name();
+            const auto slash = name.find('/');
+            if (slash == std::string::npos) continue;
+            std::string args = name.substr(slash);
+            if (auto iterationsSuffix = args.find("/iterations:");
+                iterationsSuffix != std::string::npos)
+                args.erase(iterationsSuffix);
+            rates_[args][name.substr(0, slash)] = it->second.value;
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const auto& [args, rates] : rates_) {
+            auto chain = rates.find("BM_StockChain");
+            auto plain = rates.find("BM_PlainLoop");
+            if (chain == rates.end() || plain == rates.end()) continue;
+            std::printf(
+                "stocks/iterations/phases %s: integrals %.3g evaluations/s, plain loop %.3g; ratio "
+                "%.4f\n",
+                args.c_str(), chain->second, plain->second, chain->second / plain->second);
+        }
+    }
+
+private:
+    std::map<std::string, std::map<std::string, double>> rates_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
