@@ -337,10 +337,11 @@ XmlReader XmlReader::FromString(std::string document) {
 }
 
 XmlReader XmlReader::FromFile(const std::filesystem::path& path) {
-    std::shared_ptr<std::FILE> file(std::fopen(path.c_str(), "rb"), FileCloser());
-    if (!file)
+    std::FILE* opened = std::fopen(path.c_str(), "rb");
+    if (opened == nullptr)
         throw Base::Exception("Could not open the file '" + path.string() +
                               "': " + std::strerror(errno));
+    std::shared_ptr<std::FILE> file(opened, FileCloser());
     std::string name = path.string();
     return FromCallback([file, name](char* buffer, std::size_t size) {
         std::size_t n = std::fread(buffer, 1, size, file.get());
