@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "basis/base/Errors.h"
 #include "simulation/Simulation.Zelmora/DynamicsArithmetic.h"
 #include "simulation/Simulation.Zelmora/DynamicsModule.h"
@@ -317,6 +318,46 @@ TEST(SmoothNITest, FollowsTheChainOfItsStagesExactly) {
         y[2] = d2 * specs.DT + y[2];
     }
     EXPECT_EQ(values, expected);
+}
+
+// Order 1 of a constant input x from 0 is y' = (x - y) / t, so the gap x - y
+// shrinks by each method's amplification factor of h = dt / t at every step.
+TEST(SmoothNITest, OrderOneClosesTheGapByEachMethodsFactor) {
+    const double x = 10.0;
+    const double t = 4.0;
+    const double dt = 0.25;
+    const double h = dt / t;
+    const std::pair<Method, double> cases[] = {
+        {Method::Euler, 1 - h},
+        {Method::RungeKutta2, 1 - h + h * h / 2},
+        {Method::RungeKutta4, 1 - h + h * h / 2 - h * h * h / 6 + h * h * h * h / 24},
+    };
+    for (const auto& [method, factor] : cases) {
+        const auto values = Trajectory(MakeSpecs(0, 30, dt, method), [x,
+                                                                      t](const Dynamics<double>&) {
+            return SD::SmoothNI([x] { return Const(x); }, [t] { return Const(t); }, 1, Const(0.0));
+        });
+        for (std::size_t n = 0; n < values.size(); ++n)
+            EXPECT_NEAR(values[n], x - x * std::pow(factor, static_cast<double>(n)), 1e-12 * x)
+                << Zelmora::ToString(method) << " at iteration " << n;
+    }
+}
+
+TEST(IntegTest, ReadingAnIntegralAllocatesNothingOnceItsTableAndDerivativeExist) {
+    const Specs specs = MakeSpecs(0, 100, 0.5, Method::RungeKutta4);
+    Zelmora::SimulationModule::RunBySeriesIndex(
+        1, 0, specs, Zelmora::Simulation<int>([](const Zelmora::Run& r) {
+            Dynamics<double> y;
+            const Dynamics<double> yRef([&y](const Point& p) { return y(p); });
+            y = SD::Integ([yRef] { return Const(1.0) - yRef; }, Const(0.0));
+            y(Point{&r, &r.Specs, 1.0, 0, 2, 0});  // the table and the derivative are made
+            ZelmoraTests::AllocationCounter counter;
+            double sum = 0;
+            for (Point p : r.IntegPoints()) sum += y(p);
+            EXPECT_EQ(counter.Count(), 0u);
+            EXPECT_GT(sum, 0.0);
+            return 0;
+        }));
 }
 
 TEST(SmoothNITest, AConstantInputIsApproachedMonotonicallyUnderEveryMethod) {
