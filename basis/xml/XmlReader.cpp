@@ -285,6 +285,19 @@ struct XmlReader::Impl {
         return text;
     }
 
+    std::string ReadElementText() {
+        XmlNodeType t = NodeType();
+        if (t != XmlNodeType::Element)
+            throw InvalidOperationException(
+                "The ReadElementText method is not supported on node type " +
+                std::string(ToString(t)) + ".");
+        if (IsEmptyElement()) return {};
+        Read();
+        std::string text = CollectContent();
+        if (NodeType() != XmlNodeType::EndElement) throw XmlException();
+        return text;
+    }
+
     std::string DumpElement(bool outer) {
         XmlNodeType t = NodeType();
         if (t != XmlNodeType::Element) {
@@ -466,6 +479,10 @@ std::string XmlReader::ReadString() {
         if (!m.Read()) break;
     }
     return result;
+}
+
+std::string XmlReader::ReadElementText() {
+    return Live().ReadElementText();
 }
 
 std::string XmlReader::ReadElementContentAsString() {

@@ -122,8 +122,14 @@ public:
     // child elements (XmlException); the reader ends past the element.  Not on
     // an element start: InvalidOperationException.
     std::string ReadElementContentAsString();
-    // The same text through XmlConvert; a text that is no number (or boolean)
-    // raises the conversion's FormatException or OverflowException.
+    // The same text, but the reader stays inside the element: on its end tag,
+    // or on the element itself when it is one empty tag.  This suits the
+    // depth walks, whose next Read then moves on to the following node
+    // whatever the layout.  Not on an element start: InvalidOperationException;
+    // child elements inside: XmlException.
+    std::string ReadElementText();
+    // The text of ReadElementContentAsString through XmlConvert; a text that is no number (or
+    // boolean) raises the conversion's FormatException or OverflowException.
     double ReadElementContentAsDouble();
     std::int32_t ReadElementContentAsInt();
     std::int64_t ReadElementContentAsLong();

@@ -1,5 +1,3 @@
-#include "basis/xml/XmlReader.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "basis/base/Errors.h"
+#include "basis/xml/XmlReader.h"
 
 namespace Corvanta::Xml {
 namespace {
@@ -25,8 +24,8 @@ using Base::XmlException;
 std::string Walk(XmlReader& r) {
     std::string out;
     while (r.Read()) {
-        out += std::string(ToString(r.NodeType())) + " " + r.Name() + " " + std::to_string(r.Depth()) +
-               (r.IsEmptyElement() ? " empty" : "");
+        out += std::string(ToString(r.NodeType())) + " " + r.Name() + " " +
+               std::to_string(r.Depth()) + (r.IsEmptyElement() ? " empty" : "");
         if (!r.Value().empty()) out += " [" + r.Value() + "]";
         out += "\n";
     }
@@ -155,6 +154,29 @@ TEST(XmlReaderTest, ContentReads) {
     EXPECT_EQ(r.NodeType(), XmlNodeType::ProcessingInstruction);
 }
 
+// The depth walk with ReadElementText finds every child, also when one
+// child follows another without white space between them.
+TEST(XmlReaderTest, ElementTextStaysInsideTheElement) {
+    auto r = XmlReader::FromString("<p><a>1</a><b/><c></c><d>x<!--c-->y</d><e><f/></e></p>");
+    ASSERT_TRUE(r.IsStartElement("p"));
+    int d = r.Depth();
+    std::string seen;
+    while (r.Read() && r.Depth() > d) {
+        if (r.Depth() != d + 1 || r.NodeType() != XmlNodeType::Element) continue;
+        std::string name = r.Name();
+        if (name == "e") {
+            EXPECT_THROW(r.ReadElementText(), XmlException);
+            continue;
+        }
+        bool empty = r.IsEmptyElement();
+        seen += name + "=" + r.ReadElementText() + ";";
+        EXPECT_EQ(r.NodeType(), empty ? XmlNodeType::Element : XmlNodeType::EndElement);
+        EXPECT_EQ(r.Name(), name);
+    }
+    EXPECT_EQ(seen, "a=1;b=;c=;d=xy;");
+    EXPECT_THROW(r.ReadElementText(), InvalidOperationException);
+}
+
 TEST(XmlReaderTest, NumericElementReadsRaiseTheConversionErrors) {
     auto r = XmlReader::FromString("<r><a>1,5</a><b>99999999999</b><c/></r>");
     r.ReadStartElement("r");
@@ -188,9 +210,7 @@ TEST(XmlReaderTest, SkipAndRawXml) {
 // secret file named by some of them is never read.
 TEST(XmlReaderTest, MalformedAndUnsafeInputsAreInvalidInputData) {
     auto secret = std::filesystem::temp_directory_path() / "corvanta_xml_secret.txt";
-    {
-        std::ofstream(secret) << "SECRET-CONTENT";
-    }
+    { std::ofstream(secret) << "SECRET-CONTENT"; }
     std::string url = "file://" + secret.string();
     std::string lol = "<!ENTITY lol \"lol\">";
     std::string prev = "lol";
@@ -216,11 +236,13 @@ TEST(XmlReaderTest, MalformedAndUnsafeInputsAreInvalidInputData) {
         {"undeclared entity in an attribute", "<a x=\"&e;\"/>"},
         {"internal entity", "<!DOCTYPE a [<!ENTITY e \"v\">]><a>&e;</a>"},
         {"external entity", "<!DOCTYPE a [<!ENTITY e SYSTEM \"" + url + "\">]><a>&e;</a>"},
-        {"external parameter entity", "<!DOCTYPE a [<!ENTITY % p SYSTEM \"" + url + "\"> %p;]><a/>"},
+        {"external parameter entity",
+         "<!DOCTYPE a [<!ENTITY % p SYSTEM \"" + url + "\"> %p;]><a/>"},
         {"external DTD", "<!DOCTYPE a SYSTEM \"" + url + "\"><a/>"},
         {"network DTD", "<!DOCTYPE a SYSTEM \"http://127.0.0.1:9/x.dtd\"><a/>"},
         {"plain doctype", "<!DOCTYPE a><a/>"},
-        {"billion laughs", "<?xml version=\"1.0\"?><!DOCTYPE lolz [" + lol + "]><lolz>&lol9;</lolz>"},
+        {"billion laughs",
+         "<?xml version=\"1.0\"?><!DOCTYPE lolz [" + lol + "]><lolz>&lol9;</lolz>"},
         {"undeclared prefix", "<p:a/>"},
         {"duplicate attribute", "<a x=\"1\" x=\"2\"/>"},
         {"unquoted attribute", "<a x=1/>"},
@@ -247,9 +269,7 @@ TEST(XmlReaderTest, MalformedAndUnsafeInputsAreInvalidInputData) {
 
 TEST(XmlReaderTest, XIncludeIsAPlainElement) {
     auto secret = std::filesystem::temp_directory_path() / "corvanta_xml_secret2.txt";
-    {
-        std::ofstream(secret) << "SECRET-CONTENT";
-    }
+    { std::ofstream(secret) << "SECRET-CONTENT"; }
     auto r = XmlReader::FromString(
         "<a xmlns:xi=\"http://www.w3.org/2001/XInclude\"><xi:include href=\"" + secret.string() +
         "\" parse=\"text\"/></a>");
@@ -261,7 +281,7 @@ TEST(XmlReaderTest, XIncludeIsAPlainElement) {
 
 TEST(XmlReaderTest, AFailedReaderStaysFailed) {
     auto r = XmlReader::FromString("<a><b></a>");
-    EXPECT_THROW(while (r.Read()) {}, XmlException);
+    EXPECT_THROW(while (r.Read()){}, XmlException);
     EXPECT_THROW(r.Read(), XmlException);
     EXPECT_THROW(r.MoveToContent(), XmlException);
     EXPECT_EQ(r.NodeType(), XmlNodeType::None);
@@ -319,9 +339,7 @@ TEST(XmlReaderTest, AFailingSourcePropagatesItsOwnError) {
 
 TEST(XmlReaderTest, FileAndStreamSources) {
     auto path = std::filesystem::temp_directory_path() / "corvanta_xml_reader_test.xml";
-    {
-        std::ofstream(path, std::ios::binary) << kDocument;
-    }
+    { std::ofstream(path, std::ios::binary) << kDocument; }
     auto f = XmlReader::FromFile(path);
     std::istringstream in(kDocument);
     auto s = XmlReader::FromStream(in);
