@@ -15,6 +15,11 @@ namespace Simulation::Zelmora {
 // A reference holds one current value, starting as its initial value.  It is
 // a handle: copies are the same reference.  A reference belongs to the run
 // that created it and is used only by that run's thread.
+//
+// The handle and its writing computations own the reference's signal source
+// and with it every subscription; Read, Changed and Changed_ do not.  So a
+// handler of the reference's own signal may hold Read or the signals, but a
+// handler that holds the handle or a Write keeps itself alive for good.
 template <class T>
 class Ref {
 public:
@@ -33,42 +38,41 @@ public:
     // Sets the current value, then triggers Changed with it at the point.
     void Write(const T& value, const Point& p) const {
         state_->value = value;
-        state_->source.Trigger(value, p);
+        source_.Trigger(value, p);
     }
 
     Eventive<Unit> Write(T value) const {
-        return Eventive<Unit>([state = state_, value = std::move(value)](const Point& p) {
-            state->value = value;
-            state->source.Trigger(value, p);
-            return Unit{};
-        });
+        return Eventive<Unit>(
+            [state = state_, source = source_, value = std::move(value)](const Point& p) {
+                state->value = value;
+                source.Trigger(value, p);
+                return Unit{};
+            });
     }
 
     // Every value written, at the point of its write.
-    Signal<T> Changed() const { return state_->source.Publish(); }
+    const Signal<T>& Changed() const noexcept { return source_.Publish(); }
     // Changed without the value.
     const Signal<Unit>& Changed_() const noexcept { return state_->changedUnit; }
 
 private:
     struct State {
-        State(T init, SignalSource<T> src)
+        State(T init, const Signal<T>& changed)
             : initial(init),
               value(std::move(init)),
-              source(std::move(src)),
-              changedUnit(SignalModule::Map([](const T&) { return Unit{}; }, source.Publish())) {}
+              changedUnit(SignalModule::Map([](const T&) { return Unit{}; }, changed)) {}
         const T initial;
         T value;
-        const SignalSource<T> source;
         const Signal<Unit> changedUnit;
     };
 
     Ref(T initialValue, SignalSource<T> source)
-        : state_(std::make_shared<State>(std::move(initialValue), std::move(source))),
-          // The read computation holds the state, not the handle, so no
-          // cycle forms between them.
+        : state_(std::make_shared<State>(std::move(initialValue), source.Publish())),
+          source_(std::move(source)),
           read_([state = state_](const Point&) -> T { return state->value; }) {}
 
     std::shared_ptr<State> state_;
+    SignalSource<T> source_;
     Eventive<T> read_;
 };
 
@@ -95,7 +99,7 @@ Eventive<Unit> Write(T value, const Ref<T>& r) {
 }
 
 template <class T>
-Signal<T> Changed(const Ref<T>& r) {
+const Signal<T>& Changed(const Ref<T>& r) noexcept {
     return r.Changed();
 }
 

@@ -1,11 +1,16 @@
 #include "simulation/Simulation.Zelmora/Signal.h"
 
+#include "basis/base/Errors.h"
 #include "simulation/Simulation.Zelmora/EventQueue.h"
 #include "simulation/Simulation.Zelmora/EventiveModule.h"
 #include "simulation/Simulation.Zelmora/ParameterModule.h"
 #include "simulation/Simulation.Zelmora/Run.h"
 
 namespace Simulation::Zelmora {
+
+void Detail::ThrowEmptySignal() {
+    throw Corvanta::Base::InvalidOperationException("The signal has no implementation.");
+}
 
 namespace {
 

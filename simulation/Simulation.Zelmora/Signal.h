@@ -6,11 +6,12 @@
 // handler changes the cell but not the trigger under way, and a trigger
 // allocates nothing of its own.
 //
-// Ownership: the source's cell owns its entries and their handlers; a
-// subscription's disposable refers to the cell and to its entry weakly, so a
-// handler may keep its own disposable without forming a cycle.  A handler
-// that keeps (strongly) the object whose signal it observes does form one:
-// observe through a weak reference there.
+// Ownership: a source owns its subscriptions and their handlers; its signal
+// and the disposables of its subscriptions refer to it weakly, so a handler
+// may keep its own disposable, the signal it observes or a derived signal
+// without forming a cycle.  A handler that keeps the source itself (or an
+// object that owns it and can write it, such as a reference's handle) does
+// form one, which outlives the run: keep such a writer weakly there.
 #include <cstdint>
 #include <memory>
 #include <ranges>
@@ -96,6 +97,8 @@ public:
 };
 
 namespace Detail {
+[[noreturn]] void ThrowEmptySignal();
+
 template <class T, class F>
 class SignalFnOf final : public SignalFn<T> {
 public:
@@ -116,7 +119,7 @@ class Signal {
 public:
     using ValueType = T;
 
-    // A signal without implementation; subscribing to it is a usage error.
+    // A signal without implementation; subscribing to it fails.
     Signal() = default;
     explicit Signal(std::shared_ptr<const SignalFn<T>> fn) : fn_(std::move(fn)) {}
 
@@ -130,11 +133,13 @@ public:
 
     // Subscribes at the point and returns the subscription.
     Disposable Subscribe(const SignalHandler<T>& handler, const Point& p) const {
+        if (!fn_) Detail::ThrowEmptySignal();
         return fn_->Subscribe(handler, p);
     }
 
     // The eventive computation that subscribes the handler where it runs.
     Eventive<Disposable> Subscribe(SignalHandler<T> handler) const {
+        if (!fn_) Detail::ThrowEmptySignal();
         return Eventive<Disposable>([fn = fn_, handler = std::move(handler)](const Point& p) {
             return fn->Subscribe(handler, p);
         });
@@ -178,16 +183,14 @@ struct SignalNode {
     mutable std::shared_ptr<const SignalNode> next;
 };
 
-// The cell of a source: the current list of subscriptions.  It is also the
-// implementation of the source's signal.
+// The cell of a source: the current list of subscriptions.
 template <class T>
-class SignalSourceCell final : public SignalFn<T>,
-                               public std::enable_shared_from_this<SignalSourceCell<T>> {
+class SignalSourceCell final : public std::enable_shared_from_this<SignalSourceCell<T>> {
 public:
     using Node = SignalNode<T>;
     using Entry = SignalEntry<T>;
 
-    Disposable Subscribe(const SignalHandler<T>& handler, const Point&) const override {
+    Disposable Subscribe(const SignalHandler<T>& handler) const {
         auto entry = std::make_shared<const Entry>(handler);
         head_ = std::make_shared<const Node>(entry, std::move(head_));
         std::weak_ptr<const SignalSourceCell> cell = this->weak_from_this();
@@ -229,10 +232,29 @@ private:
     mutable std::shared_ptr<const Node> head_;
 };
 
+// The signal of a source.  It refers to the cell weakly: only the source
+// (whoever can trigger it) keeps the cell, so a handler that holds the
+// signal it is subscribed to forms no cycle.  Once the source is gone no
+// one can trigger the signal, and subscribing to it does nothing.
+template <class T>
+class SignalPublishFn final : public SignalFn<T> {
+public:
+    explicit SignalPublishFn(std::weak_ptr<const SignalSourceCell<T>> cell)
+        : cell_(std::move(cell)) {}
+    Disposable Subscribe(const SignalHandler<T>& handler, const Point&) const override {
+        if (const auto cell = cell_.lock()) return cell->Subscribe(handler);
+        return Disposable();
+    }
+
+private:
+    std::weak_ptr<const SignalSourceCell<T>> cell_;
+};
+
 }  // namespace Detail
 
 // The owner of a list of subscriptions, whose signal is Publish.  Copies
-// are the same source.
+// are the same source.  The source keeps its subscriptions (and whatever
+// their handlers hold) alive; its signal does not keep the source alive.
 template <class T>
 class SignalSource {
 public:
@@ -241,7 +263,7 @@ public:
         return Zelmora::Simulation<SignalSource>([](const Run&) { return SignalSource(); });
     }
 
-    Signal<T> Publish() const { return Signal<T>(cell_); }
+    const Signal<T>& Publish() const noexcept { return publish_; }
 
     // Calls every handler of the current subscriptions, most recent first,
     // each to completion before the next.  An exception leaves the loop.
@@ -258,9 +280,12 @@ public:
     std::int32_t SubscriptionCount() const noexcept { return cell_->Count(); }
 
 private:
-    SignalSource() : cell_(std::make_shared<Detail::SignalSourceCell<T>>()) {}
+    SignalSource()
+        : cell_(std::make_shared<Detail::SignalSourceCell<T>>()),
+          publish_(std::make_shared<const Detail::SignalPublishFn<T>>(cell_)) {}
 
     std::shared_ptr<Detail::SignalSourceCell<T>> cell_;
+    Signal<T> publish_;
 };
 
 namespace SignalSourceModule {
@@ -271,7 +296,7 @@ Zelmora::Simulation<SignalSource<T>> Create() {
 }
 
 template <class T>
-Signal<T> Publish(const SignalSource<T>& source) {
+const Signal<T>& Publish(const SignalSource<T>& source) noexcept {
     return source.Publish();
 }
 
@@ -281,7 +306,8 @@ namespace SignalExtensions {
 
 // Subscribes the handler for the rest of the run.
 template <class T>
-Eventive<Unit> Add(const Signal<T>& signal, SignalHandler<T> handler) {
+Eventive<Unit> Add(const Signal<T>& signal, std::type_identity_t<SignalHandler<T>> handler) {
+    if (!signal) Detail::ThrowEmptySignal();
     return Eventive<Unit>([fn = signal.Invoke(), handler = std::move(handler)](const Point& p) {
         fn->Subscribe(handler, p);
         return Unit{};

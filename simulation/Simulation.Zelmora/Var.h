@@ -32,6 +32,9 @@ inline constexpr std::int32_t TabulationPriority = 20002;
 // holds, for every time at which it was written or memo-read, the value the
 // memo gives for that time and the last value written at it.  It belongs to
 // the run that created it and is used only by that run's thread.
+//
+// As with references, the handle and its Write computations own the signal
+// source and its subscriptions; Read, Memo, Freeze and the signals do not.
 template <class T>
 class Var {
 public:
@@ -56,13 +59,13 @@ public:
     // Records a at the point's time, then triggers Changed with it.
     void Write(const T& a, const Point& p) const {
         state_->Write(a, p.Time);
-        state_->source.Trigger(a, p);
+        source_.Trigger(a, p);
     }
 
     Eventive<Unit> Write(T a) const {
-        return Eventive<Unit>([state = state_, a = std::move(a)](const Point& p) {
+        return Eventive<Unit>([state = state_, source = source_, a = std::move(a)](const Point& p) {
             state->Write(a, p.Time);
-            state->source.Trigger(a, p);
+            source.Trigger(a, p);
             return Unit{};
         });
     }
@@ -70,7 +73,7 @@ public:
     // Copies of the three lists.
     const Eventive<Frozen>& Freeze() const noexcept { return freeze_; }
 
-    Signal<T> Changed() const { return state_->source.Publish(); }
+    const Signal<T>& Changed() const noexcept { return source_.Publish(); }
     const Signal<Unit>& Changed_() const noexcept { return state_->changedUnit; }
 
     // The number of entries of the history.
@@ -78,12 +81,11 @@ public:
 
 private:
     struct State {
-        State(double startTime, const T& a, SignalSource<T> src)
+        State(double startTime, const T& a, const Signal<T>& changed)
             : times{startTime},
               memoValues{a},
               values{a},
-              source(std::move(src)),
-              changedUnit(SignalModule::Map([](const T&) { return Unit{}; }, source.Publish())) {}
+              changedUnit(SignalModule::Map([](const T&) { return Unit{}; }, changed)) {}
 
         // The index of the entry in effect at t, before the last entry.
         std::size_t Find(double t) const {
@@ -141,14 +143,14 @@ private:
         std::vector<double> times;
         std::vector<T> memoValues;
         std::vector<T> values;
-        const SignalSource<T> source;
         const Signal<Unit> changedUnit;
     };
 
     // The computations hold the state, not the handle, so no cycle forms
     // between them.
     Var(double startTime, const T& a, SignalSource<T> source)
-        : state_(std::make_shared<State>(startTime, a, std::move(source))),
+        : state_(std::make_shared<State>(startTime, a, source.Publish())),
+          source_(std::move(source)),
           read_([state = state_](const Point& p) -> T { return state->Read(p.Time); }),
           memo_(EventiveModule::RunWith(EventProcessing::CurrentEventsOrFromPast,
                                         Eventive<T>([state = state_](const Point& p) -> T {
@@ -159,6 +161,7 @@ private:
           }) {}
 
     std::shared_ptr<State> state_;
+    SignalSource<T> source_;
     Eventive<T> read_;
     Dynamics<T> memo_;
     Eventive<Frozen> freeze_;
@@ -192,7 +195,7 @@ const Eventive<typename Var<T>::Frozen>& Freeze(const Var<T>& v) noexcept {
 }
 
 template <class T>
-Signal<T> Changed(const Var<T>& v) {
+const Signal<T>& Changed(const Var<T>& v) noexcept {
     return v.Changed();
 }
 

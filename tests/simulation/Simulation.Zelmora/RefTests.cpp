@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "simulation/Simulation.Zelmora/EventQueue.h"
 #include "simulation/Simulation.Zelmora/Ref.h"
 #include "simulation/Simulation.Zelmora/SimulationModule.h"
@@ -53,8 +54,8 @@ TEST_F(RefTest, AWriteSetsTheValueAndAnnouncesItAtThePointOfTheWrite) {
     std::vector<Seen> seen;
     // The value is set before the handlers run.
     RM::Changed(r).Subscribe(
-        [&seen, r](int v, const Point& q) {
-            seen.push_back({v, r.Read()(q), q.Time, q.Priority});
+        [&seen, read = r.Read()](int v, const Point& q) {
+            seen.push_back({v, read(q), q.Time, q.Priority});
         },
         At(0));
     int units = 0;
@@ -96,17 +97,51 @@ TEST_F(RefTest, ChangedMapDeliversTheValueUnderItsOneKey) {
     EXPECT_EQ(std::any_cast<double>(maps[0].at("Value")), 3.5);
 }
 
+TEST_F(RefTest, AWriteAtAPointAllocatesNothing) {
+    const Ref<int> r = RM::Create(0)(run);
+    int sum = 0;
+    r.Changed().Subscribe([&sum](int v, const Point&) { sum += v; }, At(0));
+    r.Changed_().Subscribe([&sum](Unit, const Point&) { sum += 100; }, At(0));
+    const ZelmoraTests::AllocationCounter counter;
+    r.Write(3, At(1));
+    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_EQ(sum, 103);
+}
+
 TEST(RefOwnershipTest, AReferenceAndItsHandlersAreFreedWhenTheLastHandleGoes) {
     const Zelmora::Run run = Zelmora::Detail::NewSeriesRun(1, 0, Zelmora::Specs{});
+    const Point p = run.IntegStartPoint();
     auto token = std::make_shared<int>(0);
+    std::vector<int> seen;
     {
         const Ref<int> r = RM::Create(0)(run);
-        const auto read = r.Read();
-        r.Changed().Subscribe([token](int, const Point&) {}, run.IntegStartPoint());
-        r.Changed_().Subscribe([token](Unit, const Point&) {}, run.IntegStartPoint());
-        EXPECT_EQ(token.use_count(), 3);
+        // Handlers that hold the reference's own computations and signals.
+        r.Changed().Subscribe(
+            [token, read = r.Read(), &seen](int, const Point& q) { seen.push_back(read(q)); }, p);
+        r.Changed_().Subscribe(
+            [token, changed = r.Changed()](Unit, const Point&) { (void)changed; }, p);
+        Zelmora::SignalExtensions::Add(
+            Zelmora::SignalModule::Map([token](int v) { return v; }, r.Changed()),
+            [](int, const Point&) {})(p);
+        const Zelmora::Eventive<Unit> write = RM::Write(4, r);
+        EXPECT_EQ(token.use_count(), 4);
+        write(p);
     }
+    EXPECT_THAT(seen, ElementsAre(4));
     EXPECT_EQ(token.use_count(), 1);
+}
+
+TEST(RefOwnershipTest, ASignalWhoseSourceIsGoneNeverFires) {
+    const Zelmora::Run run = Zelmora::Detail::NewSeriesRun(1, 0, Zelmora::Specs{});
+    const Point p = run.IntegStartPoint();
+    Zelmora::Signal<int> changed;
+    {
+        const Ref<int> r = RM::Create(0)(run);
+        changed = r.Changed();
+    }
+    const Zelmora::Disposable d = changed.Subscribe([](int, const Point&) {}, p);
+    d.Dispose();
+    EXPECT_FALSE(static_cast<bool>(d));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "basis/base/Errors.h"
 #include "simulation/Simulation.Zelmora/ComputationBuilders.h"
 #include "simulation/Simulation.Zelmora/EventQueue.h"
 #include "simulation/Simulation.Zelmora/EventiveModule.h"
@@ -230,6 +231,8 @@ TEST_F(SignalTest, MergeAndConcat) {
 
     const Disposable empty = SigM::Empty<int>().Subscribe(Logging(log, "E"), p);
     empty.Dispose();
+    EXPECT_THROW(Signal<int>().Subscribe(Logging(log, "X"), p),
+                 Corvanta::Base::InvalidOperationException);
     EXPECT_TRUE(static_cast<bool>(SigM::Concat(std::vector<Signal<int>>{}) == SigM::Empty<int>()));
 
     const Disposable merged =
