@@ -12,6 +12,7 @@
 // without forming a cycle.  A handler that keeps the source itself (or an
 // object that owns it and can write it, such as a reference's handle) does
 // form one, which outlives the run: keep such a writer weakly there.
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <ranges>
@@ -58,7 +59,7 @@ template <class T, class F>
 concept PointHandlerOf = std::is_invocable_v<F&, const T&, const Point&>;
 
 template <class T, class F>
-concept EventiveHandlerOf = requires(F& f, const T& v, const Point& p) {
+concept EventiveHandlerOf = requires(F& f, const T& v) {
     { f(v) } -> std::convertible_to<Eventive<Unit>>;
 };
 
@@ -73,10 +74,11 @@ class SignalHandler {
 public:
     SignalHandler() = default;
 
-    template <class F, class D = std::decay_t<F>>
-    requires(!std::is_same_v<D, SignalHandler> &&
-             (Detail::PointHandlerOf<T, D> || Detail::EventiveHandlerOf<T, D>))
-        SignalHandler(F&& f)  // NOLINT: implicit like std::function
+    template <
+        class F, class D = std::decay_t<F>,
+        class = std::enable_if_t<!std::is_same_v<D, SignalHandler> &&
+                                 (Detail::PointHandlerOf<T, D> || Detail::EventiveHandlerOf<T, D>)>>
+    SignalHandler(F&& f)  // NOLINT: implicit like std::function
         : fn_(std::make_shared<const Detail::SignalHandlerFnOf<T, D>>(std::forward<F>(f))) {}
 
     explicit SignalHandler(std::shared_ptr<const SignalHandlerFn<T>> fn) : fn_(std::move(fn)) {}
@@ -124,11 +126,11 @@ public:
     explicit Signal(std::shared_ptr<const SignalFn<T>> fn) : fn_(std::move(fn)) {}
 
     // A signal whose subscription is the function (handler, point) -> Disposable.
-    template <class F>
-    requires std::is_invocable_r_v < Disposable, const std::decay_t<F>
-    &, const SignalHandler<T>&, const Point& > static Signal Of(F&& f) {
-        return Signal(
-            std::make_shared<const Detail::SignalFnOf<T, std::decay_t<F>>>(std::forward<F>(f)));
+    template <class F, class D = std::decay_t<F>,
+              class = std::enable_if_t<std::is_invocable_r_v<
+                  Disposable, const D&, const SignalHandler<T>&, const Point&>>>
+    static Signal Of(F&& f) {
+        return Signal(std::make_shared<const Detail::SignalFnOf<T, D>>(std::forward<F>(f)));
     }
 
     // Subscribes at the point and returns the subscription.
@@ -345,7 +347,11 @@ auto Map(F f, Signal<T> s) {
 namespace Detail {
 template <class T, class F>
 struct MapCResult {
-    using type = typename std::invoke_result_t<F&, const T&>::ValueType;
+    using R = std::invoke_result_t<F&, const T&>;
+    static_assert(std::is_same_v<R, Eventive<typename R::ValueType>>,
+                  "MapC needs a function of the value to an eventive computation, or of the "
+                  "value and the point to a value");
+    using type = typename R::ValueType;
 };
 template <class T, class F>
 requires PointHandlerOf<T, F>
@@ -404,6 +410,9 @@ Signal<T> FilterC(F predicate, Signal<T> s) {
                     accepted = predicate(v, q);
                 } else {
                     auto m = predicate(v);
+                    static_assert(std::is_same_v<decltype(m), Eventive<bool>>,
+                                  "FilterC needs a function of the value to an eventive boolean, "
+                                  "or of the value and the point to a boolean");
                     accepted = m(q);
                 }
                 if (accepted) h(v, q);

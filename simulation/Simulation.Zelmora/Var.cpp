@@ -16,3 +16,11 @@ void ThrowVarBeforeFirstEntry(double time, double firstTime) {
 }
 
 }  // namespace Simulation::Zelmora::Detail
+
+namespace Simulation::Zelmora {
+
+// The common instantiations, compiled once here.
+template class Var<double>;
+template class Var<int>;
+
+}  // namespace Simulation::Zelmora
