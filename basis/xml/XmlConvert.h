@@ -17,6 +17,8 @@ std::string ToString(std::int32_t x);
 std::string ToString(std::int64_t x);
 // "true" or "false".
 std::string ToString(bool x);
+// A text is not a boolean: keeps ToString("...") from compiling as "true".
+std::string ToString(const char*) = delete;
 
 // Surrounding XML white space (blank, tab, CR, LF) is ignored.  A text that
 // is no number raises FormatException; "INF", "-INF" and "NaN" are the

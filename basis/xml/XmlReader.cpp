@@ -119,7 +119,12 @@ struct XmlReader::Impl {
         {
             Detail::CallScope scope(errors);
             // No NOENT (entities stay unexpanded), no DTDLOAD, no XINCLUDE.
-            reader = xmlReaderForIO(ReadInput, nullptr, this, nullptr, nullptr, XML_PARSE_NONET);
+            // HUGE lifts the limits on text size (10 MB) and nesting (256):
+            // a project with a large embedded picture must open again.  The
+            // entity expansions those limits also guard against cannot
+            // happen, since a document type is refused at its first node.
+            constexpr int options = XML_PARSE_NONET | XML_PARSE_HUGE;
+            reader = xmlReaderForIO(ReadInput, nullptr, this, nullptr, nullptr, options);
             if (reader != nullptr)
                 xmlTextReaderSetStructuredErrorHandler(reader, Detail::CollectError, &errors);
         }

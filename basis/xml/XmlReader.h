@@ -14,6 +14,9 @@
 // the byte source (a file or a decompressor failing) propagates unchanged
 // instead.  Misuse of a content read raises InvalidOperationException,
 // and the numeric element reads raise the conversion errors of XmlConvert.
+//
+// A reader belongs to one thread at a time; readers on different threads
+// do not disturb each other.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

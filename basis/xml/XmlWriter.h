@@ -11,6 +11,9 @@
 // calls must come in a valid order (InvalidOperationException).  Failures
 // of the output (a full disk, a sink that throws) surface from the call
 // that flushes them, as the sink's own exception or Base::Exception.
+//
+// A writer belongs to one thread at a time; writers on different threads
+// do not disturb each other.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

@@ -221,6 +221,9 @@ TEST(XmlReaderTest, MalformedAndUnsafeInputsAreInvalidInputData) {
         lol += "<!ENTITY " + name + " \"" + body + "\">";
         prev = name;
     }
+    std::string quadratic = "<!DOCTYPE a [<!ENTITY e \"" + std::string(100000, 'a') + "\">]><a>";
+    for (int i = 0; i < 100000; ++i) quadratic += "&e;";
+    quadratic += "</a>";
     struct Case {
         const char* what;
         std::string xml;
@@ -243,6 +246,7 @@ TEST(XmlReaderTest, MalformedAndUnsafeInputsAreInvalidInputData) {
         {"plain doctype", "<!DOCTYPE a><a/>"},
         {"billion laughs",
          "<?xml version=\"1.0\"?><!DOCTYPE lolz [" + lol + "]><lolz>&lol9;</lolz>"},
+        {"quadratic blowup", quadratic},
         {"undeclared prefix", "<p:a/>"},
         {"duplicate attribute", "<a x=\"1\" x=\"2\"/>"},
         {"unquoted attribute", "<a x=1/>"},
@@ -265,6 +269,22 @@ TEST(XmlReaderTest, MalformedAndUnsafeInputsAreInvalidInputData) {
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.what;
     }
     std::filesystem::remove(secret);
+}
+
+// Large texts (embedded pictures) and deep nesting are read whole.
+TEST(XmlReaderTest, LargeTextAndDeepNesting) {
+    std::string big(12'000'000, 'x');
+    auto r = XmlReader::FromString("<a>" + big + "</a>");
+    ASSERT_TRUE(r.IsStartElement("a"));
+    EXPECT_EQ(r.ReadElementContentAsString().size(), big.size());
+
+    std::string deep;
+    for (int i = 0; i < 1000; ++i) deep += "<a>";
+    for (int i = 0; i < 1000; ++i) deep += "</a>";
+    auto d = XmlReader::FromString(deep);
+    int maxDepth = 0;
+    while (d.Read()) maxDepth = std::max(maxDepth, d.Depth());
+    EXPECT_EQ(maxDepth, 999);
 }
 
 TEST(XmlReaderTest, XIncludeIsAPlainElement) {
