@@ -197,8 +197,11 @@ struct XmlReader::Impl {
             case XML_READER_TYPE_SIGNIFICANT_WHITESPACE: {
                 // libxml2 calls blanks significant unless xml:space says
                 // "default"; they are significant only under "preserve".
+                // The lookup answers for elements only: ask the text's parent.
                 xmlNodePtr node = xmlTextReaderCurrentNode(reader);
-                return node != nullptr && xmlNodeGetSpacePreserve(node) == 1
+                xmlNodePtr element = node != nullptr ? node->parent : nullptr;
+                return element != nullptr && element->type == XML_ELEMENT_NODE &&
+                               xmlNodeGetSpacePreserve(element) == 1
                            ? XmlNodeType::SignificantWhitespace
                            : XmlNodeType::Whitespace;
             }

@@ -72,6 +72,18 @@ TEST(XmlReaderTest, WalksNodesByDepth) {
     EXPECT_FALSE(r.Read());
 }
 
+TEST(XmlReaderTest, WhitespaceIsSignificantOnlyUnderPreserve) {
+    auto r = XmlReader::FromString(
+        "<a> <b xml:space=\"preserve\"> <c> </c></b><d xml:space=\"default\"> </d></a>");
+    std::string kinds;
+    while (r.Read())
+        if (r.NodeType() == XmlNodeType::Whitespace)
+            kinds += "w";
+        else if (r.NodeType() == XmlNodeType::SignificantWhitespace)
+            kinds += "s";
+    EXPECT_EQ(kinds, "wssw");
+}
+
 TEST(XmlReaderTest, DepthWalkOfTheProjectReaders) {
     // The idiom of the readers: remember the depth, read while deeper, look
     // at the direct children only.
