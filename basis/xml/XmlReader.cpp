@@ -121,8 +121,9 @@ struct XmlReader::Impl {
             // No NOENT (entities stay unexpanded), no DTDLOAD, no XINCLUDE.
             // HUGE lifts the limits on text size (10 MB) and nesting (256):
             // a project with a large embedded picture must open again.  The
-            // entity expansions those limits also guard against cannot
-            // happen, since a document type is refused at its first node.
+            // entity expansions those limits also guard against do not
+            // happen: entities are never substituted, and a document type is
+            // refused at its first node.
             constexpr int options = XML_PARSE_NONET | XML_PARSE_HUGE;
             reader = xmlReaderForIO(ReadInput, nullptr, this, nullptr, nullptr, options);
             if (reader != nullptr)
