@@ -241,7 +241,11 @@ protected:
         try {
             body();
         } catch (...) {
-            AbortAction();
+            // The original error is what the caller needs to see.
+            try {
+                AbortAction();
+            } catch (...) {
+            }
             throw;
         }
         CompleteAction();
@@ -251,6 +255,7 @@ private:
     friend class NameAgent;
     friend class ItemAgent;
     friend class SpaceAgent;
+    friend class NamePartitionReader;
 
     // Both logged and raised.
     void StepName(PartitionEvent step, const NameEventArgs& e);
