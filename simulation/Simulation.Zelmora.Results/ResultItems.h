@@ -1,0 +1,185 @@
+#pragma once
+// The concrete result items: each exposes one result value of its type and
+// converts it, where it can, into doubles, double statistics and text.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "basis/base/Errors.h"
+#include "simulation/Simulation.Zelmora.Results/ResultItem.h"
+#include "simulation/Simulation.Zelmora.Results/ResultValue.h"
+#include "simulation/Simulation.Zelmora/Computation.h"
+#include "simulation/Simulation.Zelmora/SamplingStats.h"
+#include "simulation/Simulation.Zelmora/TimingStats.h"
+
+namespace Simulation::Zelmora::Results {
+
+// Turns time-weighted statistics into sampling statistics counted by the
+// integration iteration at which they are read.
+template <class T>
+struct TimingStatsNormaliser {
+    std::int32_t Iteration = 0;
+    SamplingStats<T> operator()(const TimingStats<T>& stats) const {
+        return stats.Normalise(Iteration);
+    }
+};
+
+// The shared normalising computation of the timing-statistics items: it
+// reads the integration iteration of the point where it runs.
+const Eventive<TimingStatsNormaliser<std::int32_t>>& IntTimingStatsNormalisation();
+const Eventive<TimingStatsNormaliser<double>>& DoubleTimingStatsNormalisation();
+
+namespace Detail {
+
+// Name, signal and renaming of an item that holds one value.
+template <class Derived, class T>
+class ValueResultItem : public ResultItem {
+public:
+    // `value` must not be null.
+    explicit ValueResultItem(ResultValuePtr<T> value) : value_(std::move(value)) {
+        if (!value_) throw Corvanta::Base::ArgumentNullException();
+    }
+
+    // The value that the item exposes.
+    const ResultValuePtr<T>& Value() const noexcept { return value_; }
+
+    std::string Name() const override { return value_->Name(); }
+    ResultSignal Signal() const override { return value_->Signal(); }
+    std::shared_ptr<const ResultItem> Rename(std::string name) const override {
+        return std::make_shared<const Derived>(value_->Rename(std::move(name)));
+    }
+
+protected:
+    const ResultValuePtr<T> value_;
+};
+
+// The same for timing statistics, which also hold their normalising computation.
+template <class Derived, class T>
+class TimingStatsValueResultItem : public ValueResultItem<Derived, TimingStats<T>> {
+public:
+    using Normalisation = Eventive<TimingStatsNormaliser<T>>;
+
+    TimingStatsValueResultItem(ResultValuePtr<TimingStats<T>> value, Normalisation normalisation)
+        : ValueResultItem<Derived, TimingStats<T>>(std::move(value)),
+          normalisation_(std::move(normalisation)) {
+        if (!normalisation_) throw Corvanta::Base::ArgumentNullException();
+    }
+
+    const Normalisation& Normalise() const noexcept { return normalisation_; }
+
+    // Renamed, the item keeps its normalising computation.
+    std::shared_ptr<const ResultItem> Rename(std::string name) const override {
+        return std::make_shared<const Derived>(this->value_->Rename(std::move(name)),
+                                               normalisation_);
+    }
+
+protected:
+    const Normalisation normalisation_;
+};
+
+}  // namespace Detail
+
+class IntResultItem final : public Detail::ValueResultItem<IntResultItem, std::int32_t> {
+public:
+    using ValueResultItem::ValueResultItem;
+    ResultTypeId TypeId() const override;
+    ResultValuePtr<double> TryGetDoubleValue() const override;
+    // Statistics of one observation, the current value.
+    ResultValuePtr<DoubleSamplingStats> TryGetDoubleStatsValue() const override;
+    ResultValuePtr<std::string> TryGetStringValue(FormatProviderPtr provider) const override;
+};
+
+class IntListResultItem final
+    : public Detail::ValueResultItem<IntListResultItem, std::vector<std::int32_t>> {
+public:
+    using ValueResultItem::ValueResultItem;
+    ResultTypeId TypeId() const override;
+    ResultValuePtr<double> TryGetDoubleValue() const override;
+    ResultValuePtr<DoubleSamplingStats> TryGetDoubleStatsValue() const override;
+    // "[1; -2; 3]", "[]".
+    ResultValuePtr<std::string> TryGetStringValue(FormatProviderPtr provider) const override;
+};
+
+class IntStatsResultItem final
+    : public Detail::ValueResultItem<IntStatsResultItem, IntSamplingStats> {
+public:
+    using ValueResultItem::ValueResultItem;
+    ResultTypeId TypeId() const override;
+    ResultValuePtr<double> TryGetDoubleValue() const override;
+    ResultValuePtr<DoubleSamplingStats> TryGetDoubleStatsValue() const override;
+    ResultValuePtr<std::string> TryGetStringValue(FormatProviderPtr provider) const override;
+};
+
+class IntTimingStatsResultItem final
+    : public Detail::TimingStatsValueResultItem<IntTimingStatsResultItem, std::int32_t> {
+public:
+    // With the shared normalising computation.
+    explicit IntTimingStatsResultItem(ResultValuePtr<IntTimingStats> value)
+        : TimingStatsValueResultItem(std::move(value), IntTimingStatsNormalisation()) {}
+    IntTimingStatsResultItem(ResultValuePtr<IntTimingStats> value, Normalisation normalisation)
+        : TimingStatsValueResultItem(std::move(value), std::move(normalisation)) {}
+
+    ResultTypeId TypeId() const override;
+    ResultValuePtr<double> TryGetDoubleValue() const override;
+    // The statistics normalised by the integration iteration, as doubles.
+    ResultValuePtr<DoubleSamplingStats> TryGetDoubleStatsValue() const override;
+    ResultValuePtr<std::string> TryGetStringValue(FormatProviderPtr provider) const override;
+};
+
+class DoubleResultItem final : public Detail::ValueResultItem<DoubleResultItem, double> {
+public:
+    using ValueResultItem::ValueResultItem;
+    ResultTypeId TypeId() const override;
+    ResultValuePtr<double> TryGetDoubleValue() const override;
+    ResultValuePtr<DoubleSamplingStats> TryGetDoubleStatsValue() const override;
+    ResultValuePtr<std::string> TryGetStringValue(FormatProviderPtr provider) const override;
+};
+
+class DoubleListResultItem final
+    : public Detail::ValueResultItem<DoubleListResultItem, std::vector<double>> {
+public:
+    using ValueResultItem::ValueResultItem;
+    ResultTypeId TypeId() const override;
+    ResultValuePtr<double> TryGetDoubleValue() const override;
+    ResultValuePtr<DoubleSamplingStats> TryGetDoubleStatsValue() const override;
+    ResultValuePtr<std::string> TryGetStringValue(FormatProviderPtr provider) const override;
+};
+
+class DoubleStatsResultItem final
+    : public Detail::ValueResultItem<DoubleStatsResultItem, DoubleSamplingStats> {
+public:
+    using ValueResultItem::ValueResultItem;
+    ResultTypeId TypeId() const override;
+    ResultValuePtr<double> TryGetDoubleValue() const override;
+    ResultValuePtr<DoubleSamplingStats> TryGetDoubleStatsValue() const override;
+    ResultValuePtr<std::string> TryGetStringValue(FormatProviderPtr provider) const override;
+};
+
+class DoubleTimingStatsResultItem final
+    : public Detail::TimingStatsValueResultItem<DoubleTimingStatsResultItem, double> {
+public:
+    explicit DoubleTimingStatsResultItem(ResultValuePtr<DoubleTimingStats> value)
+        : TimingStatsValueResultItem(std::move(value), DoubleTimingStatsNormalisation()) {}
+    DoubleTimingStatsResultItem(ResultValuePtr<DoubleTimingStats> value,
+                                Normalisation normalisation)
+        : TimingStatsValueResultItem(std::move(value), std::move(normalisation)) {}
+
+    ResultTypeId TypeId() const override;
+    ResultValuePtr<double> TryGetDoubleValue() const override;
+    ResultValuePtr<DoubleSamplingStats> TryGetDoubleStatsValue() const override;
+    ResultValuePtr<std::string> TryGetStringValue(FormatProviderPtr provider) const override;
+};
+
+class StringResultItem final : public Detail::ValueResultItem<StringResultItem, std::string> {
+public:
+    using ValueResultItem::ValueResultItem;
+    ResultTypeId TypeId() const override;
+    ResultValuePtr<double> TryGetDoubleValue() const override;
+    ResultValuePtr<DoubleSamplingStats> TryGetDoubleStatsValue() const override;
+    // The texts themselves; the provider is not used.
+    ResultValuePtr<std::string> TryGetStringValue(FormatProviderPtr provider) const override;
+};
+
+}  // namespace Simulation::Zelmora::Results
