@@ -1,5 +1,6 @@
 #include "basis/base/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -8,23 +9,35 @@ namespace Corvanta::Base {
 
 namespace {
 
-// to_chars writes "1e+20"; the system's texts use an upper-case exponent
-// with at least two digits, the way the generated code and files expect.
-std::string Shortest(double x) {
+// The shortest digits that read back to the same double, laid out the way
+// the system's files and generated code expect: plain notation for decimal
+// exponents from -4 to 14, otherwise "d.dddE+XX" with at least two exponent
+// digits ("0.0001", "1E-05", "123456789012345", "1E+15").
+std::string Shortest(double x, bool exponent = false) {
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, x);
+    auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
     std::string s(buf, res.ptr);
-    auto e = s.find('e');
-    if (e == std::string::npos) return s;
-    std::string mant = s.substr(0, e);
-    std::string exp = s.substr(e + 1);
-    char sign = '+';
-    if (!exp.empty() && (exp[0] == '+' || exp[0] == '-')) {
-        sign = exp[0];
-        exp.erase(0, 1);
+    std::string sign;
+    if (s[0] == '-') {
+        sign = "-";
+        s.erase(0, 1);
     }
-    if (exp.size() < 2) exp.insert(0, 2 - exp.size(), '0');
-    return mant + "E" + sign + exp;
+    const auto e = s.find('e');
+    std::string digits = s.substr(0, e);
+    digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+    const int exp = std::stoi(s.substr(e + 1));
+    if (digits == "0") return sign + "0";
+    if (exponent || exp < -4 || exp >= 15) {
+        std::string mant = digits.substr(0, 1);
+        if (digits.size() > 1) mant += "." + digits.substr(1);
+        std::string ex = std::to_string(exp < 0 ? -exp : exp);
+        if (ex.size() < 2) ex.insert(0, 1, '0');
+        return sign + mant + "E" + (exp < 0 ? "-" : "+") + ex;
+    }
+    if (exp < 0) return sign + "0." + std::string(static_cast<std::size_t>(-exp - 1), '0') + digits;
+    const std::size_t intLen = static_cast<std::size_t>(exp) + 1;
+    if (digits.size() <= intLen) return sign + digits + std::string(intLen - digits.size(), '0');
+    return sign + digits.substr(0, intLen) + "." + digits.substr(intLen);
 }
 
 }  // namespace
@@ -33,6 +46,12 @@ std::string FormatDouble(double x) {
     if (std::isnan(x)) return "NaN";
     if (std::isinf(x)) return x > 0 ? "Infinity" : "-Infinity";
     return Shortest(x);
+}
+
+std::string FormatDoubleExponent(double x) {
+    if (std::isnan(x)) return "NaN";
+    if (std::isinf(x)) return x > 0 ? "Infinity" : "-Infinity";
+    return Shortest(x, true);
 }
 
 std::string FormatXmlDouble(double x) {

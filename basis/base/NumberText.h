@@ -12,6 +12,8 @@ namespace Corvanta::Base {
 // Shortest text that reads back to the same double: "0.1", "1E+20",
 // "Infinity", "-Infinity", "NaN".
 std::string FormatDouble(double x);
+// Always "d.dddE+XX", for labels that keep one notation along an axis.
+std::string FormatDoubleExponent(double x);
 // XML Schema form: "INF", "-INF", "NaN" for the special values.
 std::string FormatXmlDouble(double x);
 std::string FormatInt(std::int64_t x);

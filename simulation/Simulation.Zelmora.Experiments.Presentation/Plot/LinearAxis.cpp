@@ -104,7 +104,7 @@ std::vector<std::string> FormatTickLabels(const std::vector<double>& ticks) {
             auto end = std::to_chars(buf, buf + sizeof buf, t, std::chars_format::fixed).ptr;
             labels.emplace_back(buf, end);
         } else {
-            labels.push_back(Corvanta::Base::FormatDouble(t));
+            labels.push_back(Corvanta::Base::FormatDoubleExponent(t));
         }
     }
     return labels;

@@ -57,6 +57,9 @@ TEST(Convert, RoundHalfEvenAndWrappingArithmetic) {
 TEST(NumberText, RoundTripsInTheInvariantForm) {
     struct Case { double in; const char* text; const char* xml; } cases[] = {
         {0.1, "0.1", "0.1"}, {10.2, "10.2", "10.2"}, {1e20, "1E+20", "1E+20"}, {-2.5e-7, "-2.5E-07", "-2.5E-07"},
+        {0.0001, "0.0001", "0.0001"}, {1e-5, "1E-05", "1E-05"}, {1e15, "1E+15", "1E+15"},
+        {123456789012345.0, "123456789012345", "123456789012345"}, {-0.0, "-0", "-0"}, {2.0, "2", "2"},
+        {1.5e300, "1.5E+300", "1.5E+300"}, {5e-324, "5E-324", "5E-324"},
         {std::numeric_limits<double>::infinity(), "Infinity", "INF"},
         {-std::numeric_limits<double>::infinity(), "-Infinity", "-INF"}};
     for (auto c : cases) {
@@ -65,6 +68,8 @@ TEST(NumberText, RoundTripsInTheInvariantForm) {
         EXPECT_EQ(ParseDouble(c.text), c.in);
         EXPECT_EQ(ParseDouble(c.xml), c.in);
     }
+    EXPECT_EQ(FormatDoubleExponent(5e14), "5E+14");
+    EXPECT_EQ(FormatDoubleExponent(0.25), "2.5E-01");
     EXPECT_TRUE(std::isnan(*ParseDouble("NaN")));
     EXPECT_FALSE(ParseDouble("1,5"));
     EXPECT_FALSE(ParseDouble(""));
