@@ -256,6 +256,23 @@ TEST_F(LoggingPartitionTest, FailedOperationClosesItsGroupAndTakesItBack) {
     EXPECT_EQ(States(partition), before);
 }
 
+TEST_F(LoggingPartitionTest, FailedFollowUpClosesItsAppendedGroup) {
+    partition.Select(a.get());
+    auto s = partition.SubnameSelected([&](void*, const SubnameEventArgs& e) {
+        if (e.Named()->GetName().Text() == "w") throw Corvanta::Base::Exception("listener failed");
+    });
+    logger.Log(std::make_shared<OpenAction>("Add w"));
+    const int depth = logger.OpenDepth();
+    auto w = Leaf("w");
+    EXPECT_THROW(a->List().Add(w), Corvanta::Base::Exception);
+    // Only the user's own group is still open; the follow-up was taken back.
+    EXPECT_EQ(logger.OpenDepth(), depth);
+    EXPECT_FALSE(partition.Contains(w.get()).Activated);
+    EXPECT_EQ(partition.ReplicaCount(), 0);
+    EXPECT_EQ(partition.GetAgent(a.get())->AsSpace()->SelectedCount(), 3);
+    logger.Log(std::make_shared<CloseAction>());
+}
+
 TEST_F(LoggingPartitionTest, UntouchedCopyFollowsUndoAndStaysUnmodified) {
     ProtoNamePartition proto(r.get());
     proto.SetSyncNamePartition(&partition);
