@@ -16,11 +16,12 @@ ResultTypeId FirstTypeId(const std::vector<ResultSource>& items) {
 
 BasicResultArray::BasicResultArray(std::string name, std::vector<ResultSource> items,
                                    std::vector<std::string> subscript, ResultId id)
-    : BasicResultArray(
-          std::move(name), std::make_shared<const std::vector<ResultSource>>(std::move(items)),
-          std::make_shared<const std::vector<std::string>>(std::move(subscript)), std::move(id)) {}
+    : BasicResultArray(Shared{}, std::move(name),
+                       std::make_shared<const std::vector<ResultSource>>(std::move(items)),
+                       std::make_shared<const std::vector<std::string>>(std::move(subscript)),
+                       std::move(id)) {}
 
-BasicResultArray::BasicResultArray(std::string name, ResultSourceList items,
+BasicResultArray::BasicResultArray(Shared, std::string name, ResultSourceList items,
                                    std::shared_ptr<const std::vector<std::string>> subscript,
                                    ResultId id)
     : name_(std::move(name)),
@@ -54,7 +55,7 @@ ResultSignal BasicResultArray::Signal() const {
 
 std::shared_ptr<const ResultArray> BasicResultArray::Rename(std::string name) const {
     return std::shared_ptr<const ResultArray>(
-        new BasicResultArray(std::move(name), items_, subscript_, id_));
+        new BasicResultArray(Shared{}, std::move(name), items_, subscript_, id_));
 }
 
 }  // namespace Simulation::Zelmora::Results

@@ -59,7 +59,8 @@ public:
     const ResultTypeId& ElementTypeId() const noexcept { return elementTypeId_; }
 
 private:
-    BasicResultArray(std::string name, ResultSourceList items,
+    struct Shared {};
+    BasicResultArray(Shared, std::string name, ResultSourceList items,
                      std::shared_ptr<const std::vector<std::string>> subscript, ResultId id);
 
     const std::string name_;
