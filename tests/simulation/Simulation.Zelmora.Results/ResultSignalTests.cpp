@@ -96,7 +96,8 @@ TEST_F(ResultSignalTest, MergeFollowsItsTableCaseByCase) {
                 case Both:
                     EXPECT_NE(m.CarriedSignal(), x);
                     EXPECT_NE(m.CarriedSignal(), y);
-                    EXPECT_EQ(FiresPerSource(m.CarriedSignal(), {xs, ys}), (std::vector<int>{1, 1}));
+                    EXPECT_EQ(FiresPerSource(m.CarriedSignal(), {xs, ys}),
+                              (std::vector<int>{1, 1}));
                     break;
             }
         }

@@ -117,8 +117,7 @@ public:
         ps.push_back(R::BasicResultProperty::FromBoolean(
             "positive", container_,
             [](const Ref& r) {
-                return Zelmora::EventiveModule::Map([](std::int32_t x) { return x > 0; },
-                                                    r.Read());
+                return Zelmora::EventiveModule::Map([](std::int32_t x) { return x > 0; }, r.Read());
             },
             changed, R::ResultId::NewBlockQueueEmptyId()));
         return std::make_shared<const std::vector<R::ResultPropertyPtr>>(std::move(ps));
