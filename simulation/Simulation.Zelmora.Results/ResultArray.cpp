@@ -21,7 +21,8 @@ BasicResultArray::BasicResultArray(std::string name, std::vector<ResultSource> i
                        std::make_shared<const std::vector<std::string>>(std::move(subscript)),
                        std::move(id)) {}
 
-BasicResultArray::BasicResultArray(Shared, std::string name, ResultSourceList items,
+BasicResultArray::BasicResultArray(Shared, std::string name,
+                                   std::shared_ptr<const std::vector<ResultSource>> items,
                                    std::shared_ptr<const std::vector<std::string>> subscript,
                                    ResultId id)
     : name_(std::move(name)),
@@ -38,8 +39,8 @@ ResultTypeId BasicResultArray::TypeId() const {
     return ResultTypeId::NewArrayId(elementTypeId_);
 }
 
-ResultSourceList BasicResultArray::Items() const {
-    return items_;
+std::vector<ResultSource> BasicResultArray::Items() const {
+    return *items_;
 }
 
 ResultSignal BasicResultArray::Signal() const {

@@ -13,16 +13,14 @@
 
 namespace Simulation::Zelmora::Results {
 
-using ResultSourceList = std::shared_ptr<const std::vector<ResultSource>>;
-
 class ResultArray {
 public:
     virtual ~ResultArray() = default;
 
     virtual std::string Name() const = 0;
     virtual ResultTypeId TypeId() const = 0;
-    // The elements in their order; never null.
-    virtual ResultSourceList Items() const = 0;
+    // The elements in their order.
+    virtual std::vector<ResultSource> Items() const = 0;
     virtual ResultSignal Signal() const = 0;
     virtual std::shared_ptr<const ResultArray> Rename(std::string name) const = 0;
 
@@ -44,7 +42,7 @@ public:
     std::string Name() const override;
     // ArrayId of the element type.
     ResultTypeId TypeId() const override;
-    ResultSourceList Items() const override;
+    std::vector<ResultSource> Items() const override;
     // The merge of the elements' signals in element order, computed on the
     // first request (once, also when threads ask together) and then kept.
     ResultSignal Signal() const override;
@@ -60,11 +58,12 @@ public:
 
 private:
     struct Shared {};
-    BasicResultArray(Shared, std::string name, ResultSourceList items,
+    BasicResultArray(Shared, std::string name,
+                     std::shared_ptr<const std::vector<ResultSource>> items,
                      std::shared_ptr<const std::vector<std::string>> subscript, ResultId id);
 
     const std::string name_;
-    const ResultSourceList items_;
+    const std::shared_ptr<const std::vector<ResultSource>> items_;
     const std::shared_ptr<const std::vector<std::string>> subscript_;
     const ResultId id_;
     mutable std::once_flag signalOnce_;

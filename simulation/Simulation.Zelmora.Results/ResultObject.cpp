@@ -15,9 +15,8 @@ ResultTypeId EmptyResultObject::TypeId() const {
     return ResultTypeId::NewEmptyId();
 }
 
-ResultPropertyList EmptyResultObject::Properties() const {
-    static const ResultPropertyList none = std::make_shared<const std::vector<ResultPropertyPtr>>();
-    return none;
+std::vector<ResultPropertyPtr> EmptyResultObject::Properties() const {
+    return {};
 }
 
 ResultSignal EmptyResultObject::Signal() const {

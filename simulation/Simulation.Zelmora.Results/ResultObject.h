@@ -24,7 +24,6 @@ protected:
 };
 
 using ResultPropertyPtr = std::shared_ptr<const ResultProperty>;
-using ResultPropertyList = std::shared_ptr<const std::vector<ResultPropertyPtr>>;
 
 class ResultObject {
 public:
@@ -32,8 +31,8 @@ public:
 
     virtual std::string Name() const = 0;
     virtual ResultTypeId TypeId() const = 0;
-    // The properties in their order; never null.
-    virtual ResultPropertyList Properties() const = 0;
+    // The properties in their order.
+    virtual std::vector<ResultPropertyPtr> Properties() const = 0;
     // Computed at each request (what an object's lazy signal gives when it is
     // forced).
     virtual ResultSignal Signal() const = 0;
@@ -55,7 +54,7 @@ public:
 
     std::string Name() const override;
     ResultTypeId TypeId() const override;  // EmptyId
-    ResultPropertyList Properties() const override;
+    std::vector<ResultPropertyPtr> Properties() const override;
     ResultSignal Signal() const override;  // EmptyResultSignal
     // An empty object with the new name and the same id.
     ResultObjectPtr Rename(std::string name) const override;

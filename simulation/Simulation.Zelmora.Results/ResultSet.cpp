@@ -22,15 +22,13 @@ void FindIn(const ResultSourcePredicate& predicate, const ResultSource& source,
     }
     switch (source.Tag()) {
         case ResultSource::Tags::ResultObjectSource: {
-            const ResultPropertyList properties = source.Object()->Properties();
-            for (const ResultPropertyPtr& property : *properties) {
+            for (const ResultPropertyPtr& property : source.Object()->Properties()) {
                 if (predicate(property->Source())) found.push_back(property->Source());
             }
             break;
         }
         case ResultSource::Tags::ResultArraySource: {
-            const ResultSourceList items = source.Array()->Items();
-            for (const ResultSource& item : *items) FindIn(predicate, item, found);
+            for (const ResultSource& item : source.Array()->Items()) FindIn(predicate, item, found);
             break;
         }
         case ResultSource::Tags::ResultItemSource:
@@ -44,7 +42,7 @@ void FindIn(const ResultSourcePredicate& predicate, const ResultSource& source,
 ResultItemRange::iterator::iterator(const ResultSetPtr& set) {
     if (!set) return;
     // The set's own list, kept alive by the set.
-    frames_.push_back(Frame{ResultSourceList(set, &set->Sources()), nullptr, 0});
+    frames_.push_back(Frame{SourceList(set, &set->Sources()), nullptr, 0});
     Advance();
 }
 
@@ -65,10 +63,15 @@ void ResultItemRange::iterator::Advance() {
                 current_ = source.Item();
                 return;
             case ResultSource::Tags::ResultObjectSource:
-                frames_.push_back(Frame{nullptr, source.Object()->Properties(), 0});
+                frames_.push_back(Frame{nullptr,
+                                        std::make_shared<const std::vector<ResultPropertyPtr>>(
+                                            source.Object()->Properties()),
+                                        0});
                 break;
             case ResultSource::Tags::ResultArraySource:
-                frames_.push_back(Frame{source.Array()->Items(), nullptr, 0});
+                frames_.push_back(Frame{
+                    std::make_shared<const std::vector<ResultSource>>(source.Array()->Items()),
+                    nullptr, 0});
                 break;
             case ResultSource::Tags::ResultSeparatorSource:
                 break;

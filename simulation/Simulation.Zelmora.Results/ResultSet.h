@@ -63,9 +63,11 @@ public:
     private:
         // A list being walked: sources (the set's, an array's elements) or
         // an object's properties.
+        using SourceList = std::shared_ptr<const std::vector<ResultSource>>;
+        using PropertyList = std::shared_ptr<const std::vector<ResultPropertyPtr>>;
         struct Frame {
-            ResultSourceList sources;
-            ResultPropertyList properties;
+            SourceList sources;
+            PropertyList properties;
             std::size_t index = 0;
         };
         void Advance();

@@ -31,36 +31,43 @@ private:
 };
 
 // An object renamed at top level whose properties are renamed by f anew at
-// every request.
+// every request.  f renames the properties of the object as it was before
+// the top-level rename: the renamed object names its properties after its
+// new name already, and f applied once more would rename them twice (a
+// prefix "m." would give "m.m.q.count" for the property "count" of "q").
 class RenamedResultObject final : public ResultObject {
 public:
-    RenamedResultObject(NameFunctionPtr f, ResultObjectPtr object)
-        : f_(std::move(f)), object_(std::move(object)) {}
+    RenamedResultObject(NameFunctionPtr f, ResultObjectPtr object, ResultObjectPtr propertiesOf)
+        : f_(std::move(f)), object_(std::move(object)), propertiesOf_(std::move(propertiesOf)) {}
 
     std::string Name() const override { return object_->Name(); }
     ResultTypeId TypeId() const override { return object_->TypeId(); }
     ResultSignal Signal() const override { return object_->Signal(); }
 
-    ResultPropertyList Properties() const override {
-        const ResultPropertyList properties = object_->Properties();
+    std::vector<ResultPropertyPtr> Properties() const override {
+        const std::vector<ResultPropertyPtr> properties = propertiesOf_->Properties();
         std::vector<ResultPropertyPtr> renamed;
-        renamed.reserve(properties->size());
-        for (const ResultPropertyPtr& property : *properties) {
+        renamed.reserve(properties.size());
+        for (const ResultPropertyPtr& property : properties) {
             if (auto source = Detail::TryRenameAll(f_, property->Source())) {
                 renamed.push_back(
                     std::make_shared<const RenamedResultProperty>(property, std::move(*source)));
             }
         }
-        return std::make_shared<const std::vector<ResultPropertyPtr>>(std::move(renamed));
+        return renamed;
     }
 
+    // The same function around the inner object renamed, whose properties
+    // now take their names from the new name.
     ResultObjectPtr Rename(std::string name) const override {
-        return std::make_shared<const RenamedResultObject>(f_, object_->Rename(std::move(name)));
+        ResultObjectPtr inner = object_->Rename(std::move(name));
+        return std::make_shared<const RenamedResultObject>(f_, inner, inner);
     }
 
 private:
     const NameFunctionPtr f_;
     const ResultObjectPtr object_;
+    const ResultObjectPtr propertiesOf_;
 };
 
 // An array renamed at top level whose elements are renamed by f anew at
@@ -74,14 +81,14 @@ public:
     ResultTypeId TypeId() const override { return array_->TypeId(); }
     ResultSignal Signal() const override { return array_->Signal(); }
 
-    ResultSourceList Items() const override {
-        const ResultSourceList items = array_->Items();
+    std::vector<ResultSource> Items() const override {
+        const std::vector<ResultSource> items = array_->Items();
         std::vector<ResultSource> renamed;
-        renamed.reserve(items->size());
-        for (const ResultSource& item : *items) {
+        renamed.reserve(items.size());
+        for (const ResultSource& item : items) {
             if (auto source = Detail::TryRenameAll(f_, item)) renamed.push_back(std::move(*source));
         }
-        return std::make_shared<const std::vector<ResultSource>>(std::move(renamed));
+        return renamed;
     }
 
     ResultArrayPtr Rename(std::string name) const override {
@@ -176,7 +183,7 @@ std::optional<ResultSource> TryRenameAll(const std::shared_ptr<const ResultNameF
     ResultSource renamed = ResultSourceModule::Rename(std::move(*name), source);
     if (renamed.IsResultObjectSource()) {
         return ResultSource::NewResultObjectSource(
-            std::make_shared<const RenamedResultObject>(f, renamed.Object()));
+            std::make_shared<const RenamedResultObject>(f, renamed.Object(), source.Object()));
     }
     if (renamed.IsResultArraySource()) {
         return ResultSource::NewResultArraySource(

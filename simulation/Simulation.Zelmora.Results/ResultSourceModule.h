@@ -35,7 +35,9 @@ ResultSource Rename(std::string name, const ResultSource& source);
 // None when f gives none for the source's own name; else the source renamed
 // to what f gives, an object or array wrapped so that its properties or
 // elements are renamed by f (and dropped where f gives none) whenever they
-// are asked for.  An empty f fails with ArgumentNullException.
+// are asked for.  f sees the nested names as they were before the renaming,
+// so a prefix function turns the property "q.count" of "q" into "m.q.count".
+// An empty f fails with ArgumentNullException.
 std::optional<ResultSource> TryRenameAll(const ResultNameFunction& f, const ResultSource& source);
 
 }  // namespace ResultSourceModule

@@ -107,7 +107,7 @@ public:
 
     std::string Name() const override { return container_->Name(); }
     R::ResultTypeId TypeId() const override { return R::ResultTypeId::NewBlockQueueId(); }
-    R::ResultPropertyList Properties() const override {
+    std::vector<R::ResultPropertyPtr> Properties() const override {
         using Ref = Zelmora::Ref<std::int32_t>;
         auto changed = [](const Ref& r) { return r.Changed_(); };
         std::vector<R::ResultPropertyPtr> ps;
@@ -120,7 +120,7 @@ public:
                 return Zelmora::EventiveModule::Map([](std::int32_t x) { return x > 0; }, r.Read());
             },
             changed, R::ResultId::NewBlockQueueEmptyId()));
-        return std::make_shared<const std::vector<R::ResultPropertyPtr>>(std::move(ps));
+        return ps;
     }
     R::ResultSignal Signal() const override { return container_->Signal(); }
     R::ResultObjectPtr Rename(std::string name) const override {
