@@ -1,6 +1,9 @@
 #include "basis/actions/LoggingNamePartition.h"
 
+#include <any>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Corvanta::Names {
 
@@ -20,7 +23,18 @@ std::string Text(const INamed* item) {
     return item ? item->GetName().ToString() : std::string();
 }
 
+// The key of the life tokens in the names' contexts.
+const int LifeKey = 0;
+
 }  // namespace
+
+NamedLife::NamedLife(INamed* named) : tracked_(named != nullptr) {
+    if (!named) return;
+    // The token stays in the context for every later action on the name.
+    auto [at, added] = named->Context().try_emplace(&LifeKey);
+    if (added) at->second = std::make_shared<int>(0);
+    token_ = std::any_cast<const std::shared_ptr<int>&>(at->second);
+}
 
 PartitionEvent LoggingNamePartition::Mirror(PartitionEvent step) {
     switch (step) {
@@ -91,54 +105,77 @@ void LoggingNamePartition::LogSubrange(PartitionEvent step, const SubnameRangeEv
 
 // ---- state step actions
 
+void LoggingNamePartition::NameAction::Fire(PartitionEvent step) {
+    if (life_.expired() || !named_.Alive()) return;
+    Actions::LoggingSuspension guard(*partition_->logger_);
+    partition_->FireName(step, args_);
+}
+
 void LoggingNamePartition::NameAction::Redo() {
     Action::Redo();
-    if (life_.expired()) return;
-    Actions::LoggingSuspension guard(*partition_->logger_);
-    partition_->FireName(step_, args_);
+    Fire(step_);
 }
 
 void LoggingNamePartition::NameAction::Undo() {
     Action::Undo();
-    if (life_.expired()) return;
-    Actions::LoggingSuspension guard(*partition_->logger_);
-    partition_->FireName(Mirror(step_), args_);
+    Fire(Mirror(step_));
 }
 
 std::string LoggingNamePartition::NameAction::ToString() const {
-    return StepText(step_) + " partition name " + Text(args_.Named());
+    return StepText(step_) + " partition name " + Text(named_.Alive() ? args_.Named() : nullptr);
+}
+
+void LoggingNamePartition::SubnameAction::Fire(PartitionEvent step) {
+    if (life_.expired() || !named_.Alive() || !space_.Alive()) return;
+    Actions::LoggingSuspension guard(*partition_->logger_);
+    partition_->FireSubname(step, args_);
 }
 
 void LoggingNamePartition::SubnameAction::Redo() {
     Action::Redo();
-    if (life_.expired()) return;
-    Actions::LoggingSuspension guard(*partition_->logger_);
-    partition_->FireSubname(step_, args_);
+    Fire(step_);
 }
 
 void LoggingNamePartition::SubnameAction::Undo() {
     Action::Undo();
-    if (life_.expired()) return;
-    Actions::LoggingSuspension guard(*partition_->logger_);
-    partition_->FireSubname(Mirror(step_), args_);
+    Fire(Mirror(step_));
 }
 
 std::string LoggingNamePartition::SubnameAction::ToString() const {
-    return StepText(step_) + " partition subname " + Text(args_.Named());
+    return StepText(step_) + " partition subname " + Text(named_.Alive() ? args_.Named() : nullptr);
+}
+
+LoggingNamePartition::SubrangeAction::SubrangeAction(LoggingNamePartition& p, PartitionEvent step,
+                                                     const SubnameRangeEventArgs& e)
+    : partition_(&p), life_(p.life_), step_(step), args_(e), space_(e.NameSpace()) {
+    range_.reserve(e.Range().size());
+    for (INamed* name : e.Range()) range_.emplace_back(name);
+}
+
+void LoggingNamePartition::SubrangeAction::Fire(PartitionEvent step) {
+    if (life_.expired() || !space_.Alive()) return;
+    // A name that is gone left its name space first and took its state with
+    // it; the rest of the range still needs the step.
+    std::vector<INamed*> live;
+    live.reserve(range_.size());
+    for (std::size_t i = 0; i < range_.size(); ++i)
+        if (range_[i].Alive()) live.push_back(args_.Range()[i]);
+    if (live.empty()) return;
+    Actions::LoggingSuspension guard(*partition_->logger_);
+    if (live.size() == range_.size())
+        partition_->FireSubrange(step, args_);
+    else
+        partition_->FireSubrange(step, SubnameRangeEventArgs(std::move(live), args_.NameSpace()));
 }
 
 void LoggingNamePartition::SubrangeAction::Redo() {
     Action::Redo();
-    if (life_.expired()) return;
-    Actions::LoggingSuspension guard(*partition_->logger_);
-    partition_->FireSubrange(step_, args_);
+    Fire(step_);
 }
 
 void LoggingNamePartition::SubrangeAction::Undo() {
     Action::Undo();
-    if (life_.expired()) return;
-    Actions::LoggingSuspension guard(*partition_->logger_);
-    partition_->FireSubrange(Mirror(step_), args_);
+    Fire(Mirror(step_));
 }
 
 std::string LoggingNamePartition::SubrangeAction::ToString() const {

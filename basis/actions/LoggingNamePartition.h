@@ -6,12 +6,28 @@
 // view bring themselves back the same way as they followed the change.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "basis/actions/Action.h"
 #include "basis/actions/IActionLogger.h"
 #include "basis/names/NamePartition.h"
 
 namespace Corvanta::Names {
+
+// Tells whether a named item still exists without keeping it alive: a token
+// kept in the item's own context goes with the item.  The history must not
+// own the names of the tree (the root may well own the logger), so a logged
+// step whose name is gone does nothing instead.
+class NamedLife {
+public:
+    explicit NamedLife(INamed* named);
+    // A null name has nothing that could go.
+    bool Alive() const noexcept { return !tracked_ || !token_.expired(); }
+
+private:
+    bool tracked_;
+    std::weak_ptr<int> token_;
+};
 
 class LoggingNamePartition : public NamePartition {
 public:
@@ -61,53 +77,71 @@ private:
 };
 
 // One logged state step of the root, a subname or a subrange.  Redo fires
-// the same event again, undo the mirrored one, with logging suspended.
+// the same event again, undo the mirrored one, with logging suspended.  A
+// step whose name or name space is gone does nothing; a subrange step
+// replays the names of its range that are still there.
 class LoggingNamePartition::NameAction final : public Actions::Action {
 public:
     NameAction(LoggingNamePartition& p, PartitionEvent step, const NameEventArgs& e)
-        : partition_(&p), life_(p.life_), step_(step), args_(e) {}
+        : partition_(&p), life_(p.life_), step_(step), args_(e), named_(e.Named()) {}
     void Undo() override;
     void Redo() override;
     std::string ToString() const override;
     PartitionEvent Step() const noexcept { return step_; }
 
 private:
+    void Fire(PartitionEvent step);
+
     LoggingNamePartition* partition_;
     std::weak_ptr<int> life_;
     PartitionEvent step_;
     NameEventArgs args_;
+    NamedLife named_;
 };
 
 class LoggingNamePartition::SubnameAction final : public Actions::Action {
 public:
     SubnameAction(LoggingNamePartition& p, PartitionEvent step, const SubnameEventArgs& e)
-        : partition_(&p), life_(p.life_), step_(step), args_(e) {}
+        : partition_(&p),
+          life_(p.life_),
+          step_(step),
+          args_(e),
+          named_(e.Named()),
+          space_(e.NameSpace()) {}
     void Undo() override;
     void Redo() override;
     std::string ToString() const override;
     PartitionEvent Step() const noexcept { return step_; }
 
 private:
+    void Fire(PartitionEvent step);
+
     LoggingNamePartition* partition_;
     std::weak_ptr<int> life_;
     PartitionEvent step_;
     SubnameEventArgs args_;
+    NamedLife named_;
+    NamedLife space_;
 };
 
 class LoggingNamePartition::SubrangeAction final : public Actions::Action {
 public:
-    SubrangeAction(LoggingNamePartition& p, PartitionEvent step, const SubnameRangeEventArgs& e)
-        : partition_(&p), life_(p.life_), step_(step), args_(e) {}
+    SubrangeAction(LoggingNamePartition& p, PartitionEvent step, const SubnameRangeEventArgs& e);
     void Undo() override;
     void Redo() override;
     std::string ToString() const override;
     PartitionEvent Step() const noexcept { return step_; }
 
 private:
+    void Fire(PartitionEvent step);
+
     LoggingNamePartition* partition_;
     std::weak_ptr<int> life_;
     PartitionEvent step_;
     SubnameRangeEventArgs args_;
+    // One per name of the range, in its order.
+    std::vector<NamedLife> range_;
+    NamedLife space_;
 };
 
 // The replica brackets.  A starting action directly followed by its

@@ -299,4 +299,65 @@ TEST_F(LoggingPartitionTest, UntouchedCopyFollowsUndoAndStaysUnmodified) {
     EXPECT_FALSE(proto.Contains(z.get()).Activated);
 }
 
+// A name that left the tree unlogged and was destroyed has no state left to
+// bring back: the steps logged for it do nothing, the others still replay.
+TEST_F(LoggingPartitionTest, StepsOfADestroyedNameDoNothing) {
+    partition.Select(x.get());
+    partition.Select(y.get());
+    logger.SuspendLogging();
+    a->List().Remove(x.get());
+    logger.ResumeLogging();
+    ASSERT_EQ(x.use_count(), 1);
+    x.reset();
+    Strings texts = Texts(logger);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Selected partition subname "), texts.end());
+
+    logger.Undo();
+    logger.Undo();
+    for (INamed* n : std::vector<INamed*>{r.get(), a.get(), y.get()})
+        EXPECT_EQ(partition.Contains(n), NamePartitionResult{});
+    logger.Redo();
+    logger.Redo();
+    EXPECT_TRUE(partition.Contains(y.get()).Selected);
+    EXPECT_TRUE(partition.Contains(r.get()).Included);
+    EXPECT_EQ(partition.GetAgent(a.get())->ActivatedCount(), 1);
+}
+
+TEST_F(LoggingPartitionTest, RangeStepsReplayOnlyTheNamesStillThere) {
+    partition.Select(a.get());
+    logger.SuspendLogging();
+    a->List().Remove(x.get());
+    logger.ResumeLogging();
+    ASSERT_EQ(x.use_count(), 1);
+    x.reset();
+    PartitionLog log(partition, false);
+    logger.Undo();
+    EXPECT_NE(std::find(log.log.begin(), log.log.end(), "SubrangeDeselecting [y,z]"),
+              log.log.end());
+    for (INamed* n : std::vector<INamed*>{r.get(), a.get(), y.get(), z.get()})
+        EXPECT_EQ(partition.Contains(n), NamePartitionResult{});
+    logger.Redo();
+    EXPECT_TRUE(partition.Contains(a.get()).Selected);
+    EXPECT_TRUE(partition.Contains(z.get()).Included);
+    EXPECT_EQ(partition.GetAgent(a.get())->AsSpace()->SelectedCount(), 2);
+}
+
+TEST_F(LoggingPartitionTest, StepsUnderADestroyedNameSpaceDoNothing) {
+    partition.Select(b.get());
+    partition.Select(x.get());
+    logger.SuspendLogging();
+    r->List().Remove(a.get());
+    logger.ResumeLogging();
+    ASSERT_EQ(a.use_count(), 1);
+    a.reset();
+    x.reset();
+    auto before = partition.Contains(b.get());
+    PartitionLog log(partition, false);
+    logger.Undo();
+    logger.Redo();
+    EXPECT_TRUE(log.log.empty());
+    EXPECT_EQ(partition.Contains(b.get()), before);
+    EXPECT_TRUE(partition.Contains(r.get()).Activated);
+}
+
 }  // namespace
