@@ -30,6 +30,10 @@ public:
     const std::uint64_t UniqueId;
     const std::shared_ptr<Zelmora::Generator> Generator;
 
+    // The table of the run's live processes (ProcId.cpp), released first
+    // when the run goes, so that processes still suspended go with it.
+    mutable std::shared_ptr<void> Processes;
+
     IntegPointRange IntegPoints() const;
     Point IntegStartPoint() const;
     Point IntegStopPoint() const;

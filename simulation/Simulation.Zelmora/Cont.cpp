@@ -1,0 +1,155 @@
+#include "simulation/Simulation.Zelmora/Cont.h"
+
+#include "basis/base/Errors.h"
+#include "basis/base/NumberText.h"
+
+namespace Simulation::Zelmora {
+
+std::string ToString(ContEvent e) {
+    switch (e) {
+        case ContEvent::ContCancellationInitiating:
+            return "ContCancellationInitiating";
+        case ContEvent::ContPreemptionBeginning:
+            return "ContPreemptionBeginning";
+        case ContEvent::ContPreemptionEnding:
+            return "ContPreemptionEnding";
+    }
+    return "ContEvent(" + std::to_string(Tag(e)) + ")";
+}
+
+void Detail::ThrowHandlerLost() {
+    throw Corvanta::Base::Exception("The handler was lost.");
+}
+
+void Detail::ThrowAlreadyPreempted() {
+    throw Corvanta::Base::Exception("The computation was already preempted.");
+}
+
+ContId::ContId(Token, SignalSource<ContEvent> source)
+    : source_(std::move(source)),
+      signal_(source_->Publish()),
+      cancellationInitiating_(SignalModule::FilterC(
+          [](const ContEvent& e, const Point&) {
+              return e == ContEvent::ContCancellationInitiating;
+          },
+          signal_)) {}
+
+std::shared_ptr<ContId> ContId::Create(const Run& run) {
+    auto source = SignalSource<ContEvent>::Create()(run);
+    auto id = std::make_shared<ContId>(Token{}, std::move(source));
+    id->MakeComputations();
+    return id;
+}
+
+Zelmora::Simulation<std::shared_ptr<ContId>> ContId::Create() {
+    static const Zelmora::Simulation<std::shared_ptr<ContId>> create(
+        [](const Run& run) { return Create(run); });
+    return create;
+}
+
+// The computations built once refer to the identifier weakly: they are
+// members of it, and a copy kept elsewhere must not keep it alive.
+void ContId::MakeComputations() {
+    std::weak_ptr<ContId> self = weak_from_this();
+    initiateCancellation_ = Eventive<Unit>([self](const Point& p) {
+        if (auto id = self.lock()) id->InitiateCancellationAt(p);
+        return Unit{};
+    });
+    cancellationInitiated_ = Eventive<bool>([self](const Point&) {
+        auto id = self.lock();
+        return id && id->cancellationInitiated_flag_;
+    });
+    preemptionBegun_ = Eventive<bool>([self](const Point&) {
+        auto id = self.lock();
+        return id && id->preemptionCount_ > 0;
+    });
+}
+
+void ContId::InitiateCancellationAt(const Point& p) {
+    if (cancellationInitiated_flag_) return;
+    cancellationInitiated_flag_ = true;
+    cancellationActivated_ = true;
+    if (source_) source_->Trigger(ContEvent::ContCancellationInitiating, p);
+}
+
+void ContId::BeginPreemptionAt(const Point& p) {
+    if (cancellationInitiated_flag_) return;
+    const std::int32_t n = preemptionCount_;
+    preemptionCount_ = n + 1;
+    if (n == 0 && source_) source_->Trigger(ContEvent::ContPreemptionBeginning, p);
+}
+
+void ContId::EndPreemptionAt(const Point& p) {
+    if (cancellationInitiated_flag_) return;
+    preemptionCount_ = preemptionCount_ - 1;
+    if (preemptionCount_ == 0 && source_) source_->Trigger(ContEvent::ContPreemptionEnding, p);
+}
+
+Eventive<Unit> ContId::BeginPreemption() const {
+    return Eventive<Unit>([self = std::weak_ptr<ContId>(std::const_pointer_cast<ContId>(
+                               shared_from_this()))](const Point& p) {
+        if (auto id = self.lock()) id->BeginPreemptionAt(p);
+        return Unit{};
+    });
+}
+
+Eventive<Unit> ContId::EndPreemption() const {
+    return Eventive<Unit>([self = std::weak_ptr<ContId>(std::const_pointer_cast<ContId>(
+                               shared_from_this()))](const Point& p) {
+        if (auto id = self.lock()) id->EndPreemptionAt(p);
+        return Unit{};
+    });
+}
+
+Disposable ContId::BindAt(const std::vector<std::shared_ptr<ContId>>& others, const Point& p) {
+    std::weak_ptr<ContId> self = weak_from_this();
+    // Each handler reaches the other side weakly: an identifier that is gone
+    // has no continuation left that could see its cancellation.
+    auto first = std::make_shared<std::vector<Disposable>>();
+    auto second = std::make_shared<std::vector<Disposable>>();
+    for (const auto& o : others) {
+        std::weak_ptr<ContId> other = o;
+        first->push_back(cancellationInitiating_.Subscribe(
+            SignalHandler<ContEvent>([other](const ContEvent&, const Point& q) {
+                if (auto id = other.lock()) id->InitiateCancellationAt(q);
+            }),
+            p));
+    }
+    for (const auto& o : others) {
+        second->push_back(o->cancellationInitiating_.Subscribe(
+            SignalHandler<ContEvent>([self](const ContEvent&, const Point& q) {
+                if (auto id = self.lock()) id->InitiateCancellationAt(q);
+            }),
+            p));
+    }
+    return Disposable([first, second] {
+        for (const auto& d : *first) d.Dispose();
+        for (const auto& d : *second) d.Dispose();
+    });
+}
+
+Eventive<Disposable> ContId::Bind(std::vector<std::shared_ptr<ContId>> others) const {
+    return Eventive<Disposable>(
+        [self = std::weak_ptr<ContId>(std::const_pointer_cast<ContId>(shared_from_this())),
+         others = std::move(others)](const Point& p) {
+            if (auto id = self.lock()) return id->BindAt(others, p);
+            return Disposable();
+        });
+}
+
+void ContId::ReleaseSubscriptions() noexcept {
+    source_.reset();
+}
+
+std::string ContId::ToString() const {
+    return std::string("{ PreemptionCount = ") + Corvanta::Base::FormatInt(preemptionCount_) +
+           "; CancellationInitiated = " + (cancellationInitiated_flag_ ? "true" : "false") +
+           "; CancellationActivated = " + (cancellationActivated_ ? "true" : "false") + " }";
+}
+
+std::string ContParamsAux::ToString() const {
+    return "{ ECont = <fun>; CCont = <fun>; Id = " + (Id ? Id->ToString() : std::string("null")) +
+           " }";
+}
+
+}  // namespace Simulation::Zelmora

@@ -1,0 +1,366 @@
+#pragma once
+// Continuations of discontinuous processes: the continuation parameters of a
+// step (success, error and cancellation continuations and the continuation
+// identifier), the identifier that holds the cancellation and preemption
+// state shared by every step of one process, frozen continuations, and the
+// operations that resume, re-prioritise, put to sleep, freeze and re-enter
+// continuations.
+//
+// Ownership: a continuation is a shared immutable function; copies are
+// cheap.  An identifier owns its signal source and so the handlers that wait
+// on it (sleeping and frozen continuations, links to other identifiers);
+// links refer to the other identifier weakly, so two linked identifiers do
+// not keep each other alive.
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "simulation/Simulation.Zelmora/Computation.h"
+#include "simulation/Simulation.Zelmora/Disposable.h"
+#include "simulation/Simulation.Zelmora/EventQueue.h"
+#include "simulation/Simulation.Zelmora/Point.h"
+#include "simulation/Simulation.Zelmora/Run.h"
+#include "simulation/Simulation.Zelmora/Signal.h"
+#include "simulation/Simulation.Zelmora/Unit.h"
+
+namespace Simulation::Zelmora {
+
+// A shared immutable callable of the given arguments; copies are the same
+// function.  Calling an empty one is a usage error.
+template <class... A>
+class Callback {
+    class Fn {
+    public:
+        virtual ~Fn() = default;
+        virtual void Invoke(A... a) const = 0;
+    };
+    template <class F>
+    class FnOf final : public Fn {
+    public:
+        explicit FnOf(F f) : f_(std::move(f)) {}
+        void Invoke(A... a) const override { f_(std::forward<A>(a)...); }
+
+    private:
+        mutable F f_;
+    };
+
+public:
+    Callback() = default;
+    template <
+        class F, class D = std::decay_t<F>,
+        class = std::enable_if_t<!std::is_same_v<D, Callback> && std::is_invocable_v<D&, A...>>>
+    Callback(F&& f)  // NOLINT: implicit like std::function
+        : fn_(std::make_shared<const FnOf<D>>(std::forward<F>(f))) {}
+
+    void operator()(A... a) const { fn_->Invoke(std::forward<A>(a)...); }
+    explicit operator bool() const noexcept { return fn_ != nullptr; }
+
+private:
+    std::shared_ptr<const Fn> fn_;
+};
+
+// What a continuation identifier announces.
+enum class ContEvent : std::int32_t {
+    ContCancellationInitiating = 0,
+    ContPreemptionBeginning = 1,
+    ContPreemptionEnding = 2
+};
+inline std::int32_t Tag(ContEvent e) noexcept {
+    return static_cast<std::int32_t>(e);
+}
+std::string ToString(ContEvent e);
+
+// The cancellation and preemption state shared by every step of one
+// process.  Made in a run and used only by the thread that executes it.
+class ContId : public std::enable_shared_from_this<ContId> {
+    struct Token {};
+
+public:
+    ContId(Token, SignalSource<ContEvent> source);
+    ContId(const ContId&) = delete;
+    ContId& operator=(const ContId&) = delete;
+
+    // A new signal source in the run, then a new identifier over it.
+    static Zelmora::Simulation<std::shared_ptr<ContId>> Create();
+    static std::shared_ptr<ContId> Create(const Run& run);
+
+    // Every event of the identifier.
+    const Zelmora::Signal<ContEvent>& Signal() const noexcept { return signal_; }
+    // The events equal to ContCancellationInitiating.
+    const Zelmora::Signal<ContEvent>& CancellationInitiating() const noexcept {
+        return cancellationInitiating_;
+    }
+
+    const Eventive<Unit>& InitiateCancellation() const noexcept { return initiateCancellation_; }
+    const Eventive<bool>& CancellationInitiated() const noexcept { return cancellationInitiated_; }
+    bool CancellationActivated() const noexcept { return cancellationActivated_; }
+    void DeactivateCancellation() noexcept { cancellationActivated_ = false; }
+    Eventive<Unit> BeginPreemption() const;
+    Eventive<Unit> EndPreemption() const;
+    const Eventive<bool>& PreemptionBegun() const noexcept { return preemptionBegun_; }
+    // Links cancellation both ways with each of the others (list order).
+    Eventive<Disposable> Bind(std::vector<std::shared_ptr<ContId>> others) const;
+
+    // The same operations at a point, for the process layer.
+    void InitiateCancellationAt(const Point& p);
+    void BeginPreemptionAt(const Point& p);
+    void EndPreemptionAt(const Point& p);
+    bool IsCancellationInitiated() const noexcept { return cancellationInitiated_flag_; }
+    bool IsPreemptionBegun() const noexcept { return preemptionCount_ > 0; }
+    std::int32_t PreemptionCount() const noexcept { return preemptionCount_; }
+    Disposable BindAt(const std::vector<std::shared_ptr<ContId>>& others, const Point& p);
+
+    // Drops every subscription to the identifier's events (the run is over).
+    void ReleaseSubscriptions() noexcept;
+
+    std::string ToString() const;
+
+private:
+    void MakeComputations();
+
+    std::optional<SignalSource<ContEvent>> source_;
+    Zelmora::Signal<ContEvent> signal_;
+    Zelmora::Signal<ContEvent> cancellationInitiating_;
+    Eventive<Unit> initiateCancellation_;
+    Eventive<bool> cancellationInitiated_;
+    Eventive<bool> preemptionBegun_;
+    std::int32_t preemptionCount_ = 0;
+    bool cancellationInitiated_flag_ = false;
+    bool cancellationActivated_ = false;
+};
+
+using ErrorCont = Callback<std::exception_ptr, const Point&>;
+using CancelCont = Callback<const Point&>;
+
+// The continuations that travel unchanged along a chain of steps.
+struct ContParamsAux {
+    ErrorCont ECont;
+    CancelCont CCont;
+    std::shared_ptr<ContId> Id;
+
+    std::string ToString() const;
+};
+
+// The continuation parameters of a step with a result of T.
+template <class T>
+struct ContParams {
+    Callback<T, const Point&> Cont;
+    std::shared_ptr<const ContParamsAux> Aux;
+
+    std::string ToString() const { return "{ Cont = <fun>; Aux = " + Aux->ToString() + " }"; }
+};
+
+// A continuation suspended while its process waits for something other than
+// time.  Comp yields it the first time it runs after freezing, unless it was
+// cancelled meanwhile, and nothing on every later run.
+template <class T>
+struct FrozenCont {
+    Eventive<std::optional<ContParams<T>>> Comp;
+};
+
+namespace Detail {
+[[noreturn]] void ThrowHandlerLost();
+[[noreturn]] void ThrowAlreadyPreempted();
+
+// A cell that holds a disposable once it is known.
+using DisposableCell = std::shared_ptr<std::optional<Disposable>>;
+
+inline void DisposeCell(const DisposableCell& cell) {
+    if (*cell) (*cell)->Dispose();
+}
+
+template <class T>
+struct ContCell {
+    std::optional<ContParams<T>> value;
+    std::optional<ContParams<T>> Take() {
+        std::optional<ContParams<T>> v = std::move(value);
+        value.reset();
+        return v;
+    }
+};
+}  // namespace Detail
+
+namespace ContInvoke {
+
+template <class T>
+bool contCanceled(const ContParams<T>& c) noexcept {
+    return c.Aux->Id->CancellationActivated();
+}
+
+template <class T>
+void cancelCont(const Point& p, const ContParams<T>& c) {
+    c.Aux->Id->DeactivateCancellation();
+    c.Aux->CCont(p);
+}
+
+template <class T>
+void resumeCont(const ContParams<T>& c, T a, const Point& p) {
+    if (contCanceled(c))
+        cancelCont(p, c);
+    else
+        c.Cont(std::move(a), p);
+}
+
+template <class T>
+void resumeECont(const ContParams<T>& c, std::exception_ptr e, const Point& p) {
+    if (contCanceled(c))
+        cancelCont(p, c);
+    else
+        c.Aux->ECont(std::move(e), p);
+}
+
+template <class T, class U>
+ContParams<U> substituteCont(const ContParams<T>& c, Callback<U, const Point&> cont) {
+    return ContParams<U>{std::move(cont), c.Aux};
+}
+
+// Continuations that go on at whatever time they are called with the given
+// priority: at once when the point already has it, else by an event.
+template <class T>
+ContParams<T> substituteContPriority(const ContParams<T>& c, std::int32_t priority) {
+    Callback<T, const Point&> cont = [c, priority](T a, const Point& p) {
+        if (p.Priority == priority) {
+            c.Cont(std::move(a), p);
+        } else {
+            p.Run->EventQueue->Enqueue(
+                p.Time, priority,
+                [c, a = std::move(a)](const Point& q) mutable { resumeCont(c, std::move(a), q); });
+        }
+    };
+    ErrorCont econt = [c, priority](std::exception_ptr e, const Point& p) {
+        if (p.Priority == priority) {
+            c.Aux->ECont(std::move(e), p);
+        } else {
+            p.Run->EventQueue->Enqueue(
+                p.Time, priority,
+                [c, e = std::move(e)](const Point& q) mutable { resumeECont(c, std::move(e), q); });
+        }
+    };
+    CancelCont ccont = [c, priority](const Point& p) {
+        if (p.Priority == priority) {
+            c.Aux->CCont(p);
+        } else {
+            p.Run->EventQueue->Enqueue(p.Time, priority, [c](const Point& q) { c.Aux->CCont(q); });
+        }
+    };
+    auto aux = std::make_shared<const ContParamsAux>(
+        ContParamsAux{std::move(econt), std::move(ccont), c.Aux->Id});
+    return ContParams<T>{std::move(cont), std::move(aux)};
+}
+
+template <class T>
+void sleepCont(const ContParams<T>& c, T a, const Point& p);
+
+// Resumes through the event queue at the same time and priority, or parks
+// the continuation while its identifier is preempted.
+template <class T>
+void reenterCont(const ContParams<T>& c, T a, const Point& p) {
+    if (c.Aux->Id->IsPreemptionBegun()) {
+        sleepCont(c, std::move(a), p);
+        return;
+    }
+    p.Run->EventQueue->Enqueue(p.Time, p.Priority, [c, a = std::move(a)](const Point& q) mutable {
+        if (c.Aux->Id->IsPreemptionBegun())
+            sleepCont(c, std::move(a), q);
+        else
+            resumeCont(c, std::move(a), q);
+    });
+}
+
+// Parks a continuation until the preemption of its identifier ends.
+template <class T>
+void sleepCont(const ContParams<T>& c, T a, const Point& p) {
+    auto h = std::make_shared<std::optional<Disposable>>();
+    Disposable sub = c.Aux->Id->Signal().Subscribe(
+        SignalHandler<ContEvent>([h, c, a](const ContEvent& e, const Point& q) {
+            if (!*h) Detail::ThrowHandlerLost();
+            (*h)->Dispose();
+            switch (e) {
+                case ContEvent::ContPreemptionBeginning:
+                    Detail::ThrowAlreadyPreempted();
+                case ContEvent::ContPreemptionEnding:
+                    q.Run->EventQueue->Enqueue(q.Time, q.Priority,
+                                               [c, a](const Point& r) { reenterCont(c, a, r); });
+                    break;
+                case ContEvent::ContCancellationInitiating:
+                    q.Run->EventQueue->Enqueue(q.Time, q.Priority, [c](const Point& r) {
+                        if (c.Aux->Id->CancellationActivated()) {
+                            c.Aux->Id->DeactivateCancellation();
+                            c.Aux->CCont(r);
+                        }
+                    });
+                    break;
+            }
+        }),
+        p);
+    *h = std::move(sub);
+}
+
+}  // namespace ContInvoke
+
+namespace Detail {
+// Steps 1 to 5 of freezing: the continuation, re-prioritised to the
+// freezing point, in a cell that the cancellation handler empties.
+template <class T>
+std::pair<DisposableCell, std::shared_ptr<ContCell<T>>> Freeze(const ContParams<T>& c,
+                                                               const Point& p) {
+    auto h = std::make_shared<std::optional<Disposable>>();
+    auto r = std::make_shared<ContCell<T>>();
+    r->value = ContInvoke::substituteContPriority(c, p.Priority);
+    Disposable sub = c.Aux->Id->CancellationInitiating().Subscribe(
+        SignalHandler<ContEvent>([h, r](const ContEvent&, const Point& q) {
+            if (!*h) ThrowHandlerLost();
+            (*h)->Dispose();
+            std::optional<ContParams<T>> c2 = r->Take();
+            if (!c2) return;
+            q.Run->EventQueue->Enqueue(q.Time, q.Priority, [c2 = std::move(*c2)](const Point& s) {
+                if (c2.Aux->Id->CancellationActivated()) {
+                    c2.Aux->Id->DeactivateCancellation();
+                    c2.Aux->CCont(s);
+                }
+            });
+        }),
+        p);
+    *h = std::move(sub);
+    return {std::move(h), std::move(r)};
+}
+}  // namespace Detail
+
+namespace ContInvoke {
+
+// Suspends a continuation that waits for a signal or a resource.
+template <class T>
+FrozenCont<T> freezeCont(const ContParams<T>& c, const Point& p) {
+    auto [h, r] = Detail::Freeze(c, p);
+    return FrozenCont<T>{Eventive<std::optional<ContParams<T>>>([h = h, r = r](const Point&) {
+        Detail::DisposeCell(h);
+        return r->Take();
+    })};
+}
+
+// Like freezeCont; unfrozen while its identifier is preempted, it yields
+// nothing and runs reentering once the preemption has ended.
+template <class T>
+FrozenCont<T> freezeContReentering(const ContParams<T>& c, T a, const Point& p,
+                                   Eventive<Unit> reentering) {
+    auto [h, r] = Detail::Freeze(c, p);
+    return FrozenCont<T>{Eventive<std::optional<ContParams<T>>>(
+        [h = h, r = r, a = std::move(a),
+         reentering = std::move(reentering)](const Point& q) -> std::optional<ContParams<T>> {
+            Detail::DisposeCell(h);
+            std::optional<ContParams<T>> c2 = r->Take();
+            if (!c2) return std::nullopt;
+            if (!c2->Aux->Id->IsPreemptionBegun()) return c2;
+            Callback<T, const Point&> k = [reentering](T, const Point& s) { reentering(s); };
+            sleepCont(substituteCont(*c2, std::move(k)), a, q);
+            return std::nullopt;
+        })};
+}
+
+}  // namespace ContInvoke
+}  // namespace Simulation::Zelmora

@@ -1,0 +1,173 @@
+#include "simulation/Simulation.Zelmora/ProcId.h"
+
+#include <utility>
+#include <vector>
+
+#include "basis/base/Convert.h"
+#include "basis/base/Errors.h"
+#include "basis/base/NumberText.h"
+#include "simulation/Simulation.Zelmora/ProcModule.h"
+#include "simulation/Simulation.Zelmora/Run.h"
+
+namespace Simulation::Zelmora {
+
+namespace Detail {
+
+// The started identifiers of one run whose processes have not ended.  A
+// suspended process keeps itself alive (its identifier reacts to its own
+// cancellation), so the run releases what is left of them when it goes.
+class ProcessTable : public std::enable_shared_from_this<ProcessTable> {
+public:
+    ProcessTable() = default;
+    ProcessTable(const ProcessTable&) = delete;
+    ProcessTable& operator=(const ProcessTable&) = delete;
+
+    ~ProcessTable() {
+        std::vector<ProcIdPtr> live;
+        live.reserve(entries_.size());
+        for (const auto& w : entries_)
+            if (auto pid = w.lock()) live.push_back(std::move(pid));
+        entries_.clear();
+        for (const auto& pid : live) {
+            pid->table_.reset();
+            pid->reaction_.reset();
+            pid->ReactCont.reset();
+            pid->InterruptCont.reset();
+            pid->ContId->ReleaseSubscriptions();
+        }
+    }
+
+    static std::shared_ptr<ProcessTable> Of(const Run& run) {
+        if (!run.Processes) run.Processes = std::make_shared<ProcessTable>();
+        return std::static_pointer_cast<ProcessTable>(run.Processes);
+    }
+
+    void Add(const ProcIdPtr& pid) {
+        pid->table_ = weak_from_this();
+        pid->tableIndex_ = entries_.size();
+        entries_.push_back(pid);
+    }
+
+    void Remove(ProcId& pid) noexcept {
+        const std::size_t i = pid.tableIndex_;
+        if (i >= entries_.size()) return;
+        if (i + 1 != entries_.size()) {
+            entries_[i] = std::move(entries_.back());
+            if (auto moved = entries_[i].lock()) moved->tableIndex_ = i;
+        }
+        entries_.pop_back();
+        pid.table_.reset();
+    }
+
+    std::size_t Count() const noexcept { return entries_.size(); }
+
+private:
+    std::vector<std::weak_ptr<ProcId>> entries_;
+};
+
+}  // namespace Detail
+
+ProcId::ProcId(Token, std::shared_ptr<Zelmora::ContId> contId) : ContId(std::move(contId)) {}
+
+ProcId::~ProcId() {
+    if (auto table = table_.lock()) table->Remove(*this);
+}
+
+ProcIdPtr ProcId::Create(const Run& run) {
+    return std::make_shared<ProcId>(Token{}, Zelmora::ContId::Create(run));
+}
+
+Zelmora::Simulation<ProcIdPtr> ProcId::Create() {
+    static const Zelmora::Simulation<ProcIdPtr> create([](const Run& run) { return Create(run); });
+    return create;
+}
+
+std::string ProcId::ToString() const {
+    using Corvanta::Base::FormatDouble;
+    using Corvanta::Base::FormatInt;
+    auto b = [](bool v) { return std::string(v ? "true" : "false"); };
+    return "{ Started = " + b(Started) + "; ReactCont = " + (ReactCont ? "Some <cont>" : "None") +
+           "; ReactPriority = " + FormatInt(ReactPriority) + "; Interrupted = " + b(Interrupted) +
+           "; InterruptCont = " + (InterruptCont ? "Some <cont>" : "None") +
+           "; InterruptTime = " + FormatDouble(InterruptTime) +
+           "; InterruptVersion = " + FormatInt(InterruptVersion) +
+           "; InterruptPriority = " + FormatInt(InterruptPriority) +
+           "; ContId = " + ContId->ToString() + " }";
+}
+
+namespace {
+
+// What a holding or passive process does when its identifier is preempted.
+void OnPreemptionBeginning(const ProcIdPtr& pid, const Point& p) {
+    if (pid->InterruptCont) {
+        ContParams<Unit> c = std::move(*pid->InterruptCont);
+        pid->InterruptCont.reset();
+        const std::int32_t q = pid->InterruptPriority;
+        pid->Interrupted = true;
+        pid->InterruptVersion = Corvanta::Base::WrapAdd(pid->InterruptVersion, 1);
+        const double remaining = pid->InterruptTime - p.Time;
+        // The rest of the hold, at the priority at which it began, once the
+        // preemption is over.
+        Callback<Unit, const Point&> rest = [pid, c, q, remaining](Unit, const Point& r) {
+            const auto& proc = ProcWorkflow::proc;
+            Proc<Unit> m = proc.Bind(ProcModule::WithPriority(q), [remaining](Unit) {
+                return ProcWorkflow::proc.Bind(ProcModule::Hold(remaining), [](Unit) {
+                    return ProcWorkflow::proc.Return(Unit{});
+                });
+            });
+            m(pid, c, r);
+        };
+        ContInvoke::reenterCont(ContInvoke::substituteCont(c, std::move(rest)), Unit{}, p);
+    } else if (pid->ReactCont) {
+        ContParams<Unit> c = *pid->ReactCont;
+        Callback<Unit, const Point&> wake = [c](Unit a, const Point& r) {
+            ContInvoke::reenterCont(c, a, r);
+        };
+        pid->ReactCont = ContInvoke::substituteCont(c, std::move(wake));
+    }
+}
+
+}  // namespace
+
+void PrepareProcId(const ProcIdPtr& pid, const Point& p) {
+    if (pid->Started)
+        throw Corvanta::Base::Exception(
+            "Another process with the specified identifier has been started already.");
+    pid->Started = true;
+    // The handler holds the identifier: a suspended process that only its
+    // cancellation can reach is kept by this subscription until it ends.
+    Disposable d = pid->ContId->Signal().Subscribe(
+        SignalHandler<ContEvent>([pid](const ContEvent& e, const Point& q) {
+            switch (e) {
+                case ContEvent::ContCancellationInitiating:
+                    if (pid->ContId->CancellationActivated()) {
+                        Detail::InterruptAt(pid, q);
+                        Detail::ReactivateAt(pid, q);
+                    }
+                    break;
+                case ContEvent::ContPreemptionBeginning:
+                    OnPreemptionBeginning(pid, q);
+                    break;
+                case ContEvent::ContPreemptionEnding:
+                    break;
+            }
+        }),
+        p);
+    pid->reaction_ = std::move(d);
+    Detail::ProcessTable::Of(*p.Run)->Add(pid);
+}
+
+void FinishProcId(const ProcIdPtr& pid) noexcept {
+    if (pid->reaction_) {
+        pid->reaction_->Dispose();
+        pid->reaction_.reset();
+    }
+    if (auto table = pid->table_.lock()) table->Remove(*pid);
+}
+
+std::size_t LiveProcessCount(const Run& run) noexcept {
+    if (!run.Processes) return 0;
+    return std::static_pointer_cast<Detail::ProcessTable>(run.Processes)->Count();
+}
+
+}  // namespace Simulation::Zelmora

@@ -1,0 +1,107 @@
+#pragma once
+// The trampoline of process steps.  Processes are written in
+// continuation-passing style, so a loop whose passes complete without
+// suspending would nest one call inside the other for every pass.  Every
+// invocation of a process goes through Tail: up to a fixed depth it runs
+// at once, deeper it is parked and run by the innermost frame after the call
+// chain has unwound.  Such an invocation is always the last thing its caller
+// does, so parking it changes nothing but the depth of the stack.
+//
+// A frame is opened around every piece of code that calls into processes
+// and then goes on with work of its own (the start of a process, an
+// immediate reactivation, the user code of a step): it runs what its own
+// calls parked before it returns, so "runs within this call" stays true.
+// The state is per thread; a run is used by one thread only.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace Simulation::Zelmora::Detail {
+
+class Trampoline {
+public:
+    // How many invocations may nest in one frame before they are parked.
+    static constexpr std::int32_t MaxDepth = 32;
+
+    static Trampoline& Current() noexcept {
+        thread_local Trampoline t;
+        return t;
+    }
+
+    // A frame: parked invocations made inside it run before it closes.
+    // When it closes by an exception, what it parked is dropped with the
+    // call chain that the exception abandons.
+    class Frame {
+    public:
+        explicit Frame(Trampoline& t) noexcept
+            : t_(t), depth_(t.depth_), base_(t.base_), active_(t.active_) {
+            t_.depth_ = 0;
+            t_.base_ = t_.pending_.size();
+            t_.active_ = true;
+        }
+        Frame(const Frame&) = delete;
+        Frame& operator=(const Frame&) = delete;
+        ~Frame() {
+            if (t_.pending_.size() > t_.base_) t_.pending_.resize(t_.base_);
+            t_.depth_ = depth_;
+            t_.base_ = base_;
+            t_.active_ = active_;
+        }
+
+        // Runs what was parked in this frame, oldest first, until nothing is left.
+        void Drain() {
+            for (std::size_t i = t_.base_; i < t_.pending_.size(); ++i) {
+                std::function<void()> f = std::move(t_.pending_[i]);
+                t_.depth_ = 0;
+                f();
+            }
+            t_.pending_.resize(t_.base_);
+        }
+
+    private:
+        Trampoline& t_;
+        std::int32_t depth_;
+        std::size_t base_;
+        bool active_;
+    };
+
+    // Runs f in a frame of its own and everything it parks before returning.
+    template <class F>
+    static void Enter(F&& f) {
+        Trampoline& t = Current();
+        Frame frame(t);
+        std::forward<F>(f)();
+        frame.Drain();
+    }
+
+    // Runs now() at once when the depth allows it, or parks later(), a copy
+    // of the same call that owns its arguments.
+    template <class Now, class Later>
+    static void Tail(Now&& now, Later&& later) {
+        Trampoline& t = Current();
+        if (!t.active_) {
+            Frame frame(t);
+            std::forward<Now>(now)();
+            frame.Drain();
+        } else if (t.depth_ < MaxDepth) {
+            struct Depth {
+                std::int32_t& d;
+                explicit Depth(std::int32_t& x) noexcept : d(x) { ++d; }
+                ~Depth() { --d; }
+            } depth(t.depth_);
+            std::forward<Now>(now)();
+        } else {
+            t.pending_.emplace_back(std::forward<Later>(later)());
+        }
+    }
+
+private:
+    std::vector<std::function<void()>> pending_;
+    std::size_t base_ = 0;
+    std::int32_t depth_ = 0;
+    bool active_ = false;
+};
+
+}  // namespace Simulation::Zelmora::Detail
