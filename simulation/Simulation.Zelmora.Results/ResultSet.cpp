@@ -6,6 +6,11 @@
 #include "basis/base/Errors.h"
 
 namespace Simulation::Zelmora::Results {
+
+static_assert(std::ranges::view<ResultItemRange> && std::ranges::input_range<ResultItemRange>);
+static_assert(std::ranges::input_range<DoubleValueRange>);
+static_assert(std::ranges::input_range<StringValueRange>);
+
 namespace {
 
 const ResultSetPtr& Require(const ResultSetPtr& set) {
