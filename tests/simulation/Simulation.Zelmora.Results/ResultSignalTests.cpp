@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ResultTestSupport.h"
@@ -175,6 +176,26 @@ TEST_F(ResultSignalTest, AnArraySignalMergesItsElementsOnceInOrder) {
     const R::BasicResultArray empty("none", {}, {}, NoId());
     EXPECT_TRUE(empty.Signal().IsEmptyResultSignal());
     EXPECT_EQ(empty.TypeId(), R::ResultTypeId::NewArrayId(R::ResultTypeId::NewEmptyId()));
+}
+
+TEST_F(ResultSignalTest, ThreadsAskingForAnArraySignalTogetherGetTheOneMergedSignal) {
+    const auto xs = NewSource();
+    const auto ys = NewSource();
+    std::vector<R::ResultSource> items{
+        R::ResultSource::NewResultItemSource(std::make_shared<const R::DoubleResultItem>(
+            Const("a", 1.0, ResultSignal::NewResultSignal(xs.Publish())))),
+        R::ResultSource::NewResultItemSource(std::make_shared<const R::DoubleResultItem>(
+            Const("b", 2.0, ResultSignal::NewResultSignal(ys.Publish())))),
+    };
+    const R::BasicResultArray array("arr", items, {"[0]", "[1]"}, NoId());
+    std::vector<ResultSignal> seen(8, ResultSignal::NewEmptyResultSignal());
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        threads.emplace_back([&array, &seen, i] { seen[i] = array.Signal(); });
+    }
+    for (auto& t : threads) t.join();
+    ASSERT_TRUE(seen[0].IsResultSignal());
+    for (const auto& s : seen) EXPECT_EQ(s, seen[0]);  // one merge, not one per thread
 }
 
 }  // namespace
