@@ -4,6 +4,7 @@
 // cannot give it answers with none (TryGet...) or fails (Get...).
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <variant>
 
 #include "basis/base/FormatProvider.h"
