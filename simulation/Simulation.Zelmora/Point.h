@@ -14,7 +14,7 @@ class IntegPointRange;
 // since the run outlives every point made in it.
 struct Point {
     const Zelmora::Run* Run = nullptr;
-    const Zelmora::Specs* Specs = nullptr;  // always the run's own specification
+    const Zelmora::Specs* Specs = nullptr;  // always the run's own Specs
     double Time = 0.0;
     std::int32_t Priority = 0;
     std::int32_t Iteration = 0;

@@ -38,7 +38,7 @@ IntegTimeRange integTimes(const Specs& specs);
 }  // namespace SpecsModule
 
 // The phase-0 time of every iteration, computed as it is enumerated.  It
-// keeps its own copy of the grid, so it may outlive the specification it
+// keeps its own copy of the grid, so it may outlive the Specs it
 // was made from (a temporary, say).
 class IntegTimeRange {
 public:

@@ -143,7 +143,7 @@ TEST(SpecsTest, PhaseTheMethodLacksIsRefused) {
 }
 
 TEST(SpecsTest, IntegTimesStartAfreshAndOutliveTheirSpecs) {
-    // Made from a temporary specification: the range keeps what it needs.
+    // Made from temporary Specs: the range keeps what it needs.
     const IntegTimeRange times = SpecsModule::integTimes(MakeSpecs(1, 2, 0.5));
     std::vector<double> first(times.begin(), times.end());
     std::vector<double> second(times.begin(), times.end());
