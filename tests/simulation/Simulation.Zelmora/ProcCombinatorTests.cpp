@@ -214,6 +214,42 @@ TEST_F(ProcCombinatorTest, AStepAfterCancellationRunsNoUserCode) {
     EXPECT_EQ(r->cancels, 1);
 }
 
+TEST_F(ProcCombinatorTest, CombineTryWithAndTryFinallyKeepTheStepRule) {
+    auto r = Invoke(proc.Combine(Log("first"), proc.Return(5)));
+    EXPECT_THAT(log, ElementsAre("first@0/0"));
+    EXPECT_EQ(r->successes, 1);
+
+    auto handled = proc.TryWith(
+        proc.Bind(Fail("e"), [](Unit) { return proc.Return(1); }), [this](std::exception_ptr) {
+            return proc.Bind(Log("handler"), [](Unit) { return proc.Return(2); });
+        });
+    auto r2 = Invoke(handled, 1);
+    EXPECT_EQ(log.back(), "handler@1/0");
+    EXPECT_EQ(r2->successes, 1);
+    EXPECT_EQ(r2->errors, 0);
+
+    int finals = 0;
+    auto r3 = Invoke(proc.TryFinally(Seq(PM::Hold(1), Fail("late")), [&] { ++finals; }), 2);
+    EXPECT_EQ(finals, 1);
+    EXPECT_THAT(r3->points, ElementsAre("error@3/0"));
+    EXPECT_EQ(r3->error, "late");
+}
+
+TEST_F(ProcCombinatorTest, RunOfAProcessThatNeverSuspendsCompletesWithinTheCall) {
+    int steps = 0;
+    At(1, 0, [&](const Point& p) {
+        PM::Run(proc.For(std::views::iota(0, 1000), [&](int) {
+            return proc.Delay([&] {
+                ++steps;
+                return proc.Zero();
+            });
+        }))(p);
+        EXPECT_EQ(steps, 1000);
+    });
+    RunUntil();
+    EXPECT_EQ(steps, 1000);
+}
+
 // Runs f on a thread with a small stack, so that a recursion as deep as a
 // long loop would overflow it.
 void OnSmallStack(std::function<void()> f) {
