@@ -39,8 +39,7 @@ protected:
     std::vector<std::string> log;
 
     Z::Point At(double time, std::int32_t priority = 0) const {
-        return Z::Point{run, &run->Specs, time, priority, Z::EventIteration(run->Specs, time),
-                        -1};
+        return Z::Point{run, &run->Specs, time, priority, Z::EventIteration(run->Specs, time), -1};
     }
 
     // Runs f in an event at the time with the priority.
