@@ -1,0 +1,83 @@
+#include "simulation/Simulation.Zelmora.Experiments.Iterations/Iteration.h"
+
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "simulation/Simulation.Zelmora/ComputationBuilders.h"
+#include "simulation/Simulation.Zelmora/Disposable.h"
+#include "simulation/Simulation.Zelmora/DynamicsModule.h"
+#include "simulation/Simulation.Zelmora/EventQueue.h"
+#include "simulation/Simulation.Zelmora/EventiveModule.h"
+#include "simulation/Simulation.Zelmora/Run.h"
+#include "simulation/Simulation.Zelmora/Signal.h"
+
+namespace Simulation::Zelmora::Experiments {
+
+namespace {
+
+std::string MessageOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "Unknown error.";
+    }
+}
+
+struct IterationState {
+    std::vector<ExperimentRendererPtr> renderers;
+    ExperimentPtr experiment;
+    Zelmora::Simulation<Results::ResultSetPtr> model;
+    LineWriter writeOutputLine;
+};
+
+void RunOnce(const IterationState& s, const Zelmora::Run& run) {
+    const Zelmora::PredefinedSignalSet signals =
+        EventiveModule::RunInStartTime(PredefinedSignalSetModule::Create())(run);
+    const Results::ResultSetPtr modelResults = s.model(run);
+    const Results::ResultSetPtr results = s.experiment->Transform()(modelResults);
+
+    std::vector<Zelmora::Disposable> disposables;
+    disposables.reserve(s.renderers.size());
+    for (const ExperimentRendererPtr& renderer : s.renderers) {
+        Eventive<Zelmora::Disposable> m = renderer->Simulate(signals, results);
+        const auto inStart = DynamicsModule::RunInStartTime(
+            EventiveModule::RunWith(EventProcessing::EarlierEvents, std::move(m)));
+        disposables.push_back(inStart(run));
+    }
+
+    std::exception_ptr error;
+    try {
+        EventiveModule::RunInStopTime(EventiveWorkflow::eventive.Zero())(run);
+    } catch (...) {
+        error = std::current_exception();
+        if (s.experiment->Verbose())
+            s.writeOutputLine("An error has happened: " + MessageOf(error));
+    }
+    // Every renderer learns that the run is over, even when one of them
+    // fails to take it; the run's own error comes first.
+    for (const Zelmora::Disposable& d : disposables) {
+        try {
+            d.Dispose();
+        } catch (...) {
+            if (!error) error = std::current_exception();
+        }
+    }
+    if (error) std::rethrow_exception(error);
+}
+
+}  // namespace
+
+Iteration::Iteration(std::vector<ExperimentRendererPtr> renderers, ExperimentPtr experiment,
+                     Zelmora::Simulation<Results::ResultSetPtr> model, LineWriter writeOutputLine) {
+    auto state = std::make_shared<const IterationState>(IterationState{
+        std::move(renderers), std::move(experiment), std::move(model), std::move(writeOutputLine)});
+    simulation_ = Zelmora::Simulation<Zelmora::Unit>([state](const Zelmora::Run& run) {
+        RunOnce(*state, run);
+        return Zelmora::Unit{};
+    });
+}
+
+}  // namespace Simulation::Zelmora::Experiments

@@ -1,0 +1,67 @@
+#pragma once
+// Executing an experiment: every run of the series as its own job on the
+// thread pool, at most as many at once as there are logical processors, in
+// chunks that follow one another, with each run's results handed to one
+// renderer per provider.
+//
+// The outcome: when every run succeeded, every renderer's EndRendering is
+// called and the job succeeds.  When a run fails, the runs of its chunk
+// already running go on to their end, those not started are dropped,
+// "Error simulating: <message>" goes to the error stream, no later chunk
+// starts, EndRendering is not called and the job fails with the run's error.
+// When the token is cancelled, no further run starts, the runs in progress
+// finish, EndRendering is not called and the job ends with
+// OperationCanceledException.  Errors of CreateRenderer, BeginRendering and
+// EndRendering end the job as they are.
+#include <utility>
+
+#include "simulation/Simulation.Zelmora.Experiments/AsyncJob.h"
+#include "simulation/Simulation.Zelmora.Experiments/Experiment.h"
+#include "simulation/Simulation.Zelmora.Experiments/ExperimentContext.h"
+#include "simulation/Simulation.Zelmora.Experiments/ExperimentEnvironment.h"
+#include "simulation/Simulation.Zelmora.Experiments/ExperimentFilePath.h"
+#include "simulation/Simulation.Zelmora.Experiments/ExperimentWriter.h"
+#include "simulation/Simulation.Zelmora.Experiments/IExperimentProvider.h"
+#include "simulation/Simulation.Zelmora.Results/ResultSet.h"
+#include "simulation/Simulation.Zelmora/Computation.h"
+
+namespace Simulation::Zelmora::Experiments {
+
+using ExperimentModel = Zelmora::Simulation<Results::ResultSetPtr>;
+
+namespace Detail {
+// The execution proper, once the renderers exist (in provider order).
+void ExecuteExperiment(const ExperimentPtr& experiment, const ExperimentModel& model,
+                       const std::vector<ExperimentRendererPtr>& renderers,
+                       const ExperimentEnvironment& environment, const std::stop_token& token);
+}  // namespace Detail
+
+namespace ExperimentIterationModule {
+
+// A job that, when it is run, asks every provider for a renderer with the
+// context (in list order), calls BeginRendering of each, executes the runs
+// and calls EndRendering of each.  Nothing happens before the job is run.
+template <class W>
+AsyncJob IterateAsync(ExperimentPtr experiment, ExperimentModel model,
+                      ExperimentProviderList<W> providers, ExperimentContext<W> context,
+                      ExperimentEnvironment environment = {}) {
+    return AsyncJob([experiment = std::move(experiment), model = std::move(model),
+                     providers = std::move(providers), context = std::move(context),
+                     environment = std::move(environment)](const std::stop_token& token) {
+        std::vector<ExperimentRendererPtr> renderers;
+        renderers.reserve(providers.size());
+        for (const ExperimentProviderPtr<W>& provider : providers)
+            renderers.push_back(provider->CreateRenderer(context));
+        Detail::ExecuteExperiment(experiment, model, renderers, environment.Resolved(), token);
+    });
+}
+
+// The entry point of the application: the same with a context made when
+// the job is run, of the experiment, the directory "" (the working
+// directory), a new path resolver and the shared writer value.
+AsyncJob IterateRenderingAsync(ExperimentPtr experiment, ExperimentModel model,
+                               ExperimentProviderList<ExperimentWriter> providers,
+                               ExperimentEnvironment environment = {});
+
+}  // namespace ExperimentIterationModule
+}  // namespace Simulation::Zelmora::Experiments
