@@ -1,12 +1,12 @@
-// Plots draw text, which needs a QGuiApplication; tests run without a
-// display on the offscreen platform.
+// Plots draw text and panels make widgets, which need a QApplication (a
+// QGuiApplication too); tests run without a display on the offscreen platform.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
