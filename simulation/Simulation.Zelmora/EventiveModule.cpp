@@ -7,11 +7,6 @@
 
 namespace Simulation::Zelmora {
 
-void Detail::ThrowPointScheduleStarted() {
-    throw Corvanta::Base::InvalidOperationException(
-        "The computation that schedules a sequence of points can be invoked only once.");
-}
-
 void Detail::ThrowUnknownEventProcessing(EventProcessing processing) {
     throw Corvanta::Base::ArgumentException(
         "Unknown event processing mode: " + std::to_string(Tag(processing)) + ".");
@@ -48,10 +43,7 @@ Eventive<Unit> EnqueueWithIntegTimes(Eventive<Unit> action) {
     return Eventive<Unit>([action = std::move(action)](const Point& p) {
         // A fresh schedule per invocation, started at once.
         auto s = Detail::NewPointSchedule(PointModule::integPointsFrom(p), action);
-        if (s) {
-            s->started = true;
-            Detail::ScheduleCurrentPoint(s, *p.Run->EventQueue);
-        }
+        if (s) Detail::ScheduleCurrentPoint(s, *p.Run->EventQueue);
         return Unit{};
     });
 }

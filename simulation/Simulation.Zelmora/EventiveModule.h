@@ -23,10 +23,11 @@
 namespace Simulation::Zelmora {
 
 // A sequence of points that EnqueueWithPoints can schedule: IntegPointRange,
-// a container of points, a view that makes them.
+// a container of points, a view that makes them.  It is copied for every
+// invocation, so that each one walks the sequence from its start.
 template <class R>
-concept PointRange =
-    std::ranges::input_range<R> && std::convertible_to<std::ranges::range_reference_t<R>, Point>;
+concept PointRange = std::ranges::input_range<R> && std::copy_constructible<R> &&
+                     std::convertible_to<std::ranges::range_reference_t<R>, Point>;
 
 namespace Detail {
 
@@ -45,7 +46,6 @@ struct PointSchedule {
     std::ranges::sentinel_t<R> end;
     Point current{};
     Eventive<Unit> action;
-    bool started = false;
 };
 
 // Null when the sequence is empty; otherwise positioned at its first point.
@@ -70,8 +70,6 @@ void ScheduleCurrentPoint(const std::shared_ptr<PointSchedule<R>>& s, EventQueue
         ScheduleCurrentPoint(s, *p.Run->EventQueue);
     });
 }
-
-[[noreturn]] void ThrowPointScheduleStarted();
 
 template <bool Sync, bool IncludingCurrentEvents, class T>
 Dynamics<T> RunWithMode(Eventive<T> m) {
@@ -163,17 +161,15 @@ Eventive<Unit> EnqueueWithPriority(double time, std::int32_t priority, Eventive<
 
 // Schedules the action once for every point of the sequence, one event at a
 // time: each runs at its point's time and priority and invokes the action at
-// that point, then schedules the next point.  The sequence is opened here,
-// when the computation is built; an empty one gives the shared Zero.  The
-// result starts one schedule and may be invoked only once.
+// that point, then schedules the next point.  Every invocation opens the
+// sequence afresh and starts its own schedule (a sequence opened once, when
+// the computation was built, would leave a second invocation nothing or a
+// half-read position); an empty sequence schedules nothing.
 template <PointRange R>
 Eventive<Unit> EnqueueWithPoints(R points, Eventive<Unit> action) {
-    auto s = Detail::NewPointSchedule(std::move(points), std::move(action));
-    if (!s) return EventiveWorkflow::eventive.Zero();
-    return Eventive<Unit>([s = std::move(s)](const Point& p) {
-        if (s->started) Detail::ThrowPointScheduleStarted();
-        s->started = true;
-        Detail::ScheduleCurrentPoint(s, *p.Run->EventQueue);
+    return Eventive<Unit>([points = std::move(points), action = std::move(action)](const Point& p) {
+        if (auto s = Detail::NewPointSchedule(points, action))
+            Detail::ScheduleCurrentPoint(s, *p.Run->EventQueue);
         return Unit{};
     });
 }

@@ -365,7 +365,6 @@ TEST_F(OperationTest, EnqueueWithIntegTimesFromAnEventPointStartsAtTheNextIterat
 TEST_F(OperationTest, EnqueueWithPointsOfNothingSchedulesNothing) {
     std::vector<Seen> seen;
     const auto none = EM::EnqueueWithPoints(std::vector<Point>{}, Recording(seen));
-    EXPECT_TRUE(none == Zelmora::EventiveWorkflow::eventive.Zero());
     none(At(0));
     EXPECT_EQ(queue.Count(), 0);
     const Zelmora::Run last = Zelmora::Detail::NewSeriesRun(1, 0, MakeSpecs(0, 3, 1));
@@ -389,8 +388,9 @@ TEST_F(OperationTest, EnqueueWithPointsReadsItsSequenceLazily) {
                       return Point{r, &r->Specs, i + 0.5, i, i, 9};
                   });
     const auto schedule = EM::EnqueueWithPoints(points, Recording(seen));
-    EXPECT_EQ(reads, 1);  // opened when built
+    EXPECT_EQ(reads, 0);  // opened by each invocation
     schedule(At(0));
+    EXPECT_EQ(reads, 1);
     EXPECT_EQ(queue.Count(), 1);
     queue.Run(At(1), true);
     EXPECT_EQ(reads, 2);
@@ -399,9 +399,24 @@ TEST_F(OperationTest, EnqueueWithPointsReadsItsSequenceLazily) {
     EXPECT_EQ(reads, 3);
     EXPECT_EQ(queue.Count(), 0);
     EXPECT_THAT(seen, ElementsAre(Seen{0.5, 0, 0, 9}, Seen{1.5, 1, 1, 9}, Seen{2.5, 2, 2, 9}));
-    // The schedule is one sequence: a second start would interleave two
-    // chains over one position, so it is refused.
-    EXPECT_THROW(schedule(At(3)), Corvanta::Base::InvalidOperationException);
+}
+
+TEST_F(OperationTest, EveryInvocationOfEnqueueWithPointsWalksTheWholeSequence) {
+    std::vector<Seen> seen;
+    int reads = 0;
+    const Zelmora::Run* r = &run;
+    auto points = std::views::iota(0, 3) | std::views::transform([&reads, r](int i) {
+                      ++reads;
+                      return Point{r, &r->Specs, i + 0.5, 0, i, 0};
+                  });
+    const auto schedule = EM::EnqueueWithPoints(points, Recording(seen));
+    schedule(At(0));
+    schedule(At(0));
+    EXPECT_EQ(queue.Count(), 2);
+    queue.Run(At(3), true);
+    EXPECT_EQ(reads, 6);
+    EXPECT_THAT(seen, ElementsAre(Seen{0.5, 0, 0, 0}, Seen{0.5, 0, 0, 0}, Seen{1.5, 0, 1, 0},
+                                  Seen{1.5, 0, 1, 0}, Seen{2.5, 0, 2, 0}, Seen{2.5, 0, 2, 0}));
 }
 
 TEST_F(OperationTest, ToDisposableRunsTheActionAtTheQueuesCurrentTime) {
