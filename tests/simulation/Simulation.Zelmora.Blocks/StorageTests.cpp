@@ -171,10 +171,10 @@ TEST_F(StorageTest, EveryCounterChangeSamplesAndSignalsTheNewValue) {
     auto watch = [&](const std::string& name, const Z::SignalSource<int>& source,
                      const Z::IntTimingStats* (*stats)(const B::Storage&)) {
         source.Publish().Subscribe(
-            [&seen, name, stats, s](const int& v, const Z::Point& p) {
+            [&seen, name, stats, storage = s.get()](const int& v, const Z::Point& p) {
                 std::string text = name + "=" + std::to_string(v);
                 if (stats) {
-                    const auto* st = stats(*s);
+                    const auto* st = stats(*storage);
                     // The sample at the current time is in place when the signal fires.
                     EXPECT_EQ(st->Last(), v) << name;
                     EXPECT_EQ(st->LastTime(), p.Time) << name;

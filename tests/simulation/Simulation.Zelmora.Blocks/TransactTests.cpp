@@ -261,3 +261,44 @@ TEST_F(FamilyTest, AssembleWithoutAHolderFails) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run that ends while a transact waits to be taken under preemption, or
+// while transacts wait in an assembly or a gathering, lets go of them.
+TEST(TransactRunTest, ARunEndingWithWaitingTransactsLeavesNothingBehind) {
+    std::vector<std::weak_ptr<B::TransactId>> transacts;
+    std::weak_ptr<B::AssemblySet> family;
+    {
+        Z::Specs specs;
+        specs.StartTime = 0;
+        specs.StopTime = 10;
+        specs.DT = 1;
+        const Z::Run run = Z::Detail::NewSeriesRun(1, 0, specs);
+        const Z::Point p = run.IntegStartPoint();
+        const auto preempted = B::TransactId::New(std::nullopt, 0, 0);
+        TM::BeginPreemption(preempted)(p);
+        // The rest of each process refers to its transact.
+        auto journey = [](const B::TransactIdPtr& t, Z::Proc<Z::Unit> wait) {
+            return Z::ProcWorkflow::proc.Bind(TM::Take(t), [t, wait](Z::Unit) {
+                return Z::ProcWorkflow::proc.Bind(
+                    wait, [t](Z::Unit) { return Z::Proc<Z::Unit>::From(TM::EndPreemption(t)); });
+            });
+        };
+        PM::Run(journey(preempted, PM::Passivate()))(p);
+        ASSERT_TRUE(preempted->ProcCont.has_value());
+        transacts.push_back(preempted);
+
+        B::Transact<Z::Unit> origin{B::TransactId::New(std::nullopt, 0, 0), Z::Unit{}};
+        const auto sibling = TM::Split(origin)(run).TransactId;
+        PM::Run(journey(origin.TransactId, TM::Assemble(origin.TransactId, 3)))(p);
+        PM::Run(journey(sibling, TM::Gather(sibling, 3)))(p);
+        transacts.push_back(origin.TransactId);
+        transacts.push_back(sibling);
+        family = origin.TransactId->AssemblySet;
+    }
+    for (const auto& t : transacts) EXPECT_TRUE(t.expired());
+    EXPECT_TRUE(family.expired());
+}
+
+}  // namespace
