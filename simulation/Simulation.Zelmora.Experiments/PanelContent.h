@@ -25,13 +25,13 @@ struct Thickness {
 enum class FontWeight : std::int32_t { Normal = 400, Medium = 500, Bold = 700 };
 
 // Stretch: the control fills the width (or height) it is given.
-enum class HorizontalAlignment : std::int32_t { Stretch, Left, Center, Right };
-enum class VerticalAlignment : std::int32_t { Stretch, Top, Center, Bottom };
+enum class HAlignment : std::int32_t { Stretch, Left, Center, Right };
+enum class VAlignment : std::int32_t { Stretch, Top, Center, Bottom };
 
 struct TextBlock {
     std::string Text;
     FontWeight Weight = FontWeight::Normal;
-    HorizontalAlignment HorizontalAlignment = HorizontalAlignment::Stretch;
+    HAlignment HorizontalAlignment = HAlignment::Stretch;
     Thickness Margin;
 
     bool operator==(const TextBlock&) const = default;
@@ -42,7 +42,7 @@ struct ImageView {
     std::shared_ptr<const std::vector<std::uint8_t>> Png;
     std::int32_t Width = 0;
     std::int32_t Height = 0;
-    HorizontalAlignment HorizontalAlignment = HorizontalAlignment::Stretch;
+    HAlignment HorizontalAlignment = HAlignment::Stretch;
     Thickness Margin;
 
     bool operator==(const ImageView&) const = default;
@@ -52,7 +52,7 @@ struct ReadOnlyTextBox {
     std::string Text;
     std::int32_t Width = 0;
     std::int32_t Height = 0;
-    HorizontalAlignment HorizontalAlignment = HorizontalAlignment::Stretch;
+    HAlignment HorizontalAlignment = HAlignment::Stretch;
     Thickness Margin;
 
     bool operator==(const ReadOnlyTextBox&) const = default;
@@ -74,8 +74,8 @@ struct Grid {
     std::int32_t ColumnCount = 0;
     // The width in device-independent pixels; 0 leaves it to the layout.
     std::int32_t Width = 0;
-    HorizontalAlignment HorizontalAlignment = HorizontalAlignment::Stretch;
-    VerticalAlignment VerticalAlignment = VerticalAlignment::Stretch;
+    HAlignment HorizontalAlignment = HAlignment::Stretch;
+    VAlignment VerticalAlignment = VAlignment::Stretch;
     Thickness Margin;
     std::vector<GridCell> Cells;
 

@@ -1,0 +1,120 @@
+#include "simulation/Simulation.Zelmora.Experiments/ChartProviders.h"
+
+#include <utility>
+
+namespace Simulation::Zelmora::Experiments::Presentation {
+
+HistogramBuilder DefaultHistogramBuilder() {
+    return [](std::span<const std::vector<double>> series) {
+        return HistogramModule::Create(BinningStrategyModule::Sturges, series);
+    };
+}
+
+XYChartProvider::XYChartProvider(ResultPanelPtr panel)
+    : SectionProvider(std::move(panel), "XY Chart", "It shows the XY chart(s)."),
+      runTitle_("$TITLE / Run $RUN_INDEX of $RUN_COUNT"),
+      width_(640),
+      filter_(AlwaysTrue()),
+      transform_(IdentityTransform()),
+      seriesX_(Results::ResultTransformModule::Empty()),
+      seriesY_(IdentityTransform()),
+      seriesColors_(ColorModule::Predefined()) {}
+
+void XYChartProvider::SetFilter(Zelmora::Eventive<bool> value) {
+    filter_ = value ? std::move(value) : AlwaysTrue();
+}
+void XYChartProvider::SetTransform(Results::ResultTransform value) {
+    transform_ = value ? std::move(value) : IdentityTransform();
+}
+void XYChartProvider::SetSeriesX(Results::ResultTransform value) {
+    seriesX_ = value ? std::move(value) : IdentityTransform();
+}
+void XYChartProvider::SetSeriesY(Results::ResultTransform value) {
+    seriesY_ = value ? std::move(value) : IdentityTransform();
+}
+void XYChartProvider::SetSeriesColors(std::vector<Color> value) {
+    seriesColors_ = CheckedColors(std::move(value));
+}
+
+ExperimentRendererPtr XYChartProvider::CreateRenderer(
+    const ExperimentContext<ExperimentWriter>& context) const {
+    return Detail::CreateRegisteredRenderer(*this, context);
+}
+
+DeviationChartProvider::DeviationChartProvider(ResultPanelPtr panel)
+    : SectionProvider(std::move(panel), "Deviation Chart",
+                      "It shows the Deviation chart by rule 3-sigma."),
+      width_(640),
+      transform_(IdentityTransform()),
+      series_(IdentityTransform()),
+      seriesColors_(ColorModule::Predefined()) {}
+
+void DeviationChartProvider::SetTransform(Results::ResultTransform value) {
+    transform_ = value ? std::move(value) : IdentityTransform();
+}
+void DeviationChartProvider::SetSeries(Results::ResultTransform value) {
+    series_ = value ? std::move(value) : IdentityTransform();
+}
+void DeviationChartProvider::SetSeriesColors(std::vector<Color> value) {
+    seriesColors_ = CheckedColors(std::move(value));
+}
+
+ExperimentRendererPtr DeviationChartProvider::CreateRenderer(
+    const ExperimentContext<ExperimentWriter>& context) const {
+    return Detail::CreateRegisteredRenderer(*this, context);
+}
+
+ExtremumChartProvider::ExtremumChartProvider(ResultPanelPtr panel)
+    : SectionProvider(std::move(panel), "Extremum Chart", "It shows the Extremum chart."),
+      width_(640),
+      transform_(IdentityTransform()),
+      series_(IdentityTransform()),
+      seriesColors_(ColorModule::Predefined()) {}
+
+void ExtremumChartProvider::SetTransform(Results::ResultTransform value) {
+    transform_ = value ? std::move(value) : IdentityTransform();
+}
+void ExtremumChartProvider::SetSeries(Results::ResultTransform value) {
+    series_ = value ? std::move(value) : IdentityTransform();
+}
+void ExtremumChartProvider::SetSeriesColors(std::vector<Color> value) {
+    seriesColors_ = CheckedColors(std::move(value));
+}
+
+ExperimentRendererPtr ExtremumChartProvider::CreateRenderer(
+    const ExperimentContext<ExperimentWriter>& context) const {
+    return Detail::CreateRegisteredRenderer(*this, context);
+}
+
+LastValueHistogramProvider::LastValueHistogramProvider(ResultPanelPtr panel)
+    : SectionProvider(std::move(panel), "Histogram by Last Values",
+                      "It shows the histogram by values collected in the final time points."),
+      width_(640),
+      filter_(AlwaysTrue()),
+      builder_(DefaultHistogramBuilder()),
+      transform_(IdentityTransform()),
+      series_(IdentityTransform()),
+      seriesColors_(ColorModule::Predefined()) {}
+
+void LastValueHistogramProvider::SetFilter(Zelmora::Eventive<bool> value) {
+    filter_ = value ? std::move(value) : AlwaysTrue();
+}
+void LastValueHistogramProvider::SetBuilder(HistogramBuilder value) {
+    builder_ = value ? std::move(value) : DefaultHistogramBuilder();
+}
+void LastValueHistogramProvider::SetTransform(Results::ResultTransform value) {
+    transform_ = value ? std::move(value) : IdentityTransform();
+}
+void LastValueHistogramProvider::SetSeries(Results::ResultTransform value) {
+    series_ = value ? std::move(value) : IdentityTransform();
+}
+void LastValueHistogramProvider::SetSeriesColors(std::vector<Color> value) {
+    seriesColors_ = CheckedColors(std::move(value));
+}
+
+ExperimentRendererPtr LastValueHistogramProvider::CreateRenderer(
+    const ExperimentContext<ExperimentWriter>& context) const {
+    return Detail::CreateRegisteredRenderer(*this, context);
+}
+
+}  // namespace Simulation::Zelmora::Experiments::Presentation

@@ -1,0 +1,98 @@
+#pragma once
+// The settings of the sections of final values: the panel of values, the
+// CSV table of one row per run and the statistics summary.  Their renderers
+// are registered through RendererFactoryRegistry of each provider class.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "simulation/Simulation.Zelmora.Experiments/ProviderSupport.h"
+#include "simulation/Simulation.Zelmora.Experiments/SectionProvider.h"
+
+namespace Simulation::Zelmora::Experiments::Presentation {
+
+// Lines of name = value in the final time of every run.
+class LastValuePanelProvider final : public SectionProvider,
+                                     public IExperimentProvider<ExperimentWriter> {
+public:
+    // The title "The Last Values" and its description; the other settings at their defaults.
+    explicit LastValuePanelProvider(ResultPanelPtr panel);
+
+    const std::string& RunTitle() const noexcept { return runTitle_; }
+    void SetRunTitle(std::string value) { runTitle_ = std::move(value); }
+    const Results::ResultTransform& Transform() const noexcept { return transform_; }
+    void SetTransform(Results::ResultTransform value);
+    const Results::ResultTransform& Series() const noexcept { return series_; }
+    void SetSeries(Results::ResultTransform value);
+
+    ExperimentRendererPtr CreateRenderer(
+        const ExperimentContext<ExperimentWriter>& context) const override;
+
+private:
+    std::string runTitle_;
+    Results::ResultTransform transform_;
+    Results::ResultTransform series_;
+};
+
+// A CSV table with one row of final values per run.
+class LastValueTablePanelProvider final : public SectionProvider,
+                                          public IExperimentProvider<ExperimentWriter> {
+public:
+    // The title "Last Value Table" and its description; the other settings at their defaults.
+    explicit LastValueTablePanelProvider(ResultPanelPtr panel);
+
+    const std::string& LinkText() const noexcept { return linkText_; }
+    void SetLinkText(std::string value) { linkText_ = std::move(value); }
+    std::int32_t Width() const noexcept { return width_; }
+    void SetWidth(std::int32_t value) noexcept { width_ = value; }
+    // Always Width x 5 / 8.
+    std::int32_t Height() const noexcept { return HeightOfWidth(width_); }
+    const std::string& Separator() const noexcept { return separator_; }
+    void SetSeparator(std::string value) { separator_ = std::move(value); }
+    const Results::ResultTransform& Transform() const noexcept { return transform_; }
+    void SetTransform(Results::ResultTransform value);
+    const Results::ResultTransform& Series() const noexcept { return series_; }
+    void SetSeries(Results::ResultTransform value);
+    const Zelmora::Eventive<bool>& Filter() const noexcept { return filter_; }
+    void SetFilter(Zelmora::Eventive<bool> value);
+
+    ExperimentRendererPtr CreateRenderer(
+        const ExperimentContext<ExperimentWriter>& context) const override;
+
+private:
+    std::string linkText_;
+    std::int32_t width_;
+    std::string separator_;
+    Results::ResultTransform transform_;
+    Results::ResultTransform series_;
+    Zelmora::Eventive<bool> filter_;
+};
+
+// The statistics summary of the final values of all runs.
+class LastValueStatsPanelProvider final : public SectionProvider,
+                                          public IExperimentProvider<ExperimentWriter> {
+public:
+    // The title "Last Value Statistics" and its description; the other settings at their defaults.
+    explicit LastValueStatsPanelProvider(ResultPanelPtr panel);
+
+    std::int32_t Width() const noexcept { return width_; }
+    void SetWidth(std::int32_t value) noexcept { width_ = value; }
+    const Results::ResultTransform& Transform() const noexcept { return transform_; }
+    void SetTransform(Results::ResultTransform value);
+    const Results::ResultTransform& Series() const noexcept { return series_; }
+    void SetSeries(Results::ResultTransform value);
+    const Zelmora::Eventive<bool>& Filter() const noexcept { return filter_; }
+    void SetFilter(Zelmora::Eventive<bool> value);
+
+    ExperimentRendererPtr CreateRenderer(
+        const ExperimentContext<ExperimentWriter>& context) const override;
+
+private:
+    std::int32_t width_;
+    Results::ResultTransform transform_;
+    Results::ResultTransform series_;
+    Zelmora::Eventive<bool> filter_;
+};
+
+}  // namespace Simulation::Zelmora::Experiments::Presentation

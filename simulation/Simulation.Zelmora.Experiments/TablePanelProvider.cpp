@@ -1,0 +1,35 @@
+#include "simulation/Simulation.Zelmora.Experiments/TablePanelProvider.h"
+
+#include <utility>
+
+#include "simulation/Simulation.Zelmora.Experiments/TablePanelRenderer.h"
+
+namespace Simulation::Zelmora::Experiments::Presentation {
+
+TablePanelProvider::TablePanelProvider(ResultPanelPtr panel)
+    : SectionProvider(std::move(panel), "Table",
+                      "This section contains the CSV data with the simulation results."),
+      linkText_("Browse the CSV data"),
+      runLinkText_("$LINK / Run $RUN_INDEX of $RUN_COUNT"),
+      width_(640),
+      separator_(std::string()),
+      transform_(IdentityTransform()),
+      series_(IdentityTransform()),
+      filter_(AlwaysTrue()) {}
+
+void TablePanelProvider::SetTransform(Results::ResultTransform value) {
+    transform_ = value ? std::move(value) : IdentityTransform();
+}
+void TablePanelProvider::SetSeries(Results::ResultTransform value) {
+    series_ = value ? std::move(value) : IdentityTransform();
+}
+void TablePanelProvider::SetFilter(Zelmora::Eventive<bool> value) {
+    filter_ = value ? std::move(value) : AlwaysTrue();
+}
+
+ExperimentRendererPtr TablePanelProvider::CreateRenderer(
+    const ExperimentContext<ExperimentWriter>& context) const {
+    return std::make_shared<TablePanelRenderer>(*this, context.Experiment);
+}
+
+}  // namespace Simulation::Zelmora::Experiments::Presentation
