@@ -234,6 +234,9 @@ private:
 // queue's kind; equal keys leave in the heap's order, not first come.
 template <class T>
 class StaticPrioritiesQueueStorage final : public IQueueStorage<T> {
+    static_assert(std::is_default_constructible_v<T>,
+                  "the static-priorities storage keeps its items in default-made heap slots");
+
 public:
     bool IsEmptyNow() const noexcept override { return heap_.IsEmpty(); }
     std::int32_t CountNow() const noexcept override { return heap_.Count(); }
