@@ -1,0 +1,283 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "ExperimentTestSupport.h"
+#include "basis/base/CultureInfo.h"
+#include "basis/base/Errors.h"
+#include "basis/base/OperationCanceledException.h"
+#include "simulation/Simulation.Zelmora.Experiments/AsyncJob.h"
+#include "simulation/Simulation.Zelmora/EventiveModule.h"
+#include "simulation/Simulation.Zelmora/ParameterModule.h"
+
+namespace {
+
+using namespace ExperimentTestSupport;
+using Corvanta::Base::CultureInfo;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// What the renderers of one execution did, in order, from every thread.
+struct Log {
+    std::mutex mutex;
+    std::vector<std::string> events;
+    std::map<int, std::string> cultureOfRun;
+    int inFlight = 0;
+    int maxInFlight = 0;
+
+    void Add(std::string e) {
+        std::lock_guard lock(mutex);
+        events.push_back(std::move(e));
+    }
+    std::vector<std::string> Events() {
+        std::lock_guard lock(mutex);
+        return events;
+    }
+    std::ptrdiff_t Position(const std::string& e) {
+        auto all = Events();
+        auto it = std::find(all.begin(), all.end(), e);
+        return it == all.end() ? -1 : it - all.begin();
+    }
+};
+
+// A renderer that logs its calls; run `failingRun` raises "boom" in an
+// event half way through, and run `stoppingRun` cancels the token.
+class LoggingRenderer final : public E::IExperimentRenderer {
+public:
+    LoggingRenderer(Log& log, int failingRun, int stoppingRun, std::stop_source* stop)
+        : log_(log), failingRun_(failingRun), stoppingRun_(stoppingRun), stop_(stop) {}
+
+    void BeginRendering() override { log_.Add("begin"); }
+    void EndRendering() override { log_.Add("end"); }
+
+    Zelmora::Eventive<Zelmora::Disposable> Simulate(const Zelmora::PredefinedSignalSet&,
+                                                    const R::ResultSetPtr&) override {
+        return Zelmora::Eventive<Zelmora::Disposable>([this](const Zelmora::Point& p) {
+            const int index = Zelmora::ParameterModule::RunIndex()(*p.Run);
+            {
+                std::lock_guard lock(log_.mutex);
+                log_.events.push_back("simulate " + std::to_string(index));
+                log_.cultureOfRun[index] = CultureInfo::CurrentCulture()->Name();
+                log_.maxInFlight = std::max(log_.maxInFlight, ++log_.inFlight);
+            }
+            if (index == stoppingRun_ && stop_) stop_->request_stop();
+            if (index == failingRun_) {
+                Zelmora::EventiveModule::Enqueue(
+                    0.5,
+                    Zelmora::Eventive<Zelmora::Unit>([](const Zelmora::Point&) -> Zelmora::Unit {
+                        throw Corvanta::Base::Exception("boom");
+                    }))(p);
+            }
+            return Zelmora::Disposable([this, index] {
+                std::lock_guard lock(log_.mutex);
+                --log_.inFlight;
+                log_.events.push_back("dispose " + std::to_string(index));
+            });
+        });
+    }
+
+private:
+    Log& log_;
+    int failingRun_;
+    int stoppingRun_;
+    std::stop_source* stop_;
+};
+
+class LoggingProvider final : public E::IExperimentProvider<E::ExperimentWriter> {
+public:
+    LoggingProvider(Log& log, int failingRun = -1, int stoppingRun = -1,
+                    std::stop_source* stop = nullptr)
+        : log_(log), failingRun_(failingRun), stoppingRun_(stoppingRun), stop_(stop) {}
+    E::ExperimentRendererPtr CreateRenderer(
+        const E::ExperimentContext<E::ExperimentWriter>& context) const override {
+        log_.Add("create " + std::to_string(context.Experiment->RunCount()));
+        return std::make_shared<LoggingRenderer>(log_, failingRun_, stoppingRun_, stop_);
+    }
+
+private:
+    Log& log_;
+    int failingRun_;
+    int stoppingRun_;
+    std::stop_source* stop_;
+};
+
+std::shared_ptr<E::Experiment> MakeExperiment(int runs, bool verbose = true) {
+    auto e = std::make_shared<E::Experiment>();
+    e->SetSpecs(EulerSpecs());
+    e->SetRunCount(runs);
+    e->SetVerbose(verbose);
+    return e;
+}
+
+E::AsyncJob Job(const std::shared_ptr<E::Experiment>& e,
+                const E::ExperimentProviderPtr<E::ExperimentWriter>& p, Streams& streams,
+                int processors) {
+    return E::ExperimentIterationModule::IterateRenderingAsync(e, GrowthModel(), {p},
+                                                               streams.Environment(processors));
+}
+
+TEST(ExperimentExecution, TwentyRunsOnEightProcessorsRunInChunksThatFollowOneAnother) {
+    Log log;
+    Streams streams;
+    Job(MakeExperiment(20), std::make_shared<LoggingProvider>(log), streams, 8).Run();
+
+    const auto events = log.Events();
+    ASSERT_EQ(events.size(), 1u + 1u + 40u + 1u);
+    EXPECT_EQ(events.front(), "create 20");
+    EXPECT_EQ(events[1], "begin");
+    EXPECT_EQ(events.back(), "end");
+    // Every run of a chunk has ended before any run of the next one starts.
+    const std::vector<std::pair<int, int>> chunks{{0, 7}, {8, 15}, {16, 19}};
+    for (std::size_t c = 1; c < chunks.size(); ++c) {
+        for (int i = chunks[c].first; i <= chunks[c].second; ++i) {
+            for (int j = chunks[c - 1].first; j <= chunks[c - 1].second; ++j) {
+                EXPECT_LT(log.Position("dispose " + std::to_string(j)),
+                          log.Position("simulate " + std::to_string(i)))
+                    << "run " << i << " started before run " << j << " ended";
+            }
+        }
+    }
+    EXPECT_LE(log.maxInFlight, 8);
+    EXPECT_TRUE(streams.output.empty());
+    EXPECT_TRUE(streams.error.empty());
+}
+
+TEST(ExperimentExecution, OneProcessorRunsTheRunsOneAfterAnotherInIndexOrder) {
+    Log log;
+    Streams streams;
+    Job(MakeExperiment(3), std::make_shared<LoggingProvider>(log), streams, 1).Run();
+    EXPECT_THAT(log.Events(),
+                ElementsAre("create 3", "begin", "simulate 0", "dispose 0", "simulate 1",
+                            "dispose 1", "simulate 2", "dispose 2", "end"));
+}
+
+TEST(ExperimentExecution, NoRunsStillBeginAndEndTheRendering) {
+    for (int runs : {0, -3}) {
+        Log log;
+        Streams streams;
+        Job(MakeExperiment(runs), std::make_shared<LoggingProvider>(log), streams, 4).Run();
+        EXPECT_THAT(log.Events(), ElementsAre("create " + std::to_string(runs), "begin", "end"));
+    }
+}
+
+TEST(ExperimentExecution, AFailingRunFailsTheExecutionAndNoLaterChunkStarts) {
+    for (bool verbose : {true, false}) {
+        SCOPED_TRACE(verbose);
+        Log log;
+        Streams streams;
+        auto job =
+            Job(MakeExperiment(20, verbose), std::make_shared<LoggingProvider>(log, 3), streams, 8);
+        try {
+            job.Run();
+            FAIL() << "the execution succeeded";
+        } catch (const Corvanta::Base::Exception& e) {
+            EXPECT_STREQ(e.what(), "boom");
+        }
+        const auto events = log.Events();
+        for (int i = 8; i < 20; ++i)
+            EXPECT_EQ(log.Position("simulate " + std::to_string(i)), -1) << i;
+        EXPECT_EQ(log.Position("end"), -1);
+        // The failing run's renderers still learn that it is over.
+        EXPECT_GE(log.Position("dispose 3"), 0);
+        if (verbose)
+            EXPECT_THAT(streams.output, ElementsAre("An error has happened: boom"));
+        else
+            EXPECT_TRUE(streams.output.empty());
+        EXPECT_THAT(streams.error, ElementsAre("Error simulating: boom"));
+    }
+}
+
+TEST(ExperimentExecution, ErrorsOfTheRenderersThemselvesAreNotReportedAsSimulationErrors) {
+    class FailingProvider final : public E::IExperimentProvider<E::ExperimentWriter> {
+    public:
+        E::ExperimentRendererPtr CreateRenderer(
+            const E::ExperimentContext<E::ExperimentWriter>&) const override {
+            throw Corvanta::Base::InvalidOperationException("no renderer");
+        }
+    };
+    Streams streams;
+    EXPECT_THROW(Job(MakeExperiment(2), std::make_shared<FailingProvider>(), streams, 2).Run(),
+                 Corvanta::Base::InvalidOperationException);
+    EXPECT_TRUE(streams.error.empty());
+}
+
+TEST(ExperimentExecution, CancellationEndsTheRenderingWithoutItsEndStepButRunsTheFinaliser) {
+    Log log;
+    Streams streams;
+    std::stop_source stop;
+    std::atomic<int> finalised = 0;
+    std::atomic<int> handled = 0;
+    auto job =
+        Job(MakeExperiment(6), std::make_shared<LoggingProvider>(log, -1, 0, &stop), streams, 2);
+    job = E::ExperimentHelperModule::TryCatch(
+        E::ExperimentHelperModule::TryFinally(std::move(job), [&] { ++finalised; }),
+        [&](std::exception_ptr) {
+            ++handled;
+            return E::ExperimentHelperModule::Zero();
+        });
+    EXPECT_THROW(job.Start(stop.get_token()).get(), Corvanta::Base::OperationCanceledException);
+    EXPECT_EQ(finalised, 1);
+    EXPECT_EQ(handled, 0);
+    // The run that cancelled finishes; no later chunk starts.
+    EXPECT_GE(log.Position("dispose 0"), 0);
+    for (int i = 2; i < 6; ++i) EXPECT_EQ(log.Position("simulate " + std::to_string(i)), -1);
+    EXPECT_EQ(log.Position("end"), -1);
+    EXPECT_TRUE(streams.error.empty());
+    EXPECT_TRUE(streams.output.empty());
+}
+
+TEST(ExperimentExecution, AJobCancelledBeforeItStartsDoesNothing) {
+    Log log;
+    Streams streams;
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_THROW(Job(MakeExperiment(2), std::make_shared<LoggingProvider>(log), streams, 2)
+                     .Run(stop.get_token()),
+                 Corvanta::Base::OperationCanceledException);
+    EXPECT_TRUE(log.Events().empty());
+}
+
+TEST(ExperimentExecution, FailureHandlersReplaceAFailedJobAndFinalisersSeeEveryOutcome) {
+    int finalised = 0;
+    const E::AsyncJob failing([](const std::stop_token&) { throw Corvanta::Base::Exception("x"); });
+    std::string seen;
+    E::ExperimentHelperModule::TryCatch(
+        E::ExperimentHelperModule::TryFinally(failing, [&] { ++finalised; }),
+        [&](std::exception_ptr e) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const std::exception& ex) {
+                seen = ex.what();
+            }
+            return E::ExperimentHelperModule::Zero();
+        })
+        .Run();
+    EXPECT_EQ(seen, "x");
+    EXPECT_EQ(finalised, 1);
+    E::ExperimentHelperModule::TryFinally(E::ExperimentHelperModule::Zero(), [&] {
+        ++finalised;
+    }).Run();
+    EXPECT_EQ(finalised, 2);
+}
+
+TEST(ExperimentExecution, RunsTakeTheExperimentsCultureOnThePoolThreads) {
+    Log log;
+    Streams streams;
+    std::shared_ptr<E::Experiment> experiment;
+    {
+        const Corvanta::Base::CurrentCultureScope scope(CultureInfo::GetCultureInfo("ru-RU"));
+        experiment = MakeExperiment(8);
+    }
+    Job(experiment, std::make_shared<LoggingProvider>(log), streams, 4).Start().get();
+    ASSERT_EQ(log.cultureOfRun.size(), 8u);
+    for (const auto& [index, name] : log.cultureOfRun) EXPECT_EQ(name, "ru-RU") << index;
+    EXPECT_EQ(CultureInfo::CurrentCulture()->Name(), "");
+}
+
+}  // namespace
