@@ -19,75 +19,83 @@
 namespace Simulation::Zelmora::Experiments::Presentation {
 namespace {
 
-Qt::Alignment ToQt(HorizontalAlignment a) {
+Qt::Alignment ToQt(HAlignment a) {
     switch (a) {
-        case HorizontalAlignment::Left:
+        case HAlignment::Left:
             return Qt::AlignLeft;
-        case HorizontalAlignment::Center:
+        case HAlignment::Center:
             return Qt::AlignHCenter;
-        case HorizontalAlignment::Right:
+        case HAlignment::Right:
             return Qt::AlignRight;
-        case HorizontalAlignment::Stretch:
+        case HAlignment::Stretch:
             break;
     }
     return {};
 }
 
-Qt::Alignment ToQt(VerticalAlignment a) {
+Qt::Alignment ToQt(VAlignment a) {
     switch (a) {
-        case VerticalAlignment::Top:
+        case VAlignment::Top:
             return Qt::AlignTop;
-        case VerticalAlignment::Center:
+        case VAlignment::Center:
             return Qt::AlignVCenter;
-        case VerticalAlignment::Bottom:
+        case VAlignment::Bottom:
             return Qt::AlignBottom;
-        case VerticalAlignment::Stretch:
+        case VAlignment::Stretch:
             break;
     }
     return {};
+}
+
+int Pixels(double x) {
+    return Corvanta::Base::ToInt32Saturating(std::round(x));
 }
 
 QMargins ToQt(const Thickness& t) {
-    return QMargins(t.Left, t.Top, t.Right, t.Bottom);
+    return QMargins(Pixels(t.Left), Pixels(t.Top), Pixels(t.Right), Pixels(t.Bottom));
 }
 
 QString ToQString(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-HorizontalAlignment AlignmentOf(const PanelElement& element) {
-    return std::visit([](const auto& e) { return e.HorizontalAlignment; }, element);
+Qt::Alignment AlignmentOf(const PanelControl& control) {
+    if (const Grid* grid = std::get_if<Grid>(&control))
+        return ToQt(grid->HorizontalAlignment) | ToQt(grid->VerticalAlignment);
+    return std::visit([](const auto& c) { return ToQt(c.HorizontalAlignment); }, control);
 }
 
-QWidget* MakeTextBlock(const TextBlock& block, QWidget* parent) {
+QLabel* MakeTextBlock(const TextBlock& block, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setText(ToQString(block.Text));
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont font = label->font();
-    font.setWeight(static_cast<QFont::Weight>(std::clamp(block.FontWeight, 1, 1000)));
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(static_cast<int>(block.Weight), 1, 1000)));
     label->setFont(font);
     label->setContentsMargins(ToQt(block.Margin));
     return label;
 }
 
-QWidget* MakeImage(const Image& image, QWidget* parent) {
+QWidget* MakeImage(const ImageView& image, QWidget* parent) {
     auto* label = new QLabel(parent);
     QPixmap pixmap;
     // Bytes that are no PNG leave an empty picture of the same size: the
     // renderers check their images before they post them.
-    pixmap.loadFromData(image.Png.data(), static_cast<uint>(image.Png.size()), "PNG");
+    if (image.Png)
+        pixmap.loadFromData(image.Png->data(), static_cast<uint>(image.Png->size()), "PNG");
     const int width = image.Width > 0 ? image.Width : pixmap.width();
     const int height = image.Height > 0 ? image.Height : pixmap.height();
+    const QMargins margins = ToQt(image.Margin);
     label->setPixmap(pixmap);
     label->setScaledContents(true);
-    label->setContentsMargins(ToQt(image.Margin));
-    label->setFixedSize(width + image.Margin.Left + image.Margin.Right,
-                        height + image.Margin.Top + image.Margin.Bottom);
+    label->setContentsMargins(margins);
+    label->setFixedSize(width + margins.left() + margins.right(),
+                        height + margins.top() + margins.bottom());
     return label;
 }
 
-QWidget* MakeTextBox(const TextBox& box, QWidget* parent) {
+QWidget* MakeTextBox(const ReadOnlyTextBox& box, QWidget* parent) {
     const bool framed = box.Margin != Thickness{};
     QWidget* holder = framed ? new QWidget(parent) : nullptr;
     auto* edit = new QPlainTextEdit(framed ? holder : parent);
@@ -104,56 +112,43 @@ QWidget* MakeTextBox(const TextBox& box, QWidget* parent) {
     return holder;
 }
 
-int StretchOf(const GridLength& length) {
-    // Shares of the leftover room in hundredths, so 1* and 1.5* keep their ratio.
-    return std::max(1, Corvanta::Base::ToInt32Saturating(std::round(length.Value * 100)));
-}
-
 QWidget* MakeGrid(const Grid& grid, QWidget* parent) {
     auto* widget = new QWidget(parent);
     auto* layout = new QGridLayout(widget);
     layout->setContentsMargins(ToQt(grid.Margin));
     layout->setSpacing(0);
-    auto define = [](const std::vector<GridLength>& definitions, auto setStretch, auto setMinimum) {
-        for (int i = 0; i < static_cast<int>(definitions.size()); ++i) {
-            const GridLength& d = definitions[static_cast<std::size_t>(i)];
-            if (d.Unit == GridLength::Kind::Star) setStretch(i, StretchOf(d));
-            if (d.Unit == GridLength::Kind::Pixel)
-                setMinimum(i, Corvanta::Base::ToInt32Saturating(std::round(d.Value)));
-        }
-    };
-    define(
-        grid.RowDefinitions, [&](int i, int s) { layout->setRowStretch(i, s); },
-        [&](int i, int m) { layout->setRowMinimumHeight(i, m); });
-    define(
-        grid.ColumnDefinitions, [&](int i, int s) { layout->setColumnStretch(i, s); },
-        [&](int i, int m) { layout->setColumnMinimumWidth(i, m); });
-    // A cell beyond the definitions goes into the last row or column.
-    const int lastRow = std::max<int>(1, static_cast<int>(grid.RowDefinitions.size())) - 1;
-    const int lastColumn = std::max<int>(1, static_cast<int>(grid.ColumnDefinitions.size())) - 1;
-    for (const GridChild& child : grid.Children) {
-        QWidget* w = QtPanel::CreateWidget(child.Element, widget);
-        layout->addWidget(w, std::clamp(child.Row, 0, lastRow),
-                          std::clamp(child.Column, 0, lastColumn),
-                          ToQt(AlignmentOf(child.Element)) | ToQt(child.VerticalAlignment));
+    const int rows = std::max(1, grid.RowCount);
+    const int columns = std::max(1, grid.ColumnCount);
+    // Equal shares: rows of equal height, columns of equal width.
+    for (int r = 0; r < rows; ++r) layout->setRowStretch(r, 1);
+    for (int c = 0; c < columns; ++c) layout->setColumnStretch(c, 1);
+    if (grid.Width > 0) widget->setFixedWidth(grid.Width);
+    // A cell beyond the grid goes into its last row or column, and a span
+    // ends at the last column.
+    for (const GridCell& cell : grid.Cells) {
+        const int row = std::clamp(cell.Row, 0, rows - 1);
+        const int column = std::clamp(cell.Column, 0, columns - 1);
+        const int span = std::clamp(cell.ColumnSpan, 1, columns - column);
+        QLabel* label = MakeTextBlock(cell.Content, widget);
+        layout->addWidget(label, row, column, 1, span, ToQt(cell.Content.HorizontalAlignment));
     }
     return widget;
 }
 
 }  // namespace
 
-QWidget* QtPanel::CreateWidget(const PanelElement& element, QWidget* parent) {
+QWidget* QtPanel::CreateWidget(const PanelControl& control, QWidget* parent) {
     struct Visitor {
         QWidget* parent;
-        QWidget* operator()(const TextBlock& e) const { return MakeTextBlock(e, parent); }
-        QWidget* operator()(const Image& e) const { return MakeImage(e, parent); }
-        QWidget* operator()(const TextBox& e) const { return MakeTextBox(e, parent); }
-        QWidget* operator()(const Grid& e) const { return MakeGrid(e, parent); }
+        QWidget* operator()(const TextBlock& c) const { return MakeTextBlock(c, parent); }
+        QWidget* operator()(const ImageView& c) const { return MakeImage(c, parent); }
+        QWidget* operator()(const ReadOnlyTextBox& c) const { return MakeTextBox(c, parent); }
+        QWidget* operator()(const Grid& c) const { return MakeGrid(c, parent); }
     };
-    return std::visit(Visitor{parent}, element);
+    return std::visit(Visitor{parent}, control);
 }
 
-void QtPanel::Arrange(QWidget& panel, const PanelArrangement& arrangement) {
+void QtPanel::Arrange(QWidget& panel, const PanelContent& content) {
     auto* layout = qobject_cast<QVBoxLayout*>(panel.layout());
     if (!layout) {
         delete panel.layout();
@@ -166,22 +161,22 @@ void QtPanel::Arrange(QWidget& panel, const PanelArrangement& arrangement) {
         delete item->layout();
         delete item;
     }
-    for (const PanelElement& element : arrangement.Children)
-        layout->addWidget(CreateWidget(element, &panel), 0, ToQt(AlignmentOf(element)));
+    for (const PanelControl& control : content)
+        layout->addWidget(CreateWidget(control, &panel), 0, AlignmentOf(control));
     // The children stand at the top, as in a stack, however tall the panel is.
     layout->addStretch(1);
 }
 
-QtPanelPoster::QtPanelPoster(QWidget* panel) : panel_(panel) {
+QtResultPanel::QtResultPanel(QWidget* panel) : panel_(panel) {
     if (!panel) throw Corvanta::Base::ArgumentNullException();
 }
 
-void QtPanelPoster::Post(PanelArrangement arrangement) {
+void QtResultPanel::Post(PanelContent content) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
         throw Corvanta::Base::InvalidOperationException(
             "Cannot show the results without an application instance.");
-    auto shared = std::make_shared<const PanelArrangement>(std::move(arrangement));
+    auto shared = std::make_shared<const PanelContent>(std::move(content));
     // The application object lives on the user-interface thread for the whole
     // session, so it carries the call there; the panel is looked at only there.
     QMetaObject::invokeMethod(

@@ -3,42 +3,45 @@
 // the panel, on the user-interface thread.
 //
 // A panel is any QWidget; its layout becomes a QVBoxLayout holding one
-// widget per element of the arrangement, top to bottom:
+// widget per control of the content, top to bottom:
 //   text block  -> QLabel (plain text, the font weight, margins as contents margins)
 //   image       -> QLabel with the pixmap decoded from the PNG, fixed to its size plus margins
 //   text box    -> read-only QPlainTextEdit without wrapping (inside a plain
 //                  QWidget that keeps its margins when it has any)
-//   grid        -> QWidget with a QGridLayout (rows and columns as defined,
-//                  margins as the layout's contents margins)
-// Widgets need a QApplication in the process.
+//   grid        -> QWidget with a QGridLayout of equal rows and columns
+//                  holding a QLabel per cell, margins as the layout's contents margins
+// Margins are rounded to whole pixels.  Widgets need a QApplication in the
+// process.
 #include <QPointer>
 #include <QWidget>
 
-#include "simulation/Simulation.Zelmora.Experiments.Presentation/Panel/PanelArrangement.h"
+#include "simulation/Simulation.Zelmora.Experiments/PanelContent.h"
 
 namespace Simulation::Zelmora::Experiments::Presentation {
 
 namespace QtPanel {
 
 // Removes every child of the panel's layout and adds the widgets of the
-// arrangement.  Call on the user-interface thread.
-void Arrange(QWidget& panel, const PanelArrangement& arrangement);
+// content.  Call on the user-interface thread.
+void Arrange(QWidget& panel, const PanelContent& content);
 
-// The widget of one element, owned by `parent`.
-QWidget* CreateWidget(const PanelElement& element, QWidget* parent);
+// The widget of one control, owned by `parent`.
+QWidget* CreateWidget(const PanelControl& control, QWidget* parent);
 
 }  // namespace QtPanel
 
-// Posts arrangements to one panel: each Post queues the arrangement on the
-// user-interface thread's event loop and returns at once.  A panel that is
-// gone by then is left alone.
-class QtPanelPoster final : public IPanelPoster {
+// The result panel over a widget: each Post queues the content on the
+// user-interface thread's event loop and returns at once.  A widget that is
+// gone by then is left alone.  Make it on the user-interface thread; Post
+// may be called from any thread.
+class QtResultPanel final : public IResultPanel {
 public:
-    explicit QtPanelPoster(QWidget* panel);
+    // `panel` must not be null.
+    explicit QtResultPanel(QWidget* panel);
 
     // Throws InvalidOperationException when the process has no
-    // QCoreApplication, whose event loop would run the arrangement.
-    void Post(PanelArrangement arrangement) override;
+    // QCoreApplication, whose event loop would arrange the content.
+    void Post(PanelContent content) override;
 
 private:
     QPointer<QWidget> panel_;

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QWidget>
+#include <cstdint>
 #include <memory>
 #include <thread>
 
@@ -18,15 +19,16 @@
 namespace Simulation::Zelmora::Experiments::Presentation {
 namespace {
 
-TextBlock Text(const char* text, int weight = FontWeights::Normal,
-               HorizontalAlignment alignment = HorizontalAlignment::Stretch) {
+TextBlock Text(const char* text, FontWeight weight = FontWeight::Normal,
+               HAlignment alignment = HAlignment::Stretch) {
     return TextBlock{text, weight, alignment, {}};
 }
 
-std::vector<unsigned char> RedPng(int width, int height) {
+std::shared_ptr<const std::vector<std::uint8_t>> RedPng(int width, int height) {
     Plot::PlotModel model;
     model.Background = Plot::Color::FromArgb(255, 255, 0, 0);
-    return Plot::PlotExporter::ExportToPng(model, width, height);
+    return std::make_shared<const std::vector<std::uint8_t>>(
+        Plot::PlotExporter::ExportToPng(model, width, height));
 }
 
 // The widgets of the panel's layout in order, the trailing stretch left out.
@@ -43,15 +45,14 @@ Qt::Alignment AlignmentInLayout(QWidget& panel, QWidget* child) {
     return layout->itemAt(layout->indexOf(child))->alignment();
 }
 
-TEST(QtPanelTest, BuildsOneWidgetPerElementInOrder) {
+TEST(QtPanelTest, BuildsOneWidgetPerControlInOrder) {
     QWidget panel;
-    PanelArrangement arrangement;
-    arrangement.Children.push_back(
-        TextBlock{"Time Series", FontWeights::Bold, HorizontalAlignment::Center, {0, 20, 0, 10}});
-    arrangement.Children.push_back(Image{RedPng(64, 40), 64, 40, HorizontalAlignment::Left, {}});
-    arrangement.Children.push_back(
-        TextBox{"time,x\n0,1\n", 300, 120, HorizontalAlignment::Left, {}});
-    QtPanel::Arrange(panel, arrangement);
+    PanelContent content;
+    content.push_back(
+        TextBlock{"Time Series", FontWeight::Bold, HAlignment::Center, {0, 20, 0, 10}});
+    content.push_back(ImageView{RedPng(64, 40), 64, 40, HAlignment::Left, {}});
+    content.push_back(ReadOnlyTextBox{"time,x\n0,1\n", 300, 120, HAlignment::Left, {}});
+    QtPanel::Arrange(panel, content);
 
     std::vector<QWidget*> children = Children(panel);
     ASSERT_EQ(children.size(), 3u);
@@ -81,7 +82,7 @@ TEST(QtPanelTest, BuildsOneWidgetPerElementInOrder) {
 
 TEST(QtPanelTest, TextsKeepTheirUnicodeAndMarkupCharacters) {
     QWidget panel;
-    QtPanel::Arrange(panel, {{Text("<b>Запуск</b> & x", FontWeights::Medium)}});
+    QtPanel::Arrange(panel, {Text("<b>Запуск</b> & x", FontWeight::Medium)});
     auto* label = qobject_cast<QLabel*>(Children(panel).at(0));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QString::fromUtf8("<b>Запуск</b> & x"));
@@ -89,11 +90,22 @@ TEST(QtPanelTest, TextsKeepTheirUnicodeAndMarkupCharacters) {
     EXPECT_EQ(label->font().weight(), QFont::Medium);
 }
 
+TEST(QtPanelTest, AnImageWithoutAPngKeepsItsPlace) {
+    QWidget panel;
+    auto junk = std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1, 2});
+    QtPanel::Arrange(panel, {ImageView{junk, 30, 20, HAlignment::Left, {1, 2, 3, 4}},
+                             ImageView{nullptr, 10, 10, HAlignment::Left, {}}});
+    std::vector<QWidget*> children = Children(panel);
+    ASSERT_EQ(children.size(), 2u);
+    EXPECT_EQ(children[0]->size(), QSize(34, 26));
+    EXPECT_EQ(children[1]->size(), QSize(10, 10));
+}
+
 TEST(QtPanelTest, ArrangingAgainReplacesTheChildren) {
     QWidget panel;
-    QtPanel::Arrange(panel, {{Text("a"), Text("b")}});
+    QtPanel::Arrange(panel, {Text("a"), Text("b")});
     QPointer<QWidget> old = Children(panel).at(0);
-    QtPanel::Arrange(panel, {{Text("c")}});
+    QtPanel::Arrange(panel, {Text("c")});
     EXPECT_TRUE(old.isNull());
     std::vector<QWidget*> children = Children(panel);
     ASSERT_EQ(children.size(), 1u);
@@ -106,61 +118,68 @@ TEST(QtPanelTest, ArrangingAgainReplacesTheChildren) {
 TEST(QtPanelTest, APanelWithAnotherLayoutGetsAStack) {
     QWidget panel;
     new QGridLayout(&panel);
-    QtPanel::Arrange(panel, {{Text("a")}});
+    QtPanel::Arrange(panel, {Text("a")});
     EXPECT_NE(qobject_cast<QVBoxLayout*>(panel.layout()), nullptr);
     EXPECT_EQ(Children(panel).size(), 1u);
 }
 
-TEST(QtPanelTest, GridsPlaceTheirChildrenInCells) {
+TEST(QtPanelTest, GridsPlaceTheirTextsInCells) {
     Grid grid;
-    grid.RowDefinitions = {GridLength::AutoLength(), GridLength::Pixels(30)};
-    grid.ColumnDefinitions = {GridLength::Stars(1), GridLength::Stars(2)};
+    grid.RowCount = 2;
+    grid.ColumnCount = 3;
+    grid.Width = 400;
+    grid.HorizontalAlignment = HAlignment::Left;
+    grid.VerticalAlignment = VAlignment::Top;
     grid.Margin = {5, 6, 7, 8};
-    grid.Children.push_back({0, 0, Text("name"), VerticalAlignment::Stretch});
-    grid.Children.push_back({0, 1, Text("value", FontWeights::Normal, HorizontalAlignment::Right),
-                             VerticalAlignment::Top});
-    grid.Children.push_back(
-        {1, 0, TextBox{"csv", 0, 0, HorizontalAlignment::Stretch, {1, 1, 1, 1}}});
-    // Beyond the definitions: the last row and column.
-    grid.Children.push_back({9, 9, Text("corner")});
+    grid.Cells.push_back({0, 0, 3, Text("heading", FontWeight::Bold)});
+    grid.Cells.push_back({1, 0, 1, Text("name")});
+    grid.Cells.push_back({1, 1, 1, Text("value", FontWeight::Normal, HAlignment::Right)});
+    // Beyond the grid: the last row and column, the span cut at the edge.
+    grid.Cells.push_back({9, 9, 4, Text("corner")});
 
     QWidget panel;
-    QtPanel::Arrange(panel, {{grid}});
+    QtPanel::Arrange(panel, {grid});
     QWidget* widget = Children(panel).at(0);
+    EXPECT_EQ(AlignmentInLayout(panel, widget), Qt::AlignLeft | Qt::AlignTop);
+    EXPECT_EQ(widget->maximumWidth(), 400);
     auto* layout = qobject_cast<QGridLayout*>(widget->layout());
     ASSERT_NE(layout, nullptr);
     EXPECT_EQ(layout->contentsMargins(), QMargins(5, 6, 7, 8));
     EXPECT_EQ(layout->rowCount(), 2);
-    EXPECT_EQ(layout->columnCount(), 2);
-    EXPECT_EQ(layout->rowMinimumHeight(1), 30);
-    EXPECT_EQ(layout->rowStretch(0), 0);
-    EXPECT_EQ(layout->columnStretch(0), 100);
-    EXPECT_EQ(layout->columnStretch(1), 200);
+    EXPECT_EQ(layout->columnCount(), 3);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(layout->columnStretch(c), 1);
 
     auto labelAt = [&](int r, int c) {
         QLayoutItem* item = layout->itemAtPosition(r, c);
         return item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
     };
-    ASSERT_NE(labelAt(0, 0), nullptr);
-    EXPECT_EQ(labelAt(0, 0)->text(), "name");
-    ASSERT_NE(labelAt(0, 1), nullptr);
-    EXPECT_EQ(layout->itemAtPosition(0, 1)->alignment(), Qt::AlignRight | Qt::AlignTop);
+    ASSERT_NE(labelAt(0, 2), nullptr);
+    EXPECT_EQ(labelAt(0, 2)->text(), "heading");  // spans all three columns
+    EXPECT_EQ(labelAt(0, 2)->font().weight(), QFont::Bold);
+    ASSERT_NE(labelAt(1, 0), nullptr);
+    EXPECT_EQ(labelAt(1, 0)->text(), "name");
     ASSERT_NE(labelAt(1, 1), nullptr);
-    EXPECT_EQ(labelAt(1, 1)->text(), "corner");
+    EXPECT_EQ(layout->itemAtPosition(1, 1)->alignment(), Qt::AlignRight);
+    ASSERT_NE(labelAt(1, 2), nullptr);
+    EXPECT_EQ(labelAt(1, 2)->text(), "corner");
+}
 
-    // A text box with a margin sits inside a holder that keeps the margin.
-    QWidget* holder = layout->itemAtPosition(1, 0)->widget();
+TEST(QtPanelTest, TextBoxesWithAMarginSitInAHolder) {
+    QWidget panel;
+    QtPanel::Arrange(panel, {ReadOnlyTextBox{"csv", 0, 0, HAlignment::Stretch, {1, 1, 1, 1}}});
+    QWidget* holder = Children(panel).at(0);
     ASSERT_NE(holder->layout(), nullptr);
     EXPECT_EQ(holder->layout()->contentsMargins(), QMargins(1, 1, 1, 1));
     auto* box = qobject_cast<QPlainTextEdit*>(holder->layout()->itemAt(0)->widget());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->toPlainText(), "csv");
+    EXPECT_TRUE(box->isReadOnly());
 }
 
 TEST(QtPanelTest, PostingFromAnotherThreadArrangesLaterOnThisOne) {
     QWidget panel;
-    QtPanelPoster poster(&panel);
-    std::thread worker([&] { poster.Post({{Text("posted")}}); });
+    QtResultPanel poster(&panel);
+    std::thread worker([&] { poster.Post({Text("posted")}); });
     worker.join();
     // Nothing happens before the event loop runs the posted call.
     EXPECT_TRUE(Children(panel).empty());
@@ -171,8 +190,8 @@ TEST(QtPanelTest, PostingFromAnotherThreadArrangesLaterOnThisOne) {
 
 TEST(QtPanelTest, APostForAPanelThatIsGoneDoesNothing) {
     auto panel = std::make_unique<QWidget>();
-    QtPanelPoster poster(panel.get());
-    poster.Post({{Text("late")}});
+    QtResultPanel poster(panel.get());
+    poster.Post({Text("late")});
     panel.reset();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     SUCCEED();

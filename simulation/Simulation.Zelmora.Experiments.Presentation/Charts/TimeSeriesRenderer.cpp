@@ -1,0 +1,181 @@
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/Charts/TimeSeriesRenderer.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
+#include <limits>
+#include <utility>
+
+#include "basis/base/Errors.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/Plot/PlotExporter.h"
+#include "simulation/Simulation.Zelmora.Experiments/ProviderSupport.h"
+#include "simulation/Simulation.Zelmora.Results/ResultSet.h"
+#include "simulation/Simulation.Zelmora.Results/ResultSignal.h"
+#include "simulation/Simulation.Zelmora/EventiveModule.h"
+#include "simulation/Simulation.Zelmora/ParameterModule.h"
+#include "simulation/Simulation.Zelmora/Run.h"
+#include "simulation/Simulation.Zelmora/SignalHistory.h"
+
+namespace Simulation::Zelmora::Experiments::Presentation {
+
+using Png = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+struct TimeSeriesRenderer::State {
+    Settings settings;
+    ExperimentFormatInfoPtr formatInfo;
+    std::int32_t runCount = 0;
+    // One slot per run index, made before the runs start; each run writes
+    // only its own, and EndRendering reads them after every run has ended.
+    std::vector<Png> images;
+};
+
+namespace {
+
+constexpr std::size_t MaxTitledSeries = 10;
+
+// The image must read back as a PNG of the size asked for, or the run fails
+// here rather than showing an empty picture later.
+void CheckImage(const std::vector<std::uint8_t>& png, int width, int height) {
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(png.data()),
+                                               static_cast<qsizetype>(png.size()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "PNG");
+    if (!reader.canRead() || reader.size() != QSize(width, height))
+        throw Corvanta::Base::Exception("The chart image cannot be decoded.");
+}
+
+}  // namespace
+
+TimeSeriesRenderer::TimeSeriesRenderer(const TimeSeriesProvider& provider,
+                                       const ExperimentContext<ExperimentWriter>& context)
+    : state_(std::make_shared<State>()) {
+    if (!context.Experiment) throw Corvanta::Base::ArgumentNullException();
+    Settings& s = state_->settings;
+    s.Panel = provider.Panel();
+    s.Title = provider.Title();
+    s.Description = provider.Description();
+    s.RunTitle = provider.RunTitle();
+    s.Width = provider.Width();
+    s.Height = provider.Height();
+    s.Filter = provider.Filter();
+    s.Transform = provider.Transform();
+    s.Series = provider.Series();
+    s.SeriesColors = provider.SeriesColors();
+    state_->formatInfo = context.Experiment->FormatInfo();
+    state_->runCount = context.Experiment->RunCount();
+    state_->images.resize(static_cast<std::size_t>(std::max(0, state_->runCount)));
+}
+
+void TimeSeriesRenderer::Register() {
+    RendererFactoryRegistry<TimeSeriesProvider>::Register(
+        [](const TimeSeriesProvider& provider,
+           const ExperimentContext<ExperimentWriter>& context) -> ExperimentRendererPtr {
+            return std::make_shared<TimeSeriesRenderer>(provider, context);
+        });
+}
+
+void TimeSeriesRenderer::BeginRendering() {}
+
+Plot::PlotModel TimeSeriesRenderer::ChartOf(const std::vector<RecordedSeries>& series,
+                                            const std::vector<Color>& colors) {
+    Plot::PlotModel model;
+    model.Background = Plot::Colors::White;
+    model.Axes = {{Plot::AxisPosition::Bottom, "t"}, {Plot::AxisPosition::Left, ""}};
+    model.Legend = Plot::Legend{};
+    const bool titled = series.size() <= MaxTitledSeries;
+    for (std::size_t j = 0; j < series.size(); ++j) {
+        const RecordedSeries& s = series[j];
+        Plot::LineSeries line;
+        if (titled) line.Title = s.Name;
+        line.Color = Plot::Color{SeriesColor(colors, static_cast<std::int32_t>(j)).Argb};
+        const std::size_t n = std::min(s.Times.size(), s.Values.size());
+        line.Points.reserve(n);
+        for (std::size_t k = 0; k < n; ++k) line.Points.push_back({s.Times[k], s.Values[k]});
+        model.Series.emplace_back(std::move(line));
+    }
+    return model;
+}
+
+Zelmora::Eventive<Zelmora::Disposable> TimeSeriesRenderer::Simulate(
+    const Zelmora::PredefinedSignalSet& timeSignals, const Results::ResultSetPtr& results) {
+    return Zelmora::Eventive<Zelmora::Disposable>([state = state_, timeSignals,
+                                                   results](const Zelmora::Point& p) {
+        const Settings& settings = state->settings;
+        const Results::ResultSetPtr transformed = settings.Transform(results);
+        const Results::ResultSetPtr selected = settings.Series(transformed);
+        std::vector<Results::ResultValuePtr<double>> items;
+        for (Results::ResultValuePtr<double> item :
+             Results::ResultSetModule::DoubleValues(selected))
+            items.push_back(std::move(item));
+
+        const std::int32_t runIndex = Zelmora::ParameterModule::RunIndex()(*p.Run);
+        if (runIndex < 0 || runIndex >= static_cast<std::int32_t>(state->images.size()))
+            throw Corvanta::Base::InvalidOperationException(
+                "The run index lies outside the runs of the experiment.");
+
+        using History = std::shared_ptr<Zelmora::SignalHistory<double>>;
+        std::vector<History> histories;
+        histories.reserve(items.size());
+        for (const Results::ResultValuePtr<double>& item : items) {
+            const Zelmora::Signal<Zelmora::Unit> firings =
+                Results::ResultSignalModule::Purify(timeSignals, item->Signal());
+            // The filter decides first; the value is read only when it counts.
+            auto number = [filter = settings.Filter, data = item->Data()](const Zelmora::Unit&,
+                                                                          const Zelmora::Point& q) {
+                const bool counts = filter(q);
+                return counts ? data(q) : std::numeric_limits<double>::quiet_NaN();
+            };
+            const Zelmora::Signal<double> numbers =
+                Zelmora::SignalModule::MapC(std::move(number), firings);
+            histories.push_back(Zelmora::SignalHistoryModule::Create(numbers)(p));
+        }
+
+        Zelmora::Eventive<Zelmora::Unit> draw([state, runIndex, items = std::move(items),
+                                               histories =
+                                                   std::move(histories)](const Zelmora::Point&) {
+            std::vector<RecordedSeries> series;
+            series.reserve(items.size());
+            for (std::size_t j = 0; j < items.size(); ++j)
+                series.push_back({items[j]->Name(), histories[j]->Times(), histories[j]->Values()});
+            const Settings& s = state->settings;
+            const Plot::PlotModel model = ChartOf(series, s.SeriesColors);
+            series.clear();
+            auto png = std::make_shared<const std::vector<std::uint8_t>>(
+                Plot::PlotExporter::ExportToPng(model, s.Width, s.Height));
+            CheckImage(*png, s.Width, s.Height);
+            state->images[static_cast<std::size_t>(runIndex)] = std::move(png);
+            return Zelmora::Unit{};
+        });
+        return Zelmora::EventiveModule::ToDisposable(std::move(draw))(p);
+    });
+}
+
+void TimeSeriesRenderer::EndRendering() {
+    const State& state = *state_;
+    const Settings& s = state.settings;
+    PanelContent content;
+    content.push_back(TextBlock{s.Title, FontWeight::Bold, HAlignment::Center, {0, 20, 0, 10}});
+    if (!s.Description.empty())
+        content.push_back(
+            TextBlock{s.Description, FontWeight::Normal, HAlignment::Stretch, {0, 10, 0, 10}});
+    auto addImage = [&](std::int32_t runIndex) {
+        const Png& png = state.images[static_cast<std::size_t>(runIndex)];
+        if (png) content.push_back(ImageView{png, s.Width, s.Height, HAlignment::Left, {}});
+    };
+    if (state.runCount == 1) {
+        addImage(0);
+    } else {
+        for (std::int32_t r = 1; r <= state.runCount; ++r) {
+            content.push_back(TextBlock{
+                RunHeading(s.RunTitle, r, state.runCount, "$TITLE", s.Title, *state.formatInfo),
+                FontWeight::Medium,
+                HAlignment::Center,
+                {0, 10, 0, 10}});
+            addImage(r - 1);
+        }
+    }
+    s.Panel->Post(std::move(content));
+}
+
+}  // namespace Simulation::Zelmora::Experiments::Presentation
