@@ -130,7 +130,6 @@ TEST(TablePanel, TextsThatWouldBreakTheTableAreQuotedAndOthersAreNot) {
                                            text("n", "two\nlines"), text("r", "x\ry")});
     });
     TableRun t;
-    t.experiment = nullptr;
     t.Execute("", model);
     const std::string table = t.Tables().at(0);
     EXPECT_EQ(table.substr(0, table.find('\n')), "time,\"a,b\",q,n,r");
