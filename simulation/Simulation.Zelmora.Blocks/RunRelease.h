@@ -1,27 +1,18 @@
 #pragma once
-// What the resources of the transact layer keep waiting (frozen
-// continuations of the processes in their lines) refers back to them through
-// the rest of each process, so a run that ends with transacts still waiting
-// would leave cycles behind.  Such objects are registered here, weakly, and
-// told to drop what they keep waiting when the run lets go of its suspended
-// processes, which it does first when it is destroyed.
+// The resources of the transact layer register with their run what they keep
+// waiting, so that the run drops it when it goes (see IRunReleasable).
 #include <memory>
 
 #include "simulation/Simulation.Zelmora/Point.h"
+#include "simulation/Simulation.Zelmora/Run.h"
 
 namespace Simulation::Zelmora::Blocks::Detail {
 
-class IRunReleasable {
-public:
-    // Drops every waiting continuation; the run is going.
-    virtual void ReleaseWithRun() noexcept = 0;
+using IRunReleasable = Zelmora::IRunReleasable;
 
-protected:
-    ~IRunReleasable() = default;
-};
-
-// Registers the object with the run of the point.  Registering one object
-// more than once is harmless but costs a slot each time.
-void ReleaseWithRun(const Point& p, std::weak_ptr<IRunReleasable> object);
+// Registers the object with the run of the point.
+inline void ReleaseWithRun(const Point& p, std::weak_ptr<IRunReleasable> object) {
+    p.Run->ReleaseWithRun(std::move(object));
+}
 
 }  // namespace Simulation::Zelmora::Blocks::Detail

@@ -1,5 +1,7 @@
 #include "simulation/Simulation.Zelmora/Run.h"
 
+#include <algorithm>
+
 #include "basis/base/Convert.h"
 #include "basis/base/NumberText.h"
 #include "simulation/Simulation.Zelmora/EventQueue.h"
@@ -20,7 +22,19 @@ Run::Run(Zelmora::Specs specs, std::int32_t index, std::int32_t count,
       UniqueId(uniqueId),
       Generator(std::move(generator)) {}
 
-Run::~Run() = default;
+Run::~Run() {
+    std::vector<std::weak_ptr<IRunReleasable>> objects = std::move(releasables_);
+    for (const auto& w : objects)
+        if (auto o = w.lock()) o->ReleaseWithRun();
+}
+
+void Run::ReleaseWithRun(std::weak_ptr<IRunReleasable> object) const {
+    if (releasables_.size() >= sweepAt_) {
+        std::erase_if(releasables_, [](const auto& w) { return w.expired(); });
+        sweepAt_ = std::max<std::size_t>(16, 2 * releasables_.size());
+    }
+    releasables_.push_back(std::move(object));
+}
 
 IntegPointRange Run::IntegPoints() const { return RunModule::integPoints(*this); }
 Point Run::IntegStartPoint() const { return RunModule::integStartPoint(*this); }

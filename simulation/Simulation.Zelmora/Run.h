@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "simulation/Simulation.Zelmora/Point.h"
 #include "simulation/Simulation.Zelmora/Specs.h"
@@ -10,6 +11,19 @@ namespace Simulation::Zelmora {
 
 class EventQueue;
 class Generator;
+
+// A per-run object that keeps continuations waiting (a resource's waiting
+// line) refers back to itself through the rest of each waiting process, so
+// a run that ends with something still waiting would leave a cycle behind.
+// Such objects register with their run, which tells them to drop what they
+// keep waiting when it goes.
+class IRunReleasable {
+public:
+    virtual void ReleaseWithRun() noexcept = 0;
+
+protected:
+    ~IRunReleasable() = default;
+};
 
 // One run of a series.  It owns its event queue and its generator; every
 // point and every per-run object refers back to it without owning it, and
@@ -34,11 +48,21 @@ public:
     // when the run goes, so that processes still suspended go with it.
     mutable std::shared_ptr<void> Processes;
 
+    // Registers an object, weakly, to be released when the run goes (before
+    // its processes and its event queue).  Registering an object more than
+    // once is harmless; entries of objects already gone are swept as the
+    // list grows, so it stays proportional to the objects alive.
+    void ReleaseWithRun(std::weak_ptr<IRunReleasable> object) const;
+
     IntegPointRange IntegPoints() const;
     Point IntegStartPoint() const;
     Point IntegStopPoint() const;
 
     std::string ToString() const;
+
+private:
+    mutable std::vector<std::weak_ptr<IRunReleasable>> releasables_;
+    mutable std::size_t sweepAt_ = 16;
 };
 
 namespace RunModule {
