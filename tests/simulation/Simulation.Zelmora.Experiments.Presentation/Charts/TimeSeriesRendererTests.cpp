@@ -1,5 +1,17 @@
 // The experiment and presentation headers come before Qt's, whose `signals`
 // macro would rewrite their parameter names.
+// clang-format off
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/Charts/TimeSeriesRenderer.h"
+#include "simulation/Simulation.Zelmora.Experiments/Experiment.h"
+#include "simulation/Simulation.Zelmora.Experiments/ExperimentIterationModule.h"
+#include "simulation/Simulation.Zelmora.Experiments/TimeSeriesProvider.h"
+#include "simulation/Simulation.Zelmora.Results/ResultItems.h"
+#include "simulation/Simulation.Zelmora.Results/ResultSet.h"
+#include "simulation/Simulation.Zelmora.Results/ResultValue.h"
+#include "simulation/Simulation.Zelmora/SD.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/Panel/QtPanel.h"
+// clang-format on
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -13,16 +25,6 @@
 #include <mutex>
 #include <string>
 #include <vector>
-
-#include "simulation/Simulation.Zelmora.Experiments.Presentation/Charts/TimeSeriesRenderer.h"
-#include "simulation/Simulation.Zelmora.Experiments.Presentation/Panel/QtPanel.h"
-#include "simulation/Simulation.Zelmora.Experiments/Experiment.h"
-#include "simulation/Simulation.Zelmora.Experiments/ExperimentIterationModule.h"
-#include "simulation/Simulation.Zelmora.Experiments/TimeSeriesProvider.h"
-#include "simulation/Simulation.Zelmora.Results/ResultItems.h"
-#include "simulation/Simulation.Zelmora.Results/ResultSet.h"
-#include "simulation/Simulation.Zelmora.Results/ResultValue.h"
-#include "simulation/Simulation.Zelmora/SD.h"
 
 namespace Simulation::Zelmora::Experiments::Presentation {
 namespace {
