@@ -1,0 +1,280 @@
+// links: zelmora_experiments zelmora_results zelmora TBB::tbb
+// Experiments of 1, P, 10P and 1,000 runs of a chain of 100 stocks
+// (s0' = 1 - k s0, si' = k s(i-1) - k si, Euler, 201 integration times),
+// executed on one processor and on all P logical processors, without
+// renderers and with the table renderer (five stocks selected), beside
+// tbb::parallel_for over the same runs as the bound of what the pool gives.
+//
+// Counters: runs per second (items_per_second); the speed-up over the same
+// experiment on one processor.  The rows with memory:1 measure the table
+// renderer apart (counting allocations slows them, so their times say
+// nothing): the bytes of CSV text posted per run, the peak of live heap
+// bytes per run during the execution and the heap bytes still held per run
+// once the posted content is dropped (nothing may stay behind per run).
+// Every run reads all its stocks in its stop time, so the work per run is
+// the same with or without renderers and in the bound.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <oneapi/tbb/parallel_for.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <string>
+#include <tuple>
+#include <variant>
+#include <vector>
+
+#include "simulation/Simulation.Zelmora.Experiments/ExperimentIterationModule.h"
+#include "simulation/Simulation.Zelmora.Experiments/TablePanelProvider.h"
+#include "simulation/Simulation.Zelmora.Results/ResultItems.h"
+#include "simulation/Simulation.Zelmora.Results/ResultSet.h"
+#include "simulation/Simulation.Zelmora.Results/ResultTransform.h"
+#include "simulation/Simulation.Zelmora/ComputationBuilders.h"
+#include "simulation/Simulation.Zelmora/DynamicsArithmetic.h"
+#include "simulation/Simulation.Zelmora/EventiveModule.h"
+#include "simulation/Simulation.Zelmora/Run.h"
+#include "simulation/Simulation.Zelmora/SD.h"
+#include "simulation/Simulation.Zelmora/SimulationModule.h"
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+namespace {
+// Counting is switched on only where memory is measured: the shared
+// counters would otherwise serialise the runs' allocations.
+std::atomic<bool> counting{false};
+std::atomic<std::int64_t> liveBytes{0};
+std::atomic<std::int64_t> peakBytes{0};
+
+void* Allocate(std::size_t size) {
+    void* p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    if (!counting.load(std::memory_order_relaxed)) return p;
+    const auto bytes = std::int64_t(malloc_usable_size(p));
+    const std::int64_t live = liveBytes.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+    std::int64_t peak = peakBytes.load(std::memory_order_relaxed);
+    while (live > peak && !peakBytes.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
+    }
+    return p;
+}
+void Free(void* p) noexcept {
+    if (!p) return;
+    if (counting.load(std::memory_order_relaxed))
+        liveBytes.fetch_sub(std::int64_t(malloc_usable_size(p)), std::memory_order_relaxed);
+    std::free(p);
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
+void operator delete(void* p) noexcept {
+    Free(p);
+}
+void operator delete[](void* p) noexcept {
+    Free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    Free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    Free(p);
+}
+
+namespace {
+
+namespace Zelmora = Simulation::Zelmora;
+namespace E = Simulation::Zelmora::Experiments;
+namespace P = Simulation::Zelmora::Experiments::Presentation;
+namespace R = Simulation::Zelmora::Results;
+using Zelmora::Dynamics;
+
+constexpr std::int32_t Stocks = 100;
+constexpr double Rate = 0.5;
+
+Zelmora::Specs ChainSpecs() {
+    Zelmora::Specs s;
+    s.StartTime = 0;
+    s.StopTime = 10;
+    s.DT = 0.05;
+    s.Method = Zelmora::Method::Euler;
+    return s;
+}
+
+// The stocks of one run live in a vector that the result set's values keep;
+// the derivatives reach them through a weak handle, so nothing outlives the
+// run.
+E::ExperimentModel ChainModel() {
+    return E::ExperimentModel([](const Zelmora::Run& run) {
+        auto stocks = std::make_shared<std::vector<Dynamics<double>>>(Stocks);
+        std::weak_ptr<std::vector<Dynamics<double>>> weak = stocks;
+        auto stock = [weak](std::int32_t i) {
+            return Dynamics<double>(
+                [weak, i](const Zelmora::Point& p) { return (*weak.lock())[std::size_t(i)](p); });
+        };
+        const auto k = Dynamics<double>::From(Rate);
+        (*stocks)[0] =
+            Zelmora::SD::Integ([s0 = stock(0), k] { return Dynamics<double>::From(1.0) - k * s0; },
+                               Dynamics<double>::From(0.0));
+        for (std::int32_t i = 1; i < Stocks; ++i)
+            (*stocks)[std::size_t(i)] = Zelmora::SD::Integ(
+                [prev = stock(i - 1), self = stock(i), k] { return k * prev - k * self; },
+                Dynamics<double>::From(0.0));
+        std::vector<R::ResultSource> sources;
+        for (std::int32_t i = 0; i < Stocks; ++i) {
+            const Dynamics<double> x(
+                [stocks, i](const Zelmora::Point& p) { return (*stocks)[std::size_t(i)](p); });
+            sources.push_back(R::ResultSource::NewResultItemSource(
+                std::make_shared<const R::DoubleResultItem>(R::ResultValue<double>::FromData(
+                    "s" + std::to_string(i), Zelmora::Eventive<double>::From(x),
+                    R::ResultSignal::NewUnknownResultSignal(),
+                    R::ResultId::NewCustomResultId(std::nullopt)))));
+        }
+        // The stocks are integrated on demand: the model reads them all in
+        // its stop time, so that every run does the same work with or
+        // without renderers.
+        Zelmora::EventiveModule::RunInStartTime(Zelmora::EventiveModule::Enqueue(
+            run.Specs.StopTime, Zelmora::Eventive<Zelmora::Unit>([stocks](const Zelmora::Point& p) {
+                double sum = 0;
+                for (const auto& s : *stocks) sum += s(p);
+                benchmark::DoNotOptimize(sum);
+                return Zelmora::Unit{};
+            })))(run);
+        return R::ResultSetModule::Create(std::move(sources));
+    });
+}
+
+// Reads what is posted and lets it go at once.
+class MeasuringPanel final : public P::IResultPanel {
+public:
+    void Post(P::PanelContent content) override {
+        std::int64_t bytes = 0;
+        for (const auto& c : content)
+            if (const auto* box = std::get_if<P::ReadOnlyTextBox>(&c))
+                bytes += std::int64_t(box->Text.size());
+        postedBytes = bytes;
+    }
+    std::int64_t postedBytes = 0;
+};
+
+std::int32_t Processors() {
+    return E::LogicalProcessorCount();
+}
+
+// The runs of every benchmark: 1, P, 10P and 1,000.
+std::vector<std::int64_t> RunCounts() {
+    const std::int64_t p = Processors();
+    return {1, p, 10 * p, 1000};
+}
+
+// Mean seconds of one execution on one processor, by (runs, renderers).
+std::map<std::pair<std::int64_t, bool>, double>& SingleProcessorSeconds() {
+    static std::map<std::pair<std::int64_t, bool>, double> m;
+    return m;
+}
+
+void BM_Experiment(benchmark::State& state) {
+    const auto runs = std::int32_t(state.range(0));
+    const bool onAll = state.range(1) != 0;
+    const bool table = state.range(2) != 0;
+    const std::int32_t processors = onAll ? Processors() : 1;
+
+    auto experiment = std::make_shared<E::Experiment>();
+    experiment->SetSpecs(ChainSpecs());
+    experiment->SetRunCount(runs);
+    const auto panel = std::make_shared<MeasuringPanel>();
+    E::ExperimentProviderList<E::ExperimentWriter> providers;
+    if (table) {
+        auto provider = std::make_shared<P::TablePanelProvider>(panel);
+        provider->SetSeries(R::ResultTransformModule::FindByNames({"s0", "s1", "s2", "s3", "s4"}));
+        providers.push_back(provider);
+    }
+    E::ExperimentEnvironment env;
+    env.ProcessorCount = processors;
+    const E::ExperimentModel model = ChainModel();
+
+    const bool measureMemory = state.range(3) != 0;
+    counting.store(measureMemory);
+    double seconds = 0;
+    std::int64_t peakPerRun = 0;
+    std::int64_t heldPerRun = 0;
+    for (auto _ : state) {
+        const std::int64_t before = liveBytes.load();
+        peakBytes.store(before);
+        const auto start = std::chrono::steady_clock::now();
+        E::ExperimentIterationModule::IterateRenderingAsync(experiment, model, providers, env)
+            .Run();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        peakPerRun = (peakBytes.load() - before) / runs;
+        heldPerRun = (liveBytes.load() - before) / runs;
+    }
+    counting.store(false);
+    const double mean = seconds / double(state.iterations());
+    state.SetItemsProcessed(state.iterations() * runs);
+    state.counters["processors"] = processors;
+    auto& single = SingleProcessorSeconds();
+    if (measureMemory) {
+        state.counters["csv_bytes_per_run"] = double(panel->postedBytes) / runs;
+        state.counters["peak_heap_bytes_per_run"] = double(peakPerRun);
+        state.counters["held_heap_bytes_per_run"] = double(heldPerRun);
+        return;
+    }
+    if (!onAll) single[{runs, table}] = mean;
+    if (onAll && single.count({runs, table}))
+        state.counters["speedup"] = single[{runs, table}] / mean;
+}
+
+// The same runs without the execution's chunks and renderers: every run
+// builds the model and runs it to its stop time, spread by parallel_for.
+void BM_ParallelForBound(benchmark::State& state) {
+    const auto runs = std::int32_t(state.range(0));
+    const Zelmora::Specs specs = ChainSpecs();
+    const E::ExperimentModel model = ChainModel();
+    const Zelmora::Simulation<Zelmora::Unit> run([model](const Zelmora::Run& r) {
+        const auto results = model(r);
+        Zelmora::EventiveModule::RunInStopTime(Zelmora::EventiveWorkflow::eventive.Zero())(r);
+        benchmark::DoNotOptimize(results);
+        return Zelmora::Unit{};
+    });
+    for (auto _ : state) {
+        tbb::parallel_for(std::int32_t(0), runs, [&](std::int32_t i) {
+            Zelmora::SimulationModule::RunBySeriesIndex(runs, i, specs, run);
+        });
+    }
+    state.SetItemsProcessed(state.iterations() * runs);
+}
+
+void ExperimentArgs(benchmark::internal::Benchmark* b) {
+    for (const bool table : {false, true})
+        for (const std::int64_t runs : RunCounts())
+            for (const int onAll : {0, 1}) b->Args({runs, onAll, table ? 1 : 0, 0});
+    // The memory of the table renderer, measured apart: counting slows the
+    // allocations down.
+    for (const std::int64_t runs : RunCounts()) b->Args({runs, 1, 1, 1});
+    b->ArgNames({"runs", "all_processors", "table", "memory"});
+    b->Unit(benchmark::kMillisecond);
+    b->UseRealTime();
+}
+
+void BoundArgs(benchmark::internal::Benchmark* b) {
+    for (const std::int64_t runs : RunCounts()) b->Arg(runs);
+    b->ArgNames({"runs"});
+    b->Unit(benchmark::kMillisecond);
+    b->UseRealTime();
+}
+
+BENCHMARK(BM_Experiment)->Apply(ExperimentArgs);
+BENCHMARK(BM_ParallelForBound)->Apply(BoundArgs);
+
+}  // namespace
+
+BENCHMARK_MAIN();
