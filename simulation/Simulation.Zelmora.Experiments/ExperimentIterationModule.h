@@ -14,7 +14,9 @@
 // OperationCanceledException.  Errors of CreateRenderer, BeginRendering and
 // EndRendering end the job as they are.
 #include <utility>
+#include <vector>
 
+#include "basis/base/CultureInfo.h"
 #include "simulation/Simulation.Zelmora.Experiments/AsyncJob.h"
 #include "simulation/Simulation.Zelmora.Experiments/Experiment.h"
 #include "simulation/Simulation.Zelmora.Experiments/ExperimentContext.h"
@@ -48,6 +50,9 @@ AsyncJob IterateAsync(ExperimentPtr experiment, ExperimentModel model,
     return AsyncJob([experiment = std::move(experiment), model = std::move(model),
                      providers = std::move(providers), context = std::move(context),
                      environment = std::move(environment)](const std::stop_token& token) {
+        // The renderers, too, work under the experiment's culture, whatever
+        // pool thread runs the job.
+        const Corvanta::Base::CurrentCultureScope culture(experiment->RunCulture());
         std::vector<ExperimentRendererPtr> renderers;
         renderers.reserve(providers.size());
         for (const ExperimentProviderPtr<W>& provider : providers)
