@@ -16,16 +16,6 @@ namespace Simulation::Zelmora::Experiments {
 
 namespace {
 
-std::string MessageOf(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "Unknown error.";
-    }
-}
-
 struct IterationState {
     std::vector<ExperimentRendererPtr> renderers;
     ExperimentPtr experiment;
@@ -54,7 +44,7 @@ void RunOnce(const IterationState& s, const Zelmora::Run& run) {
     } catch (...) {
         error = std::current_exception();
         if (s.experiment->Verbose())
-            s.writeOutputLine("An error has happened: " + MessageOf(error));
+            s.writeOutputLine("An error has happened: " + ErrorMessage(error));
     }
     // Every renderer learns that the run is over, even when one of them
     // fails to take it; the run's own error comes first.

@@ -24,6 +24,16 @@ void WriteLine(std::ostream& stream, const std::string& line) {
 
 }  // namespace
 
+std::string ErrorMessage(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "Unknown error.";
+    }
+}
+
 std::int32_t LogicalProcessorCount() {
     const unsigned n = std::thread::hardware_concurrency();
     return n == 0 ? 1 : static_cast<std::int32_t>(n > 0x7FFFFFFFu ? 0x7FFFFFFFu : n);

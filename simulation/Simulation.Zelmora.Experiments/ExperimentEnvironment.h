@@ -3,6 +3,7 @@
 // logical processors, which bounds the runs that execute at once, and the
 // standard output and error streams.  Tests give their own.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -21,6 +22,9 @@ struct ExperimentEnvironment {
     // The same with every default filled in.
     ExperimentEnvironment Resolved() const;
 };
+
+// The text by which an error is reported in these lines: its message.
+std::string ErrorMessage(const std::exception_ptr& error);
 
 // The number of logical processors that the platform reports, at least 1.
 std::int32_t LogicalProcessorCount();

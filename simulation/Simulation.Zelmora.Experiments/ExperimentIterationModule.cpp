@@ -17,16 +17,6 @@ namespace Simulation::Zelmora::Experiments {
 
 namespace {
 
-std::string MessageOf(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "Unknown error.";
-    }
-}
-
 void ThrowIfCancelled(const std::stop_token& token) {
     if (token.stop_requested()) throw Corvanta::Base::OperationCanceledException();
 }
@@ -69,7 +59,7 @@ void ExecuteExperiment(const ExperimentPtr& experiment, const ExperimentModel& m
             status = group.wait();
         } catch (...) {
             const std::exception_ptr error = std::current_exception();
-            environment.WriteErrorLine("Error simulating: " + MessageOf(error));
+            environment.WriteErrorLine("Error simulating: " + ErrorMessage(error));
             std::rethrow_exception(error);
         }
         if (status == tbb::task_group_status::canceled) ThrowIfCancelled(token);
