@@ -1,0 +1,409 @@
+#pragma once
+// Blocks: the composable steps of the routes of transacts.  A block takes an
+// input within the process that carries it, does its work, possibly over
+// model time, and passes an output on by calling exactly one of the
+// continuations it is given.
+//
+// A block that completes within its call, without suspending (an arrow of a
+// function, the block forms of eventive operations), also carries its work
+// as a plain function; composing such a block in front of another runs the
+// two in one call chain, so the step costs no continuation of its own.
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "simulation/Simulation.Zelmora.Blocks/Transact.h"
+#include "simulation/Simulation.Zelmora/Arrival.h"
+#include "simulation/Simulation.Zelmora/Cont.h"
+#include "simulation/Simulation.Zelmora/Proc.h"
+#include "simulation/Simulation.Zelmora/ProcBuilder.h"
+#include "simulation/Simulation.Zelmora/ProcId.h"
+#include "simulation/Simulation.Zelmora/ProcModule.h"
+#include "simulation/Simulation.Zelmora/Signal.h"
+#include "simulation/Simulation.Zelmora/Stream.h"
+#include "simulation/Simulation.Zelmora/Unit.h"
+
+namespace Simulation::Zelmora::Blocks {
+
+template <class A, class B>
+class BlockFn {
+public:
+    virtual ~BlockFn() = default;
+    virtual void Invoke(const A& a, const ProcIdPtr& pid, const ContParams<B>& c,
+                        const Point& p) const = 0;
+};
+
+// The work of a block that never suspends: its output, or an exception.
+template <class A, class B>
+class BlockSyncFn {
+public:
+    virtual ~BlockSyncFn() = default;
+    virtual B Apply(const A& a, const ProcIdPtr& pid, const Point& p) const = 0;
+};
+
+namespace Detail {
+
+template <class A, class B, class F>
+class BlockFnOf final : public BlockFn<A, B> {
+public:
+    explicit BlockFnOf(F f) : f_(std::move(f)) {}
+    void Invoke(const A& a, const ProcIdPtr& pid, const ContParams<B>& c,
+                const Point& p) const override {
+        f_(a, pid, c, p);
+    }
+
+private:
+    F f_;
+};
+
+template <class A, class B, class F>
+class BlockSyncFnOf final : public BlockSyncFn<A, B> {
+public:
+    explicit BlockSyncFnOf(F f) : f_(std::move(f)) {}
+    B Apply(const A& a, const ProcIdPtr& pid, const Point& p) const override {
+        return f_(a, pid, p);
+    }
+
+private:
+    F f_;
+};
+
+// The block function of a block that never suspends: the step check, the
+// work in a guard, then passing the output on with the check.
+template <class A, class B>
+class SyncBlockFn final : public BlockFn<A, B> {
+public:
+    explicit SyncBlockFn(std::shared_ptr<const BlockSyncFn<A, B>> f) : f_(std::move(f)) {}
+    void Invoke(const A& a, const ProcIdPtr& pid, const ContParams<B>& c,
+                const Point& p) const override {
+        if (Zelmora::Detail::CancelledAtStep(c, p)) return;
+        auto r = Zelmora::Detail::Guarded(c, p, [&]() -> B { return f_->Apply(a, pid, p); });
+        if (r) ContInvoke::resumeCont(c, std::move(*r), p);
+    }
+
+private:
+    std::shared_ptr<const BlockSyncFn<A, B>> f_;
+};
+
+}  // namespace Detail
+
+template <class A, class B>
+class Block {
+public:
+    using InputType = A;
+    using OutputType = B;
+
+    // A block without function; invoking it is a usage error.
+    Block() = default;
+
+    explicit Block(std::shared_ptr<const BlockFn<A, B>> fn,
+                   std::shared_ptr<const BlockSyncFn<A, B>> sync = nullptr)
+        : fn_(std::move(fn)), sync_(std::move(sync)) {}
+
+    // The block function: starts the work for the input in the process.
+    const std::shared_ptr<const BlockFn<A, B>>& Invoke() const noexcept { return fn_; }
+    void operator()(const A& a, const ProcIdPtr& pid, const ContParams<B>& c,
+                    const Point& p) const {
+        fn_->Invoke(a, pid, c, p);
+    }
+
+    // The plain work of a block that never suspends, or null.
+    const std::shared_ptr<const BlockSyncFn<A, B>>& Sync() const noexcept { return sync_; }
+
+    explicit operator bool() const noexcept { return fn_ != nullptr; }
+
+    std::string ToString() const { return "{ Invoke = <fun> }"; }
+
+private:
+    std::shared_ptr<const BlockFn<A, B>> fn_;
+    std::shared_ptr<const BlockSyncFn<A, B>> sync_;
+};
+
+namespace BlockInvoke {
+
+// Wraps a function of (input, pid, continuation parameters, point).
+template <class A, class B, class F>
+Block<A, B> makeBlock(F f) {
+    return Block<A, B>(
+        std::make_shared<const Detail::BlockFnOf<A, B, std::decay_t<F>>>(std::move(f)));
+}
+
+template <class A, class B>
+void invokeBlock(const A& a, const ProcIdPtr& pid, const ContParams<B>& c, const Point& p,
+                 const Block<A, B>& block) {
+    block(a, pid, c, p);
+}
+
+// A block that completes within its call: f(input, pid, point) is its
+// output, an exception its error.
+template <class A, class B, class F>
+Block<A, B> makeSyncBlock(F f) {
+    auto sync = std::make_shared<const Detail::BlockSyncFnOf<A, B, std::decay_t<F>>>(std::move(f));
+    auto fn = std::make_shared<const Detail::SyncBlockFn<A, B>>(sync);
+    return Block<A, B>(std::move(fn), std::move(sync));
+}
+
+}  // namespace BlockInvoke
+
+namespace BlockModule {
+
+// Runs the block with the input in the calling process.
+template <class A, class B>
+Proc<B> Run(A input, Block<A, B> block) {
+    return Proc<B>([input = std::move(input), block = std::move(block)](
+                       const ProcIdPtr& pid, const ContParams<B>& c, const Point& p) {
+        if (Zelmora::Detail::CancelledAtStep(c, p)) return;
+        block(input, pid, c, p);
+    });
+}
+
+// The first block, then the second on its output.
+template <class A, class B, class C>
+Block<A, C> Compose(Block<A, B> b1, Block<B, C> b2) {
+    if (b1.Sync() && b2.Sync()) {
+        return BlockInvoke::makeSyncBlock<A, C>(
+            [s1 = b1.Sync(), s2 = b2.Sync()](const A& a, const ProcIdPtr& pid, const Point& p) {
+                B x = s1->Apply(a, pid, p);
+                return s2->Apply(x, pid, p);
+            });
+    }
+    if (b1.Sync()) {
+        return BlockInvoke::makeBlock<A, C>([s1 = b1.Sync(), b2 = std::move(b2)](
+                                                const A& a, const ProcIdPtr& pid,
+                                                const ContParams<C>& c, const Point& p) {
+            if (Zelmora::Detail::CancelledAtStep(c, p)) return;
+            auto x = Zelmora::Detail::Guarded(c, p, [&]() -> B { return s1->Apply(a, pid, p); });
+            if (!x) return;
+            // Passing on to the second block: its own function begins with
+            // the check.
+            b2(*x, pid, c, p);
+        });
+    }
+    return BlockInvoke::makeBlock<A, C>(
+        [b1 = std::move(b1), b2 = std::move(b2)](const A& a, const ProcIdPtr& pid,
+                                                 const ContParams<C>& c, const Point& p) {
+            if (Zelmora::Detail::CancelledAtStep(c, p)) return;
+            Callback<B, const Point&> next = [b2, pid, c](B x, const Point& q) {
+                if (Zelmora::Detail::CancelledAtStep(c, q)) return;
+                b2(x, pid, c, q);
+            };
+            b1(a, pid, ContInvoke::substituteCont(c, std::move(next)), p);
+        });
+}
+
+// A block that passes on f of its input at once.
+template <class A, class F>
+auto Arr(F f) {
+    using B = std::decay_t<std::invoke_result_t<const F&, const A&>>;
+    return BlockInvoke::makeSyncBlock<A, B>(
+        [f = std::move(f)](const A& a, const ProcIdPtr&, const Point&) { return B(f(a)); });
+}
+
+template <class A, class B>
+Block<A, B> ArrDelegate(std::function<B(A)> f) {
+    return Arr<A>(std::move(f));
+}
+
+// f(input, time, point), passed on at once.
+template <class A, class B>
+Block<A, B> ArrDelegateTimePoint(std::function<B(A, double, Point)> f) {
+    return BlockInvoke::makeSyncBlock<A, B>(
+        [f = std::move(f)](const A& a, const ProcIdPtr&, const Point& p) {
+            return f(a, p.Time, p);
+        });
+}
+
+// Runs the process f makes of the input and passes its result on.
+template <class A, class F>
+auto ArrC(F f) {
+    using P = std::decay_t<std::invoke_result_t<const F&, const A&>>;
+    using B = typename P::ValueType;
+    return BlockInvoke::makeBlock<A, B>([f = std::move(f)](const A& a, const ProcIdPtr& pid,
+                                                           const ContParams<B>& c, const Point& p) {
+        if (Zelmora::Detail::CancelledAtStep(c, p)) return;
+        auto m = Zelmora::Detail::Guarded(c, p, [&]() -> P { return f(a); });
+        if (m) (*m)(pid, c, p);
+    });
+}
+
+template <class A, class B>
+Block<A, B> ArrCDelegate(std::function<Proc<B>(A)> f) {
+    return ArrC<A>(std::move(f));
+}
+
+template <class A, class B>
+Block<A, B> ArrCDelegateTimePoint(std::function<Proc<B>(A, double, Point)> f) {
+    return BlockInvoke::makeBlock<A, B>([f = std::move(f)](const A& a, const ProcIdPtr& pid,
+                                                           const ContParams<B>& c, const Point& p) {
+        if (Zelmora::Detail::CancelledAtStep(c, p)) return;
+        auto m = Zelmora::Detail::Guarded(c, p, [&]() -> Proc<B> { return f(a, p.Time, p); });
+        if (m) (*m)(pid, c, p);
+    });
+}
+
+// f of the block's output.
+template <class F, class A, class B>
+auto Map(F f, Block<A, B> b) {
+    using C = std::decay_t<std::invoke_result_t<const F&, B&&>>;
+    if (b.Sync()) {
+        return BlockInvoke::makeSyncBlock<A, C>(
+            [f = std::move(f), s = b.Sync()](const A& a, const ProcIdPtr& pid, const Point& p) {
+                return C(f(s->Apply(a, pid, p)));
+            });
+    }
+    auto fs = std::make_shared<const F>(std::move(f));
+    return BlockInvoke::makeBlock<A, C>([fs, b = std::move(b)](const A& a, const ProcIdPtr& pid,
+                                                               const ContParams<C>& c,
+                                                               const Point& p) {
+        if (Zelmora::Detail::CancelledAtStep(c, p)) return;
+        Callback<B, const Point&> apply = [fs, c](B x, const Point& q) {
+            auto r = Zelmora::Detail::Guarded(c, q, [&]() -> C { return C((*fs)(std::move(x))); });
+            if (r) ContInvoke::resumeCont(c, std::move(*r), q);
+        };
+        if (Zelmora::Detail::CancelledAtStep(c, p)) return;
+        b(a, pid, ContInvoke::substituteCont(c, std::move(apply)), p);
+    });
+}
+
+// The function block first, then the value block on the same input; the
+// function applied to the value.
+template <class A, class G, class B>
+auto Ap(Block<A, G> bf, Block<A, B> bx) {
+    using C = std::decay_t<std::invoke_result_t<const G&, B&&>>;
+    return BlockInvoke::makeBlock<A, C>([bf = std::move(bf), bx = std::move(bx)](
+                                            const A& a, const ProcIdPtr& pid,
+                                            const ContParams<C>& c, const Point& p) {
+        if (Zelmora::Detail::CancelledAtStep(c, p)) return;
+        Callback<G, const Point&> runValue = [bx, a, pid, c](G g, const Point& q) {
+            Callback<B, const Point&> apply = [g = std::move(g), c](B x, const Point& r) {
+                auto v = Zelmora::Detail::Guarded(c, r, [&]() -> C { return C(g(std::move(x))); });
+                if (v) ContInvoke::resumeCont(c, std::move(*v), r);
+            };
+            if (Zelmora::Detail::CancelledAtStep(c, q)) return;
+            bx(a, pid, ContInvoke::substituteCont(c, std::move(apply)), q);
+        };
+        if (Zelmora::Detail::CancelledAtStep(c, p)) return;
+        bf(a, pid, ContInvoke::substituteCont(c, std::move(runValue)), p);
+    });
+}
+
+// b1, then b2 on the same input; f of the two outputs.
+template <class F, class A, class B1, class B2>
+auto Lift2(F f, Block<A, B1> b1, Block<A, B2> b2) {
+    using C = std::decay_t<std::invoke_result_t<const F&, B1&&, B2&&>>;
+    auto fs = std::make_shared<const F>(std::move(f));
+    return BlockInvoke::makeBlock<A, C>(
+        [fs, b1 = std::move(b1), b2 = std::move(b2)](const A& a, const ProcIdPtr& pid,
+                                                     const ContParams<C>& c, const Point& p) {
+            if (Zelmora::Detail::CancelledAtStep(c, p)) return;
+            Callback<B1, const Point&> runSecond = [fs, b2, a, pid, c](B1 x1, const Point& q) {
+                Callback<B2, const Point&> apply = [fs, x1 = std::move(x1), c](
+                                                       B2 x2, const Point& r) mutable {
+                    auto v = Zelmora::Detail::Guarded(
+                        c, r, [&]() -> C { return C((*fs)(std::move(x1), std::move(x2))); });
+                    if (v) ContInvoke::resumeCont(c, std::move(*v), r);
+                };
+                if (Zelmora::Detail::CancelledAtStep(c, q)) return;
+                b2(a, pid, ContInvoke::substituteCont(c, std::move(apply)), q);
+            };
+            if (Zelmora::Detail::CancelledAtStep(c, p)) return;
+            b1(a, pid, ContInvoke::substituteCont(c, std::move(runSecond)), p);
+        });
+}
+
+// A block built by f when it is invoked.
+template <class F>
+auto Delay(F f) {
+    using R = std::decay_t<std::invoke_result_t<const F&, Unit>>;
+    using A = typename R::InputType;
+    using B = typename R::OutputType;
+    return BlockInvoke::makeBlock<A, B>([f = std::move(f)](const A& a, const ProcIdPtr& pid,
+                                                           const ContParams<B>& c, const Point& p) {
+        if (Zelmora::Detail::CancelledAtStep(c, p)) return;
+        auto inner = Zelmora::Detail::Guarded(c, p, [&]() -> R { return f(Unit{}); });
+        if (inner) (*inner)(a, pid, c, p);
+    });
+}
+
+// Passes its input on unchanged.
+template <class A>
+Block<A, A> Identity() {
+    static const Block<A, A> identity = BlockInvoke::makeSyncBlock<A, A>(
+        [](const A& a, const ProcIdPtr&, const Point&) { return a; });
+    return identity;
+}
+
+// The end of a route: the input is dropped, nothing else happens to it.
+template <class A>
+Block<A, Unit> Terminate() {
+    static const Block<A, Unit> terminate = BlockInvoke::makeSyncBlock<A, Unit>(
+        [](const A&, const ProcIdPtr&, const Point&) { return Unit{}; });
+    return terminate;
+}
+
+// Suspends the process for good; only its cancellation ends it.
+template <class A, class B>
+Block<A, B> Never() {
+    static const Block<A, B> never = BlockInvoke::makeBlock<A, B>(
+        [](const A&, const ProcIdPtr& pid, const ContParams<B>& c, const Point& p) {
+            if (Zelmora::Detail::CancelledAtStep(c, p)) return;
+            ProcModule::Never<B>()(pid, c, p);
+        });
+    return never;
+}
+
+// The composition of the blocks in order; the identity when there are none.
+// Folded from the right, so that a step that suspends costs one
+// continuation, whatever the length of the rest.
+template <class A>
+Block<A, A> OfArray(const std::vector<Block<A, A>>& blocks) {
+    if (blocks.empty()) return Identity<A>();
+    Block<A, A> result = blocks.back();
+    for (auto it = blocks.rbegin() + 1; it != blocks.rend(); ++it) result = Compose(*it, result);
+    return result;
+}
+
+template <class A>
+Block<A, A> OfList(const std::vector<Block<A, A>>& blocks) {
+    return OfArray(blocks);
+}
+
+template <class A, class R>
+Block<A, A> OfEnumerable(const R& blocks) {
+    std::vector<Block<A, A>> xs;
+    for (const auto& b : blocks) xs.push_back(b);
+    return OfArray(xs);
+}
+
+}  // namespace BlockModule
+
+namespace BlockComposition {
+// b1, then b2: the composition of blocks written as a chain.
+template <class A, class B, class C>
+Block<A, C> operator>>(Block<A, B> b1, Block<B, C> b2) {
+    return BlockModule::Compose(std::move(b1), std::move(b2));
+}
+}  // namespace BlockComposition
+
+// Blocks of the transacts whose value is the attribute dictionary.
+namespace BlockExtraModule {
+
+using MapTransact = Transact<AttributeMap>;
+
+// Waits until the signal next fires, then passes the transact on.
+Block<MapTransact, MapTransact> AwaitMap(Signal<Arrival<AttributeMap>> signal);
+
+// Waits the same way; the transact passed on has the signalled attributes,
+// each named prefix + "." + its key.
+Block<MapTransact, MapTransact> AwaitMapAssign(std::string prefix,
+                                               Signal<Arrival<AttributeMap>> signal);
+
+}  // namespace BlockExtraModule
+
+}  // namespace Simulation::Zelmora::Blocks

@@ -1,0 +1,7 @@
+#include "simulation/Simulation.Zelmora.Blocks/GeneratorBlock.h"
+
+namespace Simulation::Zelmora::Blocks {
+
+template class GeneratorBlock<Transact<AttributeMap>>;
+
+}  // namespace Simulation::Zelmora::Blocks
