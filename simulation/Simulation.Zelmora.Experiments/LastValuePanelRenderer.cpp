@@ -1,0 +1,85 @@
+#include "simulation/Simulation.Zelmora.Experiments/LastValuePanelRenderer.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "basis/base/Errors.h"
+#include "simulation/Simulation.Zelmora.Experiments/PanelContent.h"
+#include "simulation/Simulation.Zelmora.Experiments/ProviderSupport.h"
+#include "simulation/Simulation.Zelmora.Experiments/SectionBlocks.h"
+#include "simulation/Simulation.Zelmora.Results/ResultSet.h"
+#include "simulation/Simulation.Zelmora/ParameterModule.h"
+#include "simulation/Simulation.Zelmora/Run.h"
+#include "simulation/Simulation.Zelmora/Signal.h"
+
+namespace Simulation::Zelmora::Experiments::Presentation {
+
+LastValuePanelRenderer::LastValuePanelRenderer(const LastValuePanelProvider& provider,
+                                               const ExperimentContext<ExperimentWriter>& context) {
+    if (!context.Experiment) throw Corvanta::Base::ArgumentNullException();
+    const std::int32_t runCount = context.Experiment->RunCount();
+    state_ = std::make_shared<State>(
+        State{provider, context.Experiment->FormatInfo(), runCount,
+              std::vector<Pairs>(static_cast<std::size_t>(std::max<std::int32_t>(runCount, 0)))});
+}
+
+void LastValuePanelRenderer::Register() {
+    RendererFactoryRegistry<LastValuePanelProvider>::Register(
+        [](const LastValuePanelProvider& provider,
+           const ExperimentContext<ExperimentWriter>& context) -> ExperimentRendererPtr {
+            return std::make_shared<LastValuePanelRenderer>(provider, context);
+        });
+}
+
+Zelmora::Eventive<Zelmora::Disposable> LastValuePanelRenderer::Simulate(
+    const Zelmora::PredefinedSignalSet& signals, const Results::ResultSetPtr& results) {
+    return Zelmora::Eventive<Zelmora::Disposable>(
+        [state = state_, signals, results](const Zelmora::Point& p) {
+            const LastValuePanelProvider& provider = state->provider;
+            const Results::ResultSetPtr selected = provider.Series()(provider.Transform()(results));
+            std::vector<Results::ResultValuePtr<std::string>> values;
+            for (Results::ResultValuePtr<std::string> value :
+                 Results::ResultSetModule::FormatStringValues(
+                     Results::FormatProviderPtr(state->formatInfo), selected))
+                values.push_back(std::move(value));
+
+            return signals.SignalInStopTime.Subscribe(
+                Zelmora::SignalHandler<double>(
+                    [state, values = std::move(values)](const double&, const Zelmora::Point& q) {
+                        const std::int32_t index = ParameterModule::RunIndex()(*q.Run);
+                        if (index < 0 || index >= static_cast<std::int32_t>(state->slots.size()))
+                            throw Corvanta::Base::InvalidOperationException(
+                                "The run index lies outside the runs of the experiment.");
+                        Pairs pairs;
+                        pairs.reserve(values.size());
+                        for (const auto& value : values)
+                            pairs.emplace_back(value->Name(), value->Data()(q));
+                        state->slots[static_cast<std::size_t>(index)] = std::move(pairs);
+                    }),
+                p);
+        });
+}
+
+void LastValuePanelRenderer::EndRendering() {
+    const LastValuePanelProvider& provider = state_->provider;
+    PanelContent content;
+    content.push_back(SectionTitleBlock(provider.Title()));
+    AddDescriptionBlock(content, provider.Description());
+    auto addLines = [&](std::int32_t runIndex) {
+        for (const auto& [name, text] : state_->slots[static_cast<std::size_t>(runIndex)])
+            content.push_back(PlainTextBlock(name + " = " + text));
+    };
+    const std::int32_t runCount = state_->runCount;
+    if (runCount == 1) {
+        addLines(0);
+    } else {
+        for (std::int32_t r = 1; r <= runCount; ++r) {
+            content.push_back(RunHeadingBlock(RunHeading(provider.RunTitle(), r, runCount, "$TITLE",
+                                                         provider.Title(), *state_->formatInfo)));
+            addLines(r - 1);
+        }
+    }
+    provider.Panel()->Post(std::move(content));
+}
+
+}  // namespace Simulation::Zelmora::Experiments::Presentation

@@ -1,0 +1,113 @@
+#include "simulation/Simulation.Zelmora.Experiments/LastValueTablePanelRenderer.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "basis/base/Errors.h"
+#include "simulation/Simulation.Zelmora.Experiments/CsvText.h"
+#include "simulation/Simulation.Zelmora.Experiments/PanelContent.h"
+#include "simulation/Simulation.Zelmora.Experiments/ProviderSupport.h"
+#include "simulation/Simulation.Zelmora.Experiments/SectionBlocks.h"
+#include "simulation/Simulation.Zelmora.Results/ResultSet.h"
+#include "simulation/Simulation.Zelmora/ParameterModule.h"
+#include "simulation/Simulation.Zelmora/Run.h"
+#include "simulation/Simulation.Zelmora/Signal.h"
+
+namespace Simulation::Zelmora::Experiments::Presentation {
+
+LastValueTablePanelRenderer::LastValueTablePanelRenderer(
+    const LastValueTablePanelProvider& provider,
+    const ExperimentContext<ExperimentWriter>& context) {
+    if (!context.Experiment) throw Corvanta::Base::ArgumentNullException();
+    const std::int32_t runCount = context.Experiment->RunCount();
+    state_ = std::make_shared<State>(provider, context.Experiment->FormatInfo(), runCount);
+    state_->rows.resize(static_cast<std::size_t>(std::max<std::int32_t>(runCount, 0)));
+}
+
+void LastValueTablePanelRenderer::Register() {
+    RendererFactoryRegistry<LastValueTablePanelProvider>::Register(
+        [](const LastValueTablePanelProvider& provider,
+           const ExperimentContext<ExperimentWriter>& context) -> ExperimentRendererPtr {
+            return std::make_shared<LastValueTablePanelRenderer>(provider, context);
+        });
+}
+
+Zelmora::Eventive<Zelmora::Disposable> LastValueTablePanelRenderer::Simulate(
+    const Zelmora::PredefinedSignalSet& signals, const Results::ResultSetPtr& results) {
+    return Zelmora::Eventive<Zelmora::Disposable>(
+        [state = state_, signals, results](const Zelmora::Point& p) {
+            const LastValueTablePanelProvider& provider = state->provider;
+            const Results::ResultSetPtr selected = provider.Series()(provider.Transform()(results));
+            std::vector<std::string> names;
+            std::vector<Zelmora::Eventive<std::string>> data;
+            for (const auto& value : Results::ResultSetModule::FormatStringValues(
+                     Results::FormatProviderPtr(state->formatInfo), selected)) {
+                names.push_back(value->Name());
+                data.push_back(value->Data());
+            }
+            {
+                std::lock_guard lock(state->mutex);
+                RegisterSeriesNames(state->header, std::move(names),
+                                    "Series of different lengths are returned for different runs "
+                                    "when rendering the CSV table.");
+            }
+
+            const Zelmora::Eventive<bool> filter = provider.Filter();
+            const Zelmora::Signal<double> passing = Zelmora::SignalModule::FilterC(
+                [filter](const double&) { return filter; }, signals.SignalInStopTime);
+            return passing.Subscribe(
+                Zelmora::SignalHandler<double>(
+                    [state, data = std::move(data)](const double&, const Zelmora::Point& q) {
+                        const std::int32_t index = ParameterModule::RunIndex()(*q.Run);
+                        if (index < 0 || index >= static_cast<std::int32_t>(state->rows.size()))
+                            throw Corvanta::Base::InvalidOperationException(
+                                "The run index lies outside the runs of the experiment.");
+                        std::vector<std::string> texts;
+                        texts.reserve(data.size());
+                        for (const auto& m : data) texts.push_back(m(q));
+                        state->rows[static_cast<std::size_t>(index)] = std::move(texts);
+                    }),
+                p);
+        });
+}
+
+std::string LastValueTablePanelRenderer::CsvText(
+    const std::vector<std::string>& header,
+    const std::vector<std::optional<std::vector<std::string>>>& rows,
+    const std::string& separator) {
+    std::string text = "Run";
+    for (const std::string& name : header) {
+        text += separator;
+        AppendCsvField(text, name, separator);
+    }
+    text += '\n';
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!rows[i]) continue;
+        text += std::to_string(i);
+        for (const std::string& field : *rows[i]) {
+            text += separator;
+            AppendCsvField(text, field, separator);
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+void LastValueTablePanelRenderer::EndRendering() {
+    const LastValueTablePanelProvider& provider = state_->provider;
+    const std::string separator = CsvSeparator(provider.Separator(), *state_->formatInfo);
+    std::string csv;
+    {
+        // Every run has ended; the lock only keeps the reading plainly safe.
+        std::lock_guard lock(state_->mutex);
+        csv = CsvText(state_->header.value_or(std::vector<std::string>()), state_->rows, separator);
+    }
+    PanelContent content;
+    content.push_back(SectionTitleBlock(provider.Title()));
+    content.push_back(RunHeadingBlock(provider.LinkText()));
+    content.push_back(ReadOnlyTextBox{std::move(csv), provider.Width(), provider.Height(),
+                                      HAlignment::Left, Thickness{10, 0, 0, 0}});
+    provider.Panel()->Post(std::move(content));
+}
+
+}  // namespace Simulation::Zelmora::Experiments::Presentation
