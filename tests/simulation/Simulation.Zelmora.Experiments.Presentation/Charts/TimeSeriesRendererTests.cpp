@@ -238,6 +238,21 @@ TEST_F(TimeSeriesRendererTest, SeveralRunsHaveAHeadingAndAChartEach) {
     EXPECT_EQ(*std::get<ImageView>(content[2]).Png, *std::get<ImageView>(content[4]).Png);
 }
 
+TEST_F(TimeSeriesRendererTest, ChartsAreFiveEighthsAsHighAsWide) {
+    for (auto [width, height] : {std::pair{640, 400}, {800, 500}, {100, 62}}) {
+        panel = std::make_shared<RecordingPanel>();
+        auto provider = NewProvider();
+        provider->SetDescription("");
+        provider->SetWidth(width);
+        const auto posts = Execute(EulerExperiment(1), provider);
+        ASSERT_EQ(posts.size(), 1u);
+        const ImageView& view = std::get<ImageView>(posts[0].at(1));
+        EXPECT_EQ(view.Width, width);
+        EXPECT_EQ(view.Height, height);
+        EXPECT_EQ(Decode(view).size(), QSize(width, height));
+    }
+}
+
 TEST_F(TimeSeriesRendererTest, RunHeadingsFollowTheRunTitle) {
     auto provider = NewProvider();
     provider->SetTitle("Growth");
