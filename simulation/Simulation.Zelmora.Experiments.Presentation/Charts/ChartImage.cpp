@@ -1,0 +1,30 @@
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/Charts/ChartImage.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
+#include <utility>
+
+#include "basis/base/Errors.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/Plot/PlotExporter.h"
+
+namespace Simulation::Zelmora::Experiments::Presentation {
+
+ChartPng RenderChartImage(const Plot::PlotModel& model, std::int32_t width, std::int32_t height) {
+    auto png = std::make_shared<const std::vector<std::uint8_t>>(
+        Plot::PlotExporter::ExportToPng(model, width, height));
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(png->data()),
+                                               static_cast<qsizetype>(png->size()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "PNG");
+    if (!reader.canRead() || reader.size() != QSize(width, height))
+        throw Corvanta::Base::Exception("The chart image cannot be decoded.");
+    return png;
+}
+
+Plot::Color PlotColor(Color color) noexcept {
+    return Plot::Color{color.Argb};
+}
+
+}  // namespace Simulation::Zelmora::Experiments::Presentation

@@ -1,0 +1,24 @@
+#pragma once
+// A chart as the image that a panel shows: the plot rendered to PNG and
+// read back, so that a run fails where its chart cannot be made rather than
+// showing an empty picture later.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/Plot/PlotModel.h"
+#include "simulation/Simulation.Zelmora.Experiments/ProviderSupport.h"
+
+namespace Simulation::Zelmora::Experiments::Presentation {
+
+using ChartPng = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+// The PNG of the plot at width by height pixels, 96 dots per inch.  Fails
+// as PlotExporter::ExportToPng does, and with Exception when the image does
+// not decode to that size.
+ChartPng RenderChartImage(const Plot::PlotModel& model, std::int32_t width, std::int32_t height);
+
+// The series colour as a colour of the plot.
+Plot::Color PlotColor(Color color) noexcept;
+
+}  // namespace Simulation::Zelmora::Experiments::Presentation

@@ -1,0 +1,155 @@
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/Charts/XYChartRenderer.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "basis/base/Errors.h"
+#include "simulation/Simulation.Zelmora.Experiments/PanelContent.h"
+#include "simulation/Simulation.Zelmora.Experiments/ProviderSupport.h"
+#include "simulation/Simulation.Zelmora.Experiments/SectionBlocks.h"
+#include "simulation/Simulation.Zelmora.Results/ResultSet.h"
+#include "simulation/Simulation.Zelmora.Results/ResultSignal.h"
+#include "simulation/Simulation.Zelmora/EventiveModule.h"
+#include "simulation/Simulation.Zelmora/ParameterModule.h"
+#include "simulation/Simulation.Zelmora/Run.h"
+#include "simulation/Simulation.Zelmora/Signal.h"
+
+namespace Simulation::Zelmora::Experiments::Presentation {
+
+namespace {
+constexpr std::size_t MaxTitledSeries = 10;
+}
+
+XYChartRenderer::XYChartRenderer(const XYChartProvider& provider,
+                                 const ExperimentContext<ExperimentWriter>& context)
+    : state_(std::make_shared<State>()) {
+    if (!context.Experiment) throw Corvanta::Base::ArgumentNullException();
+    Settings& s = state_->settings;
+    s.Panel = provider.Panel();
+    s.Title = provider.Title();
+    s.Description = provider.Description();
+    s.RunTitle = provider.RunTitle();
+    s.Width = provider.Width();
+    s.Height = provider.Height();
+    s.Filter = provider.Filter();
+    s.Transform = provider.Transform();
+    s.SeriesX = provider.SeriesX();
+    s.SeriesY = provider.SeriesY();
+    s.SeriesColors = provider.SeriesColors();
+    state_->formatInfo = context.Experiment->FormatInfo();
+    state_->runCount = context.Experiment->RunCount();
+    state_->images.resize(static_cast<std::size_t>(std::max(0, state_->runCount)));
+}
+
+void XYChartRenderer::Register() {
+    RendererFactoryRegistry<XYChartProvider>::Register(
+        [](const XYChartProvider& provider,
+           const ExperimentContext<ExperimentWriter>& context) -> ExperimentRendererPtr {
+            return std::make_shared<XYChartRenderer>(provider, context);
+        });
+}
+
+Plot::PlotModel XYChartRenderer::ChartOf(const std::string& xName,
+                                         const std::vector<RecordedXYSeries>& series,
+                                         const std::vector<Color>& colors) {
+    Plot::PlotModel model;
+    model.Background = Plot::Colors::White;
+    model.Axes = {{Plot::AxisPosition::Bottom, xName}, {Plot::AxisPosition::Left, ""}};
+    model.Legend = Plot::Legend{};
+    const bool titled = series.size() <= MaxTitledSeries;
+    for (std::size_t i = 0; i < series.size(); ++i) {
+        Plot::LineSeries line;
+        if (titled) line.Title = series[i].Name;
+        line.Color = PlotColor(SeriesColor(colors, static_cast<std::int32_t>(i)));
+        line.Points = series[i].Points;
+        model.Series.emplace_back(std::move(line));
+    }
+    return model;
+}
+
+Zelmora::Eventive<Zelmora::Disposable> XYChartRenderer::Simulate(
+    const Zelmora::PredefinedSignalSet& signals, const Results::ResultSetPtr& results) {
+    return Zelmora::Eventive<Zelmora::Disposable>(
+        [state = state_, signals, results](const Zelmora::Point& p) {
+            const Settings& settings = state->settings;
+            const Results::ResultSetPtr transformed = settings.Transform(results);
+            std::vector<Results::ResultValuePtr<double>> xs;
+            for (Results::ResultValuePtr<double> x :
+                 Results::ResultSetModule::DoubleValues(settings.SeriesX(transformed)))
+                xs.push_back(std::move(x));
+            std::vector<Results::ResultValuePtr<double>> ys;
+            for (Results::ResultValuePtr<double> y :
+                 Results::ResultSetModule::DoubleValues(settings.SeriesY(transformed)))
+                ys.push_back(std::move(y));
+            if (xs.size() != 1)
+                throw Corvanta::Base::Exception("Expected a single X series for the XY Chart.");
+            const Results::ResultValuePtr<double>& x = xs.front();
+
+            const std::int32_t runIndex = Zelmora::ParameterModule::RunIndex()(*p.Run);
+            if (runIndex < 0 || runIndex >= static_cast<std::int32_t>(state->images.size()))
+                throw Corvanta::Base::InvalidOperationException(
+                    "The run index lies outside the runs of the experiment.");
+
+            auto recorded = std::make_shared<std::vector<RecordedXYSeries>>();
+            recorded->reserve(ys.size());
+            std::vector<Zelmora::Disposable> subscriptions;
+            subscriptions.reserve(ys.size());
+            for (std::size_t i = 0; i < ys.size(); ++i) {
+                recorded->push_back({ys[i]->Name(), {}});
+                const Zelmora::Signal<Zelmora::Unit> firings = Results::ResultSignalModule::Purify(
+                    signals, Results::ResultSignalModule::Merge(x->Signal(), ys[i]->Signal()));
+                // The abscissa first, then the filter, then the ordinate when it counts.
+                subscriptions.push_back(firings.Subscribe(
+                    Zelmora::SignalHandler<Zelmora::Unit>(
+                        [recorded, i, filter = settings.Filter, xData = x->Data(),
+                         yData = ys[i]->Data()](const Zelmora::Unit&, const Zelmora::Point& q) {
+                            const double xv = xData(q);
+                            const double yv =
+                                filter(q) ? yData(q) : std::numeric_limits<double>::quiet_NaN();
+                            (*recorded)[i].Points.push_back({xv, yv});
+                        }),
+                    p));
+            }
+
+            Zelmora::Eventive<Zelmora::Unit> draw(
+                [state, runIndex, xName = x->Name(), recorded,
+                 subscriptions = std::move(subscriptions)](const Zelmora::Point&) {
+                    // The run is over: nothing more is recorded.
+                    for (const Zelmora::Disposable& d : subscriptions) d.Dispose();
+                    const Settings& s = state->settings;
+                    const Plot::PlotModel model = ChartOf(xName, *recorded, s.SeriesColors);
+                    recorded->clear();
+                    state->images[static_cast<std::size_t>(runIndex)] =
+                        RenderChartImage(model, s.Width, s.Height);
+                    return Zelmora::Unit{};
+                });
+            return Zelmora::EventiveModule::ToDisposable(std::move(draw))(p);
+        });
+}
+
+void XYChartRenderer::EndRendering() {
+    const State& state = *state_;
+    const Settings& s = state.settings;
+    PanelContent content;
+    content.push_back(SectionTitleBlock(s.Title));
+    AddDescriptionBlock(content, s.Description);
+    auto addImage = [&](std::int32_t runIndex) {
+        const ChartPng& png = state.images[static_cast<std::size_t>(runIndex)];
+        if (png)
+            content.emplace_back(std::in_place_type<ImageView>, png, s.Width, s.Height,
+                                 HAlignment::Left, Thickness{});
+    };
+    if (state.runCount == 1) {
+        addImage(0);
+    } else {
+        for (std::int32_t r = 1; r <= state.runCount; ++r) {
+            content.push_back(RunHeadingBlock(
+                RunHeading(s.RunTitle, r, state.runCount, "$TITLE", s.Title, *state.formatInfo)));
+            addImage(r - 1);
+        }
+    }
+    s.Panel->Post(std::move(content));
+}
+
+}  // namespace Simulation::Zelmora::Experiments::Presentation
