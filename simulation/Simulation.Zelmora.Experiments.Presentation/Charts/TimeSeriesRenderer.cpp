@@ -1,15 +1,12 @@
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Charts/TimeSeriesRenderer.h"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QImageReader>
 #include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <utility>
 
 #include "basis/base/Errors.h"
-#include "simulation/Simulation.Zelmora.Experiments.Presentation/Plot/PlotExporter.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/Charts/ChartImage.h"
 #include "simulation/Simulation.Zelmora.Experiments/ProviderSupport.h"
 #include "simulation/Simulation.Zelmora.Results/ResultSet.h"
 #include "simulation/Simulation.Zelmora.Results/ResultSignal.h"
@@ -20,7 +17,7 @@
 
 namespace Simulation::Zelmora::Experiments::Presentation {
 
-using Png = std::shared_ptr<const std::vector<std::uint8_t>>;
+using Png = ChartPng;
 
 struct TimeSeriesRenderer::State {
     Settings settings;
@@ -32,21 +29,7 @@ struct TimeSeriesRenderer::State {
 };
 
 namespace {
-
 constexpr std::size_t MaxTitledSeries = 10;
-
-// The image must read back as a PNG of the size asked for, or the run fails
-// here rather than showing an empty picture later.
-void CheckImage(const std::vector<std::uint8_t>& png, int width, int height) {
-    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(png.data()),
-                                               static_cast<qsizetype>(png.size()));
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "PNG");
-    if (!reader.canRead() || reader.size() != QSize(width, height))
-        throw Corvanta::Base::Exception("The chart image cannot be decoded.");
-}
-
 }  // namespace
 
 TimeSeriesRenderer::TimeSeriesRenderer(const TimeSeriesProvider& provider,
@@ -90,7 +73,7 @@ Plot::PlotModel TimeSeriesRenderer::ChartOf(const std::vector<RecordedSeries>& s
         const RecordedSeries& s = series[j];
         Plot::LineSeries line;
         if (titled) line.Title = s.Name;
-        line.Color = Plot::Color{SeriesColor(colors, static_cast<std::int32_t>(j)).Argb};
+        line.Color = PlotColor(SeriesColor(colors, static_cast<std::int32_t>(j)));
         const std::size_t n = std::min(s.Times.size(), s.Values.size());
         line.Points.reserve(n);
         for (std::size_t k = 0; k < n; ++k) line.Points.push_back({s.Times[k], s.Values[k]});
@@ -143,10 +126,10 @@ Zelmora::Eventive<Zelmora::Disposable> TimeSeriesRenderer::Simulate(
             const Settings& s = state->settings;
             const Plot::PlotModel model = ChartOf(series, s.SeriesColors);
             series.clear();
-            auto png = std::make_shared<const std::vector<std::uint8_t>>(
-                Plot::PlotExporter::ExportToPng(model, s.Width, s.Height));
-            CheckImage(*png, s.Width, s.Height);
-            state->images[static_cast<std::size_t>(runIndex)] = std::move(png);
+            // Rendered and read back here, so that a chart that cannot be
+            // made fails its run.
+            state->images[static_cast<std::size_t>(runIndex)] =
+                RenderChartImage(model, s.Width, s.Height);
             return Zelmora::Unit{};
         });
         return Zelmora::EventiveModule::ToDisposable(std::move(draw))(p);
