@@ -1,0 +1,166 @@
+// The block forms of the resource operations, splitting and handing over.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "simulation/Simulation.Zelmora.Blocks/Blocks.h"
+#include "simulation/Simulation.Zelmora.Blocks/GeneratorBlock.h"
+#include "tests/simulation/Simulation.Zelmora.Blocks/BlocksFixture.h"
+
+namespace BlocksTests {
+namespace {
+
+namespace BB = B::Blocks;
+using B::BlockComposition::operator>>;
+using Z::Proc;
+using Z::Unit;
+using T = B::Transact<int>;
+using TB = B::Block<T, T>;
+
+class ResourceBlockTest : public BlocksFixture {
+protected:
+    static T NewT(int value, std::int32_t priority = 0) { return T{NewTransact(priority), value}; }
+
+    TB Mark(const std::string& tag) {
+        return B::BlockModule::ArrC<T>([this, tag](const T& t) {
+            return Proc<T>::From(Z::Eventive<T>([this, tag, t](const Z::Point& p) {
+                log.push_back(Stamp(tag + std::to_string(t.Value), p));
+                return t;
+            }));
+        });
+    }
+    static TB Advance(double dt) {
+        return B::BlockModule::ArrC<T>([dt](const T& t) {
+            return Z::ProcWorkflow::proc.Bind(
+                Z::ProcModule::Hold(dt), [t](Unit) { return Z::ProcWorkflow::proc.Return(t); });
+        });
+    }
+    static B::Block<T, Unit> End() { return B::BlockModule::Terminate<T>(); }
+
+    // A process that takes the transact and runs the route with it.
+    Z::ProcIdPtr Route(double time, const T& t, const B::Block<T, Unit>& route) {
+        return Start(
+            time, 0,
+            Catching("e" + std::to_string(t.Value),
+                     Seq(B::TransactModule::Take(t.TransactId), B::BlockModule::Run(t, route))));
+    }
+};
+
+TEST_F(ResourceBlockTest, SplitOfThreeStartsThreeCopiesInListOrderBeforeTheTransactGoesOn) {
+    std::vector<T> copies;
+    auto copy = [&](const std::string& tag) {
+        return B::BlockModule::ArrC<T>([&, tag](const T& t) {
+                   return Proc<T>::From(Z::Eventive<T>([&, tag, t](const Z::Point& p) {
+                       copies.push_back(t);
+                       log.push_back(Stamp(tag, p));
+                       return t;
+                   }));
+               }) >>
+               End();
+    };
+    const T t = NewT(5);
+    Route(1, t, BB::Split<int>({copy("a"), copy("b"), copy("c")}) >> Mark("go") >> End());
+    RunUntil();
+    EXPECT_EQ(log, (std::vector<std::string>{"a@1/0", "b@1/0", "c@1/0", "go5@1/0"}));
+    ASSERT_EQ(copies.size(), 3u);
+    for (const T& c : copies) {
+        EXPECT_NE(c.TransactId, t.TransactId);
+        EXPECT_EQ(c.Value, 5);
+        EXPECT_EQ(c.TransactId->AssemblySet, t.TransactId->AssemblySet);
+        ASSERT_TRUE(c.TransactId->ProcId);
+        EXPECT_NE(c.TransactId->ProcId, t.TransactId->ProcId);
+    }
+    EXPECT_NE(copies[0].TransactId->ProcId, copies[1].TransactId->ProcId);
+    EXPECT_EQ(Z::LiveProcessCount(*run), 0u);
+}
+
+TEST_F(ResourceBlockTest, SplittingIntoNoCopiesPassesTheTransactOn) {
+    Route(1, NewT(1), BB::SplitByCount<int>(0, End()) >> BB::Split<int>({}) >> Mark("go") >> End());
+    Route(2, NewT(2), BB::SplitByCount<int>(2, Mark("c") >> End()) >> Mark("go") >> End());
+    RunUntil();
+    EXPECT_EQ(log, (std::vector<std::string>{"go1@1/0", "c2@2/0", "c2@2/0", "go2@2/0"}));
+}
+
+TEST_F(ResourceBlockTest, QueueSeizeDepartAdvanceReleaseTerminate) {
+    auto q = B::QueueModule::Create()(At(0));
+    auto f = B::FacilityModule::Create<int>()(At(0));
+    auto route = BB::Queue<int>(1, q) >> BB::Seize<int>(f) >> BB::Depart<int>(1, q) >> Mark("in") >>
+                 Advance(3) >> BB::Release<int>(f) >> Mark("out") >> End();
+    Route(0, NewT(1), route);
+    Route(1, NewT(2), route);
+    RunUntil();
+    EXPECT_EQ(log, (std::vector<std::string>{"in1@0/0", "out1@3/0", "in2@3/0", "out2@6/0"}));
+    EXPECT_EQ(q->EnqueueCount(), 2);
+    EXPECT_EQ(q->Content(), 0);
+    EXPECT_DOUBLE_EQ(q->WaitTime().Mean(), 1.0);
+    EXPECT_EQ(f->CaptureCount(), 2);
+}
+
+TEST_F(ResourceBlockTest, APreemptBlockSendsTheRemovedOwnerToItsTransferBlock) {
+    auto f = B::FacilityModule::Create<int>()(At(0));
+    B::PreemptBlockMode<int> mode;
+    mode.RemoveMode = true;
+    mode.Transfer = Mark("moved") >> End();
+    Route(0, NewT(1), BB::Seize<int>(f) >> Advance(5) >> Mark("never") >> End());
+    Route(2, NewT(2),
+          BB::Preempt<int>(mode, f) >> Advance(1) >> BB::Return_<int>(f) >> Mark("p") >> End());
+    RunUntil();
+    EXPECT_EQ(log, (std::vector<std::string>{"moved1@2/0", "p2@3/0"}));
+    EXPECT_EQ(Z::LiveProcessCount(*run), 0u);
+}
+
+TEST_F(ResourceBlockTest, EnterAndLeaveAStorage) {
+    auto s = B::StorageModule::Create(2)(At(0));
+    auto route = BB::Enter<int>(2, s) >> Mark("in") >> Advance(2) >> BB::Leave<int>(2, s) >> End();
+    Route(0, NewT(1), route);
+    Route(1, NewT(2), route);
+    RunUntil();
+    EXPECT_EQ(log, (std::vector<std::string>{"in1@0/0", "in2@2/0"}));
+    EXPECT_EQ(s->UseCount(), 2);
+}
+
+TEST_F(ResourceBlockTest, LinkAndUnlinkBlocks) {
+    auto chain = B::LinkChainModule::CreateUsingFCFS<int>()(At(0));
+    Route(0, NewT(1), BB::Link<int>(chain) >> Mark("never") >> End());
+    Route(1, NewT(2), BB::LinkByPriority<int>(3, chain) >> End());
+    Route(3, NewT(9),
+          BB::UnlinkN<int>(2, Mark("out") >> End(), chain) >> Mark("unlinker") >> End());
+    RunUntil();
+    // FCFS refuses the priority; the unlinker finishes its step first.
+    EXPECT_EQ(log, (std::vector<std::string>{"e2: The FCFS storage does not support priorities.",
+                                             "unlinker9@3/0", "out1@3/0"}));
+}
+
+TEST_F(ResourceBlockTest, WithPriorityAndTransfer) {
+    Route(
+        0, NewT(1),
+        BB::WithPriority<int>(4) >> Mark("p") >>
+            BB::WithPriorityC<int>(Z::Eventive<std::int32_t>([](const Z::Point&) { return 6; })) >>
+            Mark("q") >> BB::Transfer<T>(Mark("elsewhere") >> End()) >> Mark("never") >> End());
+    RunUntil();
+    EXPECT_EQ(log, (std::vector<std::string>{"p1@0/4", "q1@0/6", "elsewhere1@0/6"}));
+    EXPECT_EQ(Z::LiveProcessCount(*run), 0u);
+}
+
+TEST_F(ResourceBlockTest, SplitCopiesAssembleAndGather) {
+    Route(0, NewT(1),
+          BB::SplitByCount<int>(2, Advance(1) >> BB::Gather<int>(3) >> Mark("g") >> End()) >>
+              Advance(2) >> BB::Gather<int>(3) >> Mark("g") >> BB::Assemble<int>(3) >>
+              Mark("assembled") >> End());
+    RunUntil();
+    EXPECT_EQ(log, (std::vector<std::string>{"g1@2/0", "g1@2/0", "g1@2/0"}));
+}
+
+TEST_F(ResourceBlockTest, MatchTransactLetsPartnersOfOneFamilyGoOnTogether) {
+    auto m = B::MatchChainModule::Create()(*run);
+    Route(0, NewT(1),
+          BB::SplitByCount<int>(1,
+                                Advance(3) >> BB::MatchTransact<int>(m) >> Mark("copy") >> End()) >>
+              BB::MatchTransact<int>(m) >> Mark("orig") >> End());
+    RunUntil();
+    EXPECT_EQ(log, (std::vector<std::string>{"copy1@3/0", "orig1@3/0"}));
+}
+
+}  // namespace
+}  // namespace BlocksTests
