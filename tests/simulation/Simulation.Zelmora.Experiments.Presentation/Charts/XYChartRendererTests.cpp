@@ -2,6 +2,8 @@
 #include "ChartTestSupport.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Charts/XYChartRenderer.h"
 #include "simulation/Simulation.Zelmora.Experiments/ChartProviders.h"
+#include "simulation/Simulation.Zelmora/EventiveModule.h"
+#include "simulation/Simulation.Zelmora/Ref.h"
 // clang-format on
 
 #include <gtest/gtest.h>
@@ -113,6 +115,42 @@ TEST_F(XYChartTest, AFilterThatIsFalseLeavesAGapInTheLine) {
     };
     for (double x : {0.1, 0.2, 0.8, 0.9}) EXPECT_TRUE(redIn(column(x))) << x;
     for (double x : {0.35, 0.5, 0.65}) EXPECT_FALSE(redIn(column(x))) << x;
+}
+
+TEST_F(XYChartTest, AValueWithASignalIsAlsoSampledWhenItChanges) {
+    // y is a reference set from 0 to 1 by an event at 0.55, between two
+    // integration times: the line climbs to 1 at x = 0.55 and stays there,
+    // rather than rising straight from (0.5, 0) to (0.6, 1).
+    E::ExperimentModel model([](const Zelmora::Run& run) {
+        const auto y = Zelmora::Ref<double>::Create(0.0)(run);
+        Zelmora::EventiveModule::RunInStartTime(
+            Zelmora::EventiveModule::Enqueue(0.55, y.Write(1.0)))(run);
+        return R::ResultSetModule::Create(
+            {DoubleSource(
+                 "x", Zelmora::Eventive<double>([](const Zelmora::Point& p) { return p.Time; })),
+             R::ResultSource::NewResultItemSource(std::make_shared<const R::DoubleResultItem>(
+                 R::ResultValueExtensions::ToResultValue(
+                     y, "y", R::ResultId::NewCustomResultId(std::nullopt))))});
+    });
+    provider->SetDescription("");
+    Execute(EulerExperiment(1), model, provider);
+    const QImage image = Decode(std::get<P::ImageView>(Only().at(1)));
+    const Frame f = FrameOf(image);
+    ASSERT_GE(f.Left, 0);
+    auto column = [&](double x) {
+        return static_cast<int>(f.Left + (x + 0.02) / 1.04 * (f.Right - f.Left));
+    };
+    auto row = [&](double y) {
+        return static_cast<int>(f.Bottom - (y + 0.02) / 1.04 * (f.Bottom - f.Top));
+    };
+    auto redNear = [&](int col, int r) {
+        for (int y = r - 3; y <= r + 3; ++y)
+            if (image.valid(col, y) && IsRed(image.pixel(col, y))) return true;
+        return false;
+    };
+    EXPECT_TRUE(redNear(column(0.58), row(1)));
+    EXPECT_FALSE(redNear(column(0.58), row(0.8)));
+    EXPECT_TRUE(redNear(column(0.3), row(0)));
 }
 
 TEST(XYChart, TheAbscissaNamesTheAxisAndNaNPointsStayInTheLines) {
