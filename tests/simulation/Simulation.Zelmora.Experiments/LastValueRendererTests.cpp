@@ -288,7 +288,9 @@ TEST_F(LastValueTest, StatisticsSummariseTheFinalValuesOfAllRunsPerSeries) {
         {"mean", "2"}, {"deviation", ""}, {"minimum", "1"}, {"maximum", "3"}, {"count", "3"}};
     for (int row = 1; row <= 5; ++row) {
         EXPECT_EQ(Cell(g, row, 0), v1[row - 1].first);
-        if (row != 2) EXPECT_EQ(Cell(g, row, 1), v1[row - 1].second);
+        if (row != 2) {
+            EXPECT_EQ(Cell(g, row, 1), v1[row - 1].second);
+        }
     }
     // The deviation comes from the mean of squares, exact only to rounding.
     auto number = [](const std::string& text) {
