@@ -82,7 +82,17 @@ template <class T>
 concept ElementEquatable = std::floating_point<T> || std::equality_comparable<T>;
 
 template <class T>
-concept ElementOrderable = std::floating_point<T> || std::three_way_comparable<T>;
+struct IsPointerLike : std::is_pointer<T> {};
+template <class T>
+struct IsPointerLike<std::shared_ptr<T>> : std::true_type {};
+template <class T, class D>
+struct IsPointerLike<std::unique_ptr<T, D>> : std::true_type {};
+
+// Entities held by pointer (resources, sources) have identity but no
+// order: ordering them by address would differ from run to run.
+template <class T>
+concept ElementOrderable = std::floating_point<T> ||
+    (std::three_way_comparable<T> && !IsPointerLike<T>::value);
 
 template <class T>
 concept ElementHashable = std::floating_point<T> || HasHashMember<T> || HasStdHash<T>;

@@ -127,6 +127,13 @@ TEST(ResultsArrayTest, ElementsWithoutEqualityUseComparers) {
     EXPECT_EQ(a.Array().size(), 2u);
 }
 
+// Plain forms exist where the elements have them; entities held by pointer
+// compare by identity but are not ordered by address.
+static_assert(std::equality_comparable<Array1<std::shared_ptr<int>>>);
+static_assert(!std::three_way_comparable<Array1<std::shared_ptr<int>>>);
+static_assert(!std::equality_comparable<Array2<Zelmora::Ref<int>>>);
+static_assert(std::three_way_comparable<Array3<std::string>>);
+
 TEST(ResultsArrayTest, FiveDimensionsNestAndHashAsASetKey) {
     auto make = [](int x) {
         return Array5<int>(1, {Array5<int>::ElementType(
