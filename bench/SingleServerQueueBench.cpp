@@ -5,8 +5,9 @@
 // plain binary heap) and Lindley's recursion, all three on the same
 // exponential inter-arrival (mean 1) and service (mean 0.5) times in the
 // same run.  Reported: transacts per second of each, the two ratios, the
-// mean waits (equal up to rounding), and the live heap allocations after a
-// tenth of the transacts and at the end of arrivals, which stay flat.
+// mean waits (equal up to rounding), the heap allocations per transact of
+// the block model, and its live heap allocations after a tenth of the
+// transacts and at the end of arrivals, which stay flat.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -30,15 +31,18 @@
 #endif
 namespace {
 std::int64_t liveAllocations = 0;
-}
+std::int64_t allAllocations = 0;
+}  // namespace
 
 void* operator new(std::size_t size) {
     ++liveAllocations;
+    ++allAllocations;
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) {
     ++liveAllocations;
+    ++allAllocations;
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
@@ -179,10 +183,13 @@ void BM_SingleServerQueue(benchmark::State& state) {
     double blocks = 0, twoEvent = 0, lindley = 0;
     BlockResult r;
     double w2 = 0, w3 = 0;
+    double allocationsPerTransact = 0;
     for (auto _ : state) {
+        const std::int64_t before = allAllocations;
         auto t0 = Clock::now();
         r = RunBlocks(times);
         auto t1 = Clock::now();
+        allocationsPerTransact = static_cast<double>(allAllocations - before) / N;
         w2 = RunTwoEvent(times);
         auto t2 = Clock::now();
         w3 = RunLindley(times);
@@ -203,6 +210,7 @@ void BM_SingleServerQueue(benchmark::State& state) {
     state.counters["wait_lindley"] = w3;
     state.counters["live_allocs_at_tenth"] = static_cast<double>(r.liveAtTenth);
     state.counters["live_allocs_at_end"] = static_cast<double>(r.liveAtEnd);
+    state.counters["blocks_allocs_per_tx"] = allocationsPerTransact;
 }
 BENCHMARK(BM_SingleServerQueue)->Unit(benchmark::kMillisecond)->Iterations(1);
 

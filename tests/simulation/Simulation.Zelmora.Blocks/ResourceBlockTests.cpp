@@ -1,6 +1,7 @@
 // The block forms of the resource operations, splitting and handing over.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,36 @@ TEST_F(ResourceBlockTest, MatchTransactLetsPartnersOfOneFamilyGoOnTogether) {
               BB::MatchTransact<int>(m) >> Mark("orig") >> End());
     RunUntil();
     EXPECT_EQ(log, (std::vector<std::string>{"copy1@3/0", "orig1@3/0"}));
+}
+
+TEST_F(ResourceBlockTest, PreemptMapViaTransferGivesTheRemainingTimeAsAnAttribute) {
+    using MT = B::Transact<Z::AttributeMap>;
+    auto f = B::FacilityModule::Create<Z::AttributeMap>()(At(0));
+    auto moved = B::BlockModule::Compose(
+        B::BlockModule::ArrC<MT>([this](const MT& t) {
+            return Proc<MT>::From(Z::Eventive<MT>([this, t](const Z::Point& p) {
+                log.push_back(Stamp("moved, rem " + Corvanta::Base::FormatDouble(
+                                                        std::any_cast<double>(t.Value.at("rem"))),
+                                    p));
+                return t;
+            }));
+        }),
+        B::BlockModule::Terminate<MT>());
+    const MT a{NewTransact(), {}}, b{NewTransact(), {}};
+    Start(0, 0,
+          Seq(B::TransactModule::Take(a.TransactId), B::FacilityModule::Seize(a, f),
+              Z::ProcModule::Hold(10), Log("never")));
+    Start(4, 0,
+          Seq(B::TransactModule::Take(b.TransactId),
+              B::FacilityExtraModule::PreemptMapViaTransfer(b, false, false, moved, "rem", f),
+              Z::ProcModule::Hold(2), Proc<Unit>::From(B::FacilityModule::Return_(b, f))));
+    RunUntil();
+    // The interrupted owner gets the facility back at 6 and goes on in the
+    // transfer, with the 6 units of its hold that were left.
+    EXPECT_EQ(log, (std::vector<std::string>{"moved, rem 6@6/0"}));
+    ASSERT_TRUE(f->Owner());
+    EXPECT_EQ(f->Owner()->Transact, a);
+    EXPECT_EQ(Z::LiveProcessCount(*run), 0u);
 }
 
 }  // namespace
