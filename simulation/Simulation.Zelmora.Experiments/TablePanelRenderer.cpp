@@ -9,6 +9,7 @@
 #include "simulation/Simulation.Zelmora.Experiments/CsvText.h"
 #include "simulation/Simulation.Zelmora.Experiments/PanelContent.h"
 #include "simulation/Simulation.Zelmora.Experiments/ProviderSupport.h"
+#include "simulation/Simulation.Zelmora.Experiments/SectionBlocks.h"
 #include "simulation/Simulation.Zelmora/ParameterModule.h"
 #include "simulation/Simulation.Zelmora/Run.h"
 #include "simulation/Simulation.Zelmora/Signal.h"
@@ -84,14 +85,10 @@ Zelmora::Eventive<Zelmora::Disposable> TablePanelRenderer::Simulate(
 void TablePanelRenderer::EndRendering() {
     const TablePanelProvider& provider = state_->provider;
     PanelContent content;
-    content.push_back(
-        TextBlock{provider.Title(), FontWeight::Bold, HAlignment::Center, Thickness{0, 20, 0, 10}});
-    if (!provider.Description().empty())
-        content.push_back(TextBlock{provider.Description(), FontWeight::Normal, HAlignment::Stretch,
-                                    Thickness{0, 10, 0, 10}});
+    content.push_back(SectionTitleBlock(provider.Title()));
+    AddDescriptionBlock(content, provider.Description());
     auto addBlock = [&](std::string caption, std::string text) {
-        content.push_back(TextBlock{std::move(caption), FontWeight::Medium, HAlignment::Center,
-                                    Thickness{0, 10, 0, 10}});
+        content.push_back(RunHeadingBlock(std::move(caption)));
         content.push_back(ReadOnlyTextBox{std::move(text), provider.Width(), provider.Height(),
                                           HAlignment::Left, Thickness{10, 0, 0, 0}});
     };

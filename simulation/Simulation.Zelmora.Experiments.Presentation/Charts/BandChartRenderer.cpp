@@ -15,7 +15,6 @@ namespace Simulation::Zelmora::Experiments::Presentation {
 
 namespace {
 
-constexpr std::size_t MaxTitledSeries = 10;
 constexpr std::uint8_t BandAlpha = 100;
 
 template <class Provider>

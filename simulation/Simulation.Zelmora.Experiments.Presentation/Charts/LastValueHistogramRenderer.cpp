@@ -14,10 +14,6 @@
 
 namespace Simulation::Zelmora::Experiments::Presentation {
 
-namespace {
-constexpr std::size_t MaxTitledSeries = 10;
-}
-
 LastValueHistogramRenderer::LastValueHistogramRenderer(
     const LastValueHistogramProvider& provider,
     const ExperimentContext<ExperimentWriter>& context) {

@@ -8,6 +8,7 @@
 #include "basis/base/Errors.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Charts/ChartImage.h"
 #include "simulation/Simulation.Zelmora.Experiments/ProviderSupport.h"
+#include "simulation/Simulation.Zelmora.Experiments/SectionBlocks.h"
 #include "simulation/Simulation.Zelmora.Results/ResultSet.h"
 #include "simulation/Simulation.Zelmora.Results/ResultSignal.h"
 #include "simulation/Simulation.Zelmora/EventiveModule.h"
@@ -17,20 +18,14 @@
 
 namespace Simulation::Zelmora::Experiments::Presentation {
 
-using Png = ChartPng;
-
 struct TimeSeriesRenderer::State {
     Settings settings;
     ExperimentFormatInfoPtr formatInfo;
     std::int32_t runCount = 0;
     // One slot per run index, made before the runs start; each run writes
     // only its own, and EndRendering reads them after every run has ended.
-    std::vector<Png> images;
+    std::vector<ChartPng> images;
 };
-
-namespace {
-constexpr std::size_t MaxTitledSeries = 10;
-}  // namespace
 
 TimeSeriesRenderer::TimeSeriesRenderer(const TimeSeriesProvider& provider,
                                        const ExperimentContext<ExperimentWriter>& context)
@@ -140,23 +135,18 @@ void TimeSeriesRenderer::EndRendering() {
     const State& state = *state_;
     const Settings& s = state.settings;
     PanelContent content;
-    content.push_back(TextBlock{s.Title, FontWeight::Bold, HAlignment::Center, {0, 20, 0, 10}});
-    if (!s.Description.empty())
-        content.push_back(
-            TextBlock{s.Description, FontWeight::Normal, HAlignment::Stretch, {0, 10, 0, 10}});
+    content.push_back(SectionTitleBlock(s.Title));
+    AddDescriptionBlock(content, s.Description);
     auto addImage = [&](std::int32_t runIndex) {
-        const Png& png = state.images[static_cast<std::size_t>(runIndex)];
+        const ChartPng& png = state.images[static_cast<std::size_t>(runIndex)];
         if (png) content.push_back(ImageView{png, s.Width, s.Height, HAlignment::Left, {}});
     };
     if (state.runCount == 1) {
         addImage(0);
     } else {
         for (std::int32_t r = 1; r <= state.runCount; ++r) {
-            content.push_back(TextBlock{
-                RunHeading(s.RunTitle, r, state.runCount, "$TITLE", s.Title, *state.formatInfo),
-                FontWeight::Medium,
-                HAlignment::Center,
-                {0, 10, 0, 10}});
+            content.push_back(RunHeadingBlock(
+                RunHeading(s.RunTitle, r, state.runCount, "$TITLE", s.Title, *state.formatInfo)));
             addImage(r - 1);
         }
     }

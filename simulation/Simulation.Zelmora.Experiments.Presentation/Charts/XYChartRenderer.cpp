@@ -17,10 +17,6 @@
 
 namespace Simulation::Zelmora::Experiments::Presentation {
 
-namespace {
-constexpr std::size_t MaxTitledSeries = 10;
-}
-
 XYChartRenderer::XYChartRenderer(const XYChartProvider& provider,
                                  const ExperimentContext<ExperimentWriter>& context)
     : state_(std::make_shared<State>()) {
