@@ -23,14 +23,6 @@ LastValuePanelRenderer::LastValuePanelRenderer(const LastValuePanelProvider& pro
               std::vector<Pairs>(static_cast<std::size_t>(std::max<std::int32_t>(runCount, 0)))});
 }
 
-void LastValuePanelRenderer::Register() {
-    RendererFactoryRegistry<LastValuePanelProvider>::Register(
-        [](const LastValuePanelProvider& provider,
-           const ExperimentContext<ExperimentWriter>& context) -> ExperimentRendererPtr {
-            return std::make_shared<LastValuePanelRenderer>(provider, context);
-        });
-}
-
 Zelmora::Eventive<Zelmora::Disposable> LastValuePanelRenderer::Simulate(
     const Zelmora::PredefinedSignalSet& signals, const Results::ResultSetPtr& results) {
     return Zelmora::Eventive<Zelmora::Disposable>(

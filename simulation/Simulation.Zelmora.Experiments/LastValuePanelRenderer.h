@@ -22,10 +22,6 @@ public:
     LastValuePanelRenderer(const LastValuePanelProvider& provider,
                            const ExperimentContext<ExperimentWriter>& context);
 
-    // Makes this the renderer of every LastValuePanelProvider.  Call once at
-    // start-up, before experiments execute.
-    static void Register();
-
     void BeginRendering() override {}
     Zelmora::Eventive<Zelmora::Disposable> Simulate(const Zelmora::PredefinedSignalSet& signals,
                                                     const Results::ResultSetPtr& results) override;

@@ -1,6 +1,11 @@
 #include "simulation/Simulation.Zelmora.Experiments/LastValueProviders.h"
 
+#include <memory>
 #include <utility>
+
+#include "simulation/Simulation.Zelmora.Experiments/LastValuePanelRenderer.h"
+#include "simulation/Simulation.Zelmora.Experiments/LastValueStatsPanelRenderer.h"
+#include "simulation/Simulation.Zelmora.Experiments/LastValueTablePanelRenderer.h"
 
 namespace Simulation::Zelmora::Experiments::Presentation {
 
@@ -20,7 +25,7 @@ void LastValuePanelProvider::SetSeries(Results::ResultTransform value) {
 
 ExperimentRendererPtr LastValuePanelProvider::CreateRenderer(
     const ExperimentContext<ExperimentWriter>& context) const {
-    return Detail::CreateRegisteredRenderer(*this, context);
+    return std::make_shared<LastValuePanelRenderer>(*this, context);
 }
 
 LastValueTablePanelProvider::LastValueTablePanelProvider(ResultPanelPtr panel)
@@ -46,7 +51,7 @@ void LastValueTablePanelProvider::SetFilter(Zelmora::Eventive<bool> value) {
 
 ExperimentRendererPtr LastValueTablePanelProvider::CreateRenderer(
     const ExperimentContext<ExperimentWriter>& context) const {
-    return Detail::CreateRegisteredRenderer(*this, context);
+    return std::make_shared<LastValueTablePanelRenderer>(*this, context);
 }
 
 LastValueStatsPanelProvider::LastValueStatsPanelProvider(ResultPanelPtr panel)
@@ -70,7 +75,7 @@ void LastValueStatsPanelProvider::SetFilter(Zelmora::Eventive<bool> value) {
 
 ExperimentRendererPtr LastValueStatsPanelProvider::CreateRenderer(
     const ExperimentContext<ExperimentWriter>& context) const {
-    return Detail::CreateRegisteredRenderer(*this, context);
+    return std::make_shared<LastValueStatsPanelRenderer>(*this, context);
 }
 
 }  // namespace Simulation::Zelmora::Experiments::Presentation

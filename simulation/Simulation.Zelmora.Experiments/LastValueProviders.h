@@ -1,7 +1,7 @@
 #pragma once
 // The settings of the sections of final values: the panel of values, the
 // CSV table of one row per run and the statistics summary.  Their renderers
-// are registered through RendererFactoryRegistry of each provider class.
+// live in this library, so each provider makes its own directly.
 #include <cstdint>
 #include <string>
 #include <utility>

@@ -18,14 +18,6 @@ LastValueStatsPanelRenderer::LastValueStatsPanelRenderer(
     state_ = std::make_shared<State>(provider, context.Experiment->FormatInfo());
 }
 
-void LastValueStatsPanelRenderer::Register() {
-    RendererFactoryRegistry<LastValueStatsPanelProvider>::Register(
-        [](const LastValueStatsPanelProvider& provider,
-           const ExperimentContext<ExperimentWriter>& context) -> ExperimentRendererPtr {
-            return std::make_shared<LastValueStatsPanelRenderer>(provider, context);
-        });
-}
-
 Zelmora::Eventive<Zelmora::Disposable> LastValueStatsPanelRenderer::Simulate(
     const Zelmora::PredefinedSignalSet& signals, const Results::ResultSetPtr& results) {
     return Zelmora::Eventive<Zelmora::Disposable>(

@@ -24,14 +24,6 @@ LastValueTablePanelRenderer::LastValueTablePanelRenderer(
     state_->rows.resize(static_cast<std::size_t>(std::max<std::int32_t>(runCount, 0)));
 }
 
-void LastValueTablePanelRenderer::Register() {
-    RendererFactoryRegistry<LastValueTablePanelProvider>::Register(
-        [](const LastValueTablePanelProvider& provider,
-           const ExperimentContext<ExperimentWriter>& context) -> ExperimentRendererPtr {
-            return std::make_shared<LastValueTablePanelRenderer>(provider, context);
-        });
-}
-
 Zelmora::Eventive<Zelmora::Disposable> LastValueTablePanelRenderer::Simulate(
     const Zelmora::PredefinedSignalSet& signals, const Results::ResultSetPtr& results) {
     return Zelmora::Eventive<Zelmora::Disposable>(

@@ -24,10 +24,6 @@ public:
     LastValueTablePanelRenderer(const LastValueTablePanelProvider& provider,
                                 const ExperimentContext<ExperimentWriter>& context);
 
-    // Makes this the renderer of every LastValueTablePanelProvider.  Call
-    // once at start-up, before experiments execute.
-    static void Register();
-
     void BeginRendering() override {}
     // Fails the run when it selects another number of values than the first
     // run that got here.

@@ -10,7 +10,6 @@
 #include "ExperimentTestSupport.h"
 #include "basis/base/CultureInfo.h"
 #include "basis/base/NumberText.h"
-#include "simulation/Simulation.Zelmora.Experiments/LastValuePanelRenderer.h"
 #include "simulation/Simulation.Zelmora.Experiments/LastValueProviders.h"
 #include "simulation/Simulation.Zelmora.Experiments/LastValueStatsPanelRenderer.h"
 #include "simulation/Simulation.Zelmora.Experiments/LastValueTablePanelRenderer.h"
@@ -47,12 +46,6 @@ E::ExperimentModel Constant(int count, std::function<double(int, int)> f) {
 
 class LastValueTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        P::LastValuePanelRenderer::Register();
-        P::LastValueTablePanelRenderer::Register();
-        P::LastValueStatsPanelRenderer::Register();
-    }
-
     // Makes the experiment under `culture` (the culture at construction is
     // the experiment's) and executes it with the provider.
     void Execute(const E::ExperimentProviderPtr<E::ExperimentWriter>& provider,
