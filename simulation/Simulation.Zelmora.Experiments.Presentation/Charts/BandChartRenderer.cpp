@@ -146,24 +146,8 @@ DeviationChartRenderer::DeviationChartRenderer(const DeviationChartProvider& pro
                                                const ExperimentContext<ExperimentWriter>& context)
     : BandChartRenderer(BandKind::Deviation, SettingsOf(provider), context) {}
 
-void DeviationChartRenderer::Register() {
-    RendererFactoryRegistry<DeviationChartProvider>::Register(
-        [](const DeviationChartProvider& provider,
-           const ExperimentContext<ExperimentWriter>& context) -> ExperimentRendererPtr {
-            return std::make_shared<DeviationChartRenderer>(provider, context);
-        });
-}
-
 ExtremumChartRenderer::ExtremumChartRenderer(const ExtremumChartProvider& provider,
                                              const ExperimentContext<ExperimentWriter>& context)
     : BandChartRenderer(BandKind::Extremum, SettingsOf(provider), context) {}
-
-void ExtremumChartRenderer::Register() {
-    RendererFactoryRegistry<ExtremumChartProvider>::Register(
-        [](const ExtremumChartProvider& provider,
-           const ExperimentContext<ExperimentWriter>& context) -> ExperimentRendererPtr {
-            return std::make_shared<ExtremumChartRenderer>(provider, context);
-        });
-}
 
 }  // namespace Simulation::Zelmora::Experiments::Presentation

@@ -84,20 +84,12 @@ class DeviationChartRenderer final : public BandChartRenderer {
 public:
     DeviationChartRenderer(const DeviationChartProvider& provider,
                            const ExperimentContext<ExperimentWriter>& context);
-
-    // Makes this the renderer of every DeviationChartProvider.  Call once at
-    // start-up, before experiments execute.
-    static void Register();
 };
 
 class ExtremumChartRenderer final : public BandChartRenderer {
 public:
     ExtremumChartRenderer(const ExtremumChartProvider& provider,
                           const ExperimentContext<ExperimentWriter>& context);
-
-    // Makes this the renderer of every ExtremumChartProvider.  Call once at
-    // start-up, before experiments execute.
-    static void Register();
 };
 
 }  // namespace Simulation::Zelmora::Experiments::Presentation

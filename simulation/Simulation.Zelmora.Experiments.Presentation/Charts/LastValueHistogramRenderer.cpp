@@ -21,14 +21,6 @@ LastValueHistogramRenderer::LastValueHistogramRenderer(
     state_ = std::make_shared<State>(provider);
 }
 
-void LastValueHistogramRenderer::Register() {
-    RendererFactoryRegistry<LastValueHistogramProvider>::Register(
-        [](const LastValueHistogramProvider& provider,
-           const ExperimentContext<ExperimentWriter>& context) -> ExperimentRendererPtr {
-            return std::make_shared<LastValueHistogramRenderer>(provider, context);
-        });
-}
-
 Zelmora::Eventive<Zelmora::Disposable> LastValueHistogramRenderer::Simulate(
     const Zelmora::PredefinedSignalSet& signals, const Results::ResultSetPtr& results) {
     return Zelmora::Eventive<Zelmora::Disposable>(

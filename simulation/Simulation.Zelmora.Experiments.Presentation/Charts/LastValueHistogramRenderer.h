@@ -25,10 +25,6 @@ public:
     LastValueHistogramRenderer(const LastValueHistogramProvider& provider,
                                const ExperimentContext<ExperimentWriter>& context);
 
-    // Makes this the renderer of every LastValueHistogramProvider.  Call
-    // once at start-up, before experiments execute.
-    static void Register();
-
     void BeginRendering() override {}
     // Fails the run when it selects another number of values than the first
     // run that got here.

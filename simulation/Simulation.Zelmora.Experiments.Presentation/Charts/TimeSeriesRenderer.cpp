@@ -47,14 +47,6 @@ TimeSeriesRenderer::TimeSeriesRenderer(const TimeSeriesProvider& provider,
     state_->images.resize(static_cast<std::size_t>(std::max(0, state_->runCount)));
 }
 
-void TimeSeriesRenderer::Register() {
-    RendererFactoryRegistry<TimeSeriesProvider>::Register(
-        [](const TimeSeriesProvider& provider,
-           const ExperimentContext<ExperimentWriter>& context) -> ExperimentRendererPtr {
-            return std::make_shared<TimeSeriesRenderer>(provider, context);
-        });
-}
-
 void TimeSeriesRenderer::BeginRendering() {}
 
 Plot::PlotModel TimeSeriesRenderer::ChartOf(const std::vector<RecordedSeries>& series,

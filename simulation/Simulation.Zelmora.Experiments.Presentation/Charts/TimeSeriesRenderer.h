@@ -32,10 +32,6 @@ public:
     TimeSeriesRenderer(const TimeSeriesProvider& provider,
                        const ExperimentContext<ExperimentWriter>& context);
 
-    // Makes this the renderer of every TimeSeriesProvider.  Call once at
-    // start-up, before experiments execute.
-    static void Register();
-
     void BeginRendering() override;
     Zelmora::Eventive<Zelmora::Disposable> Simulate(const Zelmora::PredefinedSignalSet& timeSignals,
                                                     const Results::ResultSetPtr& results) override;

@@ -38,14 +38,6 @@ XYChartRenderer::XYChartRenderer(const XYChartProvider& provider,
     state_->images.resize(static_cast<std::size_t>(std::max(0, state_->runCount)));
 }
 
-void XYChartRenderer::Register() {
-    RendererFactoryRegistry<XYChartProvider>::Register(
-        [](const XYChartProvider& provider,
-           const ExperimentContext<ExperimentWriter>& context) -> ExperimentRendererPtr {
-            return std::make_shared<XYChartRenderer>(provider, context);
-        });
-}
-
 Plot::PlotModel XYChartRenderer::ChartOf(const std::string& xName,
                                          const std::vector<RecordedXYSeries>& series,
                                          const std::vector<Color>& colors) {

@@ -32,10 +32,6 @@ public:
     XYChartRenderer(const XYChartProvider& provider,
                     const ExperimentContext<ExperimentWriter>& context);
 
-    // Makes this the renderer of every XYChartProvider.  Call once at
-    // start-up, before experiments execute.
-    static void Register();
-
     void BeginRendering() override {}
     // Fails the run with "Expected a single X series for the XY Chart." when
     // the abscissa selection does not hold exactly one value.

@@ -1,6 +1,7 @@
 // clang-format off
 #include "ChartTestSupport.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Charts/BandChartRenderer.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/Charts/ChartRenderers.h"
 #include "simulation/Simulation.Zelmora.Experiments/ChartProviders.h"
 #include "simulation/Simulation.Zelmora/SamplingStats.h"
 // clang-format on
@@ -21,10 +22,7 @@ constexpr P::Plot::Color Red = P::Plot::Color::FromArgb(255, 255, 0, 0);
 
 class BandChartTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        P::DeviationChartRenderer::Register();
-        P::ExtremumChartRenderer::Register();
-    }
+    void SetUp() override { P::RegisterChartRenderers(); }
     std::shared_ptr<RecordingPanel> panel = std::make_shared<RecordingPanel>();
 
     P::PanelContent Only() const {

@@ -1,5 +1,6 @@
 // clang-format off
 #include "ChartTestSupport.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/Charts/ChartRenderers.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Charts/LastValueHistogramRenderer.h"
 #include "simulation/Simulation.Zelmora.Experiments/ChartProviders.h"
 // clang-format on
@@ -19,7 +20,7 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 class HistogramTest : public ::testing::Test {
 protected:
-    void SetUp() override { LastValueHistogramRenderer::Register(); }
+    void SetUp() override { P::RegisterChartRenderers(); }
     std::shared_ptr<RecordingPanel> panel = std::make_shared<RecordingPanel>();
     std::shared_ptr<P::LastValueHistogramProvider> provider =
         std::make_shared<P::LastValueHistogramProvider>(panel);

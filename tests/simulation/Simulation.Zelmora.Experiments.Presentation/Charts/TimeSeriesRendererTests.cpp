@@ -1,6 +1,7 @@
 // The experiment and presentation headers come before Qt's, whose `signals`
 // macro would rewrite their parameter names.
 // clang-format off
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/Charts/ChartRenderers.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Charts/TimeSeriesRenderer.h"
 #include "simulation/Simulation.Zelmora.Experiments/Experiment.h"
 #include "simulation/Simulation.Zelmora.Experiments/ExperimentIterationModule.h"
@@ -86,7 +87,7 @@ ExperimentPtr EulerExperiment(std::int32_t runCount) {
 
 class TimeSeriesRendererTest : public ::testing::Test {
 protected:
-    void SetUp() override { TimeSeriesRenderer::Register(); }
+    void SetUp() override { RegisterChartRenderers(); }
 
     // Executes the experiment with the provider and returns what was posted.
     std::vector<PanelContent> Execute(const ExperimentPtr& experiment,

@@ -1,5 +1,6 @@
 // clang-format off
 #include "ChartTestSupport.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/Charts/ChartRenderers.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Charts/XYChartRenderer.h"
 #include "simulation/Simulation.Zelmora.Experiments/ChartProviders.h"
 #include "simulation/Simulation.Zelmora/EventiveModule.h"
@@ -29,7 +30,7 @@ E::ExperimentModel Diagonal() {
 class XYChartTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        XYChartRenderer::Register();
+        P::RegisterChartRenderers();
         provider->SetSeriesX(Named("x"));
         provider->SetSeriesY(Named("y"));
     }
