@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "simulation/Simulation.Zelmora.Results/ResultTransform.h"
+
 namespace Simulation::Zelmora::Experiments::Presentation {
 
 HistogramBuilder DefaultHistogramBuilder() {
@@ -27,7 +29,8 @@ void XYChartProvider::SetTransform(Results::ResultTransform value) {
     transform_ = value ? std::move(value) : IdentityTransform();
 }
 void XYChartProvider::SetSeriesX(Results::ResultTransform value) {
-    seriesX_ = value ? std::move(value) : IdentityTransform();
+    // Empty falls back to the default, which selects no abscissa.
+    seriesX_ = value ? std::move(value) : Results::ResultTransformModule::Empty();
 }
 void XYChartProvider::SetSeriesY(Results::ResultTransform value) {
     seriesY_ = value ? std::move(value) : IdentityTransform();

@@ -181,6 +181,12 @@ TEST(Providers, SelectionsColoursAndBuilders) {
     const P::XYChartProvider xy(panel);
     EXPECT_TRUE(xy.SeriesX()(set)->Sources().empty());
     EXPECT_EQ(xy.SeriesY()(set), set);
+    // An empty selection falls back to the default of each.
+    P::XYChartProvider reset(panel);
+    reset.SetSeriesX(R::ResultTransform());
+    reset.SetSeriesY(R::ResultTransform());
+    EXPECT_TRUE(reset.SeriesX()(set)->Sources().empty());
+    EXPECT_EQ(reset.SeriesY()(set), set);
 
     P::TimeSeriesProvider a(panel);
     const P::TimeSeriesProvider b(panel);
