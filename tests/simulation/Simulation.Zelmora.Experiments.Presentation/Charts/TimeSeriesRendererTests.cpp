@@ -11,6 +11,7 @@
 #include "simulation/Simulation.Zelmora.Results/ResultValue.h"
 #include "simulation/Simulation.Zelmora/SD.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Panel/QtPanel.h"
+#include "ChartTestSupport.h"
 // clang-format on
 
 #include <gtest/gtest.h>
@@ -23,38 +24,27 @@
 #include <QWidget>
 #include <cmath>
 #include <memory>
-#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Simulation::Zelmora::Experiments::Presentation {
 namespace {
 
 namespace R = ::Simulation::Zelmora::Results;
+using ChartTestSupport::CountAll;
+using ChartTestSupport::Decode;
+using ChartTestSupport::EulerExperiment;
+using ChartTestSupport::Frame;
+using ChartTestSupport::FrameOf;
+using ChartTestSupport::IsRed;
+using ChartTestSupport::RecordingPanel;
 using Zelmora::Dynamics;
 using Zelmora::Point;
 
-// Keeps what the renderer posts.
-class RecordingPanel final : public IResultPanel {
-public:
-    void Post(PanelContent content) override {
-        std::lock_guard lock(mutex_);
-        posts_.push_back(std::move(content));
-    }
-    std::vector<PanelContent> Posts() const {
-        std::lock_guard lock(mutex_);
-        return posts_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<PanelContent> posts_;
-};
-
 R::ResultSource DoubleSource(std::string name, Dynamics<double> value) {
-    return R::ResultSource::NewResultItemSource(
-        std::make_shared<const R::DoubleResultItem>(R::ResultValueExtensions::ToResultValue(
-            value, std::move(name), R::ResultId::NewCustomResultId(std::nullopt))));
+    return ChartTestSupport::DoubleSource(std::move(name),
+                                          Zelmora::Eventive<double>::From(std::move(value)));
 }
 
 // x = integral of x from 1, plus `extra` series that are constant 0, 1, 2 ...
@@ -73,18 +63,6 @@ ExperimentModel GrowthModel(int extra = 0) {
     });
 }
 
-ExperimentPtr EulerExperiment(std::int32_t runCount) {
-    auto experiment = std::make_shared<Experiment>();
-    Zelmora::Specs specs;
-    specs.StartTime = 0;
-    specs.StopTime = 1;
-    specs.DT = 0.1;
-    specs.Method = Zelmora::Method::Euler;
-    experiment->SetSpecs(specs);
-    experiment->SetRunCount(runCount);
-    return experiment;
-}
-
 class TimeSeriesRendererTest : public ::testing::Test {
 protected:
     void SetUp() override { RegisterChartRenderers(); }
@@ -93,9 +71,8 @@ protected:
     std::vector<PanelContent> Execute(const ExperimentPtr& experiment,
                                       std::shared_ptr<TimeSeriesProvider> provider,
                                       ExperimentModel model = GrowthModel()) {
-        ExperimentIterationModule::IterateRenderingAsync(experiment, std::move(model),
-                                                         {std::move(provider)})
-            .Run();
+        // On all of the machine's processors, so that runs go side by side.
+        ChartTestSupport::Execute(experiment, std::move(model), std::move(provider), 0);
         return panel->Posts();
     }
 
@@ -108,43 +85,6 @@ protected:
 
 const TextBlock& TextAt(const PanelContent& content, std::size_t i) {
     return std::get<TextBlock>(content.at(i));
-}
-
-QImage Decode(const ImageView& view) {
-    return QImage::fromData(view.Png->data(), static_cast<int>(view.Png->size()), "PNG");
-}
-
-bool IsRed(QRgb p) {
-    return qRed(p) > 200 && qGreen(p) < 90 && qBlue(p) < 90;
-}
-bool IsBlack(QRgb p) {
-    return qRed(p) < 60 && qGreen(p) < 60 && qBlue(p) < 60;
-}
-
-// The frame of the plot area: the columns and rows that are mostly black.
-struct Frame {
-    int Left = -1, Right = -1, Top = -1, Bottom = -1;
-};
-
-Frame FrameOf(const QImage& image) {
-    Frame f;
-    for (int x = 0; x < image.width(); ++x) {
-        int black = 0;
-        for (int y = 0; y < image.height(); ++y) black += IsBlack(image.pixel(x, y));
-        if (black > image.height() / 2) {
-            if (f.Left < 0) f.Left = x;
-            f.Right = x;
-        }
-    }
-    for (int y = 0; y < image.height(); ++y) {
-        int black = 0;
-        for (int x = 0; x < image.width(); ++x) black += IsBlack(image.pixel(x, y));
-        if (black > image.width() / 2) {
-            if (f.Top < 0) f.Top = y;
-            f.Bottom = y;
-        }
-    }
-    return f;
 }
 
 bool RedNear(const QImage& image, double px, double py, int radius) {
@@ -328,10 +268,7 @@ TEST_F(TimeSeriesRendererTest, AnEmptySelectionDrawsAxesWithoutLines) {
     const Frame f = FrameOf(image);
     EXPECT_GE(f.Left, 0);
     EXPECT_GE(f.Bottom, 0);
-    int red = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) red += IsRed(image.pixel(x, y));
-    EXPECT_EQ(red, 0);
+    EXPECT_EQ(CountAll(image, IsRed), 0);
 }
 
 TEST(TimeSeriesChartTest, TenSeriesAreTitledElevenAreNot) {
