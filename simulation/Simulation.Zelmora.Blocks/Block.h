@@ -116,6 +116,16 @@ public:
     // The plain work of a block that never suspends, or null.
     const std::shared_ptr<const BlockSyncFn<A, B>>& Sync() const noexcept { return sync_; }
 
+    // The two blocks of a composition of blocks of one type, or null; a
+    // composition that goes on after it is regrouped from the right.
+    using Parts = std::pair<Block<A, B>, Block<A, B>>;
+    const std::shared_ptr<const Parts>& Composed() const noexcept { return parts_; }
+    Block WithParts(Block first, Block second) const {
+        Block b = *this;
+        b.parts_ = std::make_shared<const Parts>(std::move(first), std::move(second));
+        return b;
+    }
+
     explicit operator bool() const noexcept { return fn_ != nullptr; }
 
     std::string ToString() const { return "{ Invoke = <fun> }"; }
@@ -123,6 +133,7 @@ public:
 private:
     std::shared_ptr<const BlockFn<A, B>> fn_;
     std::shared_ptr<const BlockSyncFn<A, B>> sync_;
+    std::shared_ptr<const Parts> parts_;
 };
 
 namespace BlockInvoke {
@@ -163,9 +174,9 @@ Proc<B> Run(A input, Block<A, B> block) {
     });
 }
 
-// The first block, then the second on its output.
+namespace Detail {
 template <class A, class B, class C>
-Block<A, C> Compose(Block<A, B> b1, Block<B, C> b2) {
+Block<A, C> ComposeFlat(Block<A, B> b1, Block<B, C> b2) {
     if (b1.Sync() && b2.Sync()) {
         return BlockInvoke::makeSyncBlock<A, C>(
             [s1 = b1.Sync(), s2 = b2.Sync()](const A& a, const ProcIdPtr& pid, const Point& p) {
@@ -195,6 +206,27 @@ Block<A, C> Compose(Block<A, B> b1, Block<B, C> b2) {
             };
             b1(a, pid, ContInvoke::substituteCont(c, std::move(next)), p);
         });
+}
+}  // namespace Detail
+
+// The first block, then the second on its output.  A chain written from
+// the left, ((a, b), c), runs as (a, (b, c)): a step that suspends then
+// needs one continuation for all that follows it, not one for every later
+// step.
+template <class A, class B, class C>
+Block<A, C> Compose(Block<A, B> b1, Block<B, C> b2) {
+    if constexpr (std::is_same_v<A, B>) {
+        if (b1.Composed() && !b1.Sync()) {
+            const auto parts = b1.Composed();
+            return Compose(parts->first, Compose(parts->second, std::move(b2)));
+        }
+    }
+    if constexpr (std::is_same_v<A, B> && std::is_same_v<B, C>) {
+        Block<A, C> r = Detail::ComposeFlat(b1, b2);
+        return r.WithParts(std::move(b1), std::move(b2));
+    } else {
+        return Detail::ComposeFlat(std::move(b1), std::move(b2));
+    }
 }
 
 // A block that passes on f of its input at once.

@@ -60,6 +60,20 @@ TEST_F(BlockTest, ComposeArrMapAndOfListRunInOrder) {
                                              "out 9@20/0", "out 3@30/0"}));
 }
 
+TEST_F(BlockTest, AChainWrittenFromTheLeftRunsAsTheSameChainFromTheRight) {
+    using namespace B::BlockComposition;
+    auto plusOne = Arr<int>([](const int& x) { return x + 1; });
+    auto twice = Arr<int>([](const int& x) { return x * 2; });
+    auto left = (((((plusOne >> Wait("a", 1)) >> twice) >> Wait("b", 2)) >> plusOne) >>
+                 B::BlockModule::Map([](int x) { return "=" + std::to_string(x); },
+                                     B::BlockModule::Identity<int>()));
+    auto right = plusOne >> (Wait("a", 1) >> (twice >> (Wait("b", 2) >> plusOne)));
+    RunBlock(1, left);
+    RunBlock(1, right);
+    EXPECT_EQ(log, (std::vector<std::string>{"a2@1/0", "b4@3/0", "out \"=5\"@3/0", "a2@11/0",
+                                             "b4@13/0", "out 5@13/0"}));
+}
+
 TEST_F(BlockTest, Lift2AndApRunTheirBlocksOneAfterTheOther) {
     RunBlock(5, B::BlockModule::Lift2([](int a, int b) { return a * 100 + b; }, Wait("a", 1),
                                       Wait("b", 2)));
