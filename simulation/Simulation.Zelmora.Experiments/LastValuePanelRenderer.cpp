@@ -8,7 +8,6 @@
 #include "simulation/Simulation.Zelmora.Experiments/ProviderSupport.h"
 #include "simulation/Simulation.Zelmora.Experiments/SectionBlocks.h"
 #include "simulation/Simulation.Zelmora.Results/ResultSet.h"
-#include "simulation/Simulation.Zelmora/ParameterModule.h"
 #include "simulation/Simulation.Zelmora/Run.h"
 #include "simulation/Simulation.Zelmora/Signal.h"
 
@@ -38,15 +37,12 @@ Zelmora::Eventive<Zelmora::Disposable> LastValuePanelRenderer::Simulate(
             return signals.SignalInStopTime.Subscribe(
                 Zelmora::SignalHandler<double>(
                     [state, values = std::move(values)](const double&, const Zelmora::Point& q) {
-                        const std::int32_t index = ParameterModule::RunIndex()(*q.Run);
-                        if (index < 0 || index >= static_cast<std::int32_t>(state->slots.size()))
-                            throw Corvanta::Base::InvalidOperationException(
-                                "The run index lies outside the runs of the experiment.");
+                        const std::size_t slot = RunSlot(*q.Run, state->slots.size());
                         Pairs pairs;
                         pairs.reserve(values.size());
                         for (const auto& value : values)
                             pairs.emplace_back(value->Name(), value->Data()(q));
-                        state->slots[static_cast<std::size_t>(index)] = std::move(pairs);
+                        state->slots[slot] = std::move(pairs);
                     }),
                 p);
         });
@@ -57,20 +53,12 @@ void LastValuePanelRenderer::EndRendering() {
     PanelContent content;
     content.push_back(SectionTitleBlock(provider.Title()));
     AddDescriptionBlock(content, provider.Description());
-    auto addLines = [&](std::int32_t runIndex) {
-        for (const auto& [name, text] : state_->slots[static_cast<std::size_t>(runIndex)])
-            content.push_back(PlainTextBlock(name + " = " + text));
-    };
-    const std::int32_t runCount = state_->runCount;
-    if (runCount == 1) {
-        addLines(0);
-    } else {
-        for (std::int32_t r = 1; r <= runCount; ++r) {
-            content.push_back(RunHeadingBlock(RunHeading(provider.RunTitle(), r, runCount, "$TITLE",
-                                                         provider.Title(), *state_->formatInfo)));
-            addLines(r - 1);
-        }
-    }
+    AddRunParts(
+        content, state_->runCount, provider.RunTitle(), provider.Title(), *state_->formatInfo,
+        [&](std::int32_t runIndex) {
+            for (const auto& [name, text] : state_->slots[static_cast<std::size_t>(runIndex)])
+                content.push_back(PlainTextBlock(name + " = " + text));
+        });
     provider.Panel()->Post(std::move(content));
 }
 

@@ -9,7 +9,6 @@
 #include "simulation/Simulation.Zelmora.Experiments/ProviderSupport.h"
 #include "simulation/Simulation.Zelmora.Experiments/SectionBlocks.h"
 #include "simulation/Simulation.Zelmora.Results/ResultSet.h"
-#include "simulation/Simulation.Zelmora/ParameterModule.h"
 #include "simulation/Simulation.Zelmora/Run.h"
 #include "simulation/Simulation.Zelmora/Signal.h"
 
@@ -50,14 +49,11 @@ Zelmora::Eventive<Zelmora::Disposable> LastValueTablePanelRenderer::Simulate(
             return passing.Subscribe(
                 Zelmora::SignalHandler<double>(
                     [state, data = std::move(data)](const double&, const Zelmora::Point& q) {
-                        const std::int32_t index = ParameterModule::RunIndex()(*q.Run);
-                        if (index < 0 || index >= static_cast<std::int32_t>(state->rows.size()))
-                            throw Corvanta::Base::InvalidOperationException(
-                                "The run index lies outside the runs of the experiment.");
+                        const std::size_t slot = RunSlot(*q.Run, state->rows.size());
                         std::vector<std::string> texts;
                         texts.reserve(data.size());
                         for (const auto& m : data) texts.push_back(m(q));
-                        state->rows[static_cast<std::size_t>(index)] = std::move(texts);
+                        state->rows[slot] = std::move(texts);
                     }),
                 p);
         });

@@ -1,12 +1,18 @@
 #pragma once
-// The blocks that open every section of the presentation and the gathering
-// of series names over runs, shared by the renderers of final values and of
-// the charts over all runs.
+// The blocks that open every section of the presentation, the parts of a
+// section per run, the slot of a run and the gathering of series names over
+// runs, shared by the renderers of final values, of the charts and of the
+// tables.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "basis/base/FormatProvider.h"
 #include "simulation/Simulation.Zelmora.Experiments/PanelContent.h"
+#include "simulation/Simulation.Zelmora/Run.h"
 
 namespace Simulation::Zelmora::Experiments::Presentation {
 
@@ -22,6 +28,17 @@ void AddDescriptionBlock(PanelContent& content, const std::string& description);
 
 // The heading of one run's part, or a caption: medium weight, centred, 10 above and below.
 TextBlock RunHeadingBlock(std::string heading);
+
+// The part of every run in order, added by `addPart` (given the run index,
+// counted from 0).  With exactly one run its part stands alone; otherwise
+// each part follows its heading, RunHeading(runTitle, ..., "$TITLE", title).
+void AddRunParts(PanelContent& content, std::int32_t runCount, const std::string& runTitle,
+                 const std::string& title, const Corvanta::Base::IFormatProvider& formatProvider,
+                 const std::function<void(std::int32_t runIndex)>& addPart);
+
+// The index of the run's own slot among `slotCount` slots made per run
+// index; InvalidOperationException when the run's index lies outside them.
+std::size_t RunSlot(const Zelmora::Run& run, std::size_t slotCount);
 
 // The names of the series that every run must select as many of.  The
 // first run to register sets them for good; a later run with a different

@@ -85,10 +85,7 @@ Plot::PlotModel BandChartRenderer::ChartOf(BandKind kind, const std::vector<std:
                                            const std::vector<SeriesStats>& grid,
                                            const std::vector<double>& times,
                                            const std::vector<Color>& colors) {
-    Plot::PlotModel model;
-    model.Background = Plot::Colors::White;
-    model.Axes = {{Plot::AxisPosition::Bottom, "t"}, {Plot::AxisPosition::Left, ""}};
-    model.Legend = Plot::Legend{};
+    Plot::PlotModel model = ChartFrame("t");
     const bool titled = names.size() <= MaxTitledSeries;
     for (std::size_t i = 0; i < names.size() && i < grid.size(); ++i) {
         const Plot::Color color = PlotColor(SeriesColor(colors, static_cast<std::int32_t>(i)));
@@ -137,8 +134,7 @@ void BandChartRenderer::EndRendering() {
     PanelContent content;
     content.push_back(SectionTitleBlock(s.Title));
     AddDescriptionBlock(content, s.Description);
-    content.emplace_back(std::in_place_type<ImageView>, png, s.Width, s.Height, HAlignment::Left,
-                         Thickness{});
+    AddChartImage(content, png, s.Width, s.Height);
     s.Panel->Post(std::move(content));
 }
 

@@ -27,4 +27,20 @@ Plot::Color PlotColor(Color color) noexcept {
     return Plot::Color{color.Argb};
 }
 
+Plot::PlotModel ChartFrame(std::string bottomAxisTitle) {
+    Plot::PlotModel model;
+    model.Background = Plot::Colors::White;
+    model.Axes = {{Plot::AxisPosition::Bottom, std::move(bottomAxisTitle)},
+                  {Plot::AxisPosition::Left, ""}};
+    model.Legend = Plot::Legend{};
+    return model;
+}
+
+void AddChartImage(PanelContent& content, const ChartPng& png, std::int32_t width,
+                   std::int32_t height) {
+    if (!png) return;
+    content.emplace_back(std::in_place_type<ImageView>, png, width, height, HAlignment::Left,
+                         Thickness{});
+}
+
 }  // namespace Simulation::Zelmora::Experiments::Presentation

@@ -5,9 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Plot/PlotModel.h"
+#include "simulation/Simulation.Zelmora.Experiments/PanelContent.h"
 #include "simulation/Simulation.Zelmora.Experiments/ProviderSupport.h"
 
 namespace Simulation::Zelmora::Experiments::Presentation {
@@ -25,5 +27,15 @@ ChartPng RenderChartImage(const Plot::PlotModel& model, std::int32_t width, std:
 
 // The series colour as a colour of the plot.
 Plot::Color PlotColor(Color color) noexcept;
+
+// What every chart starts from: a white background, a bottom axis titled
+// `bottomAxisTitle`, an untitled left axis and the legend outside the plot
+// at its bottom left; no series yet.
+Plot::PlotModel ChartFrame(std::string bottomAxisTitle);
+
+// The image at width by height, left-aligned without margin; nothing is
+// added for a run that drew no image.
+void AddChartImage(PanelContent& content, const ChartPng& png, std::int32_t width,
+                   std::int32_t height);
 
 }  // namespace Simulation::Zelmora::Experiments::Presentation

@@ -83,10 +83,7 @@ Plot::PlotModel LastValueHistogramRenderer::ChartOf(const std::vector<std::strin
     const double width = step * 0.8;
     const std::size_t m = histogram.empty() ? 0 : histogram.front().Counts.size();
 
-    Plot::PlotModel model;
-    model.Background = Plot::Colors::White;
-    model.Axes = {{Plot::AxisPosition::Bottom, ""}, {Plot::AxisPosition::Left, ""}};
-    model.Legend = Plot::Legend{};
+    Plot::PlotModel model = ChartFrame("");
     const bool titled = names.size() <= MaxTitledSeries;
     for (std::size_t k = 0; k < names.size(); ++k) {
         Plot::RectangleBarSeries bars;
@@ -121,8 +118,7 @@ void LastValueHistogramRenderer::EndRendering() {
     PanelContent content;
     content.push_back(SectionTitleBlock(provider.Title()));
     AddDescriptionBlock(content, provider.Description());
-    content.emplace_back(std::in_place_type<ImageView>, png, provider.Width(), provider.Height(),
-                         HAlignment::Left, Thickness{});
+    AddChartImage(content, png, provider.Width(), provider.Height());
     provider.Panel()->Post(std::move(content));
 }
 

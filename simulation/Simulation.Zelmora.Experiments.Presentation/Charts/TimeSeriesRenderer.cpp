@@ -12,7 +12,6 @@
 #include "simulation/Simulation.Zelmora.Results/ResultSet.h"
 #include "simulation/Simulation.Zelmora.Results/ResultSignal.h"
 #include "simulation/Simulation.Zelmora/EventiveModule.h"
-#include "simulation/Simulation.Zelmora/ParameterModule.h"
 #include "simulation/Simulation.Zelmora/Run.h"
 #include "simulation/Simulation.Zelmora/SignalHistory.h"
 
@@ -51,10 +50,7 @@ void TimeSeriesRenderer::BeginRendering() {}
 
 Plot::PlotModel TimeSeriesRenderer::ChartOf(const std::vector<RecordedSeries>& series,
                                             const std::vector<Color>& colors) {
-    Plot::PlotModel model;
-    model.Background = Plot::Colors::White;
-    model.Axes = {{Plot::AxisPosition::Bottom, "t"}, {Plot::AxisPosition::Left, ""}};
-    model.Legend = Plot::Legend{};
+    Plot::PlotModel model = ChartFrame("t");
     const bool titled = series.size() <= MaxTitledSeries;
     for (std::size_t j = 0; j < series.size(); ++j) {
         const RecordedSeries& s = series[j];
@@ -81,10 +77,7 @@ Zelmora::Eventive<Zelmora::Disposable> TimeSeriesRenderer::Simulate(
              Results::ResultSetModule::DoubleValues(selected))
             items.push_back(std::move(item));
 
-        const std::int32_t runIndex = Zelmora::ParameterModule::RunIndex()(*p.Run);
-        if (runIndex < 0 || runIndex >= static_cast<std::int32_t>(state->images.size()))
-            throw Corvanta::Base::InvalidOperationException(
-                "The run index lies outside the runs of the experiment.");
+        const std::size_t runSlot = RunSlot(*p.Run, state->images.size());
 
         using History = std::shared_ptr<Zelmora::SignalHistory<double>>;
         std::vector<History> histories;
@@ -103,7 +96,7 @@ Zelmora::Eventive<Zelmora::Disposable> TimeSeriesRenderer::Simulate(
             histories.push_back(Zelmora::SignalHistoryModule::Create(numbers)(p));
         }
 
-        Zelmora::Eventive<Zelmora::Unit> draw([state, runIndex, items = std::move(items),
+        Zelmora::Eventive<Zelmora::Unit> draw([state, runSlot, items = std::move(items),
                                                histories =
                                                    std::move(histories)](const Zelmora::Point&) {
             std::vector<RecordedSeries> series;
@@ -115,8 +108,7 @@ Zelmora::Eventive<Zelmora::Disposable> TimeSeriesRenderer::Simulate(
             series.clear();
             // Rendered and read back here, so that a chart that cannot be
             // made fails its run.
-            state->images[static_cast<std::size_t>(runIndex)] =
-                RenderChartImage(model, s.Width, s.Height);
+            state->images[runSlot] = RenderChartImage(model, s.Width, s.Height);
             return Zelmora::Unit{};
         });
         return Zelmora::EventiveModule::ToDisposable(std::move(draw))(p);
@@ -129,19 +121,11 @@ void TimeSeriesRenderer::EndRendering() {
     PanelContent content;
     content.push_back(SectionTitleBlock(s.Title));
     AddDescriptionBlock(content, s.Description);
-    auto addImage = [&](std::int32_t runIndex) {
-        const ChartPng& png = state.images[static_cast<std::size_t>(runIndex)];
-        if (png) content.push_back(ImageView{png, s.Width, s.Height, HAlignment::Left, {}});
-    };
-    if (state.runCount == 1) {
-        addImage(0);
-    } else {
-        for (std::int32_t r = 1; r <= state.runCount; ++r) {
-            content.push_back(RunHeadingBlock(
-                RunHeading(s.RunTitle, r, state.runCount, "$TITLE", s.Title, *state.formatInfo)));
-            addImage(r - 1);
-        }
-    }
+    AddRunParts(content, state.runCount, s.RunTitle, s.Title, *state.formatInfo,
+                [&](std::int32_t runIndex) {
+                    AddChartImage(content, state.images[static_cast<std::size_t>(runIndex)],
+                                  s.Width, s.Height);
+                });
     s.Panel->Post(std::move(content));
 }
 

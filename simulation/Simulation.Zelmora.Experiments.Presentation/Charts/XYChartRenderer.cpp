@@ -11,7 +11,6 @@
 #include "simulation/Simulation.Zelmora.Results/ResultSet.h"
 #include "simulation/Simulation.Zelmora.Results/ResultSignal.h"
 #include "simulation/Simulation.Zelmora/EventiveModule.h"
-#include "simulation/Simulation.Zelmora/ParameterModule.h"
 #include "simulation/Simulation.Zelmora/Run.h"
 #include "simulation/Simulation.Zelmora/Signal.h"
 
@@ -41,10 +40,7 @@ XYChartRenderer::XYChartRenderer(const XYChartProvider& provider,
 Plot::PlotModel XYChartRenderer::ChartOf(const std::string& xName,
                                          const std::vector<RecordedXYSeries>& series,
                                          const std::vector<Color>& colors) {
-    Plot::PlotModel model;
-    model.Background = Plot::Colors::White;
-    model.Axes = {{Plot::AxisPosition::Bottom, xName}, {Plot::AxisPosition::Left, ""}};
-    model.Legend = Plot::Legend{};
+    Plot::PlotModel model = ChartFrame(xName);
     const bool titled = series.size() <= MaxTitledSeries;
     for (std::size_t i = 0; i < series.size(); ++i) {
         Plot::LineSeries line;
@@ -74,10 +70,7 @@ Zelmora::Eventive<Zelmora::Disposable> XYChartRenderer::Simulate(
                 throw Corvanta::Base::Exception("Expected a single X series for the XY Chart.");
             const Results::ResultValuePtr<double>& x = xs.front();
 
-            const std::int32_t runIndex = Zelmora::ParameterModule::RunIndex()(*p.Run);
-            if (runIndex < 0 || runIndex >= static_cast<std::int32_t>(state->images.size()))
-                throw Corvanta::Base::InvalidOperationException(
-                    "The run index lies outside the runs of the experiment.");
+            const std::size_t runSlot = RunSlot(*p.Run, state->images.size());
 
             auto recorded = std::make_shared<std::vector<RecordedXYSeries>>();
             recorded->reserve(ys.size());
@@ -101,15 +94,14 @@ Zelmora::Eventive<Zelmora::Disposable> XYChartRenderer::Simulate(
             }
 
             Zelmora::Eventive<Zelmora::Unit> draw(
-                [state, runIndex, xName = x->Name(), recorded,
+                [state, runSlot, xName = x->Name(), recorded,
                  subscriptions = std::move(subscriptions)](const Zelmora::Point&) {
                     // The run is over: nothing more is recorded.
                     for (const Zelmora::Disposable& d : subscriptions) d.Dispose();
                     const Settings& s = state->settings;
                     const Plot::PlotModel model = ChartOf(xName, *recorded, s.SeriesColors);
                     recorded->clear();
-                    state->images[static_cast<std::size_t>(runIndex)] =
-                        RenderChartImage(model, s.Width, s.Height);
+                    state->images[runSlot] = RenderChartImage(model, s.Width, s.Height);
                     return Zelmora::Unit{};
                 });
             return Zelmora::EventiveModule::ToDisposable(std::move(draw))(p);
@@ -122,21 +114,11 @@ void XYChartRenderer::EndRendering() {
     PanelContent content;
     content.push_back(SectionTitleBlock(s.Title));
     AddDescriptionBlock(content, s.Description);
-    auto addImage = [&](std::int32_t runIndex) {
-        const ChartPng& png = state.images[static_cast<std::size_t>(runIndex)];
-        if (png)
-            content.emplace_back(std::in_place_type<ImageView>, png, s.Width, s.Height,
-                                 HAlignment::Left, Thickness{});
-    };
-    if (state.runCount == 1) {
-        addImage(0);
-    } else {
-        for (std::int32_t r = 1; r <= state.runCount; ++r) {
-            content.push_back(RunHeadingBlock(
-                RunHeading(s.RunTitle, r, state.runCount, "$TITLE", s.Title, *state.formatInfo)));
-            addImage(r - 1);
-        }
-    }
+    AddRunParts(content, state.runCount, s.RunTitle, s.Title, *state.formatInfo,
+                [&](std::int32_t runIndex) {
+                    AddChartImage(content, state.images[static_cast<std::size_t>(runIndex)],
+                                  s.Width, s.Height);
+                });
     s.Panel->Post(std::move(content));
 }
 
