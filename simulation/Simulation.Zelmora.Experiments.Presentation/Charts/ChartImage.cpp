@@ -7,6 +7,7 @@
 
 #include "basis/base/Errors.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Plot/PlotExporter.h"
+#include "simulation/Simulation.Zelmora.Experiments/SectionBlocks.h"
 
 namespace Simulation::Zelmora::Experiments::Presentation {
 
@@ -41,6 +42,20 @@ void AddChartImage(PanelContent& content, const ChartPng& png, std::int32_t widt
     if (!png) return;
     content.emplace_back(std::in_place_type<ImageView>, png, width, height, HAlignment::Left,
                          Thickness{});
+}
+
+PanelContent RunChartsContent(const std::string& title, const std::string& description,
+                              const std::string& runTitle, std::int32_t runCount,
+                              const std::vector<ChartPng>& images, std::int32_t width,
+                              std::int32_t height,
+                              const Corvanta::Base::IFormatProvider& formatProvider) {
+    PanelContent content;
+    content.push_back(SectionTitleBlock(title));
+    AddDescriptionBlock(content, description);
+    AddRunParts(content, runCount, runTitle, title, formatProvider, [&](std::int32_t runIndex) {
+        AddChartImage(content, images.at(static_cast<std::size_t>(runIndex)), width, height);
+    });
+    return content;
 }
 
 }  // namespace Simulation::Zelmora::Experiments::Presentation

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "basis/base/FormatProvider.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Plot/PlotModel.h"
 #include "simulation/Simulation.Zelmora.Experiments/PanelContent.h"
 #include "simulation/Simulation.Zelmora.Experiments/ProviderSupport.h"
@@ -37,5 +38,14 @@ Plot::PlotModel ChartFrame(std::string bottomAxisTitle);
 // added for a run that drew no image.
 void AddChartImage(PanelContent& content, const ChartPng& png, std::int32_t width,
                    std::int32_t height);
+
+// The section of the charts that draw one image per run: the title, the
+// description, then the image of every run (images[run index]), under its
+// heading made from `runTitle` when there is more than one run.
+PanelContent RunChartsContent(const std::string& title, const std::string& description,
+                              const std::string& runTitle, std::int32_t runCount,
+                              const std::vector<ChartPng>& images, std::int32_t width,
+                              std::int32_t height,
+                              const Corvanta::Base::IFormatProvider& formatProvider);
 
 }  // namespace Simulation::Zelmora::Experiments::Presentation

@@ -111,15 +111,8 @@ Zelmora::Eventive<Zelmora::Disposable> XYChartRenderer::Simulate(
 void XYChartRenderer::EndRendering() {
     const State& state = *state_;
     const Settings& s = state.settings;
-    PanelContent content;
-    content.push_back(SectionTitleBlock(s.Title));
-    AddDescriptionBlock(content, s.Description);
-    AddRunParts(content, state.runCount, s.RunTitle, s.Title, *state.formatInfo,
-                [&](std::int32_t runIndex) {
-                    AddChartImage(content, state.images[static_cast<std::size_t>(runIndex)],
-                                  s.Width, s.Height);
-                });
-    s.Panel->Post(std::move(content));
+    s.Panel->Post(RunChartsContent(s.Title, s.Description, s.RunTitle, state.runCount, state.images,
+                                   s.Width, s.Height, *state.formatInfo));
 }
 
 }  // namespace Simulation::Zelmora::Experiments::Presentation
