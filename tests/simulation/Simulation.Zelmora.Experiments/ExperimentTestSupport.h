@@ -1,6 +1,8 @@
 #pragma once
 // Panels that record what is posted to them, renderers that record when
 // they are called, and a small system-dynamics model with its result set.
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -37,6 +39,13 @@ public:
     std::vector<P::PanelContent> Posts() const {
         std::lock_guard lock(mutex_);
         return posts_;
+    }
+    // The content of the one post expected: a failure when there was not
+    // exactly one, and empty content when there was none.
+    P::PanelContent Only() const {
+        const auto posts = Posts();
+        EXPECT_EQ(posts.size(), 1u);
+        return posts.empty() ? P::PanelContent{} : posts.front();
     }
 
 private:

@@ -63,11 +63,7 @@ protected:
             .Run();
     }
 
-    P::PanelContent Content() const {
-        const auto posts = panel->Posts();
-        EXPECT_EQ(posts.size(), 1u);
-        return posts.empty() ? P::PanelContent{} : posts.front();
-    }
+    P::PanelContent Content() const { return panel->Only(); }
 
     std::vector<std::string> Texts() const {
         std::vector<std::string> texts;

@@ -49,11 +49,7 @@ struct TableRun {
             .get();
     }
 
-    P::PanelContent Content() const {
-        const auto posts = panel->Posts();
-        EXPECT_EQ(posts.size(), 1u);
-        return posts.empty() ? P::PanelContent{} : posts.front();
-    }
+    P::PanelContent Content() const { return panel->Only(); }
     // The texts of the text boxes, in order.
     std::vector<std::string> Tables() const {
         std::vector<std::string> tables;

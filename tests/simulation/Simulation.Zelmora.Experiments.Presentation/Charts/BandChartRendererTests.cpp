@@ -25,11 +25,7 @@ protected:
     void SetUp() override { P::RegisterChartRenderers(); }
     std::shared_ptr<RecordingPanel> panel = std::make_shared<RecordingPanel>();
 
-    P::PanelContent Only() const {
-        const auto posts = panel->Posts();
-        EXPECT_EQ(posts.size(), 1u);
-        return posts.empty() ? P::PanelContent{} : posts[0];
-    }
+    P::PanelContent Only() const { return panel->Only(); }
 };
 
 const P::Plot::AreaSeries& Band(const Plot& model, std::size_t i) {

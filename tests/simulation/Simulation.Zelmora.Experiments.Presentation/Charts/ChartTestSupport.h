@@ -6,6 +6,8 @@
 // The experiment and presentation headers come before Qt's, whose `signals`
 // macro would rewrite their parameter names.
 // clang-format off
+// The support of the experiments' own tests, found through the tests folder.
+#include "simulation/Simulation.Zelmora.Experiments/ExperimentTestSupport.h"
 #include "simulation/Simulation.Zelmora.Experiments/Experiment.h"
 #include "simulation/Simulation.Zelmora.Experiments/ExperimentIterationModule.h"
 #include "simulation/Simulation.Zelmora.Experiments/PanelContent.h"
@@ -19,7 +21,6 @@
 #include <QImage>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <variant>
@@ -32,21 +33,8 @@ namespace E = ::Simulation::Zelmora::Experiments;
 namespace P = ::Simulation::Zelmora::Experiments::Presentation;
 namespace R = ::Simulation::Zelmora::Results;
 
-class RecordingPanel final : public P::IResultPanel {
-public:
-    void Post(P::PanelContent content) override {
-        std::lock_guard lock(mutex_);
-        posts_.push_back(std::move(content));
-    }
-    std::vector<P::PanelContent> Posts() const {
-        std::lock_guard lock(mutex_);
-        return posts_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<P::PanelContent> posts_;
-};
+// The panel that keeps its posts, as the tests of the experiments use it.
+using ExperimentTestSupport::RecordingPanel;
 
 inline R::ResultSource DoubleSource(std::string name, Zelmora::Eventive<double> value) {
     return R::ResultSource::NewResultItemSource(

@@ -34,11 +34,7 @@ protected:
         provider->SetSeriesX(Named("x"));
         provider->SetSeriesY(Named("y"));
     }
-    P::PanelContent Only() const {
-        const auto posts = panel->Posts();
-        EXPECT_EQ(posts.size(), 1u);
-        return posts.empty() ? P::PanelContent{} : posts[0];
-    }
+    P::PanelContent Only() const { return panel->Only(); }
 
     std::shared_ptr<RecordingPanel> panel = std::make_shared<RecordingPanel>();
     std::shared_ptr<P::XYChartProvider> provider = std::make_shared<P::XYChartProvider>(panel);
