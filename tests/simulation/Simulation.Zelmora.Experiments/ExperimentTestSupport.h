@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "basis/base/CultureInfo.h"
 #include "simulation/Simulation.Zelmora.Experiments/Experiment.h"
 #include "simulation/Simulation.Zelmora.Experiments/ExperimentIterationModule.h"
 #include "simulation/Simulation.Zelmora.Experiments/IExperimentProvider.h"
@@ -111,6 +112,21 @@ inline Zelmora::Specs EulerSpecs(double stop = 1.0, double dt = 0.1) {
     s.DT = dt;
     s.Method = Zelmora::Method::Euler;
     return s;
+}
+
+// An experiment of `runs` runs under EulerSpecs(), made while `culture` is
+// the thread's culture, which makes it the experiment's.
+inline std::shared_ptr<E::Experiment> ExperimentUnder(const std::string& culture,
+                                                      std::int32_t runs) {
+    std::shared_ptr<E::Experiment> experiment;
+    {
+        const Corvanta::Base::CurrentCultureScope scope(
+            Corvanta::Base::CultureInfo::GetCultureInfo(culture));
+        experiment = std::make_shared<E::Experiment>();
+    }
+    experiment->SetSpecs(EulerSpecs());
+    experiment->SetRunCount(runs);
+    return experiment;
 }
 
 }  // namespace ExperimentTestSupport

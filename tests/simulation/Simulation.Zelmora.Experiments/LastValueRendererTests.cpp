@@ -51,13 +51,7 @@ protected:
     void Execute(const E::ExperimentProviderPtr<E::ExperimentWriter>& provider,
                  E::ExperimentModel model, int runs, const std::string& culture = "",
                  int processors = 1) {
-        std::shared_ptr<E::Experiment> experiment;
-        {
-            const Corvanta::Base::CurrentCultureScope scope(CultureInfo::GetCultureInfo(culture));
-            experiment = std::make_shared<E::Experiment>();
-        }
-        experiment->SetSpecs(EulerSpecs());
-        experiment->SetRunCount(runs);
+        const std::shared_ptr<E::Experiment> experiment = ExperimentUnder(culture, runs);
         E::ExperimentIterationModule::IterateRenderingAsync(
             experiment, std::move(model), {provider}, streams.Environment(processors))
             .Run();

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "ExperimentTestSupport.h"
-#include "basis/base/CultureInfo.h"
 #include "simulation/Simulation.Zelmora.Experiments/CsvText.h"
 #include "simulation/Simulation.Zelmora.Experiments/TablePanelProvider.h"
 #include "simulation/Simulation.Zelmora.Results/ResultItems.h"
@@ -15,7 +14,6 @@
 namespace {
 
 using namespace ExperimentTestSupport;
-using Corvanta::Base::CultureInfo;
 using ::testing::ElementsAre;
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -37,12 +35,7 @@ struct TableRun {
     // construction is the experiment's) and runs it on the pool.
     void Execute(const std::string& culture, E::ExperimentModel model = GrowthModel(),
                  int runs = 1) {
-        {
-            const Corvanta::Base::CurrentCultureScope scope(CultureInfo::GetCultureInfo(culture));
-            experiment = std::make_shared<E::Experiment>();
-        }
-        experiment->SetSpecs(EulerSpecs());
-        experiment->SetRunCount(runs);
+        experiment = ExperimentUnder(culture, runs);
         E::ExperimentIterationModule::IterateRenderingAsync(experiment, std::move(model),
                                                             {provider})
             .Start()
