@@ -1,7 +1,8 @@
 #pragma once
 // A chart as the image that a panel shows: the plot rendered to PNG and
 // read back, so that a run fails where its chart cannot be made rather than
-// showing an empty picture later.
+// showing an empty picture later; and what every chart renderer shares in
+// building its plot and its section.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -18,7 +19,7 @@ namespace Simulation::Zelmora::Experiments::Presentation {
 using ChartPng = std::shared_ptr<const std::vector<std::uint8_t>>;
 
 // Series are titled in a chart's legend only while there are at most this
-// many; with more, none is, so that the legend does not crowd out the plot.
+// many; with more, none is.
 inline constexpr std::size_t MaxTitledSeries = 10;
 
 // The PNG of the plot at width by height pixels, 96 dots per inch.  Fails
