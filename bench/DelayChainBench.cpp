@@ -10,51 +10,18 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <map>
-#include <new>
 #include <random>
 #include <utility>
 #include <vector>
 
+#include "bench/support/BenchSupport.h"
 #include "simulation/Simulation.Zelmora.Blocks/FirstFitChain.h"
 #include "simulation/Simulation.Zelmora.Blocks/QueueStrategy.h"
 
-// Counting replacements of the plain global allocation functions.  GCC,
-// seeing malloc and free inlined into one file, takes the pairs for
-// mismatched.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-namespace {
-thread_local std::size_t allocations = 0;
-}
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
 namespace {
 
+using Corvanta::Bench::Allocations;
 using Simulation::Zelmora::Blocks::Detail::FirstFitChain;
 
 struct Request {
@@ -76,7 +43,7 @@ void BM_DelayChainFirstFit(benchmark::State& state) {
     std::int64_t id = 0;
     for (const Request& r : Line(state.range(0))) chain.Enqueue(r.priority, r.amount, id++);
     chain.Enqueue(-1, 1, id++);
-    const std::size_t before = allocations;
+    const std::uint64_t before = Allocations();
     std::int64_t passes = 0;
     for (auto _ : state) {
         auto item = chain.RemoveFirstFit(1);
@@ -85,7 +52,7 @@ void BM_DelayChainFirstFit(benchmark::State& state) {
         ++passes;
     }
     state.counters["allocs/request"] =
-        static_cast<double>(allocations - before) / static_cast<double>(passes);
+        static_cast<double>(Allocations() - before) / static_cast<double>(passes);
 }
 BENCHMARK(BM_DelayChainFirstFit)->RangeMultiplier(8)->Range(64, 262144);
 
@@ -112,7 +79,7 @@ void BM_TransactStorage(benchmark::State& state) {
     std::mt19937 random(3);
     for (std::int64_t i = 0; i < state.range(0); ++i)
         storage->EnqueueNow(static_cast<double>(random() % 8), i);
-    const std::size_t before = allocations;
+    const std::uint64_t before = Allocations();
     std::int64_t passes = 0;
     for (auto _ : state) {
         std::int64_t x = storage->DequeueNow();
@@ -120,10 +87,13 @@ void BM_TransactStorage(benchmark::State& state) {
         ++passes;
     }
     state.counters["allocs/item"] =
-        static_cast<double>(allocations - before) / static_cast<double>(passes);
+        static_cast<double>(Allocations() - before) / static_cast<double>(passes);
 }
 BENCHMARK(BM_TransactStorage)->RangeMultiplier(8)->Range(64, 262144);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::ConsoleReporter reporter;
+    return Corvanta::Bench::RunBenchmarks(argc, argv, reporter);
+}

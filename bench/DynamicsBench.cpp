@@ -8,10 +8,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchSupport.h"
 #include "simulation/Simulation.Zelmora/ComputationBuilders.h"
 #include "simulation/Simulation.Zelmora/DynamicsArithmetic.h"
 #include "simulation/Simulation.Zelmora/DynamicsModule.h"
@@ -66,39 +66,27 @@ BENCHMARK(BM_DynamicsTree);
 BENCHMARK(BM_PlainFunction);
 
 // Prints the usual table, then the tree's rate relative to the plain function.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public Corvanta::Bench::RateReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-            auto it = r.counters.find("items_per_second");
-            if (it != r.counters.end()) rates_[r.benchmark_name()] = it->second.value;
-        }
-    }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        auto rate = [this](const char* n) {
-            auto it = rates_.find(n);
-            return it == rates_.end() ? std::nan("") : it->second;
+        // Both benchmarks are without arguments.
+        const auto plainRuns = RatesByArgs().find("");
+        auto rate = [&](const char* n) {
+            return plainRuns == RatesByArgs().end() ? std::nan("") : Rate(plainRuns->second, n);
         };
         const double tree = rate("BM_DynamicsTree");
         const double plain = rate("BM_PlainFunction");
         std::printf("Dynamics tree %.3g invocations/s, plain function %.3g; ratio %.3f\n", tree,
                     plain, tree / plain);
     }
-
-private:
-    std::map<std::string, double> rates_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // Nothing here counts allocations.
+    Corvanta::Bench::TrackAllocations(Corvanta::Bench::AllocationTracking::Off);
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return Corvanta::Bench::RunBenchmarks(argc, argv, reporter);
 }

@@ -8,61 +8,25 @@
 // counts heap allocations per event, which the common path must not make.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <memory>
-#include <new>
 #include <queue>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchSupport.h"
 #include "simulation/Simulation.Zelmora/EventQueue.h"
 #include "simulation/Simulation.Zelmora/Generator.h"
 #include "simulation/Simulation.Zelmora/Run.h"
 #include "simulation/Simulation.Zelmora/UniqueIdGenerator.h"
 
-// Counting replacements of the plain global allocation functions (the
-// other forms of the standard library end in these or keep their own
-// matching pairs).  GCC, seeing malloc and free inlined into one file,
-// takes the pairs for mismatched.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-namespace {
-std::atomic<std::uint64_t> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
 namespace {
 
 using namespace Simulation::Zelmora;
+using Corvanta::Bench::Allocations;
 
 constexpr std::size_t GapCount = 1u << 16;
 constexpr double EventsPerIteration = 1000.0;
@@ -115,7 +79,7 @@ void BM_EventQueue(benchmark::State& state) {
     ctx.queue->Run(Point{&run, &run.Specs, until, 0, 0, -1}, false);
 
     const std::uint64_t events0 = ctx.events;
-    const std::uint64_t allocs0 = allocations.load();
+    const std::uint64_t allocs0 = Allocations();
     for (auto _ : state) {
         until += window;
         ctx.queue->Run(Point{&run, &run.Specs, until, 0, 0, -1}, false);
@@ -123,8 +87,7 @@ void BM_EventQueue(benchmark::State& state) {
     const auto events = ctx.events - events0;
     state.SetItemsProcessed(static_cast<std::int64_t>(events));
     state.counters["allocs/event"] =
-        events ? static_cast<double>(allocations.load() - allocs0) / static_cast<double>(events)
-               : 0.0;
+        events ? static_cast<double>(Allocations() - allocs0) / static_cast<double>(events) : 0.0;
 }
 
 // ---- a hand-written binary heap with function pointers ---------------------
@@ -257,27 +220,12 @@ BENCHMARK(BM_StdPriorityQueue)->Arg(10)->Arg(1000)->Arg(100000);
 
 // Prints the usual table, then the EventQueue's rate relative to the two
 // baselines for every K.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public Corvanta::Bench::RateReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-            auto it = r.counters.find("items_per_second");
-            if (it == r.counters.end()) continue;
-            const std::string name = r.benchmark_name();
-            const auto slash = name.find('/');
-            if (slash == std::string::npos) continue;
-            rates_[name.substr(slash + 1)][name.substr(0, slash)] = it->second.value;
-        }
-    }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        for (const auto& [k, byName] : rates_) {
-            auto rate = [&byName](const char* n) {
-                auto it = byName.find(n);
-                return it == byName.end() ? std::nan("") : it->second;
-            };
+        for (const auto& [k, byName] : RatesByArgs()) {
+            auto rate = [&byName](const char* n) { return Rate(byName, n); };
             const double eq = rate("BM_EventQueue");
             std::printf(
                 "K=%-7s EventQueue %.3g events/s; ratio to hand-written heap %.2f, to "
@@ -285,18 +233,11 @@ public:
                 k.c_str(), eq, eq / rate("BM_HandHeap"), eq / rate("BM_StdPriorityQueue"));
         }
     }
-
-private:
-    std::map<std::string, std::map<std::string, double>> rates_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return Corvanta::Bench::RunBenchmarks(argc, argv, reporter);
 }

@@ -14,22 +14,19 @@
 // Every run reads all its stocks in its stop time, so the work per run is
 // the same with or without renderers and in the bound.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <oneapi/tbb/parallel_for.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <new>
 #include <string>
 #include <tuple>
 #include <variant>
 #include <vector>
 
+#include "bench/support/BenchSupport.h"
 #include "simulation/Simulation.Zelmora.Experiments/ExperimentIterationModule.h"
 #include "simulation/Simulation.Zelmora.Experiments/TablePanelProvider.h"
 #include "simulation/Simulation.Zelmora.Results/ResultItems.h"
@@ -42,56 +39,9 @@
 #include "simulation/Simulation.Zelmora/SD.h"
 #include "simulation/Simulation.Zelmora/SimulationModule.h"
 
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-namespace {
-// Counting is switched on only where memory is measured: the shared
-// counters would otherwise serialise the runs' allocations.
-std::atomic<bool> counting{false};
-std::atomic<std::int64_t> liveBytes{0};
-std::atomic<std::int64_t> peakBytes{0};
-
-void* Allocate(std::size_t size) {
-    void* p = std::malloc(size ? size : 1);
-    if (!p) throw std::bad_alloc();
-    if (!counting.load(std::memory_order_relaxed)) return p;
-    const auto bytes = std::int64_t(malloc_usable_size(p));
-    const std::int64_t live = liveBytes.fetch_add(bytes, std::memory_order_relaxed) + bytes;
-    std::int64_t peak = peakBytes.load(std::memory_order_relaxed);
-    while (live > peak && !peakBytes.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
-    }
-    return p;
-}
-void Free(void* p) noexcept {
-    if (!p) return;
-    if (counting.load(std::memory_order_relaxed))
-        liveBytes.fetch_sub(std::int64_t(malloc_usable_size(p)), std::memory_order_relaxed);
-    std::free(p);
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void operator delete(void* p) noexcept {
-    Free(p);
-}
-void operator delete[](void* p) noexcept {
-    Free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    Free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    Free(p);
-}
-
 namespace {
 
+namespace Bench = Corvanta::Bench;
 namespace Zelmora = Simulation::Zelmora;
 namespace E = Simulation::Zelmora::Experiments;
 namespace P = Simulation::Zelmora::Experiments::Presentation;
@@ -203,21 +153,23 @@ void BM_Experiment(benchmark::State& state) {
     const E::ExperimentModel model = ChainModel();
 
     const bool measureMemory = state.range(3) != 0;
-    counting.store(measureMemory);
+    // Counting is switched on only where memory is measured: the shared
+    // counters would otherwise serialise the runs' allocations.
+    if (measureMemory) Bench::TrackAllocations(Bench::AllocationTracking::Bytes);
     double seconds = 0;
     std::int64_t peakPerRun = 0;
     std::int64_t heldPerRun = 0;
     for (auto _ : state) {
-        const std::int64_t before = liveBytes.load();
-        peakBytes.store(before);
+        const std::int64_t before = Bench::LiveBytes();
+        Bench::ResetPeakBytes(before);
         const auto start = std::chrono::steady_clock::now();
         E::ExperimentIterationModule::IterateRenderingAsync(experiment, model, providers, env)
             .Run();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        peakPerRun = (peakBytes.load() - before) / runs;
-        heldPerRun = (liveBytes.load() - before) / runs;
+        peakPerRun = (Bench::PeakBytes() - before) / runs;
+        heldPerRun = (Bench::LiveBytes() - before) / runs;
     }
-    counting.store(false);
+    Bench::TrackAllocations(Bench::AllocationTracking::Off);
     const double mean = seconds / double(state.iterations());
     state.SetItemsProcessed(state.iterations() * runs);
     state.counters["processors"] = processors;
@@ -277,4 +229,8 @@ BENCHMARK(BM_ParallelForBound)->Apply(BoundArgs);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    Bench::TrackAllocations(Bench::AllocationTracking::Off);
+    benchmark::ConsoleReporter reporter;
+    return Bench::RunBenchmarks(argc, argv, reporter);
+}

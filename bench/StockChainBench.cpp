@@ -13,77 +13,22 @@
 // evaluation), and the process's peak resident size.  The closing lines give
 // the integrals' rate as a ratio of the plain loop's.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
-#include <sys/resource.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <map>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchSupport.h"
 #include "simulation/Simulation.Zelmora/DynamicsArithmetic.h"
 #include "simulation/Simulation.Zelmora/Run.h"
 #include "simulation/Simulation.Zelmora/SD.h"
 #include "simulation/Simulation.Zelmora/SimulationModule.h"
 
-// Counting replacements of the plain global allocation functions, which
-// also keep the live and the peak heap bytes (by the allocator's usable
-// size).  GCC, seeing malloc and free inlined into one file, takes the pairs
-// for mismatched.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-namespace {
-std::atomic<std::uint64_t> allocations{0};
-std::atomic<std::int64_t> liveBytes{0};
-std::atomic<std::int64_t> peakBytes{0};
-
-void* Allocate(std::size_t size) {
-    void* p = std::malloc(size ? size : 1);
-    if (!p) throw std::bad_alloc();
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    const std::int64_t live =
-        liveBytes.fetch_add(std::int64_t(malloc_usable_size(p)), std::memory_order_relaxed) +
-        std::int64_t(malloc_usable_size(p));
-    std::int64_t peak = peakBytes.load(std::memory_order_relaxed);
-    while (live > peak && !peakBytes.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
-    }
-    return p;
-}
-
-void Free(void* p) noexcept {
-    if (!p) return;
-    liveBytes.fetch_sub(std::int64_t(malloc_usable_size(p)), std::memory_order_relaxed);
-    std::free(p);
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void operator delete(void* p) noexcept {
-    Free(p);
-}
-void operator delete[](void* p) noexcept {
-    Free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    Free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    Free(p);
-}
-
 namespace {
 
+namespace Bench = Corvanta::Bench;
 namespace Zelmora = Simulation::Zelmora;
 using Zelmora::Dynamics;
 using Zelmora::Point;
@@ -115,8 +60,8 @@ struct ChainResult {
 // the run's own vector, which owns them for the run.
 ChainResult RunChain(std::int32_t n, const Zelmora::Specs& specs) {
     ChainResult result;
-    const std::int64_t liveBefore = liveBytes.load();
-    peakBytes.store(liveBefore);
+    const std::int64_t liveBefore = Bench::LiveBytes();
+    Bench::ResetPeakBytes(liveBefore);
     Zelmora::SimulationModule::RunBySeriesIndex(
         1, 0, specs, Zelmora::Simulation<int>([&](const Zelmora::Run& r) {
             std::vector<Dynamics<double>> stocks(static_cast<std::size_t>(n));
@@ -133,15 +78,15 @@ ChainResult RunChain(std::int32_t n, const Zelmora::Specs& specs) {
             }
             std::uint64_t allocationsAtTwo = 0;
             for (Point p : r.IntegPoints()) {
-                if (p.Iteration == 2) allocationsAtTwo = allocations.load();
+                if (p.Iteration == 2) allocationsAtTwo = Bench::Allocations();
                 for (const Dynamics<double>& s : stocks) benchmark::DoNotOptimize(s(p));
             }
-            if (allocationsAtTwo) result.lateAllocations = allocations.load() - allocationsAtTwo;
+            if (allocationsAtTwo) result.lateAllocations = Bench::Allocations() - allocationsAtTwo;
             const Point stop = r.IntegStopPoint();
             for (const Dynamics<double>& s : stocks) result.last.push_back(s(stop));
             return 0;
         }));
-    result.peakBytes = peakBytes.load() - liveBefore;
+    result.peakBytes = Bench::PeakBytes() - liveBefore;
     return result;
 }
 
@@ -176,12 +121,6 @@ std::vector<double> PlainChain(std::int32_t n, const Zelmora::Specs& specs) {
     return y;
 }
 
-double MaxRssMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
-
 void SetEvaluations(benchmark::State& state, const Zelmora::Specs& specs, std::int32_t n) {
     state.SetItemsProcessed(state.iterations() * std::int64_t(n) * specs.IterationCount() *
                             specs.PhaseCount());
@@ -200,7 +139,7 @@ void BM_StockChain(benchmark::State& state) {
     state.counters["peak_B/stock"] = double(last.peakBytes) / n;
     state.counters["table_B/stock"] = tableBytes;
     state.counters["late_allocs"] = double(last.lateAllocations);
-    state.counters["maxrss_MB"] = MaxRssMegabytes();
+    state.counters["maxrss_MB"] = Bench::MaxRssMegabytes();
 }
 
 void BM_PlainLoop(benchmark::State& state) {
@@ -226,48 +165,27 @@ BENCHMARK(BM_StockChain)->Apply([](auto* b) { ChainArgs(b, true); });
 BENCHMARK(BM_PlainLoop)->Apply([](auto* b) { ChainArgs(b, true); });
 
 // Prints the usual table, then the integrals' rate as a ratio of the plain loop's.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public Bench::RateReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-            auto it = r.counters.find("items_per_second");
-            if (it == r.counters.end()) continue;
-            const std::string name = r.benchmark_name();
-            const auto slash = name.find('/');
-            if (slash == std::string::npos) continue;
-            std::string args = name.substr(slash);
-            if (auto iterationsSuffix = args.find("/iterations:");
-                iterationsSuffix != std::string::npos)
-                args.erase(iterationsSuffix);
-            rates_[args][name.substr(0, slash)] = it->second.value;
-        }
-    }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        for (const auto& [args, rates] : rates_) {
+        for (const auto& [args, rates] : RatesByArgs()) {
             auto chain = rates.find("BM_StockChain");
             auto plain = rates.find("BM_PlainLoop");
             if (chain == rates.end() || plain == rates.end()) continue;
             std::printf(
-                "stocks/iterations/phases %s: integrals %.3g evaluations/s, plain loop %.3g; ratio "
+                "stocks/iterations/phases /%s: integrals %.3g evaluations/s, plain loop %.3g; "
+                "ratio "
                 "%.4f\n",
                 args.c_str(), chain->second, plain->second, chain->second / plain->second);
         }
     }
-
-private:
-    std::map<std::string, std::map<std::string, double>> rates_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Bench::TrackAllocations(Bench::AllocationTracking::Bytes);
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return Bench::RunBenchmarks(argc, argv, reporter);
 }

@@ -42,15 +42,22 @@ function(corvanta_library name dirs)
 endfunction()
 
 # Every bench/*.cpp is one Google Benchmark program linked with all layers
-# it names in a "// links: a b c" line.
+# it names in a "// links: a b c" line and with the support code of
+# bench/support/, built once.  The support library replaces the global
+# allocation functions, so no program defines its own.
 function(corvanta_benchmarks dir)
   file(GLOB benches CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  file(GLOB support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/support/*.cpp
+       ${CMAKE_SOURCE_DIR}/${dir}/support/*.h)
+  add_library(bench_support STATIC ${support})
+  target_include_directories(bench_support PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(bench_support PUBLIC benchmark::benchmark)
   foreach(src IN LISTS benches)
     get_filename_component(n ${src} NAME_WE)
     file(STRINGS ${src} links REGEX "^// links:")
     string(REPLACE "// links:" "" links "${links}")
     separate_arguments(links)
     add_executable(bench_${n} ${src})
-    target_link_libraries(bench_${n} PRIVATE ${links} benchmark::benchmark)
+    target_link_libraries(bench_${n} PRIVATE ${links} bench_support)
   endforeach()
 endfunction()
