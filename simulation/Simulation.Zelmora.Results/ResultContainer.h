@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "simulation/Simulation.Zelmora.Results/ResultId.h"
+#include "simulation/Simulation.Zelmora.Results/ResultParts.h"
 #include "simulation/Simulation.Zelmora.Results/ResultSignal.h"
 
 namespace Simulation::Zelmora::Results {
@@ -44,41 +45,9 @@ protected:
 namespace Detail {
 
 template <class T>
-class DataResultContainer final : public ResultContainer<T> {
-public:
-    DataResultContainer(std::string name, T data, ResultSignal signal, ResultId id)
-        : name_(std::move(name)),
-          id_(std::move(id)),
-          data_(std::move(data)),
-          signal_(std::move(signal)) {}
-
-    std::string Name() const override { return name_; }
-    ResultId Id() const override { return id_; }
-    const T& Data() const override { return data_; }
-    ResultSignal Signal() const override { return signal_; }
-
-private:
-    const std::string name_;
-    const ResultId id_;
-    const T data_;
-    const ResultSignal signal_;
-};
-
+using DataResultContainer = DataResult<ResultContainer<T>, T>;
 template <class T>
-class RenamedResultContainer final : public ResultContainer<T> {
-public:
-    RenamedResultContainer(std::string name, ResultContainerPtr<T> container)
-        : name_(std::move(name)), container_(std::move(container)) {}
-
-    std::string Name() const override { return name_; }
-    ResultId Id() const override { return container_->Id(); }
-    const T& Data() const override { return container_->Data(); }
-    ResultSignal Signal() const override { return container_->Signal(); }
-
-private:
-    const std::string name_;
-    const ResultContainerPtr<T> container_;
-};
+using RenamedResultContainer = RenamedResult<ResultContainer<T>>;
 
 }  // namespace Detail
 

@@ -12,6 +12,7 @@
 #include "basis/base/Errors.h"
 #include "simulation/Simulation.Zelmora.Results/ResultId.h"
 #include "simulation/Simulation.Zelmora.Results/ResultPair.h"
+#include "simulation/Simulation.Zelmora.Results/ResultParts.h"
 #include "simulation/Simulation.Zelmora.Results/ResultSignal.h"
 #include "simulation/Simulation.Zelmora/Computation.h"
 #include "simulation/Simulation.Zelmora/EventiveModule.h"
@@ -54,41 +55,9 @@ protected:
 namespace Detail {
 
 template <class T>
-class DataResultValue final : public ResultValue<T> {
-public:
-    DataResultValue(std::string name, Eventive<T> data, ResultSignal signal, ResultId id)
-        : name_(std::move(name)),
-          id_(std::move(id)),
-          data_(std::move(data)),
-          signal_(std::move(signal)) {}
-
-    std::string Name() const override { return name_; }
-    ResultId Id() const override { return id_; }
-    Eventive<T> Data() const override { return data_; }
-    ResultSignal Signal() const override { return signal_; }
-
-private:
-    const std::string name_;
-    const ResultId id_;
-    const Eventive<T> data_;
-    const ResultSignal signal_;
-};
-
+using DataResultValue = DataResult<ResultValue<T>, Eventive<T>>;
 template <class T>
-class RenamedResultValue final : public ResultValue<T> {
-public:
-    RenamedResultValue(std::string name, ResultValuePtr<T> value)
-        : name_(std::move(name)), value_(std::move(value)) {}
-
-    std::string Name() const override { return name_; }
-    ResultId Id() const override { return value_->Id(); }
-    Eventive<T> Data() const override { return value_->Data(); }
-    ResultSignal Signal() const override { return value_->Signal(); }
-
-private:
-    const std::string name_;
-    const ResultValuePtr<T> value_;
-};
+using RenamedResultValue = RenamedResult<ResultValue<T>>;
 
 // f over the data of the value, built anew at each request of Data.
 template <class A, class B, class F>
