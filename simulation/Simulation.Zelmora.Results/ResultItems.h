@@ -51,6 +51,13 @@ public:
         return std::make_shared<const Derived>(value_->Rename(std::move(name)));
     }
 
+    // The conversions of each item class, defined and instantiated for
+    // every one of them in ResultItems.cpp.
+    ResultTypeId TypeId() const override;
+    ResultValuePtr<double> TryGetDoubleValue() const override;
+    ResultValuePtr<DoubleSamplingStats> TryGetDoubleStatsValue() const override;
+    ResultValuePtr<std::string> TryGetStringValue(FormatProviderPtr provider) const override;
+
 protected:
     const ResultValuePtr<T> value_;
 };
@@ -81,37 +88,26 @@ protected:
 
 }  // namespace Detail
 
+// As statistics: one observation, the current value.
 class IntResultItem final : public Detail::ValueResultItem<IntResultItem, std::int32_t> {
 public:
     using ValueResultItem::ValueResultItem;
-    ResultTypeId TypeId() const override;
-    ResultValuePtr<double> TryGetDoubleValue() const override;
-    // Statistics of one observation, the current value.
-    ResultValuePtr<DoubleSamplingStats> TryGetDoubleStatsValue() const override;
-    ResultValuePtr<std::string> TryGetStringValue(FormatProviderPtr provider) const override;
 };
 
+// As text: "[1; -2; 3]", "[]".
 class IntListResultItem final
     : public Detail::ValueResultItem<IntListResultItem, std::vector<std::int32_t>> {
 public:
     using ValueResultItem::ValueResultItem;
-    ResultTypeId TypeId() const override;
-    ResultValuePtr<double> TryGetDoubleValue() const override;
-    ResultValuePtr<DoubleSamplingStats> TryGetDoubleStatsValue() const override;
-    // "[1; -2; 3]", "[]".
-    ResultValuePtr<std::string> TryGetStringValue(FormatProviderPtr provider) const override;
 };
 
 class IntStatsResultItem final
     : public Detail::ValueResultItem<IntStatsResultItem, IntSamplingStats> {
 public:
     using ValueResultItem::ValueResultItem;
-    ResultTypeId TypeId() const override;
-    ResultValuePtr<double> TryGetDoubleValue() const override;
-    ResultValuePtr<DoubleSamplingStats> TryGetDoubleStatsValue() const override;
-    ResultValuePtr<std::string> TryGetStringValue(FormatProviderPtr provider) const override;
 };
 
+// As statistics: normalised by the integration iteration, as doubles.
 class IntTimingStatsResultItem final
     : public Detail::TimingStatsValueResultItem<IntTimingStatsResultItem, std::int32_t> {
 public:
@@ -120,41 +116,23 @@ public:
         : TimingStatsValueResultItem(std::move(value), IntTimingStatsNormalisation()) {}
     IntTimingStatsResultItem(ResultValuePtr<IntTimingStats> value, Normalisation normalisation)
         : TimingStatsValueResultItem(std::move(value), std::move(normalisation)) {}
-
-    ResultTypeId TypeId() const override;
-    ResultValuePtr<double> TryGetDoubleValue() const override;
-    // The statistics normalised by the integration iteration, as doubles.
-    ResultValuePtr<DoubleSamplingStats> TryGetDoubleStatsValue() const override;
-    ResultValuePtr<std::string> TryGetStringValue(FormatProviderPtr provider) const override;
 };
 
 class DoubleResultItem final : public Detail::ValueResultItem<DoubleResultItem, double> {
 public:
     using ValueResultItem::ValueResultItem;
-    ResultTypeId TypeId() const override;
-    ResultValuePtr<double> TryGetDoubleValue() const override;
-    ResultValuePtr<DoubleSamplingStats> TryGetDoubleStatsValue() const override;
-    ResultValuePtr<std::string> TryGetStringValue(FormatProviderPtr provider) const override;
 };
 
 class DoubleListResultItem final
     : public Detail::ValueResultItem<DoubleListResultItem, std::vector<double>> {
 public:
     using ValueResultItem::ValueResultItem;
-    ResultTypeId TypeId() const override;
-    ResultValuePtr<double> TryGetDoubleValue() const override;
-    ResultValuePtr<DoubleSamplingStats> TryGetDoubleStatsValue() const override;
-    ResultValuePtr<std::string> TryGetStringValue(FormatProviderPtr provider) const override;
 };
 
 class DoubleStatsResultItem final
     : public Detail::ValueResultItem<DoubleStatsResultItem, DoubleSamplingStats> {
 public:
     using ValueResultItem::ValueResultItem;
-    ResultTypeId TypeId() const override;
-    ResultValuePtr<double> TryGetDoubleValue() const override;
-    ResultValuePtr<DoubleSamplingStats> TryGetDoubleStatsValue() const override;
-    ResultValuePtr<std::string> TryGetStringValue(FormatProviderPtr provider) const override;
 };
 
 class DoubleTimingStatsResultItem final
@@ -165,21 +143,12 @@ public:
     DoubleTimingStatsResultItem(ResultValuePtr<DoubleTimingStats> value,
                                 Normalisation normalisation)
         : TimingStatsValueResultItem(std::move(value), std::move(normalisation)) {}
-
-    ResultTypeId TypeId() const override;
-    ResultValuePtr<double> TryGetDoubleValue() const override;
-    ResultValuePtr<DoubleSamplingStats> TryGetDoubleStatsValue() const override;
-    ResultValuePtr<std::string> TryGetStringValue(FormatProviderPtr provider) const override;
 };
 
+// As text: the texts themselves; the provider is not used.
 class StringResultItem final : public Detail::ValueResultItem<StringResultItem, std::string> {
 public:
     using ValueResultItem::ValueResultItem;
-    ResultTypeId TypeId() const override;
-    ResultValuePtr<double> TryGetDoubleValue() const override;
-    ResultValuePtr<DoubleSamplingStats> TryGetDoubleStatsValue() const override;
-    // The texts themselves; the provider is not used.
-    ResultValuePtr<std::string> TryGetStringValue(FormatProviderPtr provider) const override;
 };
 
 }  // namespace Simulation::Zelmora::Results
