@@ -37,13 +37,26 @@ class Callback {
     class Fn {
     public:
         virtual ~Fn() = default;
-        virtual void Invoke(A... a) const = 0;
+        virtual void Invoke(const Callback& self, A... a) const = 0;
     };
     template <class F>
     class FnOf final : public Fn {
     public:
         explicit FnOf(F f) : f_(std::move(f)) {}
-        void Invoke(A... a) const override { f_(std::forward<A>(a)...); }
+        void Invoke(const Callback&, A... a) const override { f_(std::forward<A>(a)...); }
+
+    private:
+        mutable F f_;
+    };
+    // A function that is also given the callback that calls it, so that it
+    // can hand itself on again without a new one being made.
+    template <class F>
+    class SelfFnOf final : public Fn {
+    public:
+        explicit SelfFnOf(F f) : f_(std::move(f)) {}
+        void Invoke(const Callback& self, A... a) const override {
+            f_(self, std::forward<A>(a)...);
+        }
 
     private:
         mutable F f_;
@@ -51,13 +64,20 @@ class Callback {
 
 public:
     Callback() = default;
+    // A callback of f(self, a...), where self is this same callback.
+    template <class F>
+    static Callback WithSelf(F&& f) {
+        Callback c;
+        c.fn_ = std::make_shared<const SelfFnOf<std::decay_t<F>>>(std::forward<F>(f));
+        return c;
+    }
     template <
         class F, class D = std::decay_t<F>,
         class = std::enable_if_t<!std::is_same_v<D, Callback> && std::is_invocable_v<D&, A...>>>
     Callback(F&& f)  // NOLINT: implicit like std::function
         : fn_(std::make_shared<const FnOf<D>>(std::forward<F>(f))) {}
 
-    void operator()(A... a) const { fn_->Invoke(std::forward<A>(a)...); }
+    void operator()(A... a) const { fn_->Invoke(*this, std::forward<A>(a)...); }
     explicit operator bool() const noexcept { return fn_ != nullptr; }
 
 private:

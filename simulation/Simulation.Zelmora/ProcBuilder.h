@@ -87,18 +87,42 @@ struct WhileState {
 template <class Cond>
 Proc<Unit> WhileFrom(const std::shared_ptr<const WhileState<Cond>>& s);
 
-// The loop after its condition held: one pass of the body, then the loop
-// built anew (its condition evaluated again) in the guard of the pass's end.
+// One pass of the loop after its condition held: the body, going on with
+// next, the loop's own continuation, which every pass hands on again.
+template <class Cond>
+void WhilePass(const std::shared_ptr<const WhileState<Cond>>& s, const ProcIdPtr& pid,
+               const ContParams<Unit>& c, const Callback<Unit, const Point&>& next,
+               const Point& p) {
+    if (CancelledAtStep(c, p)) return;
+    s->body(pid, ContParams<Unit>{next, c.Aux}, p);
+}
+
+// The loop after its condition held: one pass of the body, then the
+// condition evaluated again in the guard of the pass's end, and the next
+// pass invoked like a process (through the trampoline).
 template <class Cond>
 Proc<Unit> WhileLoop(std::shared_ptr<const WhileState<Cond>> s) {
     return Proc<Unit>(
         [s = std::move(s)](const ProcIdPtr& pid, const ContParams<Unit>& c, const Point& p) {
             if (CancelledAtStep(c, p)) return;
-            Callback<Unit, const Point&> next = [s, pid, c](Unit, const Point& q) {
-                auto r = Guarded(c, q, [&] { return WhileFrom(s); });
-                if (r) (*r)(pid, c, q);
-            };
-            s->body(pid, ContInvoke::substituteCont(c, std::move(next)), p);
+            using Next = Callback<Unit, const Point&>;
+            Next next = Next::WithSelf([s, pid, c](const Next& self, Unit, const Point& q) {
+                // The caller's handle may go while the pass runs.
+                const Next keep = self;
+                auto holds = Guarded(c, q, [&]() -> bool { return s->cond(); });
+                if (!holds) return;
+                if (!*holds) {
+                    ProcBuilderImpl::zeroP()(pid, c, q);
+                    return;
+                }
+                Trampoline::Tail([&] { WhilePass(s, pid, c, keep, q); },
+                                 [&] {
+                                     return [s = s, pid = pid, c = c, keep, q] {
+                                         WhilePass(s, pid, c, keep, q);
+                                     };
+                                 });
+            });
+            s->body(pid, ContParams<Unit>{std::move(next), c.Aux}, p);
         });
 }
 
