@@ -22,6 +22,7 @@
 #include "basis/base/NumberText.h"
 #include "simulation/Simulation.Zelmora.Blocks/Block.h"
 #include "simulation/Simulation.Zelmora.Blocks/QueueStrategy.h"
+#include "simulation/Simulation.Zelmora.Blocks/ResourceCounters.h"
 #include "simulation/Simulation.Zelmora.Blocks/RunRelease.h"
 #include "simulation/Simulation.Zelmora.Blocks/Transact.h"
 #include "simulation/Simulation.Zelmora/Computation.h"
@@ -222,39 +223,23 @@ private:
     // The update steps: the statistics are computed first, so a failing
     // sample changes nothing; then the counter, then its signal.
     void UpdateCount(std::int32_t d, const Point& p) {
-        const std::int32_t v = Corvanta::Base::WrapAdd(count_, d);
-        IntTimingStats stats = countStats_.Add(p.Time, v);
-        count_ = v;
-        countStats_ = stats;
-        countSource_.Trigger(v, p);
+        Detail::UpdateTimedCount(count_, countStats_, countSource_, d, p);
     }
     void UpdateCaptureCount(std::int32_t d, const Point& p) {
-        captureCount_ = Corvanta::Base::WrapAdd(captureCount_, d);
-        captureCountSource_.Trigger(captureCount_, p);
+        Detail::UpdateCount(captureCount_, captureCountSource_, d, p);
     }
     void UpdateUtilisationCount(std::int32_t d, const Point& p) {
-        const std::int32_t v = Corvanta::Base::WrapAdd(utilisationCount_, d);
-        IntTimingStats stats = utilisationCountStats_.Add(p.Time, v);
-        utilisationCount_ = v;
-        utilisationCountStats_ = stats;
-        utilisationCountSource_.Trigger(v, p);
+        Detail::UpdateTimedCount(utilisationCount_, utilisationCountStats_, utilisationCountSource_,
+                                 d, p);
     }
     void UpdateQueueCount(std::int32_t d, const Point& p) {
-        const std::int32_t v = Corvanta::Base::WrapAdd(queueCount_, d);
-        IntTimingStats stats = queueCountStats_.Add(p.Time, v);
-        queueCount_ = v;
-        queueCountStats_ = stats;
-        queueCountSource_.Trigger(v, p);
+        Detail::UpdateTimedCount(queueCount_, queueCountStats_, queueCountSource_, d, p);
     }
     void UpdateWaitTime(double x, const Point& p) {
-        totalWaitTime_ += x;
-        waitTime_ = waitTime_.Add(x);
-        waitTimeSource_.Trigger(Unit{}, p);
+        Detail::AddTime(totalWaitTime_, waitTime_, waitTimeSource_, x, p);
     }
     void UpdateHoldingTime(double x, const Point& p) {
-        totalHoldingTime_ += x;
-        holdingTime_ = holdingTime_.Add(x);
-        holdingTimeSource_.Trigger(Unit{}, p);
+        Detail::AddTime(totalHoldingTime_, holdingTime_, holdingTimeSource_, x, p);
     }
 
     std::int32_t count_ = 1;
@@ -558,11 +543,7 @@ Eventive<Unit> Capture(FacilityPtr<T> f) {
 }
 
 namespace Detail {
-template <class T, class F>
-auto Read(FacilityPtr<T> f, F get) {
-    using R = std::decay_t<std::invoke_result_t<F&, const Facility<T>&>>;
-    return Eventive<R>([f = std::move(f), get](const Point&) { return R(get(*f)); });
-}
+using Blocks::Detail::Read;
 inline Signal<Unit> ToUnit(const Signal<std::int32_t>& s) {
     return SignalModule::Map([](const std::int32_t&) { return Unit{}; }, s);
 }

@@ -17,6 +17,7 @@
 #include "basis/base/NumberText.h"
 #include "simulation/Simulation.Zelmora.Blocks/Block.h"
 #include "simulation/Simulation.Zelmora.Blocks/QueueStrategy.h"
+#include "simulation/Simulation.Zelmora.Blocks/ResourceCounters.h"
 #include "simulation/Simulation.Zelmora.Blocks/RunRelease.h"
 #include "simulation/Simulation.Zelmora.Blocks/Transact.h"
 #include "simulation/Simulation.Zelmora/Computation.h"
@@ -91,16 +92,10 @@ private:
     friend struct Detail::LinkChainAccess<T>;
 
     void UpdateQueueCount(std::int32_t d, const Point& p) {
-        const std::int32_t v = Corvanta::Base::WrapAdd(queueCount_, d);
-        IntTimingStats stats = queueCountStats_.Add(p.Time, v);
-        queueCount_ = v;
-        queueCountStats_ = stats;
-        queueCountSource_.Trigger(v, p);
+        Detail::UpdateTimedCount(queueCount_, queueCountStats_, queueCountSource_, d, p);
     }
     void UpdateWaitTime(double x, const Point& p) {
-        totalWaitTime_ += x;
-        waitTime_ = waitTime_.Add(x);
-        waitTimeSource_.Trigger(Unit{}, p);
+        Detail::AddTime(totalWaitTime_, waitTime_, waitTimeSource_, x, p);
     }
 
     std::int32_t queueCount_ = 0;
@@ -221,14 +216,6 @@ template <class T>
 Eventive<LinkChainPtr<T>> CreateUsingPriorities() {
     return Create<T>(QueueStrategyModule::StaticPriorities());
 }
-
-namespace Detail {
-template <class T, class F>
-auto Read(LinkChainPtr<T> chain, F get) {
-    using R = std::decay_t<std::invoke_result_t<F&, const LinkChain<T>&>>;
-    return Eventive<R>([chain = std::move(chain), get](const Point&) { return R(get(*chain)); });
-}
-}  // namespace Detail
 
 template <class T>
 Eventive<std::int32_t> QueueCount(LinkChainPtr<T> chain) {

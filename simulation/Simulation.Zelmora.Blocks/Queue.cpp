@@ -5,6 +5,7 @@
 
 #include "basis/base/Convert.h"
 #include "basis/base/NumberText.h"
+#include "simulation/Simulation.Zelmora.Blocks/ResourceCounters.h"
 #include "simulation/Simulation.Zelmora/Run.h"
 #include "simulation/Simulation.Zelmora/UniqueIdGenerator.h"
 
@@ -20,10 +21,7 @@ Queue::Queue(Token, SignalSource<Unit> enqueued, SignalSource<Unit> dequeued,
       contentStats_(IntTimingStats::Empty().Add(time, 0)) {}
 
 void Queue::UpdateContent(std::int32_t delta, double now) {
-    const std::int32_t content = Corvanta::Base::WrapAdd(content_, delta);
-    IntTimingStats stats = contentStats_.Add(now, content);
-    content_ = content;
-    contentStats_ = stats;
+    Detail::UpdateTimedCount(content_, contentStats_, delta, now);
 }
 
 std::string Queue::ToString() const {
@@ -115,13 +113,7 @@ Eventive<Unit> Dequeue(TransactIdPtr t, std::int32_t decrement, QueuePtr queue) 
     });
 }
 
-namespace {
-template <class F>
-auto Read(QueuePtr queue, F f) {
-    using R = std::decay_t<std::invoke_result_t<F&, const Queue&>>;
-    return Eventive<R>([queue = std::move(queue), f](const Point&) { return f(*queue); });
-}
-}  // namespace
+using Detail::Read;
 
 Eventive<std::int32_t> Content(QueuePtr queue) {
     return Read(std::move(queue), [](const Queue& q) { return q.Content(); });

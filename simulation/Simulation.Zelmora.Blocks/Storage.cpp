@@ -7,6 +7,7 @@
 #include "basis/base/Convert.h"
 #include "basis/base/Errors.h"
 #include "basis/base/NumberText.h"
+#include "simulation/Simulation.Zelmora.Blocks/ResourceCounters.h"
 #include "simulation/Simulation.Zelmora/EventQueue.h"
 #include "simulation/Simulation.Zelmora/Run.h"
 
@@ -15,7 +16,6 @@ namespace Simulation::Zelmora::Blocks {
 using Corvanta::Base::FormatDouble;
 using Corvanta::Base::FormatInt;
 using Corvanta::Base::InvalidOperationException;
-using Corvanta::Base::WrapAdd;
 
 Storage::Storage(Token, std::int32_t capacity, double time, SignalSource<std::int32_t> content,
                  SignalSource<std::int32_t> useCount, SignalSource<std::int32_t> usedContent,
@@ -34,43 +34,28 @@ Storage::Storage(Token, std::int32_t capacity, double time, SignalSource<std::in
       waitTimeSource_(std::move(waitTime)) {}
 
 void Storage::UpdateContent(std::int32_t d, const Point& p) {
-    const std::int32_t v = WrapAdd(content_, d);
-    IntTimingStats stats = contentStats_.Add(p.Time, v);
-    content_ = v;
-    contentStats_ = stats;
-    contentSource_.Trigger(v, p);
+    Detail::UpdateTimedCount(content_, contentStats_, contentSource_, d, p);
 }
 
 void Storage::UpdateUseCount(std::int32_t d, const Point& p) {
-    useCount_ = WrapAdd(useCount_, d);
-    useCountSource_.Trigger(useCount_, p);
+    Detail::UpdateCount(useCount_, useCountSource_, d, p);
 }
 
 void Storage::UpdateUsedContent(std::int32_t d, const Point& p) {
-    usedContent_ = WrapAdd(usedContent_, d);
-    usedContentSource_.Trigger(usedContent_, p);
+    Detail::UpdateCount(usedContent_, usedContentSource_, d, p);
 }
 
 void Storage::UpdateContentUtilisation(std::int32_t d, const Point& p) {
-    const std::int32_t v = WrapAdd(contentUtilisation_, d);
-    IntTimingStats stats = contentUtilisationStats_.Add(p.Time, v);
-    contentUtilisation_ = v;
-    contentUtilisationStats_ = stats;
-    contentUtilisationSource_.Trigger(v, p);
+    Detail::UpdateTimedCount(contentUtilisation_, contentUtilisationStats_,
+                             contentUtilisationSource_, d, p);
 }
 
 void Storage::UpdateQueueCount(std::int32_t d, const Point& p) {
-    const std::int32_t v = WrapAdd(queueCount_, d);
-    IntTimingStats stats = queueCountStats_.Add(p.Time, v);
-    queueCount_ = v;
-    queueCountStats_ = stats;
-    queueCountSource_.Trigger(v, p);
+    Detail::UpdateTimedCount(queueCount_, queueCountStats_, queueCountSource_, d, p);
 }
 
 void Storage::UpdateWaitTime(double w, const Point& p) {
-    totalWaitTime_ += w;
-    waitTime_ = waitTime_.Add(w);
-    waitTimeSource_.Trigger(Unit{}, p);
+    Detail::AddTime(totalWaitTime_, waitTime_, waitTimeSource_, w, p);
 }
 
 void Storage::ReleaseWithRun() noexcept {
