@@ -18,25 +18,28 @@ void ThrowPriorityNaN() {
     throw Corvanta::Base::ArgumentException("The priority of a waiting item cannot be NaN.");
 }
 
+// The one shared instance of a strategy.
+template <class Strategy>
+const Strategy& Instance() noexcept {
+    static const Strategy instance;
+    return instance;
+}
+
 }  // namespace Detail
 
 namespace QueueStrategyModule {
 
 const Zelmora::FCFS& FCFS() noexcept {
-    static const Zelmora::FCFS instance;
-    return instance;
+    return Detail::Instance<Zelmora::FCFS>();
 }
 const Zelmora::LCFS& LCFS() noexcept {
-    static const Zelmora::LCFS instance;
-    return instance;
+    return Detail::Instance<Zelmora::LCFS>();
 }
 const Zelmora::SIRO& SIRO() noexcept {
-    static const Zelmora::SIRO instance;
-    return instance;
+    return Detail::Instance<Zelmora::SIRO>();
 }
 const Zelmora::StaticPriorities& StaticPriorities() noexcept {
-    static const Zelmora::StaticPriorities instance;
-    return instance;
+    return Detail::Instance<Zelmora::StaticPriorities>();
 }
 
 }  // namespace QueueStrategyModule
@@ -44,12 +47,10 @@ const Zelmora::StaticPriorities& StaticPriorities() noexcept {
 namespace Blocks::TransactQueueStrategyModule {
 
 const Blocks::TransactFCFS& FCFS() noexcept {
-    static const Blocks::TransactFCFS instance;
-    return instance;
+    return Zelmora::Detail::Instance<Blocks::TransactFCFS>();
 }
 const Blocks::TransactLCFS& LCFS() noexcept {
-    static const Blocks::TransactLCFS instance;
-    return instance;
+    return Zelmora::Detail::Instance<Blocks::TransactLCFS>();
 }
 
 }  // namespace Blocks::TransactQueueStrategyModule

@@ -370,31 +370,36 @@ protected:
     IQueueStrategy() = default;
 };
 
-// First come first served.
-class FCFS final : public IQueueStrategy {
+namespace Detail {
+// A strategy is known by its kind.
+template <QueueStrategyKind K>
+class StrategyOfKind : public IQueueStrategy {
 public:
-    QueueStrategyKind Kind() const noexcept override { return QueueStrategyKind::FCFS; }
+    QueueStrategyKind Kind() const noexcept final { return K; }
+};
+}  // namespace Detail
+
+// First come first served.
+class FCFS final : public Detail::StrategyOfKind<QueueStrategyKind::FCFS> {
+public:
     std::string ToString() const override { return "FCFS"; }
 };
 
 // Last come first served.
-class LCFS final : public IQueueStrategy {
+class LCFS final : public Detail::StrategyOfKind<QueueStrategyKind::LCFS> {
 public:
-    QueueStrategyKind Kind() const noexcept override { return QueueStrategyKind::LCFS; }
     std::string ToString() const override { return "LCFS"; }
 };
 
 // Service in random order.
-class SIRO final : public IQueueStrategy {
+class SIRO final : public Detail::StrategyOfKind<QueueStrategyKind::SIRO> {
 public:
-    QueueStrategyKind Kind() const noexcept override { return QueueStrategyKind::SIRO; }
     std::string ToString() const override { return "SIRO"; }
 };
 
 // The smallest static priority first.
-class StaticPriorities final : public IQueueStrategy {
+class StaticPriorities final : public Detail::StrategyOfKind<QueueStrategyKind::StaticPriorities> {
 public:
-    QueueStrategyKind Kind() const noexcept override { return QueueStrategyKind::StaticPriorities; }
     std::string ToString() const override { return "StaticPriorities"; }
 };
 
@@ -409,17 +414,15 @@ namespace Blocks {
 
 // The largest transact priority first, the earliest arrival first among
 // equal priorities.
-class TransactFCFS final : public IQueueStrategy {
+class TransactFCFS final : public Zelmora::Detail::StrategyOfKind<QueueStrategyKind::TransactFCFS> {
 public:
-    QueueStrategyKind Kind() const noexcept override { return QueueStrategyKind::TransactFCFS; }
     std::string ToString() const override { return "TransactFCFS"; }
 };
 
 // The largest transact priority first, the latest arrival first among equal
 // priorities.
-class TransactLCFS final : public IQueueStrategy {
+class TransactLCFS final : public Zelmora::Detail::StrategyOfKind<QueueStrategyKind::TransactLCFS> {
 public:
-    QueueStrategyKind Kind() const noexcept override { return QueueStrategyKind::TransactLCFS; }
     std::string ToString() const override { return "TransactLCFS"; }
 };
 
