@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "simulation/Simulation.Zelmora.Results/ResultText.h"
+
 namespace Simulation::Zelmora::Results {
 namespace {
 
@@ -27,15 +29,7 @@ std::size_t CombineHash(std::size_t seed, std::size_t value) noexcept {
     return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
 }
 
-// A text as a quoted literal, so that the structured form stays unambiguous.
-void AppendQuoted(std::string& out, const std::string& text) {
-    out += '"';
-    for (char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    out += '"';
-}
+using Detail::AppendQuoted;
 
 }  // namespace
 

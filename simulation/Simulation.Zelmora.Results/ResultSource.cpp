@@ -7,6 +7,7 @@
 #include "simulation/Simulation.Zelmora.Results/ResultItem.h"
 #include "simulation/Simulation.Zelmora.Results/ResultObject.h"
 #include "simulation/Simulation.Zelmora.Results/ResultSeparator.h"
+#include "simulation/Simulation.Zelmora.Results/ResultText.h"
 
 namespace Simulation::Zelmora::Results {
 namespace {
@@ -25,14 +26,7 @@ const std::variant_alternative_t<I, V>& Case(const V& payload) {
     return std::get<I>(payload);
 }
 
-void AppendQuoted(std::string& out, const std::string& text) {
-    out += '"';
-    for (char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    out += '"';
-}
+using Detail::AppendQuoted;
 
 }  // namespace
 
