@@ -26,6 +26,7 @@
 #include "simulation/Simulation.Zelmora/Point.h"
 #include "simulation/Simulation.Zelmora/Run.h"
 #include "simulation/Simulation.Zelmora/Signal.h"
+#include "simulation/Simulation.Zelmora/SmallBlocks.h"
 #include "simulation/Simulation.Zelmora/Unit.h"
 
 namespace Simulation::Zelmora {
@@ -68,14 +69,14 @@ public:
     template <class F>
     static Callback WithSelf(F&& f) {
         Callback c;
-        c.fn_ = std::make_shared<const SelfFnOf<std::decay_t<F>>>(std::forward<F>(f));
+        c.fn_ = Detail::MakeSharedSmall<const SelfFnOf<std::decay_t<F>>>(std::forward<F>(f));
         return c;
     }
     template <
         class F, class D = std::decay_t<F>,
         class = std::enable_if_t<!std::is_same_v<D, Callback> && std::is_invocable_v<D&, A...>>>
     Callback(F&& f)  // NOLINT: implicit like std::function
-        : fn_(std::make_shared<const FnOf<D>>(std::forward<F>(f))) {}
+        : fn_(Detail::MakeSharedSmall<const FnOf<D>>(std::forward<F>(f))) {}
 
     void operator()(A... a) const { fn_->Invoke(*this, std::forward<A>(a)...); }
     explicit operator bool() const noexcept { return fn_ != nullptr; }
@@ -268,7 +269,7 @@ ContParams<T> substituteContPriority(const ContParams<T>& c, std::int32_t priori
             p.Run->EventQueue->Enqueue(p.Time, priority, [c](const Point& q) { c.Aux->CCont(q); });
         }
     };
-    auto aux = std::make_shared<const ContParamsAux>(
+    auto aux = Detail::MakeSharedSmall<const ContParamsAux>(
         ContParamsAux{std::move(econt), std::move(ccont), c.Aux->Id});
     return ContParams<T>{std::move(cont), std::move(aux)};
 }

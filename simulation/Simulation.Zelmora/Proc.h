@@ -14,6 +14,7 @@
 #include "simulation/Simulation.Zelmora/Point.h"
 #include "simulation/Simulation.Zelmora/ProcId.h"
 #include "simulation/Simulation.Zelmora/Run.h"
+#include "simulation/Simulation.Zelmora/SmallBlocks.h"
 #include "simulation/Simulation.Zelmora/Trampoline.h"
 
 namespace Simulation::Zelmora {
@@ -82,7 +83,7 @@ public:
                                        std::is_invocable_v<const D&, const ProcIdPtr&,
                                                            const ContParams<T>&, const Point&>>>
     explicit Proc(F&& f)
-        : fn_(std::make_shared<const Detail::ProcFnOf<T, D>>(std::forward<F>(f))) {}
+        : fn_(Detail::MakeSharedSmall<const Detail::ProcFnOf<T, D>>(std::forward<F>(f))) {}
 
     explicit Proc(std::shared_ptr<const ProcFn<T>> fn) : fn_(std::move(fn)) {}
 

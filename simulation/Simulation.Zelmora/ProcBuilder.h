@@ -166,8 +166,9 @@ ContParams<T> DisposingCont(const ContParams<T>& c, D dispose) {
         }
         c.Aux->CCont(p);
     };
-    return ContParams<T>{std::move(cont), std::make_shared<const ContParamsAux>(ContParamsAux{
-                                              std::move(econt), std::move(ccont), c.Aux->Id})};
+    return ContParams<T>{std::move(cont),
+                         Detail::MakeSharedSmall<const ContParamsAux>(
+                             ContParamsAux{std::move(econt), std::move(ccont), c.Aux->Id})};
 }
 
 template <class Res, class F>
@@ -281,7 +282,7 @@ Proc<T> TryWithP(Proc<T> m, H handler) {
                 auto r = Guarded(c, q, [&] { return (*h)(std::move(e)); });
                 if (r) (*r)(pid, c, q);
             };
-            ContParams<T> c2{c.Cont, std::make_shared<const ContParamsAux>(
+            ContParams<T> c2{c.Cont, Detail::MakeSharedSmall<const ContParamsAux>(
                                          ContParamsAux{std::move(econt), c.Aux->CCont, c.Aux->Id})};
             m(pid, c2, p);
         });

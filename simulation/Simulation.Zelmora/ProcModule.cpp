@@ -41,8 +41,9 @@ ContParams<Unit> RootCont(const ProcIdPtr& pid) {
     CancelCont ccont = [w](const Point&) {
         if (auto pid = w.lock()) FinishProcId(pid);
     };
-    return ContParams<Unit>{std::move(cont), std::make_shared<const ContParamsAux>(ContParamsAux{
-                                                 std::move(econt), std::move(ccont), pid->ContId})};
+    return ContParams<Unit>{std::move(cont),
+                            Detail::MakeSharedSmall<const ContParamsAux>(
+                                ContParamsAux{std::move(econt), std::move(ccont), pid->ContId})};
 }
 
 void InterruptAt(const ProcIdPtr& pid, const Point& p) {

@@ -80,8 +80,9 @@ Proc<T> UsingId(ProcIdPtr pid2, Proc<T> m) {
             c.Aux->Id->DeactivateCancellation();
             c.Aux->CCont(q);
         };
-        ContParams<T> c2{std::move(cont), std::make_shared<const ContParamsAux>(ContParamsAux{
-                                              std::move(econt), std::move(ccont), pid2->ContId})};
+        ContParams<T> c2{std::move(cont),
+                         Detail::MakeSharedSmall<const ContParamsAux>(
+                             ContParamsAux{std::move(econt), std::move(ccont), pid2->ContId})};
         m(pid2, c2, p);
     });
 }
