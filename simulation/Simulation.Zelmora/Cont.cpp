@@ -36,7 +36,7 @@ ContId::ContId(Token, SignalSource<ContEvent> source)
 
 std::shared_ptr<ContId> ContId::Create(const Run& run) {
     auto source = SignalSource<ContEvent>::Create()(run);
-    auto id = std::make_shared<ContId>(Token{}, std::move(source));
+    auto id = Detail::MakeSharedSmall<ContId>(Token{}, std::move(source));
     id->MakeComputations();
     return id;
 }
@@ -105,8 +105,8 @@ Disposable ContId::BindAt(const std::vector<std::shared_ptr<ContId>>& others, co
     std::weak_ptr<ContId> self = weak_from_this();
     // Each handler reaches the other side weakly: an identifier that is gone
     // has no continuation left that could see its cancellation.
-    auto first = std::make_shared<std::vector<Disposable>>();
-    auto second = std::make_shared<std::vector<Disposable>>();
+    auto first = Detail::MakeSharedSmall<std::vector<Disposable>>();
+    auto second = Detail::MakeSharedSmall<std::vector<Disposable>>();
     for (const auto& o : others) {
         std::weak_ptr<ContId> other = o;
         first->push_back(cancellationInitiating_.Subscribe(

@@ -296,7 +296,7 @@ void reenterCont(const ContParams<T>& c, T a, const Point& p) {
 // Parks a continuation until the preemption of its identifier ends.
 template <class T>
 void sleepCont(const ContParams<T>& c, T a, const Point& p) {
-    auto h = std::make_shared<std::optional<Disposable>>();
+    auto h = Detail::MakeSharedSmall<std::optional<Disposable>>();
     Disposable sub = c.Aux->Id->Signal().Subscribe(
         SignalHandler<ContEvent>([h, c, a](const ContEvent& e, const Point& q) {
             if (!*h) Detail::ThrowHandlerLost();
@@ -330,8 +330,8 @@ namespace Detail {
 template <class T>
 std::pair<DisposableCell, std::shared_ptr<ContCell<T>>> Freeze(const ContParams<T>& c,
                                                                const Point& p) {
-    auto h = std::make_shared<std::optional<Disposable>>();
-    auto r = std::make_shared<ContCell<T>>();
+    auto h = Detail::MakeSharedSmall<std::optional<Disposable>>();
+    auto r = Detail::MakeSharedSmall<ContCell<T>>();
     r->value = ContInvoke::substituteContPriority(c, p.Priority);
     Disposable sub = c.Aux->Id->CancellationInitiating().Subscribe(
         SignalHandler<ContEvent>([h, r](const ContEvent&, const Point& q) {

@@ -54,7 +54,8 @@ auto BindP(Proc<T> m, K k) {
     using R = std::invoke_result_t<const K&, T&&>;
     static_assert(IsProc<R>::value, "Bind needs a function that returns a process");
     using U = typename R::ValueType;
-    auto s = std::make_shared<const BindState<T, K>>(BindState<T, K>{std::move(m), std::move(k)});
+    auto s =
+        Detail::MakeSharedSmall<const BindState<T, K>>(BindState<T, K>{std::move(m), std::move(k)});
     return Proc<U>([s](const ProcIdPtr& pid, const ContParams<U>& c, const Point& p) {
         if (CancelledAtStep(c, p)) return;
         Callback<T, const Point&> next = [s, pid, c](T a, const Point& q) {
@@ -137,7 +138,7 @@ Proc<Unit> WhileFrom(const std::shared_ptr<const WhileState<Cond>>& s) {
 // disposal error replaces the result, except after cancellation.
 template <class T, class D>
 ContParams<T> DisposingCont(const ContParams<T>& c, D dispose) {
-    auto d = std::make_shared<const D>(std::move(dispose));
+    auto d = Detail::MakeSharedSmall<const D>(std::move(dispose));
     Callback<T, const Point&> cont = [c, d](T a, const Point& p) {
         std::exception_ptr error;
         try {
@@ -247,11 +248,11 @@ Proc<Unit> ForP(R xs, F f) {
         std::conditional_t<std::ranges::input_range<const R>, const R, R>>;
     using P = std::invoke_result_t<const F&, Elem>;
     static_assert(std::is_same_v<P, Proc<Unit>>, "For needs a body that returns a process of unit");
-    auto items = std::make_shared<const R>(std::move(xs));
-    auto f2 = std::make_shared<const F>(std::move(f));
+    auto items = Detail::MakeSharedSmall<const R>(std::move(xs));
+    auto f2 = Detail::MakeSharedSmall<const F>(std::move(f));
     return Proc<Unit>([items, f2](const ProcIdPtr& pid, const ContParams<Unit>& c, const Point& p) {
         if (CancelledAtStep(c, p)) return;
-        auto e = std::make_shared<Enumerator<R>>(items);
+        auto e = Detail::MakeSharedSmall<Enumerator<R>>(items);
         // Disposing the enumerator ends the pass over the sequence.
         ContParams<Unit> c2 = DisposingCont(c, [e] { e->Dispose(); });
         Proc<Unit> step([e, f2](const ProcIdPtr& pid2, const ContParams<Unit>& c3, const Point& q) {
@@ -259,7 +260,7 @@ Proc<Unit> ForP(R xs, F f) {
             auto r = Guarded(c3, q, [&] { return (*f2)(e->Current()); });
             if (r) (*r)(pid2, c3, q);
         });
-        auto s = std::make_shared<const WhileState<std::function<bool()>>>(
+        auto s = Detail::MakeSharedSmall<const WhileState<std::function<bool()>>>(
             WhileState<std::function<bool()>>{[e] { return e->MoveNext(); }, std::move(step)});
         auto loop = Guarded(c2, p, [&] { return WhileFrom(s); });
         if (loop) (*loop)(pid, c2, p);
@@ -274,7 +275,7 @@ struct Finalizer {
 
 template <class T, class H>
 Proc<T> TryWithP(Proc<T> m, H handler) {
-    auto h = std::make_shared<const H>(std::move(handler));
+    auto h = Detail::MakeSharedSmall<const H>(std::move(handler));
     return Proc<T>(
         [m = std::move(m), h](const ProcIdPtr& pid, const ContParams<T>& c, const Point& p) {
             if (CancelledAtStep(c, p)) return;
@@ -296,7 +297,7 @@ namespace ProcBuilderImpl {
 // again before every further pass.
 template <class Cond>
 Proc<Unit> whileP(Cond cond, Proc<Unit> body) {
-    auto s = std::make_shared<const Detail::WhileState<Cond>>(
+    auto s = Detail::MakeSharedSmall<const Detail::WhileState<Cond>>(
         Detail::WhileState<Cond>{std::move(cond), std::move(body)});
     return Detail::WhileFrom(s);
 }
@@ -354,7 +355,7 @@ public:
     // m; fin runs when m ends in any way (its error replaces the result).
     template <class T, class F>
     Proc<T> TryFinally(Proc<T> m, F fin) const {
-        Detail::Finalizer r{std::make_shared<const std::function<void()>>(std::move(fin))};
+        Detail::Finalizer r{Detail::MakeSharedSmall<const std::function<void()>>(std::move(fin))};
         return Detail::UsingP(std::move(r),
                               [m = std::move(m)](const Detail::Finalizer&) { return m; });
     }

@@ -74,7 +74,7 @@ ProcId::~ProcId() {
 }
 
 ProcIdPtr ProcId::Create(const Run& run) {
-    return std::make_shared<ProcId>(Token{}, Zelmora::ContId::Create(run));
+    return Detail::MakeSharedSmall<ProcId>(Token{}, Zelmora::ContId::Create(run));
 }
 
 Zelmora::Simulation<ProcIdPtr> ProcId::Create() {

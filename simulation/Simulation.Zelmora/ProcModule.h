@@ -150,10 +150,10 @@ Proc<T> Await(Signal<T> signal) {
     return Proc<T>([signal = std::move(signal)](const ProcIdPtr& pid, const ContParams<T>& c,
                                                 const Point& p) {
         FrozenCont<T> fc = ContInvoke::freezeCont(c, p);
-        auto s = std::make_shared<std::optional<Disposable>>();
-        auto k = std::make_shared<std::optional<Disposable>>();
-        auto comp =
-            std::make_shared<const Eventive<std::optional<ContParams<T>>>>(std::move(fc.Comp));
+        auto s = Detail::MakeSharedSmall<std::optional<Disposable>>();
+        auto k = Detail::MakeSharedSmall<std::optional<Disposable>>();
+        auto comp = Detail::MakeSharedSmall<const Eventive<std::optional<ContParams<T>>>>(
+            std::move(fc.Comp));
         Disposable d1 = signal.Subscribe(SignalHandler<T>([s, k, comp](const T& a, const Point& q) {
                                              Detail::DisposeCell(s);
                                              Detail::DisposeCell(k);
@@ -198,29 +198,29 @@ auto Ap(Proc<G> mf, Proc<T> m) {
 // The results of the processes run one after another, in array order.
 template <class T>
 Proc<std::vector<T>> OfArray(std::vector<Proc<T>> ps) {
-    auto items = std::make_shared<const std::vector<Proc<T>>>(std::move(ps));
-    return Proc<std::vector<T>>(
-        [items](const ProcIdPtr& pid, const ContParams<std::vector<T>>& c, const Point& p) {
-            if (Detail::CancelledAtStep(c, p)) return;
-            auto xs = Detail::Guarded(c, p, [] { return std::make_shared<std::vector<T>>(); });
-            if (!xs) return;
-            auto list = std::move(*xs);
-            Proc<Unit> loop = ProcWorkflow::proc.For(
-                std::views::all(*items) |
-                    std::views::transform([items](const Proc<T>& m) { return m; }),
-                [list](Proc<T> m) {
-                    return ProcWorkflow::proc.Bind(std::move(m), [list](T a) {
-                        list->push_back(std::move(a));
-                        return ProcWorkflow::proc.Zero();
-                    });
+    auto items = Detail::MakeSharedSmall<const std::vector<Proc<T>>>(std::move(ps));
+    return Proc<std::vector<T>>([items](const ProcIdPtr& pid, const ContParams<std::vector<T>>& c,
+                                        const Point& p) {
+        if (Detail::CancelledAtStep(c, p)) return;
+        auto xs = Detail::Guarded(c, p, [] { return Detail::MakeSharedSmall<std::vector<T>>(); });
+        if (!xs) return;
+        auto list = std::move(*xs);
+        Proc<Unit> loop = ProcWorkflow::proc.For(
+            std::views::all(*items) |
+                std::views::transform([items](const Proc<T>& m) { return m; }),
+            [list](Proc<T> m) {
+                return ProcWorkflow::proc.Bind(std::move(m), [list](T a) {
+                    list->push_back(std::move(a));
+                    return ProcWorkflow::proc.Zero();
                 });
-            Callback<Unit, const Point&> last = [list, c](Unit, const Point& q) {
-                if (Detail::CancelledAtStep(c, q)) return;
-                auto r = Detail::Guarded(c, q, [&] { return std::vector<T>(std::move(*list)); });
-                if (r) c.Cont(std::move(*r), q);
-            };
-            loop(pid, ContInvoke::substituteCont(c, std::move(last)), p);
-        });
+            });
+        Callback<Unit, const Point&> last = [list, c](Unit, const Point& q) {
+            if (Detail::CancelledAtStep(c, q)) return;
+            auto r = Detail::Guarded(c, q, [&] { return std::vector<T>(std::move(*list)); });
+            if (r) c.Cont(std::move(*r), q);
+        };
+        loop(pid, ContInvoke::substituteCont(c, std::move(last)), p);
+    });
 }
 
 }  // namespace ProcModule

@@ -39,7 +39,8 @@ public:
     }
     static StreamItem StreamCons(T item1, Stream<T> item2) {
         StreamItem s;
-        s.cons_ = std::make_shared<const Cons>(Cons{std::move(item1), std::move(item2)});
+        s.cons_ = ::Simulation::Zelmora::Detail::MakeSharedSmall<const Cons>(
+            Cons{std::move(item1), std::move(item2)});
         return s;
     }
 
@@ -128,7 +129,8 @@ Stream<U> MapShared(std::shared_ptr<const F> f, const Stream<T>& s) {
 template <class F, class T>
 auto Map(F f, Stream<T> s) {
     using U = std::decay_t<std::invoke_result_t<const F&, const T&>>;
-    return Detail::MapShared<U>(std::make_shared<const F>(std::move(f)), s);
+    return Detail::MapShared<U>(
+        ::Simulation::Zelmora::Detail::MakeSharedSmall<const F>(std::move(f)), s);
 }
 
 // The first n items; the empty stream for n <= 0, without running s.
@@ -179,7 +181,9 @@ Stream<Arrival<A>> RandomArrivalFrom(std::shared_ptr<const Parameter<std::pair<d
 template <class A>
 Stream<Arrival<A>> RandomArrival(Parameter<std::pair<double, A>> draw) {
     return Detail::RandomArrivalFrom(
-        std::make_shared<const Parameter<std::pair<double, A>>>(std::move(draw)), std::nullopt);
+        ::Simulation::Zelmora::Detail::MakeSharedSmall<const Parameter<std::pair<double, A>>>(
+            std::move(draw)),
+        std::nullopt);
 }
 
 Stream<Arrival<double>> RandomUniform(double minimum, double maximum);
