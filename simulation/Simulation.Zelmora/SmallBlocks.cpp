@@ -15,9 +15,9 @@ namespace Simulation::Zelmora::Detail {
 namespace {
 
 constexpr std::size_t Classes = SmallBlocks::MaxSize / SmallBlocks::Step;
-// Enough for the steps of many thousands of suspended processes, and a
+// Enough for the churn of steps, and a
 // bound on what one thread keeps: Classes * MaxKept blocks at most.
-constexpr std::uint32_t MaxKept = 4096;
+constexpr std::uint32_t MaxKept = 1024;
 
 struct FreeBlock {
     FreeBlock* next;
