@@ -8,52 +8,19 @@
 // The process benchmark also counts heap allocations per resumption.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchSupport.h"
 #include "simulation/Simulation.Zelmora/EventQueue.h"
 #include "simulation/Simulation.Zelmora/Generator.h"
 #include "simulation/Simulation.Zelmora/ProcModule.h"
 #include "simulation/Simulation.Zelmora/Run.h"
 #include "simulation/Simulation.Zelmora/UniqueIdGenerator.h"
-
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-namespace {
-std::atomic<std::uint64_t> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -102,7 +69,7 @@ void BM_Processes(benchmark::State& state) {
     run->EventQueue->Run(At(*run, until), false);
 
     const std::uint64_t r0 = resumptions;
-    const std::uint64_t a0 = allocations.load();
+    const std::uint64_t a0 = Corvanta::Bench::Allocations();
     for (auto _ : state) {
         until += window;
         run->EventQueue->Run(At(*run, until), false);
@@ -110,7 +77,8 @@ void BM_Processes(benchmark::State& state) {
     const auto done = resumptions - r0;
     state.SetItemsProcessed(static_cast<std::int64_t>(done));
     state.counters["allocs/resumption"] =
-        done ? static_cast<double>(allocations.load() - a0) / static_cast<double>(done) : 0.0;
+        done ? static_cast<double>(Corvanta::Bench::Allocations() - a0) / static_cast<double>(done)
+             : 0.0;
     state.counters["live processes"] = static_cast<double>(LiveProcessCount(*run));
 }
 
@@ -194,27 +162,12 @@ void BM_StateMachines(benchmark::State& state) {
 BENCHMARK(BM_Processes)->Arg(1)->Arg(100)->Arg(10000);
 BENCHMARK(BM_StateMachines)->Arg(1)->Arg(100)->Arg(10000);
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public Corvanta::Bench::RateReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-            auto it = r.counters.find("items_per_second");
-            if (it == r.counters.end()) continue;
-            const std::string name = r.benchmark_name();
-            const auto slash = name.find('/');
-            if (slash == std::string::npos) continue;
-            rates_[name.substr(slash + 1)][name.substr(0, slash)] = it->second.value;
-        }
-    }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        for (const auto& [k, byName] : rates_) {
-            auto rate = [&byName](const char* name) {
-                auto it = byName.find(name);
-                return it == byName.end() ? std::nan("") : it->second;
-            };
+        for (const auto& [k, byName] : RatesByArgs()) {
+            auto rate = [&byName](const char* name) { return Rate(byName, name); };
             const double p = rate("BM_Processes");
             std::printf(
                 "N=%-6s processes %.3g resumptions/s; ratio to state machines on a binary heap "
@@ -222,18 +175,11 @@ public:
                 k.c_str(), p, p / rate("BM_StateMachines"));
         }
     }
-
-private:
-    std::map<std::string, std::map<std::string, double>> rates_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return Corvanta::Bench::RunBenchmarks(argc, argv, reporter);
 }

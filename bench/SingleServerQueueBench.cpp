@@ -13,55 +13,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <queue>
 #include <random>
 #include <utility>
 #include <vector>
 
+#include "bench/support/BenchSupport.h"
 #include "simulation/Simulation.Zelmora.Blocks/Blocks.h"
 #include "simulation/Simulation.Zelmora.Blocks/GeneratorBlock.h"
 #include "simulation/Simulation.Zelmora/SimulationModule.h"
 #include "simulation/Simulation.Zelmora/Stream.h"
-
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-namespace {
-std::int64_t liveAllocations = 0;
-std::int64_t allAllocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++liveAllocations;
-    ++allAllocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    ++liveAllocations;
-    ++allAllocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    if (p) --liveAllocations;
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    if (p) --liveAllocations;
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    if (p) --liveAllocations;
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    if (p) --liveAllocations;
-    std::free(p);
-}
 
 namespace {
 
@@ -113,8 +75,8 @@ BlockResult RunBlocks(const Times& times) {
         N, Z::StreamModule::RandomArrival(
                Z::Parameter<std::pair<double, double>>([data, nextGap, result](const Z::Run&) {
                    const std::size_t i = (*nextGap)++;
-                   if (i == N / 10) result->liveAtTenth = liveAllocations;
-                   if (i == N - 1) result->liveAtEnd = liveAllocations;
+                   if (i == N / 10) result->liveAtTenth = Corvanta::Bench::LiveAllocations();
+                   if (i == N - 1) result->liveAtEnd = Corvanta::Bench::LiveAllocations();
                    return std::pair<double, double>(data->gaps[i], 0.0);
                })));
     auto advance = B::BlockModule::ArrC<T>([data, nextService](const T& t) {
@@ -185,11 +147,11 @@ void BM_SingleServerQueue(benchmark::State& state) {
     double w2 = 0, w3 = 0;
     double allocationsPerTransact = 0;
     for (auto _ : state) {
-        const std::int64_t before = allAllocations;
+        const std::uint64_t before = Corvanta::Bench::Allocations();
         auto t0 = Clock::now();
         r = RunBlocks(times);
         auto t1 = Clock::now();
-        allocationsPerTransact = static_cast<double>(allAllocations - before) / N;
+        allocationsPerTransact = static_cast<double>(Corvanta::Bench::Allocations() - before) / N;
         w2 = RunTwoEvent(times);
         auto t2 = Clock::now();
         w3 = RunLindley(times);
@@ -216,4 +178,7 @@ BENCHMARK(BM_SingleServerQueue)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::ConsoleReporter reporter;
+    return Corvanta::Bench::RunBenchmarks(argc, argv, reporter);
+}
