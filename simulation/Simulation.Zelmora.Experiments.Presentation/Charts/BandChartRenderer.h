@@ -62,8 +62,7 @@ public:
                                    const std::vector<Color>& colors);
 
 protected:
-    // The statistics cells are made per iteration of the experiment's run
-    // specification.
+    // The statistics cells are made per iteration of the experiment's Specs.
     BandChartRenderer(BandKind kind, BandChartSettings settings,
                       const ExperimentContext<ExperimentWriter>& context);
 
