@@ -216,8 +216,10 @@ struct MemoSlot {
 // whole size is reserved when it is made, so filling it never reallocates.
 template <class T>
 struct DynamicsMemoTable {
-    explicit DynamicsMemoTable(const Specs& specs)
-        : iterationCount(specs.IterationCount()), phaseCount(specs.PhaseCount()) {
+    explicit DynamicsMemoTable(const Run& r)
+        : runId(r.UniqueId),
+          iterationCount(r.Specs.IterationCount()),
+          phaseCount(r.Specs.PhaseCount()) {
         if (iterationCount > 0)
             values.reserve(std::size_t(iterationCount) * std::size_t(phaseCount));
     }
@@ -231,6 +233,7 @@ struct DynamicsMemoTable {
             values.push_back(MemoSlot<T>{std::move(value)});
     }
 
+    const std::uint64_t runId;
     const std::int32_t iterationCount;
     const std::int32_t phaseCount;
     std::int32_t nextIteration = 0;
@@ -246,8 +249,7 @@ public:
     // and phase is computed first, in order, by step(q) at its point q.
     template <class Step>
     const T& Lookup(const Point& p, Step&& step) const {
-        DynamicsMemoTable<T>& t = *cell_.Get(
-            *p.Run, [](const Run& r) { return std::make_unique<DynamicsMemoTable<T>>(r.Specs); });
+        DynamicsMemoTable<T>& t = TableFor(*p.Run);
         const std::int32_t k = p.Iteration;
         const std::int32_t h = p.Phase;
         if (k < 0 || k >= t.iterationCount || h < 0 || h >= t.phaseCount)
@@ -258,6 +260,23 @@ public:
     }
 
 private:
+    // The run's table, through the cached pointer when it is the run's own;
+    // any other case goes through the cell, which binds or refuses the run.
+    DynamicsMemoTable<T>& TableFor(const Run& r) const {
+        DynamicsMemoTable<T>* t = table_.load(std::memory_order_acquire);
+        if (t && t->runId == r.UniqueId) [[likely]]
+            return *t;
+        return Bind(r);
+    }
+
+    [[gnu::noinline]] DynamicsMemoTable<T>& Bind(const Run& r) const {
+        DynamicsMemoTable<T>* t =
+            cell_.Get(r, [](const Run& q) { return std::make_unique<DynamicsMemoTable<T>>(q); })
+                .get();
+        table_.store(t, std::memory_order_release);
+        return *t;
+    }
+
     // Computes (next iteration, next phase) up to p's (k, h) in order and
     // returns the value of (k, h); out of line, as it runs once per slot.
     template <class Step>
@@ -283,6 +302,9 @@ private:
     }
 
     SimulationMemoCell<std::unique_ptr<DynamicsMemoTable<T>>> cell_;
+    // The table of the cell's one entry once it is known; it never changes
+    // after that, so several threads may store the same pointer.
+    mutable std::atomic<DynamicsMemoTable<T>*> table_{nullptr};
 };
 
 template <class T>
