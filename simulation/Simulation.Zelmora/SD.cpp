@@ -50,6 +50,13 @@ public:
     Dynamics<double> Self() const { return Dynamics<double>(std::make_shared<const SelfFn>(this)); }
 
 private:
+    struct IterationTimes {
+        const Specs* specs = nullptr;
+        std::int32_t iteration = 0;
+        std::int32_t phases = 0;
+        double time[4] = {};
+    };
+
     class SelfFn final : public ComputationFn<double, Point> {
     public:
         explicit SelfFn(const IntegFn* owner) : owner_(owner) {}
@@ -64,11 +71,42 @@ private:
     }
 
     // The auxiliary point of iteration n and phase g, in p's run, with p's priority.
-    static Point At(const Point& p, std::int32_t n, std::int32_t g) {
-        return Point{p.Run, p.Specs, SpecsModule::integTime(*p.Specs, n, g), p.Priority, n, g};
+    Point At(const Point& p, std::int32_t n, std::int32_t g) const {
+        return Point{p.Run, p.Specs, TimeAt(*p.Specs, n, g), p.Priority, n, g};
+    }
+
+    // The grid time of (n, g).  A Runge-Kutta step reads the times of its own
+    // iteration or the one before, several times over, so the times of the last two
+    // iterations are kept (by parity), each computed by integTime as before.
+    double TimeAt(const Specs& specs, std::int32_t n, std::int32_t g) const {
+        // An Euler step reads one time of the iteration before: nothing to share.
+        if (specs.Method == Method::Euler) return SpecsModule::integTime(specs, n, g);
+        IterationTimes& e = times_[n & 1];
+        if (e.specs != &specs || e.iteration != n || g >= e.phases) [[unlikely]]
+            return FillTimes(e, specs, n, g);
+        return e.time[g];
+    }
+
+    [[gnu::noinline]] static double FillTimes(IterationTimes& e, const Specs& specs, std::int32_t n,
+                                              std::int32_t g) {
+        const std::int32_t phases = specs.PhaseCount();
+        if (g < 0 || g >= phases || phases > 4)
+            return SpecsModule::integTime(specs, n, g);  // its own error for a bad phase
+        e.specs = nullptr;  // left invalid if a time cannot be computed
+        for (std::int32_t h = 0; h < phases; ++h) e.time[h] = SpecsModule::integTime(specs, n, h);
+        e.specs = &specs;
+        e.iteration = n;
+        e.phases = phases;
+        return e.time[g];
     }
 
     const Dynamics<double>& Derivative() const {
+        if (derivative_) [[likely]]
+            return derivative_;
+        return ForceDerivative();
+    }
+
+    [[gnu::noinline]] const Dynamics<double>& ForceDerivative() const {
         if (!derivative_) {
             if (forcing_)
                 throw Corvanta::Base::InvalidOperationException(
@@ -181,6 +219,7 @@ private:
     mutable DerivativeFactory factory_;
     mutable Dynamics<double> derivative_;
     mutable bool forcing_ = false;
+    mutable IterationTimes times_[2];
     const Dynamics<double> init_;
     Zelmora::Detail::DynamicsMemoCore<double> core_;
 };
