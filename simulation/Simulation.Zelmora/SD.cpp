@@ -66,9 +66,16 @@ private:
         const IntegFn* owner_;
     };
 
-    double Lookup(const Point& p) const {
-        return core_.Lookup(p, [this](const Point& q) { return Step(q); });
-    }
+    // The memo's step: the integration step, and the grid times it keeps.
+    struct Stepper {
+        const IntegFn* self;
+        double operator()(const Point& q) const { return self->Step(q); }
+        double GridTime(const Specs& specs, std::int32_t n, std::int32_t g) const {
+            return self->TimeAt(specs, n, g);
+        }
+    };
+
+    double Lookup(const Point& p) const { return core_.Lookup(p, Stepper{this}); }
 
     // The auxiliary point of iteration n and phase g, in p's run, with p's priority.
     Point At(const Point& p, std::int32_t n, std::int32_t g) const {
