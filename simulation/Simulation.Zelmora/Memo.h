@@ -319,9 +319,11 @@ private:
 
 template <class T>
 struct Memo0Table {
-    explicit Memo0Table(const Specs& specs) : iterationCount(specs.IterationCount()) {
+    explicit Memo0Table(const Run& r)
+        : runId(r.UniqueId), iterationCount(r.Specs.IterationCount()) {
         if (iterationCount > 0) values.reserve(std::size_t(iterationCount));
     }
+    const std::uint64_t runId;
     const std::int32_t iterationCount;
     std::vector<MemoSlot<T>> values;  // filled = values.size() in the ordinary case
     std::int32_t filled = 0;
@@ -334,8 +336,7 @@ public:
     // The value of p's iteration (p at phase 0).
     template <class Step>
     const T& Lookup(const Point& p, Step&& step) const {
-        Memo0Table<T>& t = *cell_.Get(
-            *p.Run, [](const Run& r) { return std::make_unique<Memo0Table<T>>(r.Specs); });
+        Memo0Table<T>& t = TableFor(*p.Run);
         const std::int32_t k = p.Iteration;
         if (k < 0 || k >= t.iterationCount) ThrowPointOutsideMemoTable(p, t.iterationCount, 1);
         if (k < t.filled) return t.values[std::size_t(k)].value;
@@ -343,6 +344,21 @@ public:
     }
 
 private:
+    // As in DynamicsMemoCore: the cached table when it is the run's own.
+    Memo0Table<T>& TableFor(const Run& r) const {
+        Memo0Table<T>* t = table_.load(std::memory_order_acquire);
+        if (t && t->runId == r.UniqueId) [[likely]]
+            return *t;
+        return Bind(r);
+    }
+
+    [[gnu::noinline]] Memo0Table<T>& Bind(const Run& r) const {
+        Memo0Table<T>* t =
+            cell_.Get(r, [](const Run& q) { return std::make_unique<Memo0Table<T>>(q); }).get();
+        table_.store(t, std::memory_order_release);
+        return *t;
+    }
+
     template <class Step>
     [[gnu::noinline]] static const T& Fill(Memo0Table<T>& t, const Point& p, Step& step) {
         const std::int32_t k = p.Iteration;
@@ -361,6 +377,7 @@ private:
     }
 
     SimulationMemoCell<std::unique_ptr<Memo0Table<T>>> cell_;
+    mutable std::atomic<Memo0Table<T>*> table_{nullptr};
 };
 
 }  // namespace Detail
