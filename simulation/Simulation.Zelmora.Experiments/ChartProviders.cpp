@@ -44,23 +44,25 @@ ExperimentRendererPtr XYChartProvider::CreateRenderer(
     return Detail::CreateRegisteredRenderer(*this, context);
 }
 
-DeviationChartProvider::DeviationChartProvider(ResultPanelPtr panel)
-    : SectionProvider(std::move(panel), "Deviation Chart",
-                      "It shows the Deviation chart by rule 3-sigma."),
-      width_(640),
+BandChartProviderSettings::BandChartProviderSettings()
+    : width_(640),
       transform_(IdentityTransform()),
       series_(IdentityTransform()),
       seriesColors_(ColorModule::Predefined()) {}
 
-void DeviationChartProvider::SetTransform(Results::ResultTransform value) {
+void BandChartProviderSettings::SetTransform(Results::ResultTransform value) {
     transform_ = value ? std::move(value) : IdentityTransform();
 }
-void DeviationChartProvider::SetSeries(Results::ResultTransform value) {
+void BandChartProviderSettings::SetSeries(Results::ResultTransform value) {
     series_ = value ? std::move(value) : IdentityTransform();
 }
-void DeviationChartProvider::SetSeriesColors(std::vector<Color> value) {
+void BandChartProviderSettings::SetSeriesColors(std::vector<Color> value) {
     seriesColors_ = CheckedColors(std::move(value));
 }
+
+DeviationChartProvider::DeviationChartProvider(ResultPanelPtr panel)
+    : SectionProvider(std::move(panel), "Deviation Chart",
+                      "It shows the Deviation chart by rule 3-sigma.") {}
 
 ExperimentRendererPtr DeviationChartProvider::CreateRenderer(
     const ExperimentContext<ExperimentWriter>& context) const {
@@ -68,21 +70,7 @@ ExperimentRendererPtr DeviationChartProvider::CreateRenderer(
 }
 
 ExtremumChartProvider::ExtremumChartProvider(ResultPanelPtr panel)
-    : SectionProvider(std::move(panel), "Extremum Chart", "It shows the Extremum chart."),
-      width_(640),
-      transform_(IdentityTransform()),
-      series_(IdentityTransform()),
-      seriesColors_(ColorModule::Predefined()) {}
-
-void ExtremumChartProvider::SetTransform(Results::ResultTransform value) {
-    transform_ = value ? std::move(value) : IdentityTransform();
-}
-void ExtremumChartProvider::SetSeries(Results::ResultTransform value) {
-    series_ = value ? std::move(value) : IdentityTransform();
-}
-void ExtremumChartProvider::SetSeriesColors(std::vector<Color> value) {
-    seriesColors_ = CheckedColors(std::move(value));
-}
+    : SectionProvider(std::move(panel), "Extremum Chart", "It shows the Extremum chart.") {}
 
 ExperimentRendererPtr ExtremumChartProvider::CreateRenderer(
     const ExperimentContext<ExperimentWriter>& context) const {

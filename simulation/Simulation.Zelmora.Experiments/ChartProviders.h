@@ -58,61 +58,55 @@ private:
     std::vector<Color> seriesColors_;
 };
 
+// The settings that the deviation and the extremum charts share.
+class BandChartProviderSettings {
+public:
+    std::int32_t Width() const noexcept { return width_; }
+    void SetWidth(std::int32_t value) noexcept { width_ = value; }
+    // Always Width x 5 / 8.
+    std::int32_t Height() const noexcept { return HeightOfWidth(width_); }
+    const Results::ResultTransform& Transform() const noexcept { return transform_; }
+    void SetTransform(Results::ResultTransform value);
+    const Results::ResultTransform& Series() const noexcept { return series_; }
+    void SetSeries(Results::ResultTransform value);
+    const std::vector<Color>& SeriesColors() const noexcept { return seriesColors_; }
+    void SetSeriesColors(std::vector<Color> value);
+
+protected:
+    // Width 640, identity transform and series, the predefined colours.
+    BandChartProviderSettings();
+
+private:
+    std::int32_t width_;
+    Results::ResultTransform transform_;
+    Results::ResultTransform series_;
+    std::vector<Color> seriesColors_;
+};
+
 // The deviation chart over all runs: mean and 3-sigma band of every value in time.
 class DeviationChartProvider final : public SectionProvider,
+                                     public BandChartProviderSettings,
                                      public IExperimentProvider<ExperimentWriter> {
 public:
     // The title "Deviation Chart" and its description; the other settings at their defaults.
     explicit DeviationChartProvider(ResultPanelPtr panel);
 
-    std::int32_t Width() const noexcept { return width_; }
-    void SetWidth(std::int32_t value) noexcept { width_ = value; }
-    // Always Width x 5 / 8.
-    std::int32_t Height() const noexcept { return HeightOfWidth(width_); }
-    const Results::ResultTransform& Transform() const noexcept { return transform_; }
-    void SetTransform(Results::ResultTransform value);
-    const Results::ResultTransform& Series() const noexcept { return series_; }
-    void SetSeries(Results::ResultTransform value);
-    const std::vector<Color>& SeriesColors() const noexcept { return seriesColors_; }
-    void SetSeriesColors(std::vector<Color> value);
-
     ExperimentRendererPtr CreateRenderer(
         const ExperimentContext<ExperimentWriter>& context) const override;
-
-private:
-    std::int32_t width_;
-    Results::ResultTransform transform_;
-    Results::ResultTransform series_;
-    std::vector<Color> seriesColors_;
 };
 
 // The extremum chart over all runs: the minimum and maximum of every value in time.
 class ExtremumChartProvider final : public SectionProvider,
+                                    public BandChartProviderSettings,
                                     public IExperimentProvider<ExperimentWriter> {
 public:
     // The title "Extremum Chart" and its description; the other settings at their defaults.
     explicit ExtremumChartProvider(ResultPanelPtr panel);
 
-    std::int32_t Width() const noexcept { return width_; }
-    void SetWidth(std::int32_t value) noexcept { width_ = value; }
-    // Always Width x 5 / 8.
-    std::int32_t Height() const noexcept { return HeightOfWidth(width_); }
-    const Results::ResultTransform& Transform() const noexcept { return transform_; }
-    void SetTransform(Results::ResultTransform value);
-    const Results::ResultTransform& Series() const noexcept { return series_; }
-    void SetSeries(Results::ResultTransform value);
-    const std::vector<Color>& SeriesColors() const noexcept { return seriesColors_; }
-    void SetSeriesColors(std::vector<Color> value);
-
     ExperimentRendererPtr CreateRenderer(
         const ExperimentContext<ExperimentWriter>& context) const override;
-
-private:
-    std::int32_t width_;
-    Results::ResultTransform transform_;
-    Results::ResultTransform series_;
-    std::vector<Color> seriesColors_;
 };
+
 
 // The histogram of the final values of all runs.
 class LastValueHistogramProvider final : public SectionProvider,
