@@ -1,4 +1,3 @@
-// links: zelmora_blocks zelmora
 // The storage's delay chain under a long waiting line: N waiting requests
 // of 2 to 9 units in transact order, and one request of 1 unit at the back.
 // Each pass gives back one unit, so only the small request at the back fits:

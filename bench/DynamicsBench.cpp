@@ -1,4 +1,3 @@
-// links: zelmora
 // Invocations per second of a small dynamics expression tree, (time * 2 - 1)
 // / 3 built from the dynamics arithmetic, beside the same arithmetic written
 // as a plain C++ function of the point; the closing line gives the tree's

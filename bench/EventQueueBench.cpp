@@ -1,4 +1,3 @@
-// links: zelmora
 // The hold model of the event queue: K pending events, each of which, when
 // it runs, schedules itself again at its time plus a pre-drawn exponential
 // gap.  The run's EventQueue is set beside a hand-written binary heap of

@@ -1,4 +1,3 @@
-// links: zelmora_experiments zelmora_results zelmora TBB::tbb
 // Experiments of 1, P, 10P and 1,000 runs of a chain of 100 stocks
 // (s0' = 1 - k s0, si' = k s(i-1) - k si, Euler, 201 integration times),
 // executed on one processor and on all P logical processors, without
@@ -27,8 +26,8 @@
 #include <vector>
 
 #include "bench/support/BenchSupport.h"
-#include "simulation/Simulation.Zelmora.Experiments/ExperimentIterationModule.h"
-#include "simulation/Simulation.Zelmora.Experiments/TablePanelProvider.h"
+#include "simulation/Simulation.Zelmora.Experiments.Iterations/ExperimentIterationModule.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/TablePanelProvider.h"
 #include "simulation/Simulation.Zelmora.Results/ResultItems.h"
 #include "simulation/Simulation.Zelmora.Results/ResultSet.h"
 #include "simulation/Simulation.Zelmora.Results/ResultTransform.h"

@@ -1,4 +1,3 @@
-// links: zelmora
 // N processes, each looping a hold of an exponential time drawn from the
 // run's generator.  The processes (While, Bind, a lifted draw and Hold, on
 // the run's event queue) are set beside hand-written state machines on a

@@ -1,4 +1,3 @@
-// links: zelmora_blocks zelmora
 // The single-server queue of blocks (generate, queue, seize, depart,
 // advance, release, terminate) for a million transacts, beside a
 // hand-written two-event simulation (arrival and departure events on a

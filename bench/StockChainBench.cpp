@@ -1,4 +1,3 @@
-// links: zelmora
 // A chain of N stocks, each flowing into the next: s0' = 1 - k s0 and
 // si' = k s(i-1) - k si, integrated by SD::Integ (Euler and fourth-order
 // Runge-Kutta) and read at every integration time, beside a plain C++ loop

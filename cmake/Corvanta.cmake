@@ -1,24 +1,31 @@
-# corvanta_library(NAME DIRS DEPS deps...)
-# Builds NAME from every .cpp in DIRS (a header-only folder gives an
-# INTERFACE library) and, when tests/<dir> holds tests, a GoogleTest
-# executable NAME_tests registered with CTest.
-function(corvanta_library name dirs)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  set(sources "")
-  set(headers "")
-  set(testsources "")
-  foreach(dir IN LISTS dirs)
-    file(GLOB_RECURSE s CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-    file(GLOB_RECURSE h CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.h)
-    file(GLOB_RECURSE t CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
-    list(APPEND sources ${s})
-    list(APPEND headers ${h})
-    list(APPEND testsources ${t})
-  endforeach()
+# corvanta_library(NAME DIR dir [DEPS libs...] [TEST_DEPS libs...])
+#
+# One folder is one library: NAME is built from every .cpp under DIR (a
+# folder of headers only gives an INTERFACE library) and, when tests/DIR
+# holds tests, a GoogleTest executable NAME_tests registered with CTest.
+#
+# DEPS are what the library stands on: libraries of this project and
+# imported targets (TBB::tbb, Qt6::Gui, ...).  The project libraries among
+# them, taken transitively, are the only ones whose headers the library may
+# include; the `layering` test checks every include against that list.
+# TEST_DEPS are further libraries that only the tests link.  A test folder
+# may bring its own main (set-up before the tests run); it takes precedence
+# over the one of GTest::gtest_main.
+function(corvanta_library name)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS;TEST_DEPS" ${ARGN})
+  set(dir ${ARG_DIR})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.h)
+  file(GLOB_RECURSE testsources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
   set(deps "")
+  set(projectdeps "")
   foreach(d IN LISTS ARG_DEPS)
     if(TARGET ${d})
       list(APPEND deps ${d})
+      get_target_property(isours ${d} CORVANTA_DIR)
+      if(isours)
+        list(APPEND projectdeps ${d})
+      endif()
     endif()
   endforeach()
   if(sources)
@@ -32,32 +39,72 @@ function(corvanta_library name dirs)
   else()
     return()
   endif()
+  set_target_properties(${name} PROPERTIES CORVANTA_DIR ${dir} CORVANTA_DEPS "${projectdeps}")
+  set_property(GLOBAL APPEND PROPERTY CORVANTA_LIBRARIES ${name})
+
+  set(testdeps "")
+  foreach(d IN LISTS ARG_TEST_DEPS)
+    if(TARGET ${d})
+      list(APPEND testdeps ${d})
+    endif()
+  endforeach()
+  set_target_properties(${name} PROPERTIES CORVANTA_TEST_DEPS "${testdeps}")
   if(CORVANTA_TESTS AND testsources)
     add_executable(${name}_tests ${testsources})
     target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    target_link_libraries(${name}_tests PRIVATE ${name} GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name}_tests PRIVATE ${name} ${testdeps} corvanta_test_support
+                          GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
                          PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()
 endfunction()
 
-# Every bench/*.cpp is one Google Benchmark program linked with all layers
-# it names in a "// links: a b c" line and with the support code of
-# bench/support/, built once.  The support library replaces the global
-# allocation functions, so no program defines its own.
-function(corvanta_benchmarks dir)
-  file(GLOB benches CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-  file(GLOB support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/support/*.cpp
-       ${CMAKE_SOURCE_DIR}/${dir}/support/*.h)
-  add_library(bench_support STATIC ${support})
-  target_include_directories(bench_support PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(bench_support PUBLIC benchmark::benchmark)
-  foreach(src IN LISTS benches)
-    get_filename_component(n ${src} NAME_WE)
-    file(STRINGS ${src} links REGEX "^// links:")
-    string(REPLACE "// links:" "" links "${links}")
-    separate_arguments(links)
-    add_executable(bench_${n} ${src})
-    target_link_libraries(bench_${n} PRIVATE ${links} bench_support)
+# Writes, for the `layering` test, every library's folder and the project
+# libraries it may include from (itself and its DEPS, transitively; for its
+# tests also the TEST_DEPS).
+function(corvanta_write_layering file)
+  get_property(libs GLOBAL PROPERTY CORVANTA_LIBRARIES)
+  set(out "set(LIBS \"${libs}\")\n")
+  foreach(lib IN LISTS libs)
+    get_target_property(dir ${lib} CORVANTA_DIR)
+    _corvanta_closure(${lib} closure)
+    get_target_property(testdeps ${lib} CORVANTA_TEST_DEPS)
+    set(testclosure ${closure})
+    foreach(t IN LISTS testdeps)
+      get_target_property(isours ${t} CORVANTA_DIR)
+      if(isours)
+        _corvanta_closure(${t} c)
+        list(APPEND testclosure ${c})
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES testclosure)
+    string(APPEND out "set(DIR_${lib} \"${dir}\")\n")
+    string(APPEND out "set(ALLOWED_${lib} \"${closure}\")\n")
+    string(APPEND out "set(TEST_ALLOWED_${lib} \"${testclosure}\")\n")
   endforeach()
+  file(WRITE ${file} "${out}")
+endfunction()
+
+function(_corvanta_closure lib outvar)
+  set(result ${lib})
+  set(todo ${lib})
+  while(todo)
+    list(POP_FRONT todo cur)
+    get_target_property(ds ${cur} CORVANTA_DEPS)
+    foreach(d IN LISTS ds)
+      if(NOT d IN_LIST result)
+        list(APPEND result ${d})
+        list(APPEND todo ${d})
+      endif()
+    endforeach()
+  endwhile()
+  set(${outvar} ${result} PARENT_SCOPE)
+endfunction()
+
+# corvanta_benchmark(NAME LINKS libs...): bench/NAME.cpp as the Google
+# Benchmark program bench_NAME, with the support code of bench/support/.
+function(corvanta_benchmark name)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  add_executable(bench_${name} ${CMAKE_SOURCE_DIR}/bench/${name}.cpp)
+  target_link_libraries(bench_${name} PRIVATE ${ARG_LINKS} bench_support)
 endfunction()

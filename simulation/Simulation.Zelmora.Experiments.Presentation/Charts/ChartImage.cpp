@@ -7,7 +7,7 @@
 
 #include "basis/base/Errors.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Plot/PlotExporter.h"
-#include "simulation/Simulation.Zelmora.Experiments/SectionBlocks.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/SectionBlocks.h"
 
 namespace Simulation::Zelmora::Experiments::Presentation {
 

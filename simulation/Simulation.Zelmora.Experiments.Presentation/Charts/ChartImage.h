@@ -11,8 +11,8 @@
 
 #include "basis/base/FormatProvider.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Plot/PlotModel.h"
-#include "simulation/Simulation.Zelmora.Experiments/PanelContent.h"
-#include "simulation/Simulation.Zelmora.Experiments/ProviderSupport.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/PanelContent.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/ProviderSupport.h"
 
 namespace Simulation::Zelmora::Experiments::Presentation {
 

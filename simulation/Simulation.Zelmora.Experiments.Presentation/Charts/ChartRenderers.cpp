@@ -7,9 +7,9 @@
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Charts/LastValueHistogramRenderer.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Charts/TimeSeriesRenderer.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Charts/XYChartRenderer.h"
-#include "simulation/Simulation.Zelmora.Experiments/ChartProviders.h"
-#include "simulation/Simulation.Zelmora.Experiments/ProviderSupport.h"
-#include "simulation/Simulation.Zelmora.Experiments/TimeSeriesProvider.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/ChartProviders.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/ProviderSupport.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/TimeSeriesProvider.h"
 
 namespace Simulation::Zelmora::Experiments::Presentation {
 

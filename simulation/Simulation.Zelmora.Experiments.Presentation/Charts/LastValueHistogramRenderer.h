@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Plot/PlotModel.h"
-#include "simulation/Simulation.Zelmora.Experiments/ChartProviders.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/ChartProviders.h"
 #include "simulation/Simulation.Zelmora.Experiments/ExperimentContext.h"
 #include "simulation/Simulation.Zelmora.Experiments/ExperimentWriter.h"
 #include "simulation/Simulation.Zelmora.Experiments/Histogram.h"

@@ -7,8 +7,8 @@
 
 #include "basis/base/Errors.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Charts/ChartImage.h"
-#include "simulation/Simulation.Zelmora.Experiments/ProviderSupport.h"
-#include "simulation/Simulation.Zelmora.Experiments/SectionBlocks.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/ProviderSupport.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/SectionBlocks.h"
 #include "simulation/Simulation.Zelmora.Results/ResultSet.h"
 #include "simulation/Simulation.Zelmora.Results/ResultSignal.h"
 #include "simulation/Simulation.Zelmora/EventiveModule.h"

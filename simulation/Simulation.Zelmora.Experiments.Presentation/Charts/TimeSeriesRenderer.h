@@ -13,8 +13,8 @@
 #include "simulation/Simulation.Zelmora.Experiments/ExperimentContext.h"
 #include "simulation/Simulation.Zelmora.Experiments/ExperimentWriter.h"
 #include "simulation/Simulation.Zelmora.Experiments/IExperimentProvider.h"
-#include "simulation/Simulation.Zelmora.Experiments/PanelContent.h"
-#include "simulation/Simulation.Zelmora.Experiments/TimeSeriesProvider.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/PanelContent.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/TimeSeriesProvider.h"
 
 namespace Simulation::Zelmora::Experiments::Presentation {
 

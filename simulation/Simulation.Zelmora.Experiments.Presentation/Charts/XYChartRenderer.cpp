@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "basis/base/Errors.h"
-#include "simulation/Simulation.Zelmora.Experiments/PanelContent.h"
-#include "simulation/Simulation.Zelmora.Experiments/ProviderSupport.h"
-#include "simulation/Simulation.Zelmora.Experiments/SectionBlocks.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/PanelContent.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/ProviderSupport.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/SectionBlocks.h"
 #include "simulation/Simulation.Zelmora.Results/ResultSet.h"
 #include "simulation/Simulation.Zelmora.Results/ResultSignal.h"
 #include "simulation/Simulation.Zelmora/EventiveModule.h"

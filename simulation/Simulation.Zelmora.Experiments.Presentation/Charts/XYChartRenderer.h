@@ -12,7 +12,7 @@
 
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Charts/ChartImage.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Plot/PlotModel.h"
-#include "simulation/Simulation.Zelmora.Experiments/ChartProviders.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/ChartProviders.h"
 #include "simulation/Simulation.Zelmora.Experiments/ExperimentContext.h"
 #include "simulation/Simulation.Zelmora.Experiments/ExperimentWriter.h"
 #include "simulation/Simulation.Zelmora.Experiments/IExperimentProvider.h"

@@ -15,7 +15,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "simulation/Simulation.Zelmora.Experiments/PanelContent.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/PanelContent.h"
 
 namespace Simulation::Zelmora::Experiments::Presentation {
 

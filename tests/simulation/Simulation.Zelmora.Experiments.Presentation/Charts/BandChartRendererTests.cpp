@@ -2,7 +2,7 @@
 #include "ChartTestSupport.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Charts/BandChartRenderer.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Charts/ChartRenderers.h"
-#include "simulation/Simulation.Zelmora.Experiments/ChartProviders.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/ChartProviders.h"
 #include "simulation/Simulation.Zelmora/SamplingStats.h"
 // clang-format on
 

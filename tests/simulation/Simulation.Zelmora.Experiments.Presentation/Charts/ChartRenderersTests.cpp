@@ -5,9 +5,9 @@
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Charts/LastValueHistogramRenderer.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Charts/TimeSeriesRenderer.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Charts/XYChartRenderer.h"
-#include "simulation/Simulation.Zelmora.Experiments/ChartProviders.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/ChartProviders.h"
 #include "simulation/Simulation.Zelmora.Experiments/ExperimentFilePath.h"
-#include "simulation/Simulation.Zelmora.Experiments/TimeSeriesProvider.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/TimeSeriesProvider.h"
 // clang-format on
 
 #include <gtest/gtest.h>

@@ -7,10 +7,10 @@
 // macro would rewrite their parameter names.
 // clang-format off
 // The support of the experiments' own tests, found through the tests folder.
-#include "simulation/Simulation.Zelmora.Experiments/ExperimentTestSupport.h"
+#include "tests/support/ExperimentTestSupport.h"
 #include "simulation/Simulation.Zelmora.Experiments/Experiment.h"
-#include "simulation/Simulation.Zelmora.Experiments/ExperimentIterationModule.h"
-#include "simulation/Simulation.Zelmora.Experiments/PanelContent.h"
+#include "simulation/Simulation.Zelmora.Experiments.Iterations/ExperimentIterationModule.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/PanelContent.h"
 #include "simulation/Simulation.Zelmora.Results/ResultItems.h"
 #include "simulation/Simulation.Zelmora.Results/ResultSet.h"
 #include "simulation/Simulation.Zelmora.Results/ResultValue.h"

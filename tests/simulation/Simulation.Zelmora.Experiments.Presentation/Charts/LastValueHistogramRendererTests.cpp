@@ -2,7 +2,7 @@
 #include "ChartTestSupport.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Charts/ChartRenderers.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Charts/LastValueHistogramRenderer.h"
-#include "simulation/Simulation.Zelmora.Experiments/ChartProviders.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/ChartProviders.h"
 // clang-format on
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "ChartTestSupport.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Charts/ChartRenderers.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Charts/XYChartRenderer.h"
-#include "simulation/Simulation.Zelmora.Experiments/ChartProviders.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/ChartProviders.h"
 #include "simulation/Simulation.Zelmora/EventiveModule.h"
 #include "simulation/Simulation.Zelmora/Ref.h"
 // clang-format on

@@ -4,7 +4,7 @@
 // of further settings (selections, filters) that the providers share.
 #include <string>
 
-#include "simulation/Simulation.Zelmora.Experiments/PanelContent.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/PanelContent.h"
 #include "simulation/Simulation.Zelmora.Results/ResultTransform.h"
 #include "simulation/Simulation.Zelmora/Computation.h"
 

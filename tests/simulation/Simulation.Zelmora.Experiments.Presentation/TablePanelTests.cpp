@@ -5,9 +5,9 @@
 #include <variant>
 #include <vector>
 
-#include "ExperimentTestSupport.h"
-#include "simulation/Simulation.Zelmora.Experiments/CsvText.h"
-#include "simulation/Simulation.Zelmora.Experiments/TablePanelProvider.h"
+#include "tests/support/ExperimentTestSupport.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/CsvText.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/TablePanelProvider.h"
 #include "simulation/Simulation.Zelmora.Results/ResultItems.h"
 #include "simulation/Simulation.Zelmora/DynamicsModule.h"
 

@@ -13,9 +13,9 @@
 
 #include "basis/base/CultureInfo.h"
 #include "simulation/Simulation.Zelmora.Experiments/Experiment.h"
-#include "simulation/Simulation.Zelmora.Experiments/ExperimentIterationModule.h"
+#include "simulation/Simulation.Zelmora.Experiments.Iterations/ExperimentIterationModule.h"
 #include "simulation/Simulation.Zelmora.Experiments/IExperimentProvider.h"
-#include "simulation/Simulation.Zelmora.Experiments/PanelContent.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/PanelContent.h"
 #include "simulation/Simulation.Zelmora.Results/ResultItems.h"
 #include "simulation/Simulation.Zelmora.Results/ResultSet.h"
 #include "simulation/Simulation.Zelmora.Results/ResultSource.h"

@@ -1,10 +1,10 @@
-#include "simulation/Simulation.Zelmora.Experiments/LastValueStatsPanelRenderer.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/LastValueStatsPanelRenderer.h"
 
 #include <utility>
 
 #include "basis/base/Errors.h"
 #include "basis/base/NumberFormatInfo.h"
-#include "simulation/Simulation.Zelmora.Experiments/SectionBlocks.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/SectionBlocks.h"
 #include "simulation/Simulation.Zelmora.Results/ResultId.h"
 #include "simulation/Simulation.Zelmora.Results/ResultSet.h"
 #include "simulation/Simulation.Zelmora/Signal.h"

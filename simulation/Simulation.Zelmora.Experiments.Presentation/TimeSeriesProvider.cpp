@@ -1,4 +1,4 @@
-#include "simulation/Simulation.Zelmora.Experiments/TimeSeriesProvider.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/TimeSeriesProvider.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "simulation/Simulation.Zelmora.Experiments/ExperimentIterationModule.h"
+#include "simulation/Simulation.Zelmora.Experiments.Iterations/ExperimentIterationModule.h"
 
 #include <oneapi/tbb/task_group.h>
 

@@ -1,9 +1,9 @@
-#include "simulation/Simulation.Zelmora.Experiments/SectionBlocks.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/SectionBlocks.h"
 
 #include <utility>
 
 #include "basis/base/Errors.h"
-#include "simulation/Simulation.Zelmora.Experiments/ProviderSupport.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/ProviderSupport.h"
 #include "simulation/Simulation.Zelmora/ParameterModule.h"
 
 namespace Simulation::Zelmora::Experiments::Presentation {

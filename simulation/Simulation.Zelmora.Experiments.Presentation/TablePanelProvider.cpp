@@ -1,8 +1,8 @@
-#include "simulation/Simulation.Zelmora.Experiments/TablePanelProvider.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/TablePanelProvider.h"
 
 #include <utility>
 
-#include "simulation/Simulation.Zelmora.Experiments/TablePanelRenderer.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/TablePanelRenderer.h"
 
 namespace Simulation::Zelmora::Experiments::Presentation {
 

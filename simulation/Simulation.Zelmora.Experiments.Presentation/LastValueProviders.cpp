@@ -1,11 +1,11 @@
-#include "simulation/Simulation.Zelmora.Experiments/LastValueProviders.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/LastValueProviders.h"
 
 #include <memory>
 #include <utility>
 
-#include "simulation/Simulation.Zelmora.Experiments/LastValuePanelRenderer.h"
-#include "simulation/Simulation.Zelmora.Experiments/LastValueStatsPanelRenderer.h"
-#include "simulation/Simulation.Zelmora.Experiments/LastValueTablePanelRenderer.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/LastValuePanelRenderer.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/LastValueStatsPanelRenderer.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/LastValueTablePanelRenderer.h"
 
 namespace Simulation::Zelmora::Experiments::Presentation {
 

@@ -1,4 +1,4 @@
-#include "simulation/Simulation.Zelmora.Experiments/TablePanelRenderer.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/TablePanelRenderer.h"
 
 #include <algorithm>
 #include <string>
@@ -6,10 +6,10 @@
 
 #include "basis/base/Errors.h"
 #include "basis/base/NumberFormatInfo.h"
-#include "simulation/Simulation.Zelmora.Experiments/CsvText.h"
-#include "simulation/Simulation.Zelmora.Experiments/PanelContent.h"
-#include "simulation/Simulation.Zelmora.Experiments/ProviderSupport.h"
-#include "simulation/Simulation.Zelmora.Experiments/SectionBlocks.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/CsvText.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/PanelContent.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/ProviderSupport.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/SectionBlocks.h"
 #include "simulation/Simulation.Zelmora/ParameterModule.h"
 #include "simulation/Simulation.Zelmora/Run.h"
 #include "simulation/Simulation.Zelmora/Signal.h"

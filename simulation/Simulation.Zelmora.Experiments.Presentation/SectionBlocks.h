@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "basis/base/FormatProvider.h"
-#include "simulation/Simulation.Zelmora.Experiments/PanelContent.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/PanelContent.h"
 #include "simulation/Simulation.Zelmora/Run.h"
 
 namespace Simulation::Zelmora::Experiments::Presentation {

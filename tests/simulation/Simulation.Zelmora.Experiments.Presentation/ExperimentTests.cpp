@@ -8,15 +8,15 @@
 #include <thread>
 #include <vector>
 
-#include "ExperimentTestSupport.h"
+#include "tests/support/ExperimentTestSupport.h"
 #include "basis/base/CultureInfo.h"
 #include "basis/base/Errors.h"
 #include "basis/base/NumberFormatInfo.h"
-#include "simulation/Simulation.Zelmora.Experiments/ChartProviders.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/ChartProviders.h"
 #include "simulation/Simulation.Zelmora.Experiments/ExperimentFilePath.h"
-#include "simulation/Simulation.Zelmora.Experiments/LastValueProviders.h"
-#include "simulation/Simulation.Zelmora.Experiments/TablePanelProvider.h"
-#include "simulation/Simulation.Zelmora.Experiments/TimeSeriesProvider.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/LastValueProviders.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/TablePanelProvider.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/TimeSeriesProvider.h"
 
 namespace {
 

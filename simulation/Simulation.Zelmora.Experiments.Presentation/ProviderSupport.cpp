@@ -1,4 +1,4 @@
-#include "simulation/Simulation.Zelmora.Experiments/ProviderSupport.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/ProviderSupport.h"
 
 #include <cstdint>
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "simulation/Simulation.Zelmora.Experiments/ProviderSupport.h"
-#include "simulation/Simulation.Zelmora.Experiments/SectionProvider.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/ProviderSupport.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/SectionProvider.h"
 
 namespace Simulation::Zelmora::Experiments::Presentation {
 

@@ -11,7 +11,7 @@
 
 #include "simulation/Simulation.Zelmora.Experiments/Experiment.h"
 #include "simulation/Simulation.Zelmora.Experiments/IExperimentProvider.h"
-#include "simulation/Simulation.Zelmora.Experiments/TablePanelProvider.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/TablePanelProvider.h"
 
 namespace Simulation::Zelmora::Experiments::Presentation {
 

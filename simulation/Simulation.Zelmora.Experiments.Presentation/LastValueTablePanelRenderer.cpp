@@ -1,13 +1,13 @@
-#include "simulation/Simulation.Zelmora.Experiments/LastValueTablePanelRenderer.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/LastValueTablePanelRenderer.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "basis/base/Errors.h"
-#include "simulation/Simulation.Zelmora.Experiments/CsvText.h"
-#include "simulation/Simulation.Zelmora.Experiments/PanelContent.h"
-#include "simulation/Simulation.Zelmora.Experiments/ProviderSupport.h"
-#include "simulation/Simulation.Zelmora.Experiments/SectionBlocks.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/CsvText.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/PanelContent.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/ProviderSupport.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/SectionBlocks.h"
 #include "simulation/Simulation.Zelmora.Results/ResultSet.h"
 #include "simulation/Simulation.Zelmora/Run.h"
 #include "simulation/Simulation.Zelmora/Signal.h"

@@ -1,4 +1,4 @@
-#include "simulation/Simulation.Zelmora.Experiments/SectionProvider.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/SectionProvider.h"
 
 #include <utility>
 

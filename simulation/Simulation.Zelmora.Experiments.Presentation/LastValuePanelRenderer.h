@@ -12,7 +12,7 @@
 #include "simulation/Simulation.Zelmora.Experiments/ExperimentContext.h"
 #include "simulation/Simulation.Zelmora.Experiments/ExperimentWriter.h"
 #include "simulation/Simulation.Zelmora.Experiments/IExperimentProvider.h"
-#include "simulation/Simulation.Zelmora.Experiments/LastValueProviders.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/LastValueProviders.h"
 
 namespace Simulation::Zelmora::Experiments::Presentation {
 

@@ -1,4 +1,4 @@
-#include "simulation/Simulation.Zelmora.Experiments/ChartProviders.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/ChartProviders.h"
 
 #include <utility>
 

@@ -7,12 +7,12 @@
 #include <variant>
 #include <vector>
 
-#include "ExperimentTestSupport.h"
+#include "tests/support/ExperimentTestSupport.h"
 #include "basis/base/CultureInfo.h"
 #include "basis/base/NumberText.h"
-#include "simulation/Simulation.Zelmora.Experiments/LastValueProviders.h"
-#include "simulation/Simulation.Zelmora.Experiments/LastValueStatsPanelRenderer.h"
-#include "simulation/Simulation.Zelmora.Experiments/LastValueTablePanelRenderer.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/LastValueProviders.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/LastValueStatsPanelRenderer.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/LastValueTablePanelRenderer.h"
 #include "simulation/Simulation.Zelmora.Results/ResultItems.h"
 #include "simulation/Simulation.Zelmora/ParameterModule.h"
 #include "simulation/Simulation.Zelmora/TimingStats.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ExperimentTestSupport.h"
+#include "tests/support/ExperimentTestSupport.h"
 #include "basis/base/CultureInfo.h"
 #include "basis/base/Errors.h"
 #include "basis/base/OperationCanceledException.h"

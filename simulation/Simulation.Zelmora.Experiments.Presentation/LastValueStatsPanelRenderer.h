@@ -13,8 +13,8 @@
 #include "simulation/Simulation.Zelmora.Experiments/ExperimentContext.h"
 #include "simulation/Simulation.Zelmora.Experiments/ExperimentWriter.h"
 #include "simulation/Simulation.Zelmora.Experiments/IExperimentProvider.h"
-#include "simulation/Simulation.Zelmora.Experiments/LastValueProviders.h"
-#include "simulation/Simulation.Zelmora.Experiments/PanelContent.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/LastValueProviders.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/PanelContent.h"
 #include "simulation/Simulation.Zelmora/SamplingStats.h"
 
 namespace Simulation::Zelmora::Experiments::Presentation {

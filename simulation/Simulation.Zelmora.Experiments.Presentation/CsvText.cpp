@@ -1,4 +1,4 @@
-#include "simulation/Simulation.Zelmora.Experiments/CsvText.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/CsvText.h"
 
 #include "basis/base/NumberFormatInfo.h"
 
