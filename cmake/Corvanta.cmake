@@ -1,8 +1,10 @@
-# corvanta_library(NAME DIR dir [DEPS libs...] [TEST_DEPS libs...])
+# corvanta_library(NAME DIR dirs... [DEPS libs...] [TEST_DEPS libs...])
 #
 # One folder is one library: NAME is built from every .cpp under DIR (a
 # folder of headers only gives an INTERFACE library) and, when tests/DIR
 # holds tests, a GoogleTest executable NAME_tests registered with CTest.
+# Only parts that call one another (the language core) may name several
+# folders: they cannot be layered into libraries of their own.
 #
 # DEPS are what the library stands on: libraries of this project and
 # imported targets (TBB::tbb, Qt6::Gui, ...).  The project libraries among
@@ -12,11 +14,19 @@
 # may bring its own main (set-up before the tests run); it takes precedence
 # over the one of GTest::gtest_main.
 function(corvanta_library name)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIR;DEPS;TEST_DEPS" ${ARGN})
   set(dir ${ARG_DIR})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.h)
-  file(GLOB_RECURSE testsources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
+  set(sources "")
+  set(headers "")
+  set(testsources "")
+  foreach(d IN LISTS dir)
+    file(GLOB_RECURSE s CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${d}/*.cpp)
+    file(GLOB_RECURSE h CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${d}/*.h)
+    file(GLOB_RECURSE t CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${d}/*.cpp)
+    list(APPEND sources ${s})
+    list(APPEND headers ${h})
+    list(APPEND testsources ${t})
+  endforeach()
   set(deps "")
   set(projectdeps "")
   foreach(d IN LISTS ARG_DEPS)
@@ -39,7 +49,7 @@ function(corvanta_library name)
   else()
     return()
   endif()
-  set_target_properties(${name} PROPERTIES CORVANTA_DIR ${dir} CORVANTA_DEPS "${projectdeps}")
+  set_target_properties(${name} PROPERTIES CORVANTA_DIR "${dir}" CORVANTA_DEPS "${projectdeps}")
   set_property(GLOBAL APPEND PROPERTY CORVANTA_LIBRARIES ${name})
 
   set(testdeps "")
