@@ -129,32 +129,14 @@ struct FacilityPreemptMode {
 namespace Detail {
 template <class T>
 struct FacilityAccess;
-}
 
-template <class T>
-class Facility final : public Detail::IRunReleasable {
-    struct Token {};
-
+// The counters, statistics and signals of a facility: nothing of them
+// depends on the transact value type, so they are compiled once.
+class FacilityCounters {
 public:
-    Facility(Token, double time, const Run& run)
-        : countStats_(IntTimingStats::Empty().Add(time, 1)),
-          countSource_(SignalSource<std::int32_t>::Create()(run)),
-          captureCountSource_(SignalSource<std::int32_t>::Create()(run)),
-          utilisationCountStats_(IntTimingStats::Empty().Add(time, 0)),
-          utilisationCountSource_(SignalSource<std::int32_t>::Create()(run)),
-          queueCountStats_(IntTimingStats::Empty().Add(time, 0)),
-          queueCountSource_(SignalSource<std::int32_t>::Create()(run)),
-          waitTimeSource_(SignalSource<Unit>::Create()(run)),
-          holdingTimeSource_(SignalSource<Unit>::Create()(run)),
-          delayChain_(
-              IQueueStrategy::NewStorage<FacilityDelayedItem<T>>(QueueStrategyKind::TransactFCFS)),
-          interruptChain_(IQueueStrategy::NewStorage<FacilityInterruptedItem<T>>(
-              QueueStrategyKind::TransactLCFS)),
-          pendingChain_(
-              IQueueStrategy::NewStorage<FacilityPendingItem<T>>(QueueStrategyKind::TransactFCFS)) {
-    }
-    Facility(const Facility&) = delete;
-    Facility& operator=(const Facility&) = delete;
+    FacilityCounters(double time, const Run& run);
+    FacilityCounters(const FacilityCounters&) = delete;
+    FacilityCounters& operator=(const FacilityCounters&) = delete;
 
     // 1 while free, 0 while owned.
     std::int32_t Count() const noexcept { return count_; }
@@ -170,7 +152,6 @@ public:
     const DoubleSamplingStats& WaitTime() const noexcept { return waitTime_; }
     double TotalHoldingTime() const noexcept { return totalHoldingTime_; }
     const DoubleSamplingStats& HoldingTime() const noexcept { return holdingTime_; }
-    const std::optional<FacilityOwnerItem<T>>& Owner() const noexcept { return owner_; }
 
     const SignalSource<std::int32_t>& CountSource() const noexcept { return countSource_; }
     const SignalSource<std::int32_t>& CaptureCountSource() const noexcept {
@@ -185,63 +166,22 @@ public:
     const SignalSource<Unit>& WaitTimeSource() const noexcept { return waitTimeSource_; }
     const SignalSource<Unit>& HoldingTimeSource() const noexcept { return holdingTimeSource_; }
 
-    std::int32_t DelayChainCount() const noexcept { return delayChain_->CountNow(); }
-    std::int32_t InterruptChainCount() const noexcept { return interruptChain_->CountNow(); }
-    std::int32_t PendingChainCount() const noexcept { return pendingChain_->CountNow(); }
+protected:
+    ~FacilityCounters() = default;
 
-    std::string ToString() const {
-        using Corvanta::Base::FormatDouble;
-        using Corvanta::Base::FormatInt;
-        return "{ Count = " + FormatInt(count_) + "; CountStats = " + countStats_.ToString() +
-               "; CaptureCount = " + FormatInt(captureCount_) +
-               "; UtilisationCount = " + FormatInt(utilisationCount_) +
-               "; UtilisationCountStats = " + utilisationCountStats_.ToString() +
-               "; QueueCount = " + FormatInt(queueCount_) +
-               "; QueueCountStats = " + queueCountStats_.ToString() +
-               "; TotalWaitTime = " + FormatDouble(totalWaitTime_) +
-               "; WaitTime = " + waitTime_.ToString() +
-               "; TotalHoldingTime = " + FormatDouble(totalHoldingTime_) +
-               "; HoldingTime = " + holdingTime_.ToString() +
-               "; Owner = " + (owner_ ? "Some " + owner_->ToString() : std::string("None")) +
-               "; DelayChain = <storage>; InterruptChain = <storage>; PendingChain = <storage> }";
-    }
-
-    void ReleaseWithRun() noexcept override {
-        // The items keep continuations whose processes refer back here.
-        try {
-            while (!delayChain_->IsEmptyNow()) delayChain_->DequeueNow();
-            while (!interruptChain_->IsEmptyNow()) interruptChain_->DequeueNow();
-            while (!pendingChain_->IsEmptyNow()) pendingChain_->DequeueNow();
-        } catch (...) {
-        }
-        owner_.reset();
-    }
-
-private:
-    friend struct Detail::FacilityAccess<T>;
+    // "Count = ...; ...; HoldingTime = ..." for the facility's text.
+    std::string CountersText() const;
 
     // The update steps: the statistics are computed first, so a failing
     // sample changes nothing; then the counter, then its signal.
-    void UpdateCount(std::int32_t d, const Point& p) {
-        Detail::UpdateTimedCount(count_, countStats_, countSource_, d, p);
-    }
-    void UpdateCaptureCount(std::int32_t d, const Point& p) {
-        Detail::UpdateCount(captureCount_, captureCountSource_, d, p);
-    }
-    void UpdateUtilisationCount(std::int32_t d, const Point& p) {
-        Detail::UpdateTimedCount(utilisationCount_, utilisationCountStats_, utilisationCountSource_,
-                                 d, p);
-    }
-    void UpdateQueueCount(std::int32_t d, const Point& p) {
-        Detail::UpdateTimedCount(queueCount_, queueCountStats_, queueCountSource_, d, p);
-    }
-    void UpdateWaitTime(double x, const Point& p) {
-        Detail::AddTime(totalWaitTime_, waitTime_, waitTimeSource_, x, p);
-    }
-    void UpdateHoldingTime(double x, const Point& p) {
-        Detail::AddTime(totalHoldingTime_, holdingTime_, holdingTimeSource_, x, p);
-    }
+    void UpdateCount(std::int32_t d, const Point& p);
+    void UpdateCaptureCount(std::int32_t d, const Point& p);
+    void UpdateUtilisationCount(std::int32_t d, const Point& p);
+    void UpdateQueueCount(std::int32_t d, const Point& p);
+    void UpdateWaitTime(double x, const Point& p);
+    void UpdateHoldingTime(double x, const Point& p);
 
+private:
     std::int32_t count_ = 1;
     IntTimingStats countStats_;
     const SignalSource<std::int32_t> countSource_;
@@ -259,11 +199,69 @@ private:
     double totalHoldingTime_ = 0.0;
     DoubleSamplingStats holdingTime_ = DoubleSamplingStats::Empty();
     const SignalSource<Unit> holdingTimeSource_;
+};
+
+}  // namespace Detail
+
+// The members that depend on the value type are defined out of the class,
+// so that `extern template` below keeps them out of every user of the two
+// instantiated forms.
+template <class T>
+class Facility final : public Detail::IRunReleasable, public Detail::FacilityCounters {
+    struct Token {};
+
+public:
+    Facility(Token, double time, const Run& run);
+    Facility(const Facility&) = delete;
+    Facility& operator=(const Facility&) = delete;
+
+    const std::optional<FacilityOwnerItem<T>>& Owner() const noexcept { return owner_; }
+
+    std::int32_t DelayChainCount() const noexcept { return delayChain_->CountNow(); }
+    std::int32_t InterruptChainCount() const noexcept { return interruptChain_->CountNow(); }
+    std::int32_t PendingChainCount() const noexcept { return pendingChain_->CountNow(); }
+
+    std::string ToString() const;
+
+    void ReleaseWithRun() noexcept override;
+
+private:
+    friend struct Detail::FacilityAccess<T>;
+
     std::optional<FacilityOwnerItem<T>> owner_;
     const QueueStoragePtr<FacilityDelayedItem<T>> delayChain_;
     const QueueStoragePtr<FacilityInterruptedItem<T>> interruptChain_;
     const QueueStoragePtr<FacilityPendingItem<T>> pendingChain_;
 };
+
+template <class T>
+Facility<T>::Facility(Token, double time, const Run& run)
+    : Detail::FacilityCounters(time, run),
+      delayChain_(
+          IQueueStrategy::NewStorage<FacilityDelayedItem<T>>(QueueStrategyKind::TransactFCFS)),
+      interruptChain_(
+          IQueueStrategy::NewStorage<FacilityInterruptedItem<T>>(QueueStrategyKind::TransactLCFS)),
+      pendingChain_(
+          IQueueStrategy::NewStorage<FacilityPendingItem<T>>(QueueStrategyKind::TransactFCFS)) {}
+
+template <class T>
+std::string Facility<T>::ToString() const {
+    return "{ " + CountersText() +
+           "; Owner = " + (owner_ ? "Some " + owner_->ToString() : std::string("None")) +
+           "; DelayChain = <storage>; InterruptChain = <storage>; PendingChain = <storage> }";
+}
+
+template <class T>
+void Facility<T>::ReleaseWithRun() noexcept {
+    // The items keep continuations whose processes refer back here.
+    try {
+        while (!delayChain_->IsEmptyNow()) delayChain_->DequeueNow();
+        while (!interruptChain_->IsEmptyNow()) interruptChain_->DequeueNow();
+        while (!pendingChain_->IsEmptyNow()) pendingChain_->DequeueNow();
+    } catch (...) {
+    }
+    owner_.reset();
+}
 
 template <class T>
 using FacilityPtr = std::shared_ptr<Facility<T>>;
@@ -275,204 +273,240 @@ struct FacilityAccess {
     using F = Facility<T>;
     using FPtr = FacilityPtr<T>;
 
-    static FPtr Create(const Point& p) {
-        auto f = std::make_shared<F>(typename F::Token{}, p.Time, *p.Run);
-        ReleaseWithRun(p, std::weak_ptr<F>(f));
-        return f;
-    }
-
+    static FPtr Create(const Point& p);
     static bool Same(const Transact<T>& a, const Transact<T>& b) noexcept {
         return a.TransactId->UniqueId == b.TransactId->UniqueId;
     }
-
     static double PriorityOf(const Transact<T>& t) noexcept {
         return static_cast<double>(t.TransactId->Priority);
     }
-
-    static void TakeOwnership(F& f, FacilityOwnerItem<T> owner, const Point& p) {
-        f.owner_ = std::move(owner);
-        f.UpdateWaitTime(0.0, p);
-        f.UpdateCount(-1, p);
-        f.UpdateCaptureCount(1, p);
-        f.UpdateUtilisationCount(1, p);
-    }
-
+    static void TakeOwnership(F& f, FacilityOwnerItem<T> owner, const Point& p);
     // Suspends the process in the chain; the re-entering action asks
     // again after a preemption of the waiter.
     template <class Item, class Storage, class Retry>
     static void Wait(const Storage& chain, F& f, const Transact<T>& t, const ContParams<Unit>& c,
-                     const Point& p, bool preempting, bool interrupting, Retry retry) {
-        FrozenCont<Unit> fc =
-            ContInvoke::freezeContReentering(c, Unit{}, p, Eventive<Unit>(std::move(retry)));
-        Item item;
-        item.Transact = t;
-        item.Time = p.Time;
-        item.Preempting = preempting;
-        item.Interrupting = interrupting;
-        item.Cont = std::move(fc);
-        chain->EnqueueNow(PriorityOf(t), std::move(item));
-        f.UpdateQueueCount(1, p);
-    }
-
+                     const Point& p, bool preempting, bool interrupting, Retry retry);
     static void Seize(const Transact<T>& t, const FPtr& f, const ProcIdPtr& pid,
-                      const ContParams<Unit>& c, const Point& p) {
-        if (Zelmora::Detail::CancelledAtStep(c, p)) return;
-        auto ok = Zelmora::Detail::Guarded(c, p, [&] {
-            if (!f->delayChain_->IsEmptyNow() || !f->interruptChain_->IsEmptyNow() ||
-                !f->pendingChain_->IsEmptyNow() || f->owner_) {
-                // A seize never overtakes a waiter, even at a free facility.
-                Wait<FacilityDelayedItem<T>>(f->delayChain_, *f, t, c, p, false, false,
-                                             [t, f, pid, c](const Point& q) {
-                                                 Seize(t, f, pid, c, q);
-                                                 return Unit{};
-                                             });
-                return false;
-            }
-            TakeOwnership(*f, FacilityOwnerItem<T>{t, p.Time, false, false, 0.0}, p);
-            return true;
-        });
-        if (ok && *ok) ContInvoke::resumeCont(c, Unit{}, p);
-    }
-
+                      const ContParams<Unit>& c, const Point& p);
     static void Preempt(const Transact<T>& t, const FacilityPreemptMode<T>& mode, const FPtr& f,
-                        const ProcIdPtr& pid, const ContParams<Unit>& c, const Point& p) {
-        if (Zelmora::Detail::CancelledAtStep(c, p)) return;
-        auto retry = [t, mode, f, pid, c](const Point& q) {
-            Preempt(t, mode, f, pid, c, q);
-            return Unit{};
-        };
-        auto ok = Zelmora::Detail::Guarded(c, p, [&] {
-            if (!f->owner_) {
-                TakeOwnership(*f, FacilityOwnerItem<T>{t, p.Time, true, false, 0.0}, p);
-                return true;
-            }
-            const FacilityOwnerItem<T> o = *f->owner_;
-            if (!mode.PriorityMode && o.Interrupting) {
-                Wait<FacilityPendingItem<T>>(f->pendingChain_, *f, t, c, p, true, true, retry);
-                return false;
-            }
-            if (mode.PriorityMode && o.Transact.TransactId->Priority >= t.TransactId->Priority) {
-                Wait<FacilityDelayedItem<T>>(f->delayChain_, *f, t, c, p, true, true, retry);
-                return false;
-            }
-            if (mode.RemoveMode)
-                Remove(t, o, mode, *f, p);
-            else
-                Interrupt(t, o, mode, *f, p);
-            return true;
-        });
-        if (ok && *ok) ContInvoke::resumeCont(c, Unit{}, p);
-    }
-
+                        const ProcIdPtr& pid, const ContParams<Unit>& c, const Point& p);
     // The remaining time of the hold that the owner's process is in.
-    static std::optional<double> RemainingTime(const Transact<T>& owner, const Point& p) {
-        const ProcIdPtr& pid = RequireProcIdAt(owner.TransactId);
-        if (pid->InterruptCont) return pid->InterruptTime - p.Time;
-        return std::nullopt;
-    }
-
+    static std::optional<double> RemainingTime(const Transact<T>& owner, const Point& p);
     static void Interrupt(const Transact<T>& t, const FacilityOwnerItem<T>& o,
-                          const FacilityPreemptMode<T>& mode, F& f, const Point& p) {
-        // Whatever can fail comes before the first change.
-        const std::optional<double> rem = RemainingTime(o.Transact, p);
-        FacilityInterruptedItem<T> item{o.Transact,
-                                        p.Time,
-                                        o.Preempting,
-                                        o.Interrupting,
-                                        rem,
-                                        mode.Transfer,
-                                        p.Time - o.Time + o.AccHoldingTime};
-        f.interruptChain_->EnqueueNow(PriorityOf(o.Transact), std::move(item));
-        f.owner_ = FacilityOwnerItem<T>{t, p.Time, true, true, 0.0};
-        f.UpdateQueueCount(1, p);
-        f.UpdateWaitTime(0.0, p);
-        f.UpdateCaptureCount(1, p);
-        BeginPreemptionAt(o.Transact.TransactId, p);
-    }
-
+                          const FacilityPreemptMode<T>& mode, F& f, const Point& p);
     static void Remove(const Transact<T>& t, const FacilityOwnerItem<T>& o,
-                       const FacilityPreemptMode<T>& mode, F& f, const Point& p) {
-        // Checked first, so that a refused removal changes nothing.
-        if (!mode.Transfer)
-            throw Corvanta::Base::InvalidOperationException(
-                "The transfer destination is not specified for the removed preempted transact");
-        const std::optional<double> rem = RemainingTime(o.Transact, p);
-        Proc<Unit> destination = (*mode.Transfer)(o.Transact, rem);
-        f.owner_ = FacilityOwnerItem<T>{t, p.Time, true, true, 0.0};
-        f.UpdateWaitTime(0.0, p);
-        f.UpdateCaptureCount(1, p);
-        f.UpdateHoldingTime(p.Time - o.Time + o.AccHoldingTime, p);
-        TransactModule::Transfer(o.Transact.TransactId, std::move(destination))(p);
-    }
-
+                       const FacilityPreemptMode<T>& mode, F& f, const Point& p);
     static void ReleaseOrReturn(const Transact<T>& t, std::optional<bool> expected, const FPtr& f,
-                                const Point& p) {
-        using Corvanta::Base::InvalidOperationException;
-        if (!f->owner_) throw InvalidOperationException("There is no owner of the facility");
-        const FacilityOwnerItem<T>& o = *f->owner_;
-        const bool same = Same(t, o.Transact);
-        if (same && expected && *expected != o.Preempting)
-            throw InvalidOperationException("The mismatch of the release and return");
-        if (!same) throw InvalidOperationException("The facility has another owner");
-        const double held = p.Time - o.Time + o.AccHoldingTime;
-        f->owner_.reset();
-        f->UpdateUtilisationCount(-1, p);
-        f->UpdateHoldingTime(held, p);
-        f->UpdateCount(1, p);
-        p.Run->EventQueue->Enqueue(p.Time, p.Priority, [f](const Point& q) {
-            if (!f->owner_) Capture(f, q);
-        });
-    }
-
+                                const Point& p);
     // Hands the facility to the next live waiter: pending preemptions, then
     // interrupted owners, then ordinary waiters.  Dead waiters are skipped
     // in the loop.
-    static void Capture(const FPtr& f, const Point& p) {
-        for (;;) {
-            if (!f->pendingChain_->IsEmptyNow()) {
-                FacilityPendingItem<T> i = f->pendingChain_->DequeueNow();
-                if (GiveToWaiter(*f, i, p)) return;
-            } else if (!f->interruptChain_->IsEmptyNow()) {
-                FacilityInterruptedItem<T> i = f->interruptChain_->DequeueNow();
-                const ProcIdPtr pid = RequireProcIdAt(i.Transact.TransactId);
-                f->UpdateQueueCount(-1, p);
-                if (pid->ContId->IsCancellationInitiated()) continue;
-                f->owner_ = FacilityOwnerItem<T>{i.Transact, p.Time, i.Preempting, i.Interrupting,
-                                                 i.AccHoldingTime};
-                f->UpdateWaitTime(p.Time - i.Time, p);
-                f->UpdateUtilisationCount(1, p);
-                f->UpdateCount(-1, p);
-                if (i.Transfer)
-                    TransactModule::Transfer(i.Transact.TransactId,
-                                             (*i.Transfer)(i.Transact, i.RemainingTime))(p);
-                EndPreemptionAt(i.Transact.TransactId, p);
-                return;
-            } else if (!f->delayChain_->IsEmptyNow()) {
-                FacilityDelayedItem<T> i = f->delayChain_->DequeueNow();
-                if (GiveToWaiter(*f, i, p)) return;
-            } else {
-                return;
-            }
-        }
-    }
-
-    static bool GiveToWaiter(F& f, const FacilityDelayedItem<T>& i, const Point& p) {
-        f.UpdateQueueCount(-1, p);
-        std::optional<ContParams<Unit>> c = i.Cont.Comp(p);
-        if (!c) return false;
-        f.owner_ = FacilityOwnerItem<T>{i.Transact, p.Time, i.Preempting, i.Interrupting, 0.0};
-        f.UpdateWaitTime(p.Time - i.Time, p);
-        f.UpdateUtilisationCount(1, p);
-        f.UpdateCaptureCount(1, p);
-        f.UpdateCount(-1, p);
-        p.Run->EventQueue->Enqueue(p.Time, p.Priority, [c = std::move(*c)](const Point& q) {
-            ContInvoke::reenterCont(c, Unit{}, q);
-        });
-        return true;
-    }
+    static void Capture(const FPtr& f, const Point& p);
+    static bool GiveToWaiter(F& f, const FacilityDelayedItem<T>& i, const Point& p);
 };
 
+template <class T>
+FacilityPtr<T> FacilityAccess<T>::Create(const Point& p) {
+    auto f = std::make_shared<F>(typename F::Token{}, p.Time, *p.Run);
+    ReleaseWithRun(p, std::weak_ptr<F>(f));
+    return f;
+}
+
+template <class T>
+void FacilityAccess<T>::TakeOwnership(F& f, FacilityOwnerItem<T> owner, const Point& p) {
+    f.owner_ = std::move(owner);
+    f.UpdateWaitTime(0.0, p);
+    f.UpdateCount(-1, p);
+    f.UpdateCaptureCount(1, p);
+    f.UpdateUtilisationCount(1, p);
+}
+
+template <class T>
+template <class Item, class Storage, class Retry>
+void FacilityAccess<T>::Wait(const Storage& chain, F& f, const Transact<T>& t,
+                             const ContParams<Unit>& c, const Point& p, bool preempting,
+                             bool interrupting, Retry retry) {
+    FrozenCont<Unit> fc =
+        ContInvoke::freezeContReentering(c, Unit{}, p, Eventive<Unit>(std::move(retry)));
+    Item item;
+    item.Transact = t;
+    item.Time = p.Time;
+    item.Preempting = preempting;
+    item.Interrupting = interrupting;
+    item.Cont = std::move(fc);
+    chain->EnqueueNow(PriorityOf(t), std::move(item));
+    f.UpdateQueueCount(1, p);
+}
+
+template <class T>
+void FacilityAccess<T>::Seize(const Transact<T>& t, const FPtr& f, const ProcIdPtr& pid,
+                              const ContParams<Unit>& c, const Point& p) {
+    if (Zelmora::Detail::CancelledAtStep(c, p)) return;
+    auto ok = Zelmora::Detail::Guarded(c, p, [&] {
+        if (!f->delayChain_->IsEmptyNow() || !f->interruptChain_->IsEmptyNow() ||
+            !f->pendingChain_->IsEmptyNow() || f->owner_) {
+            // A seize never overtakes a waiter, even at a free facility.
+            Wait<FacilityDelayedItem<T>>(f->delayChain_, *f, t, c, p, false, false,
+                                         [t, f, pid, c](const Point& q) {
+                                             Seize(t, f, pid, c, q);
+                                             return Unit{};
+                                         });
+            return false;
+        }
+        TakeOwnership(*f, FacilityOwnerItem<T>{t, p.Time, false, false, 0.0}, p);
+        return true;
+    });
+    if (ok && *ok) ContInvoke::resumeCont(c, Unit{}, p);
+}
+
+template <class T>
+void FacilityAccess<T>::Preempt(const Transact<T>& t, const FacilityPreemptMode<T>& mode,
+                                const FPtr& f, const ProcIdPtr& pid, const ContParams<Unit>& c,
+                                const Point& p) {
+    if (Zelmora::Detail::CancelledAtStep(c, p)) return;
+    auto retry = [t, mode, f, pid, c](const Point& q) {
+        Preempt(t, mode, f, pid, c, q);
+        return Unit{};
+    };
+    auto ok = Zelmora::Detail::Guarded(c, p, [&] {
+        if (!f->owner_) {
+            TakeOwnership(*f, FacilityOwnerItem<T>{t, p.Time, true, false, 0.0}, p);
+            return true;
+        }
+        const FacilityOwnerItem<T> o = *f->owner_;
+        if (!mode.PriorityMode && o.Interrupting) {
+            Wait<FacilityPendingItem<T>>(f->pendingChain_, *f, t, c, p, true, true, retry);
+            return false;
+        }
+        if (mode.PriorityMode && o.Transact.TransactId->Priority >= t.TransactId->Priority) {
+            Wait<FacilityDelayedItem<T>>(f->delayChain_, *f, t, c, p, true, true, retry);
+            return false;
+        }
+        if (mode.RemoveMode)
+            Remove(t, o, mode, *f, p);
+        else
+            Interrupt(t, o, mode, *f, p);
+        return true;
+    });
+    if (ok && *ok) ContInvoke::resumeCont(c, Unit{}, p);
+}
+
+template <class T>
+std::optional<double> FacilityAccess<T>::RemainingTime(const Transact<T>& owner, const Point& p) {
+    const ProcIdPtr& pid = RequireProcIdAt(owner.TransactId);
+    if (pid->InterruptCont) return pid->InterruptTime - p.Time;
+    return std::nullopt;
+}
+
+template <class T>
+void FacilityAccess<T>::Interrupt(const Transact<T>& t, const FacilityOwnerItem<T>& o,
+                                  const FacilityPreemptMode<T>& mode, F& f, const Point& p) {
+    // Whatever can fail comes before the first change.
+    const std::optional<double> rem = RemainingTime(o.Transact, p);
+    FacilityInterruptedItem<T> item{o.Transact,
+                                    p.Time,
+                                    o.Preempting,
+                                    o.Interrupting,
+                                    rem,
+                                    mode.Transfer,
+                                    p.Time - o.Time + o.AccHoldingTime};
+    f.interruptChain_->EnqueueNow(PriorityOf(o.Transact), std::move(item));
+    f.owner_ = FacilityOwnerItem<T>{t, p.Time, true, true, 0.0};
+    f.UpdateQueueCount(1, p);
+    f.UpdateWaitTime(0.0, p);
+    f.UpdateCaptureCount(1, p);
+    BeginPreemptionAt(o.Transact.TransactId, p);
+}
+
+template <class T>
+void FacilityAccess<T>::Remove(const Transact<T>& t, const FacilityOwnerItem<T>& o,
+                               const FacilityPreemptMode<T>& mode, F& f, const Point& p) {
+    // Checked first, so that a refused removal changes nothing.
+    if (!mode.Transfer)
+        throw Corvanta::Base::InvalidOperationException(
+            "The transfer destination is not specified for the removed preempted transact");
+    const std::optional<double> rem = RemainingTime(o.Transact, p);
+    Proc<Unit> destination = (*mode.Transfer)(o.Transact, rem);
+    f.owner_ = FacilityOwnerItem<T>{t, p.Time, true, true, 0.0};
+    f.UpdateWaitTime(0.0, p);
+    f.UpdateCaptureCount(1, p);
+    f.UpdateHoldingTime(p.Time - o.Time + o.AccHoldingTime, p);
+    TransactModule::Transfer(o.Transact.TransactId, std::move(destination))(p);
+}
+
+template <class T>
+void FacilityAccess<T>::ReleaseOrReturn(const Transact<T>& t, std::optional<bool> expected,
+                                        const FPtr& f, const Point& p) {
+    using Corvanta::Base::InvalidOperationException;
+    if (!f->owner_) throw InvalidOperationException("There is no owner of the facility");
+    const FacilityOwnerItem<T>& o = *f->owner_;
+    const bool same = Same(t, o.Transact);
+    if (same && expected && *expected != o.Preempting)
+        throw InvalidOperationException("The mismatch of the release and return");
+    if (!same) throw InvalidOperationException("The facility has another owner");
+    const double held = p.Time - o.Time + o.AccHoldingTime;
+    f->owner_.reset();
+    f->UpdateUtilisationCount(-1, p);
+    f->UpdateHoldingTime(held, p);
+    f->UpdateCount(1, p);
+    p.Run->EventQueue->Enqueue(p.Time, p.Priority, [f](const Point& q) {
+        if (!f->owner_) Capture(f, q);
+    });
+}
+
+template <class T>
+void FacilityAccess<T>::Capture(const FPtr& f, const Point& p) {
+    for (;;) {
+        if (!f->pendingChain_->IsEmptyNow()) {
+            FacilityPendingItem<T> i = f->pendingChain_->DequeueNow();
+            if (GiveToWaiter(*f, i, p)) return;
+        } else if (!f->interruptChain_->IsEmptyNow()) {
+            FacilityInterruptedItem<T> i = f->interruptChain_->DequeueNow();
+            const ProcIdPtr pid = RequireProcIdAt(i.Transact.TransactId);
+            f->UpdateQueueCount(-1, p);
+            if (pid->ContId->IsCancellationInitiated()) continue;
+            f->owner_ = FacilityOwnerItem<T>{i.Transact, p.Time, i.Preempting, i.Interrupting,
+                                             i.AccHoldingTime};
+            f->UpdateWaitTime(p.Time - i.Time, p);
+            f->UpdateUtilisationCount(1, p);
+            f->UpdateCount(-1, p);
+            if (i.Transfer)
+                TransactModule::Transfer(i.Transact.TransactId,
+                                         (*i.Transfer)(i.Transact, i.RemainingTime))(p);
+            EndPreemptionAt(i.Transact.TransactId, p);
+            return;
+        } else if (!f->delayChain_->IsEmptyNow()) {
+            FacilityDelayedItem<T> i = f->delayChain_->DequeueNow();
+            if (GiveToWaiter(*f, i, p)) return;
+        } else {
+            return;
+        }
+    }
+}
+
+template <class T>
+bool FacilityAccess<T>::GiveToWaiter(F& f, const FacilityDelayedItem<T>& i, const Point& p) {
+    f.UpdateQueueCount(-1, p);
+    std::optional<ContParams<Unit>> c = i.Cont.Comp(p);
+    if (!c) return false;
+    f.owner_ = FacilityOwnerItem<T>{i.Transact, p.Time, i.Preempting, i.Interrupting, 0.0};
+    f.UpdateWaitTime(p.Time - i.Time, p);
+    f.UpdateUtilisationCount(1, p);
+    f.UpdateCaptureCount(1, p);
+    f.UpdateCount(-1, p);
+    p.Run->EventQueue->Enqueue(p.Time, p.Priority, [c = std::move(*c)](const Point& q) {
+        ContInvoke::reenterCont(c, Unit{}, q);
+    });
+    return true;
+}
+
+extern template struct FacilityAccess<AttributeMap>;
+extern template struct FacilityAccess<Unit>;
+
 }  // namespace Detail
+
+extern template class Facility<AttributeMap>;
+extern template class Facility<Unit>;
 
 namespace FacilityModule {
 

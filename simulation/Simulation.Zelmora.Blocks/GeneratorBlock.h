@@ -180,5 +180,19 @@ GeneratorBlock<Transact<A>> BySignal0(Signal<Arrival<A>> signal) {
     return BySignal(0, std::move(signal));
 }
 
+// The generators of the models' transacts are compiled once, in
+// GeneratorBlock.cpp.
+extern template GeneratorBlock<Transact<AttributeMap>> ByStreamC(Eventive<std::int32_t>,
+                                                                 Stream<Arrival<AttributeMap>>);
+extern template GeneratorBlock<Transact<AttributeMap>> ByStream(std::int32_t,
+                                                                Stream<Arrival<AttributeMap>>);
+extern template GeneratorBlock<Transact<AttributeMap>> BySignalC(Eventive<std::int32_t>,
+                                                                 Signal<Arrival<AttributeMap>>);
+extern template GeneratorBlock<Transact<AttributeMap>> BySignal(std::int32_t,
+                                                                Signal<Arrival<AttributeMap>>);
+
 }  // namespace GeneratorBlockModule
+
+extern template class GeneratorBlock<Transact<AttributeMap>>;
+
 }  // namespace Simulation::Zelmora::Blocks

@@ -46,20 +46,14 @@ struct LinkChainDelayedItem {
 namespace Detail {
 template <class T>
 struct LinkChainAccess;
-}
 
-template <class T>
-class LinkChain final : public Detail::IRunReleasable {
-    struct Token {};
-
+// The counters, statistics and signals of a link chain, independent of
+// the transact value type and compiled once.
+class LinkChainCounters {
 public:
-    LinkChain(Token, double time, const Run& run, QueueStoragePtr<LinkChainDelayedItem<T>> chain)
-        : queueCountStats_(IntTimingStats::Empty().Add(time, 0)),
-          queueCountSource_(SignalSource<std::int32_t>::Create()(run)),
-          waitTimeSource_(SignalSource<Unit>::Create()(run)),
-          delayChain_(std::move(chain)) {}
-    LinkChain(const LinkChain&) = delete;
-    LinkChain& operator=(const LinkChain&) = delete;
+    LinkChainCounters(double time, const Run& run);
+    LinkChainCounters(const LinkChainCounters&) = delete;
+    LinkChainCounters& operator=(const LinkChainCounters&) = delete;
 
     // Linked items (a cancelled one stays counted until an unlink reaches
     // it).
@@ -72,40 +66,53 @@ public:
     }
     const SignalSource<Unit>& WaitTimeSource() const noexcept { return waitTimeSource_; }
 
-    std::string ToString() const {
-        using Corvanta::Base::FormatDouble;
-        using Corvanta::Base::FormatInt;
-        return "{ QueueCount = " + FormatInt(queueCount_) +
-               "; QueueCountStats = " + queueCountStats_.ToString() +
-               "; TotalWaitTime = " + FormatDouble(totalWaitTime_) +
-               "; WaitTime = " + waitTime_.ToString() + "; DelayChain = <storage> }";
-    }
+    std::string ToString() const;
 
-    void ReleaseWithRun() noexcept override {
-        try {
-            while (!delayChain_->IsEmptyNow()) delayChain_->DequeueNow();
-        } catch (...) {
-        }
-    }
+protected:
+    ~LinkChainCounters() = default;
+
+    void UpdateQueueCount(std::int32_t d, const Point& p);
+    void UpdateWaitTime(double x, const Point& p);
 
 private:
-    friend struct Detail::LinkChainAccess<T>;
-
-    void UpdateQueueCount(std::int32_t d, const Point& p) {
-        Detail::UpdateTimedCount(queueCount_, queueCountStats_, queueCountSource_, d, p);
-    }
-    void UpdateWaitTime(double x, const Point& p) {
-        Detail::AddTime(totalWaitTime_, waitTime_, waitTimeSource_, x, p);
-    }
-
     std::int32_t queueCount_ = 0;
     IntTimingStats queueCountStats_;
     const SignalSource<std::int32_t> queueCountSource_;
     double totalWaitTime_ = 0.0;
     DoubleSamplingStats waitTime_ = DoubleSamplingStats::Empty();
     const SignalSource<Unit> waitTimeSource_;
+};
+
+}  // namespace Detail
+
+// The members that depend on the value type are defined out of the class,
+// so that `extern template` below keeps them out of every user of the two
+// instantiated forms.
+template <class T>
+class LinkChain final : public Detail::IRunReleasable, public Detail::LinkChainCounters {
+    struct Token {};
+
+public:
+    LinkChain(Token, double time, const Run& run, QueueStoragePtr<LinkChainDelayedItem<T>> chain)
+        : Detail::LinkChainCounters(time, run), delayChain_(std::move(chain)) {}
+    LinkChain(const LinkChain&) = delete;
+    LinkChain& operator=(const LinkChain&) = delete;
+
+    void ReleaseWithRun() noexcept override;
+
+private:
+    friend struct Detail::LinkChainAccess<T>;
+
     const QueueStoragePtr<LinkChainDelayedItem<T>> delayChain_;
 };
+
+template <class T>
+void LinkChain<T>::ReleaseWithRun() noexcept {
+    try {
+        while (!delayChain_->IsEmptyNow()) delayChain_->DequeueNow();
+    } catch (...) {
+    }
+}
 
 template <class T>
 using LinkChainPtr = std::shared_ptr<LinkChain<T>>;
@@ -118,79 +125,102 @@ struct LinkChainAccess {
     using LPtr = LinkChainPtr<T>;
     using Item = LinkChainDelayedItem<T>;
 
-    static LPtr Create(QueueStrategyKind kind, const Point& p) {
-        auto chain = std::make_shared<L>(typename L::Token{}, p.Time, *p.Run,
-                                         IQueueStrategy::NewStorage<Item>(kind));
-        ReleaseWithRun(p, std::weak_ptr<L>(chain));
-        return chain;
-    }
-
+    static LPtr Create(QueueStrategyKind kind, const Point& p);
     static void Link(std::optional<double> priority, const Transact<T>& t, const LPtr& chain,
-                     const ProcIdPtr& pid, const ContParams<Unit>& c, const Point& p) {
-        if (Zelmora::Detail::CancelledAtStep(c, p)) return;
-        Eventive<Unit> reentering([priority, t, chain, pid, c](const Point& q) {
-            Link(priority, t, chain, pid, c, q);
-            return Unit{};
-        });
-        FrozenCont<Unit> fc = ContInvoke::freezeContReentering(c, Unit{}, p, std::move(reentering));
-        Item item{t, fc, p.Time};
-        try {
-            if (priority)
-                chain->delayChain_->EnqueueNow(*priority, std::move(item));
-            else
-                chain->delayChain_->EnqueueNow(std::move(item));
-        } catch (...) {
-            // The refused process goes on to its error continuation, not
-            // also to a cancellation later.
-            fc.Comp(p);
-            c.Aux->ECont(std::current_exception(), p);
-            return;
-        }
-        chain->UpdateQueueCount(1, p);
-    }
-
+                     const ProcIdPtr& pid, const ContParams<Unit>& c, const Point& p);
     // Sends the unlinked transact on: its process is replaced by one that
     // runs the block; the linked process ends by its cancellation.
     static void SendOn(const Item& i, ContParams<Unit> c, Block<Transact<T>, Unit> block,
-                       const Point& p) {
-        p.Run->EventQueue->Enqueue(
-            p.Time, p.Priority,
-            [t = i.Transact, c = std::move(c), block = std::move(block)](const Point& q) {
-                TransactModule::Transfer(t.TransactId, BlockModule::Run(t, block))(q);
-                if (ContInvoke::contCanceled(c)) ContInvoke::cancelCont(q, c);
-            });
-    }
-
-    static void Unlink(const Block<Transact<T>, Unit>& block, const LPtr& chain, const Point& p) {
-        while (!chain->delayChain_->IsEmptyNow()) {
-            Item i = chain->delayChain_->DequeueNow();
-            chain->UpdateQueueCount(-1, p);
-            std::optional<ContParams<Unit>> c = i.Cont.Comp(p);
-            if (!c) continue;
-            chain->UpdateWaitTime(p.Time - i.Time, p);
-            SendOn(i, std::move(*c), block, p);
-            return;
-        }
-    }
-
+                       const Point& p);
+    static void Unlink(const Block<Transact<T>, Unit>& block, const LPtr& chain, const Point& p);
     template <class Pred>
     static void UnlinkBy(const Pred& pred, const Block<Transact<T>, Unit>& block, const LPtr& chain,
-                         const Point& p) {
-        for (;;) {
-            std::optional<Item> i =
-                chain->delayChain_->DeleteByNow([&](const Item& x) { return pred(x.Transact, p); });
-            if (!i) return;
-            chain->UpdateQueueCount(-1, p);
-            std::optional<ContParams<Unit>> c = i->Cont.Comp(p);
-            if (!c) continue;
-            chain->UpdateWaitTime(p.Time - i->Time, p);
-            SendOn(*i, std::move(*c), block, p);
-            return;
-        }
-    }
+                         const Point& p);
 };
 
+template <class T>
+LinkChainPtr<T> LinkChainAccess<T>::Create(QueueStrategyKind kind, const Point& p) {
+    auto chain = std::make_shared<L>(typename L::Token{}, p.Time, *p.Run,
+                                     IQueueStrategy::NewStorage<Item>(kind));
+    ReleaseWithRun(p, std::weak_ptr<L>(chain));
+    return chain;
+}
+
+template <class T>
+void LinkChainAccess<T>::Link(std::optional<double> priority, const Transact<T>& t,
+                              const LPtr& chain, const ProcIdPtr& pid, const ContParams<Unit>& c,
+                              const Point& p) {
+    if (Zelmora::Detail::CancelledAtStep(c, p)) return;
+    Eventive<Unit> reentering([priority, t, chain, pid, c](const Point& q) {
+        Link(priority, t, chain, pid, c, q);
+        return Unit{};
+    });
+    FrozenCont<Unit> fc = ContInvoke::freezeContReentering(c, Unit{}, p, std::move(reentering));
+    Item item{t, fc, p.Time};
+    try {
+        if (priority)
+            chain->delayChain_->EnqueueNow(*priority, std::move(item));
+        else
+            chain->delayChain_->EnqueueNow(std::move(item));
+    } catch (...) {
+        // The refused process goes on to its error continuation, not
+        // also to a cancellation later.
+        fc.Comp(p);
+        c.Aux->ECont(std::current_exception(), p);
+        return;
+    }
+    chain->UpdateQueueCount(1, p);
+}
+
+template <class T>
+void LinkChainAccess<T>::SendOn(const Item& i, ContParams<Unit> c, Block<Transact<T>, Unit> block,
+                                const Point& p) {
+    p.Run->EventQueue->Enqueue(
+        p.Time, p.Priority,
+        [t = i.Transact, c = std::move(c), block = std::move(block)](const Point& q) {
+            TransactModule::Transfer(t.TransactId, BlockModule::Run(t, block))(q);
+            if (ContInvoke::contCanceled(c)) ContInvoke::cancelCont(q, c);
+        });
+}
+
+template <class T>
+void LinkChainAccess<T>::Unlink(const Block<Transact<T>, Unit>& block, const LPtr& chain,
+                                const Point& p) {
+    while (!chain->delayChain_->IsEmptyNow()) {
+        Item i = chain->delayChain_->DequeueNow();
+        chain->UpdateQueueCount(-1, p);
+        std::optional<ContParams<Unit>> c = i.Cont.Comp(p);
+        if (!c) continue;
+        chain->UpdateWaitTime(p.Time - i.Time, p);
+        SendOn(i, std::move(*c), block, p);
+        return;
+    }
+}
+
+template <class T>
+template <class Pred>
+void LinkChainAccess<T>::UnlinkBy(const Pred& pred, const Block<Transact<T>, Unit>& block,
+                                  const LPtr& chain, const Point& p) {
+    for (;;) {
+        std::optional<Item> i =
+            chain->delayChain_->DeleteByNow([&](const Item& x) { return pred(x.Transact, p); });
+        if (!i) return;
+        chain->UpdateQueueCount(-1, p);
+        std::optional<ContParams<Unit>> c = i->Cont.Comp(p);
+        if (!c) continue;
+        chain->UpdateWaitTime(p.Time - i->Time, p);
+        SendOn(*i, std::move(*c), block, p);
+        return;
+    }
+}
+
+extern template struct LinkChainAccess<AttributeMap>;
+extern template struct LinkChainAccess<Unit>;
+
 }  // namespace Detail
+
+extern template class LinkChain<AttributeMap>;
+extern template class LinkChain<Unit>;
 
 namespace LinkChainModule {
 
