@@ -1,17 +1,18 @@
 #include "simulation/Simulation.Zelmora/UniqueIdGenerator.h"
 
-#include <mutex>
+#include <atomic>
 
 namespace Simulation::Zelmora {
 
 namespace {
-std::mutex idLock;
-std::uint64_t idCounter = 0;
+// Every transact, queue and run takes one: a lock-free increment keeps the
+// threads of a series from queueing up here.  Relaxed order is enough, since
+// an identifier only has to be distinct and the counter orders itself.
+std::atomic<std::uint64_t> idCounter{0};
 }  // namespace
 
 std::uint64_t UniqueIdGenerator::Next() {
-    std::lock_guard<std::mutex> guard(idLock);
-    return ++idCounter;
+    return idCounter.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 }  // namespace Simulation::Zelmora
