@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <thread>
 
 // GCC, seeing malloc and free inlined into one file, takes the pairs for
 // mismatched.
@@ -78,10 +79,15 @@ double MaxRssMegabytes() {
 void RateReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
-        if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+        if (r.error_occurred) continue;
+        // With repetitions the median stands for the benchmark (it is
+        // reported after the repetitions, so it replaces their rates).
+        const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+        if (r.run_type != Run::RT_Iteration && !median) continue;
         auto it = r.counters.find("items_per_second");
         if (it == r.counters.end()) continue;
-        const std::string name = r.benchmark_name();
+        std::string name = r.benchmark_name();
+        if (median) name.erase(name.size() - std::string("_median").size());
         const auto slash = name.find('/');
         std::string args = slash == std::string::npos ? std::string() : name.substr(slash + 1);
         if (auto suffix = args.find("iterations:"); suffix != std::string::npos)
@@ -96,6 +102,10 @@ double RateReporter::Rate(const std::map<std::string, double>& byName, const std
 }
 
 int RunBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter& reporter) {
+    // Once a process has started a thread, as every experiment's pool does,
+    // the standard library makes its reference counts atomic for good; the
+    // figures are taken in that state.
+    std::thread([] {}).join();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks(&reporter);

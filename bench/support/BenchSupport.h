@@ -38,7 +38,8 @@ double MaxRssMegabytes();
 // Prints the usual table and keeps items_per_second of every run, grouped
 // by the arguments of the benchmark's name (its part after the first '/',
 // less an "/iterations:" suffix; "" for a benchmark without arguments) and
-// then by its base name, so that Finalize can print ratios.
+// then by its base name, so that Finalize can print ratios.  With
+// repetitions, the median of each benchmark is kept.
 class RateReporter : public benchmark::ConsoleReporter {
 public:
     using Rates = std::map<std::string, std::map<std::string, double>>;
@@ -55,8 +56,10 @@ private:
     Rates rates_;
 };
 
-// Initialises Google Benchmark, runs the benchmarks asked for with the
-// reporter and shuts down; the program's exit code.
+// Initialises Google Benchmark, starts and joins one thread (so the process
+// runs in the multi-threaded state of an experiment's pool), runs the
+// benchmarks asked for with the reporter and shuts down; the program's exit
+// code.
 int RunBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter& reporter);
 
 }  // namespace Corvanta::Bench

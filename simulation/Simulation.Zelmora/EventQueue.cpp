@@ -22,6 +22,16 @@ std::int32_t EventIteration(const Specs& specs, double time) noexcept {
     return Corvanta::Base::ToInt32Saturating(std::floor((time - specs.StartTime) / specs.DT));
 }
 
+namespace {
+
+constexpr std::int32_t PrefetchFrom = 512;
+
+[[noreturn]] void ThrowDesynchronized() {
+    throw Corvanta::Base::Exception("The time value is too small. The event queue is desynchronized.");
+}
+
+}  // namespace
+
 EventQueue::EventQueue(double startTime) : time_(startTime) {
     slots_.reserve(Collections::InitialCapacity);
     freeSlots_.reserve(Collections::InitialCapacity);
@@ -29,6 +39,9 @@ EventQueue::EventQueue(double startTime) : time_(startTime) {
 
 void EventQueue::Enqueue(double time, std::int32_t priority, EventAction action) {
     if (std::isnan(time)) throw Corvanta::Base::ArgumentException("The event time is not a number.");
+    // An event before the current time could never run in order; refused
+    // here, it leaves the queue as it was instead of blocking its head.
+    if (time < time_) ThrowDesynchronized();
     std::uint32_t slot;
     if (freeSlots_.empty()) {
         slot = static_cast<std::uint32_t>(slots_.size());
@@ -71,13 +84,20 @@ void EventQueue::Loop(const Zelmora::Point& point, bool includingCurrentEvents) 
     const double until = point.Time;
     while (!queue_.IsEmpty()) {
         const Collections::PriorityKey2 key = queue_.FrontKey();
-        if (time_ > key.Time)
-            throw Corvanta::Base::Exception("The time value is too small. The event queue is desynchronized.");
+        if (time_ > key.Time) ThrowDesynchronized();
         const bool due = key.Time < until || (includingCurrentEvents && key.Time == until);
         if (!due) break;
         time_ = key.Time;
         const std::uint32_t slot = queue_.FrontValue();
         queue_.Dequeue();
+        // The next front's action was written long ago; with many events
+        // pending it is out of the cache by now, so it is fetched while this
+        // action runs.  A small queue stays in the cache anyway.
+        if (queue_.Count() >= PrefetchFrom) {
+            const auto* next = reinterpret_cast<const char*>(&slots_[queue_.FrontValue()]);
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + sizeof(EventAction) - 1);
+        }
         EventAction action = std::move(slots_[slot]);
         freeSlots_.push_back(slot);
         Zelmora::Point p{run, &specs, key.Time, Corvanta::Base::WrapNeg(key.NegatedPriority),

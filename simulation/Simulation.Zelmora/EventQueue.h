@@ -34,7 +34,8 @@ public:
     double CurrentTime() const noexcept { return time_; }
     bool IsBusy() const noexcept { return busy_; }
 
-    // Refuses a time that is not a number: it would break the heap order.
+    // Refuses a time that is not a number (it would break the heap order)
+    // and a time before the current one, leaving the queue as it was.
     void Enqueue(double time, std::int32_t priority, EventAction action);
 
     void Run(const Zelmora::Point& point, bool includingCurrentEvents);

@@ -284,17 +284,17 @@ TEST_F(OperationTest, RunWithInsideAnEventRunsAtOnce) {
     EXPECT_THAT(counts, ElementsAre(1, 0));
 }
 
-TEST_F(OperationTest, AnEventInThePastStopsTheSynchronisation) {
+TEST_F(OperationTest, AnEventInThePastIsRefusedAndTheSynchronisationGoesOn) {
     EM::Enqueue(2, Eventive<Unit>::From(Unit{}))(At(0));
     EM::RunWith(EventProcessing::CurrentEvents, EM::QueueCount())(At(2));
     ASSERT_EQ(queue.CurrentTime(), 2);
-    EM::Enqueue(1, Eventive<Unit>::From(Unit{}))(At(2));
     try {
-        EM::RunWith(EventProcessing::CurrentEventsOrFromPast, EM::QueueCount())(At(3));
+        EM::Enqueue(1, Eventive<Unit>::From(Unit{}))(At(2));
         FAIL() << "no error";
     } catch (const Corvanta::Base::Exception& e) {
         EXPECT_STREQ(e.what(), "The time value is too small. The event queue is desynchronized.");
     }
+    EXPECT_EQ(EM::RunWith(EventProcessing::CurrentEventsOrFromPast, EM::QueueCount())(At(3)), 0);
 }
 
 TEST_F(OperationTest, AnErrorOfAnActionPassesOutAndTheQueueGoesOn) {

@@ -126,18 +126,31 @@ TEST_F(EventQueueTest, NestedRunDoesNothing) {
     EXPECT_FALSE(Queue().IsBusy());
 }
 
-TEST_F(EventQueueTest, EventInThePastDesynchronizesTheQueue) {
+TEST_F(EventQueueTest, EventInThePastIsRefusedWhenScheduled) {
     Log(2, 0, "a");
+    Log(3, 0, "b");
     Queue().Run(At(2), true);
-    Log(1, 0, "late");
+    ASSERT_EQ(Queue().CurrentTime(), 2);
+    // Earlier than now, also from inside an event and with a higher priority.
+    Queue().Enqueue(2.5, 0, [this](const Point&) {
+        try {
+            Queue().Enqueue(2.25, 100, [this](const Point&) { log += "!"; });
+        } catch (const Corvanta::Base::Exception& e) {
+            log += std::string("[") + e.what() + "]";
+        }
+    });
     try {
-        Queue().Run(At(3), true);
+        Log(1, 0, "late");
         FAIL() << "no error";
     } catch (const Corvanta::Base::Exception& e) {
         EXPECT_STREQ(e.what(), "The time value is too small. The event queue is desynchronized.");
     }
-    EXPECT_EQ(log, "a");
-    EXPECT_EQ(Queue().Count(), 1);
+    // Nothing was added, and the events after it still run in order.
+    EXPECT_EQ(Queue().Count(), 2);
+    Log(2, 0, "now");  // the current time itself is fine
+    Queue().Run(At(10), true);
+    EXPECT_EQ(log, "anow[The time value is too small. The event queue is desynchronized.]b");
+    EXPECT_EQ(Queue().Count(), 0);
     EXPECT_FALSE(Queue().IsBusy());
 }
 
