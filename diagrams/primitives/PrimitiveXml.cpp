@@ -18,10 +18,13 @@ using Primitives::HatchStylePtr;
 
 namespace {
 
-// The body of a "color" element: the four channels, fresh per application.
-XmlReader<ColorPtr> ColorBody() {
-    return Delay([] {
-        auto parts = std::make_shared<std::array<double, 4>>();
+// The body of a structured value: one double per named child, each starting
+// at 0 and fresh per application, then the value built from them.
+template <std::size_t N, class Build>
+auto PartsBody(std::array<const char*, N> names, Build build)
+    -> XmlReader<std::invoke_result_t<Build&, const std::array<double, N>&>> {
+    return Delay([names, build] {
+        auto parts = std::make_shared<std::array<double, N>>();
         auto part = [parts](const char* name, std::size_t i) {
             return Elem(name, Map(
                                   [parts, i](double v) {
@@ -30,15 +33,55 @@ XmlReader<ColorPtr> ColorBody() {
                                   },
                                   ReadDouble()));
         };
-        auto child = part("r", 0) | part("g", 1) | part("b", 2) | part("a", 3);
-        return Bind(Contents(std::move(child)), [parts](Unit) {
-            const auto& p = *parts;
-            return Return(std::make_shared<const Color>(p[0], p[1], p[2], p[3]));
-        });
+        XmlReader<Unit> child = part(names[0], 0);
+        for (std::size_t i = 1; i < N; ++i) child = std::move(child) | part(names[i], i);
+        return Bind(Contents(std::move(child)), [parts, build](Unit) { return Return(build(*parts)); });
+    });
+}
+
+XmlReader<ColorPtr> ColorBody() {
+    return PartsBody<4>({"r", "g", "b", "a"}, [](const std::array<double, 4>& p) {
+        return std::make_shared<const Color>(p[0], p[1], p[2], p[3]);
     });
 }
 
 }  // namespace
+
+const XmlReader<Geometric::Rect>& ReadRectContents() {
+    static const XmlReader<Geometric::Rect> reader =
+        PartsBody<4>({"x", "y", "width", "height"}, [](const std::array<double, 4>& p) {
+            return Geometric::Rect(p[0], p[1], p[2], p[3]);
+        });
+    return reader;
+}
+
+const XmlReader<Geometric::Rect>& ReadRect() {
+    static const XmlReader<Geometric::Rect> reader = Elem("rectangle", ReadRectContents());
+    return reader;
+}
+
+const XmlReader<Geometric::Point>& ReadPointContents() {
+    static const XmlReader<Geometric::Point> reader = PartsBody<2>(
+        {"x", "y"}, [](const std::array<double, 2>& p) { return Geometric::Point(p[0], p[1]); });
+    return reader;
+}
+
+const XmlReader<Geometric::Point>& ReadPoint() {
+    static const XmlReader<Geometric::Point> reader = Elem("point", ReadPointContents());
+    return reader;
+}
+
+const XmlReader<Geometric::Size>& ReadSizeContents() {
+    static const XmlReader<Geometric::Size> reader =
+        PartsBody<2>({"width", "height"},
+                     [](const std::array<double, 2>& p) { return Geometric::Size(p[0], p[1]); });
+    return reader;
+}
+
+const XmlReader<Geometric::Size>& ReadSize() {
+    static const XmlReader<Geometric::Size> reader = Elem("size", ReadSizeContents());
+    return reader;
+}
 
 const XmlReader<ColorPtr>& ReadColor() {
     static const XmlReader<ColorPtr> reader = Elem("color", ColorBody());

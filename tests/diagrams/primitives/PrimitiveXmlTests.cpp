@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "basis/base/Errors.h"
@@ -121,6 +122,26 @@ TEST(PrimitiveValuesTest, NamedValuesAreSharedAndCompareByValue) {
     EXPECT_GT(Color(1, 0, 0, 0).CompareTo(Color(0, 1, 1, 1)), 0);
     EXPECT_LT(DashStyleModule::Solid()->CompareTo(*DashStyleModule::Dot()), 0);
     EXPECT_TRUE(DashStyleModule::Dot()->Dash() == (std::vector<std::int32_t>{3, 3}));
+}
+
+}  // namespace
+}  // namespace Corvanta::Diagrams
+
+namespace Corvanta::Diagrams {
+namespace {
+
+TEST(PrimitiveXmlTest, RectanglesPointsAndSizes) {
+    EXPECT_EQ(ReadFrom("<rectangle><height>4</height><x>1</x><y>-2</y><width>3</width></rectangle>",
+                       XmlReaderPrimitive::ReadRect()),
+              Geometric::Rect(1, -2, 3, 4));
+    EXPECT_EQ(ReadFrom("<point><y>2.5</y></point>", XmlReaderPrimitive::ReadPoint()),
+              Geometric::Point(0, 2.5));
+    EXPECT_EQ(ReadFrom("<size><width>INF</width><height>1</height></size>",
+                       XmlReaderPrimitive::ReadSize()),
+              Geometric::Size(std::numeric_limits<double>::infinity(), 1));
+    EXPECT_EQ(ReadFrom("<any><x>5</x></any>", XmlReaderPrimitive::ReadPointContents()),
+              Geometric::Point(5, 0));
+    EXPECT_THROW(ReadFrom("<rect/>", XmlReaderPrimitive::ReadRect()), Base::XmlException);
 }
 
 }  // namespace
