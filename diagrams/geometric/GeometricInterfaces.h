@@ -1,0 +1,127 @@
+#pragma once
+// The small contracts through which diagram elements take part in geometry
+// and in dragging, and the phases of a drag and the z orders of an area
+// query.  Events carry their sender; the "empty event arguments" of the
+// contracts are left out.
+#include <any>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "basis/base/Event.h"
+#include "diagrams/geometric/Geometric.h"
+
+namespace Corvanta::Diagrams::Geometric {
+
+// A property bag in which any object keeps a value under a key object of
+// its own (compared by identity); the same form as a named item's context.
+using TagMap = std::unordered_map<const void*, std::any>;
+
+// The phase of a drag: Zero (idle) -> Init -> Prepare -> Update ... ->
+// Commit or Rollback -> Zero.  Compared, ordered and hashed by the tag.
+class MovingPhase {
+public:
+    enum Tags : std::int32_t {
+        TagZero = 0,
+        TagInit = 1,
+        TagPrepare = 2,
+        TagUpdate = 3,
+        TagCommit = 4,
+        TagRollback = 5
+    };
+
+    constexpr MovingPhase() = default;
+    static constexpr MovingPhase Zero() { return MovingPhase(TagZero); }
+    static constexpr MovingPhase Init() { return MovingPhase(TagInit); }
+    static constexpr MovingPhase Prepare() { return MovingPhase(TagPrepare); }
+    static constexpr MovingPhase Update() { return MovingPhase(TagUpdate); }
+    static constexpr MovingPhase Commit() { return MovingPhase(TagCommit); }
+    static constexpr MovingPhase Rollback() { return MovingPhase(TagRollback); }
+
+    constexpr std::int32_t Tag() const noexcept { return tag_; }
+    constexpr bool IsZero() const noexcept { return tag_ == TagZero; }
+    constexpr bool IsInit() const noexcept { return tag_ == TagInit; }
+    constexpr bool IsPrepare() const noexcept { return tag_ == TagPrepare; }
+    constexpr bool IsUpdate() const noexcept { return tag_ == TagUpdate; }
+    constexpr bool IsCommit() const noexcept { return tag_ == TagCommit; }
+    constexpr bool IsRollback() const noexcept { return tag_ == TagRollback; }
+
+    friend constexpr bool operator==(MovingPhase a, MovingPhase b) { return a.tag_ == b.tag_; }
+    constexpr int CompareTo(MovingPhase o) const noexcept {
+        return tag_ < o.tag_ ? -1 : tag_ > o.tag_ ? 1 : 0;
+    }
+    friend constexpr bool operator<(MovingPhase a, MovingPhase b) { return a.tag_ < b.tag_; }
+    constexpr std::int32_t GetHashCode() const noexcept { return tag_; }
+    // The case name: "Commit".
+    std::string ToString() const;
+
+private:
+    explicit constexpr MovingPhase(std::int32_t tag) : tag_(tag) {}
+    std::int32_t tag_ = TagZero;
+};
+
+// In which z order an area query of a geometric collection returns hits.
+class SelectOrder {
+public:
+    enum Tags : std::int32_t { TagAscendingByZ = 0, TagDescendingByZ = 1 };
+
+    constexpr SelectOrder() = default;
+    static constexpr SelectOrder AscendingByZ() { return SelectOrder(TagAscendingByZ); }
+    static constexpr SelectOrder DescendingByZ() { return SelectOrder(TagDescendingByZ); }
+
+    constexpr std::int32_t Tag() const noexcept { return tag_; }
+    constexpr bool IsAscendingByZ() const noexcept { return tag_ == TagAscendingByZ; }
+    constexpr bool IsDescendingByZ() const noexcept { return tag_ == TagDescendingByZ; }
+
+    friend constexpr bool operator==(SelectOrder a, SelectOrder b) { return a.tag_ == b.tag_; }
+    constexpr int CompareTo(SelectOrder o) const noexcept {
+        return tag_ < o.tag_ ? -1 : tag_ > o.tag_ ? 1 : 0;
+    }
+    friend constexpr bool operator<(SelectOrder a, SelectOrder b) { return a.tag_ < b.tag_; }
+    constexpr std::int32_t GetHashCode() const noexcept { return tag_; }
+    std::string ToString() const;
+
+private:
+    explicit constexpr SelectOrder(std::int32_t tag) : tag_(tag) {}
+    std::int32_t tag_ = TagAscendingByZ;
+};
+
+// An element with bounds.
+class IBounded {
+public:
+    virtual ~IBounded() = default;
+    virtual Rect Bounds() const = 0;
+    virtual Base::Event<IBounded&>& BoundsChanged() = 0;
+};
+
+// An element of a geometric collection: its bounds, tags, z order and
+// shape.
+class IGeometric : public IBounded {
+public:
+    virtual TagMap& Tags() = 0;
+    virtual std::int32_t Z() const = 0;
+    virtual Base::Event<IGeometric&>& ZChanged() = 0;
+    virtual bool Intersects(const Rect& r) const = 0;
+    virtual bool Intersects(Point p) const = 0;
+};
+
+// The target that receives a drag.
+class IMovingTarget {
+public:
+    virtual ~IMovingTarget() = default;
+    virtual MovingPhase Phase() const = 0;
+    virtual void SetPhase(MovingPhase phase) = 0;
+    virtual Base::Event<IMovingTarget&>& PhaseChanged() = 0;
+    virtual Point Location() const = 0;
+    virtual void SetLocation(Point location) = 0;
+    virtual Base::Event<IMovingTarget&>& LocationChanged() = 0;
+};
+
+// An element that can be dragged.
+class IMovable {
+public:
+    virtual ~IMovable() = default;
+    virtual IMovingTarget& Mover() = 0;
+};
+
+}  // namespace Corvanta::Diagrams::Geometric
