@@ -5,7 +5,8 @@
 // tbb::parallel_for over the same runs as the bound of what the pool gives.
 //
 // Counters: runs per second (items_per_second); the speed-up over the same
-// experiment on one processor.  The rows with memory:1 measure the table
+// experiment on one processor.  The closing lines give the rate on all
+// processors as a ratio of the bound's.  The rows with memory:1 measure the table
 // renderer apart (counting allocations slows them, so their times say
 // nothing): the bytes of CSV text posted per run, the peak of live heap
 // bytes per run during the execution and the heap bytes still held per run
@@ -16,6 +17,7 @@
 #include <oneapi/tbb/parallel_for.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -226,10 +228,33 @@ void BoundArgs(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_Experiment)->Apply(ExperimentArgs);
 BENCHMARK(BM_ParallelForBound)->Apply(BoundArgs);
 
+// Prints the usual table, then the rate of every experiment on all
+// processors as a ratio of the bound's over the same runs.
+class RatioReporter : public Bench::RateReporter {
+public:
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const std::int64_t runs : RunCounts()) {
+            const std::string r = "runs:" + std::to_string(runs);
+            const auto bound = RatesByArgs().find(r + "/real_time");
+            if (bound == RatesByArgs().end()) continue;
+            const double b = Rate(bound->second, "BM_ParallelForBound");
+            for (const int table : {0, 1}) {
+                const auto e = RatesByArgs().find(r + "/all_processors:1/table:" + std::to_string(table) +
+                                                  "/memory:0/real_time");
+                if (e == RatesByArgs().end()) continue;
+                const double x = Rate(e->second, "BM_Experiment");
+                std::printf("%lld runs, table %d: experiment %.4g runs/s, parallel_for %.4g; ratio %.2f\n",
+                            static_cast<long long>(runs), table, x, b, x / b);
+            }
+        }
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Bench::TrackAllocations(Bench::AllocationTracking::Off);
-    benchmark::ConsoleReporter reporter;
+    RatioReporter reporter;
     return Bench::RunBenchmarks(argc, argv, reporter);
 }

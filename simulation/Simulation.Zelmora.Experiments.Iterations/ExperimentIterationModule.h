@@ -1,8 +1,9 @@
 #pragma once
-// Executing an experiment: every run of the series as its own job on the
-// thread pool, at most as many at once as there are logical processors, in
-// chunks that follow one another, with each run's results handed to one
-// renderer per provider.
+// Executing an experiment: the runs of the series on long-lived workers of
+// the thread pool, one per logical processor, each claiming the next run
+// index in turn.  The runs go in chunks of as many runs as there are
+// processors: a run starts only once every run of the earlier chunks has
+// ended.  Each run's results are handed to one renderer per provider.
 //
 // The outcome: when every run succeeded, every renderer's EndRendering is
 // called and the job succeeds.  When a run fails, the runs of its chunk
