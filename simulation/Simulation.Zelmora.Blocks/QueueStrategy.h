@@ -119,7 +119,7 @@ public:
     template <class Pred>
     Eventive<std::optional<T>> DeleteBy(Pred pred) {
         return Eventive<std::optional<T>>(
-            [self = this->shared_from_this(), pred = std::move(pred)](const Point&) mutable {
+            [self = this->shared_from_this(), pred = std::move(pred)](const Point&) {
                 return self->DeleteByNow(pred);
             });
     }

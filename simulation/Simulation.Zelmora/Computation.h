@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 #include "simulation/Simulation.Zelmora/Point.h"
@@ -53,9 +54,24 @@ public:
     T Invoke(const Arg& x) const override { return f_(x); }
 
 private:
-    // mutable: a function may keep state of its own (a memo table); its
-    // thread safety is its own business.
-    mutable F f_;
+    // Called as const: a computation is shared by every run of a series, on
+    // several threads at once, so a callable that changes its own state
+    // would race.  State that is safe to share (a memo table behind its own
+    // lock) is declared mutable where it lives.
+    const F f_;
+};
+
+// The function of a constant: a type of its own, so that operations built
+// over a constant can recognise it and fold it in.
+template <class T, class Arg>
+class ConstantFn final : public ComputationFn<T, Arg> {
+public:
+    explicit ConstantFn(T v) : v_(std::move(v)) {}
+    T Invoke(const Arg&) const override { return v_; }
+    const T& Value() const noexcept { return v_; }
+
+private:
+    const T v_;
 };
 }  // namespace Detail
 
@@ -72,7 +88,7 @@ public:
 
     template <class F,
               class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Computation> &&
-                                       std::is_invocable_r_v<T, std::decay_t<F>&, const Arg&>>>
+                                       std::is_invocable_r_v<T, const std::decay_t<F>&, const Arg&>>>
     explicit Computation(F&& f)
         : fn_(std::make_shared<const Detail::ComputationFnOf<T, Arg, std::decay_t<F>>>(std::forward<F>(f))) {}
 
@@ -80,7 +96,13 @@ public:
 
     // The constant at every run or point.
     static Computation From(T value) {
-        return Computation([v = std::move(value)](const Arg&) -> T { return v; });
+        return Computation(std::make_shared<const Detail::ConstantFn<T, Arg>>(std::move(value)));
+    }
+
+    // The constant's value when this is a constant made by From, else null.
+    const T* ConstantValue() const noexcept {
+        if (!fn_ || typeid(*fn_) != typeid(Detail::ConstantFn<T, Arg>)) return nullptr;
+        return &static_cast<const Detail::ConstantFn<T, Arg>&>(*fn_).Value();
     }
 
     // A computation of a kind invoked with less context.  Between kinds of

@@ -42,10 +42,10 @@ public:
     // At x: m at x, then the computation that k makes of its result, at x.
     template <class T, class F>
     auto Bind(Of<T> m, F k) const {
-        using R = std::invoke_result_t<F&, T&&>;
+        using R = std::invoke_result_t<const F&, T&&>;
         static_assert(std::is_same_v<R, Of<typename R::ValueType>>,
                       "Bind needs a function that returns a computation of the same kind");
-        return R([m = std::move(m), k = std::move(k)](const Arg& x) mutable {
+        return R([m = std::move(m), k = std::move(k)](const Arg& x) {
             auto a = m(x);
             return k(std::move(a))(x);
         });
@@ -54,10 +54,10 @@ public:
     // At x: calls f anew and invokes what it returns at x.
     template <class F>
     auto Delay(F f) const {
-        using R = std::invoke_result_t<F&>;
+        using R = std::invoke_result_t<const F&>;
         static_assert(std::is_same_v<R, Of<typename R::ValueType>>,
                       "Delay needs a function that returns a computation of the same kind");
-        return R([f = std::move(f)](const Arg& x) mutable { return f()(x); });
+        return R([f = std::move(f)](const Arg& x) { return f()(x); });
     }
 
     // The one computation of this kind that does nothing, shared by all.

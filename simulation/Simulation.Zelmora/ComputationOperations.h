@@ -13,8 +13,8 @@ namespace Simulation::Zelmora::Detail {
 
 template <class F, class T, class Arg, ComputationKind K>
 auto Map(F f, Computation<T, Arg, K> m) {
-    using U = std::invoke_result_t<F&, T&&>;
-    return Computation<U, Arg, K>([f = std::move(f), m = std::move(m)](const Arg& x) mutable -> U {
+    using U = std::invoke_result_t<const F&, T&&>;
+    return Computation<U, Arg, K>([f = std::move(f), m = std::move(m)](const Arg& x) -> U {
         auto a = m(x);
         return f(std::move(a));
     });
@@ -22,7 +22,7 @@ auto Map(F f, Computation<T, Arg, K> m) {
 
 template <class G, class T, class Arg, ComputationKind K>
 auto Ap(Computation<G, Arg, K> mf, Computation<T, Arg, K> m) {
-    using U = std::invoke_result_t<G&, T&&>;
+    using U = std::invoke_result_t<const G&, T&&>;
     return Computation<U, Arg, K>([mf = std::move(mf), m = std::move(m)](const Arg& x) -> U {
         auto g = mf(x);
         auto a = m(x);
@@ -32,9 +32,9 @@ auto Ap(Computation<G, Arg, K> mf, Computation<T, Arg, K> m) {
 
 template <class F, class T1, class T2, class Arg, ComputationKind K>
 auto Lift2(F f, Computation<T1, Arg, K> m1, Computation<T2, Arg, K> m2) {
-    using U = std::invoke_result_t<F&, T1&&, T2&&>;
+    using U = std::invoke_result_t<const F&, T1&&, T2&&>;
     return Computation<U, Arg, K>(
-        [f = std::move(f), m1 = std::move(m1), m2 = std::move(m2)](const Arg& x) mutable -> U {
+        [f = std::move(f), m1 = std::move(m1), m2 = std::move(m2)](const Arg& x) -> U {
             auto a = m1(x);
             auto b = m2(x);
             return f(std::move(a), std::move(b));
