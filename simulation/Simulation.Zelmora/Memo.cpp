@@ -49,4 +49,10 @@ void ThrowPointOutsideMemoTable(const Point& p, std::int32_t iterationCount,
         FormatInt(phaseCount) + " phases.");
 }
 
+void ThrowMemoTableTooLarge(std::int32_t iterationCount, std::int32_t phaseCount, std::size_t slotBytes) {
+    throw Corvanta::Base::InvalidOperationException(
+        "The memo table of " + FormatInt(iterationCount) + " iterations and " + FormatInt(phaseCount) +
+        " phases (" + std::to_string(slotBytes) + " bytes each) does not fit in memory.");
+}
+
 }  // namespace Simulation::Zelmora::Detail

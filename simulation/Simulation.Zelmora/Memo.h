@@ -15,6 +15,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -37,6 +38,8 @@ namespace Detail {
 [[noreturn]] void ThrowMemo0Recurrent();
 [[noreturn]] void ThrowPointOutsideMemoTable(const Point& p, std::int32_t iterationCount,
                                              std::int32_t phaseCount);
+[[noreturn]] void ThrowMemoTableTooLarge(std::int32_t iterationCount, std::int32_t phaseCount,
+                                         std::size_t slotBytes);
 
 // Marks the thread that computes a memo's missing value, so that a value
 // that asks for itself is refused instead of locking the memo twice.
@@ -211,6 +214,20 @@ struct MemoSlot {
     T value;
 };
 
+// Reserves a memo table of every iteration and phase of a run, refusing one
+// too large for memory with an error that says what it needed.
+template <class T>
+void ReserveMemoTable(std::vector<MemoSlot<T>>& values, std::int32_t iterationCount,
+                      std::int32_t phaseCount) {
+    const std::size_t n = std::size_t(iterationCount) * std::size_t(phaseCount);
+    if (n > values.max_size()) ThrowMemoTableTooLarge(iterationCount, phaseCount, sizeof(MemoSlot<T>));
+    try {
+        values.reserve(n);
+    } catch (const std::bad_alloc&) {
+        ThrowMemoTableTooLarge(iterationCount, phaseCount, sizeof(MemoSlot<T>));
+    }
+}
+
 // The per-run table of a dynamics memo: the values of every (iteration,
 // phase) before (next iteration, next phase), iteration by iteration.  Its
 // whole size is reserved when it is made, so filling it never reallocates.
@@ -220,8 +237,7 @@ struct DynamicsMemoTable {
         : runId(r.UniqueId),
           iterationCount(r.Specs.IterationCount()),
           phaseCount(r.Specs.PhaseCount()) {
-        if (iterationCount > 0)
-            values.reserve(std::size_t(iterationCount) * std::size_t(phaseCount));
+        if (iterationCount > 0) ReserveMemoTable(values, iterationCount, phaseCount);
     }
 
     void Store(std::size_t index, T value) {
@@ -321,7 +337,7 @@ template <class T>
 struct Memo0Table {
     explicit Memo0Table(const Run& r)
         : runId(r.UniqueId), iterationCount(r.Specs.IterationCount()) {
-        if (iterationCount > 0) values.reserve(std::size_t(iterationCount));
+        if (iterationCount > 0) ReserveMemoTable(values, iterationCount, 1);
     }
     const std::uint64_t runId;
     const std::int32_t iterationCount;

@@ -4,6 +4,7 @@
 // simulation memos under several threads.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -355,6 +356,31 @@ TEST(DynamicsMemoTest, APointOutsideTheTableIsAnError) {
     for (const Point& p : {beyond, before}) EXPECT_THROW(memo0(p), IndexOutOfRangeException);
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(memo(At(run, 4, 0)), 40.0);
+}
+
+TEST(DynamicsMemoTest, ATableTooLargeForMemoryIsRefusedWithWhatItNeeded) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer stops the process on an allocation this large";
+#else
+    // 260 terabytes of slots: 1,000,000,001 iterations of 4 phases of 64 KiB values.
+    using Big = std::array<double, (1 << 16) / sizeof(double)>;
+    const Dynamics<Big> big([](const Point&) { return Big{}; });
+    const auto memo = Zelmora::DynamicsModule::Memo(big);
+    const auto memo0 = Zelmora::DynamicsModule::Memo0(big);
+    const Zelmora::Run run =
+        Zelmora::Detail::NewSeriesRun(1, 0, MakeSpecs(0, 1e9, 1, Zelmora::Method::RungeKutta4));
+    ExpectError<InvalidOperationException>(
+        [&] { memo(At(run, 0, 0)); },
+        "The memo table of 1000000001 iterations and 4 phases (65536 bytes each) does not fit "
+        "in memory.");
+    ExpectError<InvalidOperationException>(
+        [&] { memo0(At(run, 0, 0)); },
+        "The memo table of 1000000001 iterations and 1 phases (65536 bytes each) does not fit "
+        "in memory.");
+    // Nothing was bound: a run of ordinary size still gets its table.
+    const Zelmora::Run small = Zelmora::Detail::NewSeriesRun(1, 0, MakeSpecs(0, 2, 1));
+    EXPECT_EQ(memo(At(small, 2, 0))[0], 0.0);
+#endif
 }
 
 TEST(DynamicsMemoTest, AnErrorOfTheComputationLeavesTheTableWhereItWas) {
