@@ -39,7 +39,7 @@ public:
 
     static std::shared_ptr<ProcessTable> Of(const Run& run) {
         if (!run.Processes) run.Processes = std::make_shared<ProcessTable>();
-        return std::static_pointer_cast<ProcessTable>(run.Processes);
+        return run.Processes;
     }
 
     void Add(const ProcIdPtr& pid) {
@@ -167,7 +167,7 @@ void FinishProcId(const ProcIdPtr& pid) noexcept {
 
 std::size_t LiveProcessCount(const Run& run) noexcept {
     if (!run.Processes) return 0;
-    return std::static_pointer_cast<Detail::ProcessTable>(run.Processes)->Count();
+    return run.Processes->Count();
 }
 
 }  // namespace Simulation::Zelmora

@@ -11,6 +11,9 @@ namespace Simulation::Zelmora {
 
 class EventQueue;
 class Generator;
+namespace Detail {
+class ProcessTable;
+}
 
 // A per-run object that keeps continuations waiting (a resource's waiting
 // line) refers back to itself through the rest of each waiting process, so
@@ -46,7 +49,7 @@ public:
 
     // The table of the run's live processes (ProcId.cpp), released first
     // when the run goes, so that processes still suspended go with it.
-    mutable std::shared_ptr<void> Processes;
+    mutable std::shared_ptr<Detail::ProcessTable> Processes;
 
     // Registers an object, weakly, to be released when the run goes (before
     // its processes and its event queue).  Registering an object more than
