@@ -15,7 +15,7 @@ namespace {
 using Fn = ComputationFn<double, Point>;
 
 // An operation of a chain with a constant operand.  The constant keeps its
-// side: a + c and c + a are different IEEE operations when both are NaN.
+// side, so every operation is the one that was written.
 enum class OpCode : std::uint8_t { Add, Sub, Mul, Div, AddTo, SubFrom, MulBy, DivInto };
 
 struct ChainOp {

@@ -2,11 +2,14 @@
 // of a run of a series.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -208,6 +211,56 @@ TEST(DynamicsArithmeticTest, ExpressionsFollowTheTimeOfThePoint) {
     std::vector<double> values;
     for (Point p : run.IntegPoints()) values.push_back(m(p));
     EXPECT_EQ(values, (std::vector<double>{-1.0 / 3, 1.0 / 3, 1.0, 5.0 / 3, 7.0 / 3}));
+}
+
+// Built with constants, an expression is folded into chains over one source;
+// built from opaque functions of the same values it is not.  Both must give
+// the same bits (signed zeros and infinities included); a NaN must stay a
+// NaN, though which payload survives two NaN operands is the compiler's
+// choice even without folding.
+TEST(DynamicsArithmeticTest, FoldedConstantsGiveTheBitsOfTheUnfoldedOperations) {
+    const Zelmora::Run run = Zelmora::Detail::NewSeriesRun(1, 0, MakeSpecs(0, 3, 1));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const auto opaque = [](double v) { return Dynamics<double>([v](const Point&) { return v; }); };
+    using Op = Dynamics<double> (*)(const Dynamics<double>&, const Dynamics<double>&);
+    const Op ops[] = {&Zelmora::op_Addition, &Zelmora::op_Subtraction, &Zelmora::op_Multiply,
+                      &Zelmora::op_Division};
+    const double constants[] = {3.0, -0.0, 0.1, std::numeric_limits<double>::infinity(), 1e-310};
+    const auto& time = Zelmora::DynamicsModule::Time();
+    // Sources: the time, an opaque value, a constant (everything folds), a NaN.
+    const std::vector<std::pair<Dynamics<double>, Dynamics<double>>> sources{
+        {time, time}, {opaque(-2.5), opaque(-2.5)}, {Dynamics<double>::From(0.7), opaque(0.7)},
+        {Dynamics<double>::From(nan), opaque(nan)}};
+    for (const auto& [source, plainSource] : sources) {
+        // Chains longer than one node holds, constants on either side.
+        Dynamics<double> folded = source;
+        Dynamics<double> plain = plainSource;
+        for (int i = 0; i < 20; ++i) {
+            const Op op = ops[i % 4];
+            const double c = constants[i % 5];
+            if (i % 3 == 0) {
+                folded = op(Dynamics<double>::From(c), folded);
+                plain = op(opaque(c), plain);
+            } else {
+                folded = op(folded, Dynamics<double>::From(c));
+                plain = op(plain, opaque(c));
+            }
+            if (i == 7) {
+                folded = folded / 7.0;
+                plain = plain / opaque(7.0);
+            }
+            for (Point p : run.IntegPoints()) {
+                const double x = folded(p);
+                const double y = plain(p);
+                if (std::isnan(x) && std::isnan(y)) continue;
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(x), std::bit_cast<std::uint64_t>(y))
+                    << "step " << i << " at " << p.Time;
+            }
+        }
+    }
+    // An empty operand is still a usage error at the invocation only.
+    const auto empty = Dynamics<double>() + Dynamics<double>::From(1.0);
+    EXPECT_TRUE(static_cast<bool>(empty));
 }
 
 struct SeriesRunSeen {
