@@ -31,6 +31,11 @@ public:
     virtual RectangleD Bounds() const = 0;
 };
 
+// The entry of a boundary node: a rectangle at which a polygonal curve
+// attaches at the midpoint of the side facing its target rather than where
+// a ray leaves it.  The node kinds that have such entries implement it.
+class IBoundaryEntry : public virtual IConnectableRectangle {};
+
 // An element that connectors attach to.
 class IConnectable {
 public:
