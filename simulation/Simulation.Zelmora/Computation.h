@@ -44,6 +44,11 @@ class ComputationFn {
 public:
     virtual ~ComputationFn() = default;
     virtual T Invoke(const Arg& x) const = 0;
+    // Whether the function is known to be pure: invoking it again at the
+    // same argument gives the same value and has no effect at all (it reads
+    // only constants, the argument and stored memo values).  False unless a
+    // function says so; an integration step may then reuse its values.
+    virtual bool IsPure() const noexcept { return false; }
 };
 
 namespace Detail {
@@ -68,6 +73,7 @@ class ConstantFn final : public ComputationFn<T, Arg> {
 public:
     explicit ConstantFn(T v) : v_(std::move(v)) {}
     T Invoke(const Arg&) const override { return v_; }
+    bool IsPure() const noexcept override { return true; }
     const T& Value() const noexcept { return v_; }
 
 private:

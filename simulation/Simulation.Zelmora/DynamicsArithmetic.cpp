@@ -32,7 +32,9 @@ constexpr std::size_t MaxChain = 6;
 class ChainFn final : public Fn {
 public:
     ChainFn(std::shared_ptr<const Fn> source, const std::array<ChainOp, MaxChain>& ops, std::size_t count)
-        : source_(std::move(source)), ops_(ops), count_(count) {}
+        : source_(std::move(source)), ops_(ops), count_(count), pure_(!source_ || source_->IsPure()) {}
+
+    bool IsPure() const noexcept override { return pure_; }
 
     double Invoke(const Point& p) const override {
         double x = source_ ? source_->Invoke(p) : p.Time;
@@ -73,6 +75,28 @@ private:
     const std::shared_ptr<const Fn> source_;  // null: the time of the point
     const std::array<ChainOp, MaxChain> ops_;
     const std::size_t count_;
+    const bool pure_;
+};
+
+// a op b of two operands that are not constants, left one first.
+template <class Op>
+class BinaryFn final : public Fn {
+public:
+    BinaryFn(Dynamics<double> a, Dynamics<double> b, Op op)
+        : a_(std::move(a)), b_(std::move(b)), op_(op), pure_(a_.Invoke()->IsPure() && b_.Invoke()->IsPure()) {}
+
+    double Invoke(const Point& p) const override {
+        const double x = a_(p);
+        const double y = b_(p);
+        return op_(x, y);
+    }
+    bool IsPure() const noexcept override { return pure_; }
+
+private:
+    const Dynamics<double> a_;
+    const Dynamics<double> b_;
+    const Op op_;
+    const bool pure_;
 };
 
 double Apply(OpCode code, double x, double y) {
@@ -106,11 +130,13 @@ Dynamics<double> Binary(OpCode code, const Dynamics<double>& a, const Dynamics<d
     if (ca && cb) return Dynamics<double>::From(Apply(code, *ca, *cb));
     if (cb) return ChainFn::Extend(a, ChainOp{code, *cb});
     if (ca) return ChainFn::Extend(b, ChainOp{Flipped(code), *ca});
-    return Dynamics<double>([a, b, op](const Point& p) {
-        const double x = a(p);
-        const double y = b(p);
-        return op(x, y);
-    });
+    if (!a || !b)
+        return Dynamics<double>([a, b, op](const Point& p) {
+            const double x = a(p);
+            const double y = b(p);
+            return op(x, y);
+        });
+    return Dynamics<double>(std::make_shared<const BinaryFn<Op>>(a, b, op));
 }
 
 }  // namespace

@@ -12,7 +12,11 @@ Point Detail::IterationStartPoint(const Point& p) {
 namespace DynamicsModule {
 
 const Dynamics<double>& Time() {
-    static const Dynamics<double> m([](const Point& p) { return p.Time; });
+    struct TimeFn final : ComputationFn<double, Point> {
+        double Invoke(const Point& p) const override { return p.Time; }
+        bool IsPure() const noexcept override { return true; }
+    };
+    static const Dynamics<double> m(std::make_shared<const TimeFn>());
     return m;
 }
 

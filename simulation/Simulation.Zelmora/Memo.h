@@ -254,6 +254,8 @@ struct DynamicsMemoTable {
     const std::int32_t phaseCount;
     std::int32_t nextIteration = 0;
     std::int32_t nextPhase = 0;
+    // The slots before (next iteration, next phase): nextIteration x phaseCount + nextPhase.
+    std::size_t filled = 0;
     std::vector<MemoSlot<T>> values;  // (iteration, phase) at iteration x phaseCount + phase
 };
 
@@ -265,6 +267,34 @@ public:
     // and phase is computed first, in order, by step(q) at its point q.
     template <class Step>
     const T& Lookup(const Point& p, Step&& step) const {
+        return LookupAt(p, p.Iteration, p.Phase, step);
+    }
+
+    // The value of (k, h) in p's run, as Lookup at the point of (k, h) with
+    // p's priority; that point is made only when a value must be computed.
+    // A value stored already costs one load of the table and one of the slot.
+    template <class Step>
+    const T& LookupAt(const Point& p, std::int32_t k, std::int32_t h, Step&& step) const {
+        const DynamicsMemoTable<T>* t = table_.load(std::memory_order_acquire);
+        if (t && t->runId == p.Run->UniqueId && std::uint32_t(k) < std::uint32_t(t->iterationCount) &&
+            std::uint32_t(h) < std::uint32_t(t->phaseCount)) [[likely]] {
+            const std::size_t i = std::size_t(k) * std::size_t(t->phaseCount) + std::size_t(h);
+            if (i < t->filled) [[likely]]
+                return t->values[i].value;
+        }
+        return Miss(p, k, h, step);
+    }
+
+private:
+    template <class Step>
+    [[gnu::noinline]] const T& Miss(const Point& p, std::int32_t k, std::int32_t h, Step& step) const {
+        if (k == p.Iteration && h == p.Phase) return LookupSlow(p, step);
+        const Point q{p.Run, p.Specs, SpecsModule::integTime(*p.Specs, k, h), p.Priority, k, h};
+        return LookupSlow(q, step);
+    }
+
+    template <class Step>
+    const T& LookupSlow(const Point& p, Step& step) const {
         DynamicsMemoTable<T>& t = TableFor(*p.Run);
         const std::int32_t k = p.Iteration;
         const std::int32_t h = p.Phase;
@@ -275,7 +305,6 @@ public:
         return Fill(t, p, step);
     }
 
-private:
     // The run's table, through the cached pointer when it is the run's own;
     // any other case goes through the cell, which binds or refuses the run.
     DynamicsMemoTable<T>& TableFor(const Run& r) const {
@@ -313,6 +342,7 @@ private:
                 t.nextPhase = 0;
                 t.nextIteration = n + 1;
             }
+            t.filled = std::size_t(t.nextIteration) * std::size_t(t.phaseCount) + std::size_t(t.nextPhase);
         }
         return t.values[std::size_t(k) * std::size_t(t.phaseCount) + std::size_t(h)].value;
     }
@@ -352,6 +382,31 @@ public:
     // The value of p's iteration (p at phase 0).
     template <class Step>
     const T& Lookup(const Point& p, Step&& step) const {
+        const Memo0Table<T>* t = table_.load(std::memory_order_acquire);
+        if (t && t->runId == p.Run->UniqueId && p.Iteration >= 0 && p.Iteration < t->filled) [[likely]]
+            return t->values[std::size_t(p.Iteration)].value;
+        return LookupSlow(p, step);
+    }
+
+    // The value of iteration k in p's run, as Lookup at its phase-0 point
+    // with p's priority; that point is made only when it must be computed.
+    template <class Step>
+    const T& LookupAt(const Point& p, std::int32_t k, Step&& step) const {
+        const Memo0Table<T>* t = table_.load(std::memory_order_acquire);
+        if (t && t->runId == p.Run->UniqueId && k >= 0 && k < t->filled) [[likely]]
+            return t->values[std::size_t(k)].value;
+        return Miss(p, k, step);
+    }
+
+private:
+    template <class Step>
+    [[gnu::noinline]] const T& Miss(const Point& p, std::int32_t k, Step& step) const {
+        const Point q{p.Run, p.Specs, SpecsModule::integTime(*p.Specs, k, 0), p.Priority, k, 0};
+        return LookupSlow(q, step);
+    }
+
+    template <class Step>
+    [[gnu::noinline]] const T& LookupSlow(const Point& p, Step& step) const {
         Memo0Table<T>& t = TableFor(*p.Run);
         const std::int32_t k = p.Iteration;
         if (k < 0 || k >= t.iterationCount) ThrowPointOutsideMemoTable(p, t.iterationCount, 1);
@@ -359,7 +414,6 @@ public:
         return Fill(t, p, step);
     }
 
-private:
     // As in DynamicsMemoCore: the cached table when it is the run's own.
     Memo0Table<T>& TableFor(const Run& r) const {
         Memo0Table<T>* t = table_.load(std::memory_order_acquire);
@@ -442,8 +496,10 @@ Dynamics<T> Memo(Dynamics<T> m) {
         explicit Fn(Dynamics<T> c) : m(std::move(c)) {}
         T Invoke(const Point& p) const override {
             if (p.Phase >= 0) return core.Lookup(p, m);
-            return core.Lookup(Detail::IterationStartPoint(p), m);
+            return core.LookupAt(p, p.Iteration, 0, m);
         }
+        // A second read at the same point gives the stored value and changes nothing.
+        bool IsPure() const noexcept override { return true; }
         Dynamics<T> m;
         Detail::DynamicsMemoCore<T> core;
     };
@@ -458,8 +514,9 @@ Dynamics<T> Memo0(Dynamics<T> m) {
         explicit Fn(Dynamics<T> c) : m(std::move(c)) {}
         T Invoke(const Point& p) const override {
             if (p.Phase == 0) return core.Lookup(p, m);
-            return core.Lookup(Detail::IterationStartPoint(p), m);
+            return core.LookupAt(p, p.Iteration, m);
         }
+        bool IsPure() const noexcept override { return true; }
         Dynamics<T> m;
         Detail::Memo0Core<T> core;
     };

@@ -43,8 +43,11 @@ public:
 
     double Invoke(const Point& p) const override {
         if (p.Phase >= 0) return Lookup(p);
-        return Lookup(Zelmora::Detail::IterationStartPoint(p));
+        return core_.LookupAt(p, p.Iteration, 0, Stepper{this});
     }
+
+    // A read of an integral gives its stored value (computing it once).
+    bool IsPure() const noexcept override { return true; }
 
     // The integral as a handle that does not own it; valid while this lives.
     Dynamics<double> Self() const { return Dynamics<double>(std::make_shared<const SelfFn>(this)); }
@@ -61,6 +64,7 @@ private:
     public:
         explicit SelfFn(const IntegFn* owner) : owner_(owner) {}
         double Invoke(const Point& p) const override { return owner_->Invoke(p); }
+        bool IsPure() const noexcept override { return true; }
 
     private:
         const IntegFn* owner_;
@@ -132,6 +136,7 @@ private:
                 throw Corvanta::Base::InvalidOperationException(
                     "The derivative of the integral is empty.");
             derivative_ = std::move(f);
+            derivativePure_ = derivative_.Invoke()->IsPure();
             factory_ = nullptr;  // whatever it captured is no longer needed
         }
         return derivative_;
@@ -166,14 +171,16 @@ private:
                 const Point p0 = At(p, n - 1, 0);
                 const Point p1 = At(p, n - 1, 1);
                 const double a = Lookup(p0);
-                const double k1 = Derivative()(p0);
-                const double k2 = Derivative()(p1);
+                const Dynamics<double>& d = Derivative();
+                const double k1 = Reused(n - 1, 1) ? stages_.k[0] : d(p0);
+                const double k2 = d(p1);
                 return (k2 + k1) * (dt * 0.5) + a;
             }
             case 1: {
                 const Point p0 = At(p, n, 0);
                 const double a = Lookup(p0);
                 const double k1 = Derivative()(p0);
+                KeepStage(n, 0, k1);
                 return k1 * dt + a;
             }
             default:
@@ -190,16 +197,25 @@ private:
                 const Point p2 = At(p, n - 1, 2);
                 const Point p3 = At(p, n - 1, 3);
                 const double a = Lookup(p0);
-                const double k1 = Derivative()(p0);
-                const double k2 = Derivative()(p1);
-                const double k3 = Derivative()(p2);
-                const double k4 = Derivative()(p3);
+                const Dynamics<double>& d = Derivative();
+                double k1, k2, k3;
+                if (Reused(n - 1, 3)) {
+                    k1 = stages_.k[0];
+                    k2 = stages_.k[1];
+                    k3 = stages_.k[2];
+                } else {
+                    k1 = d(p0);
+                    k2 = d(p1);
+                    k3 = d(p2);
+                }
+                const double k4 = d(p3);
                 return (k4 + ((k3 + k3) + ((k2 + k2) + k1))) * (dt / 6.0) + a;
             }
             case 1: {
                 const Point p0 = At(p, n, 0);
                 const double a = Lookup(p0);
                 const double k1 = Derivative()(p0);
+                KeepStage(n, 0, k1);
                 return k1 * (dt * 0.5) + a;
             }
             case 2: {
@@ -207,6 +223,7 @@ private:
                 const Point p1 = At(p, n, 1);
                 const double a = Lookup(p0);
                 const double k2 = Derivative()(p1);
+                KeepStage(n, 1, k2);
                 return (dt * 0.5) * k2 + a;
             }
             case 3: {
@@ -214,6 +231,7 @@ private:
                 const Point p2 = At(p, n, 2);
                 const double a = Lookup(p0);
                 const double k3 = Derivative()(p2);
+                KeepStage(n, 2, k3);
                 return k3 * dt + a;
             }
             default:
@@ -221,11 +239,43 @@ private:
         }
     }
 
+    // The derivative's values at phases 0, 1, ... of one iteration, kept by
+    // the steps of its later phases in order.  The step of the next
+    // iteration would evaluate the derivative at the same points again; a
+    // pure derivative would give the same values and do nothing else, so
+    // they are reused.  Any other derivative is evaluated as written, since
+    // it may draw random numbers or count its calls.
+    struct StageValues {
+        std::int32_t iteration = -1;
+        std::int32_t count = 0;  // k[0 .. count) are kept
+        double k[3] = {};
+    };
+
+    void KeepStage(std::int32_t n, std::int32_t g, double value) const {
+        if (g == 0) {
+            stages_.iteration = n;
+            stages_.count = 0;
+        } else if (stages_.iteration != n || stages_.count != g) {
+            stages_.count = 0;  // a stage went missing (an error): keep nothing
+            return;
+        }
+        stages_.k[g] = value;
+        stages_.count = g + 1;
+    }
+
+    // Whether the first `count` stage values of iteration n may stand for
+    // the derivative's values (the derivative has been forced).
+    bool Reused(std::int32_t n, std::int32_t count) const {
+        return derivativePure_ && stages_.iteration == n && stages_.count >= count;
+    }
+
     // Touched only by the thread of the run the integral is bound to: the
     // memo refuses every other run before a step runs.
     mutable DerivativeFactory factory_;
     mutable Dynamics<double> derivative_;
     mutable bool forcing_ = false;
+    mutable bool derivativePure_ = false;
+    mutable StageValues stages_;
     mutable IterationTimes times_[2];
     const Dynamics<double> init_;
     Zelmora::Detail::DynamicsMemoCore<double> core_;

@@ -320,6 +320,30 @@ TEST(SmoothNITest, FollowsTheChainOfItsStagesExactly) {
     EXPECT_EQ(values, expected);
 }
 
+// A smoothing of pure inputs has pure derivatives (arithmetic over
+// constants, the time and integrals), whose Runge-Kutta stage values are
+// reused rather than evaluated again; behind an opaque function the same
+// inputs are evaluated at every stage.  The values must be the same bits.
+TEST(SmoothNITest, ReusedStageValuesOfPureDerivativesGiveTheSameValues) {
+    const auto opaque = [](Dynamics<double> m) {
+        return Dynamics<double>([m](const Point& p) { return m(p); });
+    };
+    const auto& time = Zelmora::DynamicsModule::Time();
+    const Dynamics<double> input = Const(10.0) - time * Const(0.25) / 3.0;
+    const Dynamics<double> averaging = Const(2.0) + time / 7.0;
+    for (const Method method : AllMethods) {
+        const Specs specs = MakeSpecs(0, 20, 0.25, method);
+        const auto model = [&](bool pure) {
+            return Trajectory(specs, [&](const Dynamics<double>&) {
+                const Dynamics<double> x = pure ? input : opaque(input);
+                const Dynamics<double> t = pure ? averaging : opaque(averaging);
+                return SD::SmoothNI([x] { return x; }, [t] { return t; }, 3, Const(1.0));
+            });
+        };
+        EXPECT_EQ(model(true), model(false)) << Zelmora::ToString(method);
+    }
+}
+
 // Order 1 of a constant input x from 0 is y' = (x - y) / t, so the gap x - y
 // shrinks by each method's amplification factor of h = dt / t at every step.
 TEST(SmoothNITest, OrderOneClosesTheGapByEachMethodsFactor) {
