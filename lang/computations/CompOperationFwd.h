@@ -1,0 +1,4 @@
+#pragma once
+namespace Corvanta::Lang::Computations {
+class CompOperation;
+}
