@@ -133,7 +133,7 @@ Translation Translation::NewDoubleTimingStatsTranslation(TranslationComp c) {
 
 Translation Translation::NewValueTranslation(TranslationComp c) {
     const auto t = c.Type();
-    CORVANTA_ASSERT(t != ValueType::BlockChain);
+    CORVANTA_ASSERT(t != ValueType::BlockChain && t != ValueType::Function);
     return NewComp(static_cast<Tags>(static_cast<std::int32_t>(t)), t, std::move(c));
 }
 

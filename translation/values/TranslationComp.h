@@ -44,7 +44,7 @@ public:
     // A single item of the kind over T.
     template <CompKind K, class T>
     static TranslationComp OfItem(KindItemT<K, T> item) {
-        return New(K, ValueTypeOf<T>::Value,
+        return New(K, ResultValueType<T>::Value,
                    TranslationValue::NewTranslationItem(Item::Of(std::move(item))));
     }
 

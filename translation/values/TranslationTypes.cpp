@@ -64,6 +64,8 @@ const char* ValueTypeName(ValueType t) noexcept {
             return "DoubleTimingStats";
         case ValueType::BlockChain:
             return "BlockChain";
+        case ValueType::Function:
+            return "Function";
     }
     return "?";
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "simulation/Simulation.Zelmora.Blocks/Block.h"
@@ -76,8 +77,11 @@ enum class ValueType : std::int32_t {
     DoubleTimingStats = 8,
     // The chains of the delayed block chain translation.
     BlockChain = 9,
+    // The partly applied functions of applicative application: items of a
+    // function type that only the typed code knows.
+    Function = 10,
 };
-inline constexpr std::int32_t ValueTypeCount = 10;
+inline constexpr std::int32_t ValueTypeCount = 11;
 const char* ValueTypeName(ValueType t) noexcept;
 
 template <class T>
@@ -121,6 +125,16 @@ struct ValueTypeOf<Simulation::Zelmora::TimingStats<double>> {
 template <>
 struct ValueTypeOf<BlockChain> {
     static constexpr ValueType Value = ValueType::BlockChain;
+};
+
+// The value type of a result type, Function for what has none.
+template <class T, class = void>
+struct ResultValueType {
+    static constexpr ValueType Value = ValueType::Function;
+};
+template <class T>
+struct ResultValueType<T, std::void_t<decltype(ValueTypeOf<T>::Value)>> {
+    static constexpr ValueType Value = ValueTypeOf<T>::Value;
 };
 
 // The C++ type of one item of a kind over T.
