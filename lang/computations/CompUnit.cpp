@@ -657,7 +657,7 @@ public:
         if (!partial_.IsCreated()) return;
         UnitPart* entry = whole_.Partials().PartOf(&partial_);
         if (!entry || entry->state != PartialState::Detached) return;
-        whole_.Partials().SetDeactivated(entry);
+        whole_.Partials().DeactivateNew(entry);
     }
     std::string ToString() const override { return "Deactivation"; }
 
@@ -680,6 +680,13 @@ CompUnit* CompUnit::PartialUnitSet::Resolve(CompDomain& domain) {
     }
     partial->Notify(CompUnitKey::OperationCompleted);
     return partial;
+}
+
+void CompUnit::PartialUnitSet::DeactivateNew(UnitPart* entry) {
+    CompUnit& partial = *entry->partial;
+    ++partial.counter_;
+    Finally lower([&partial] { --partial.counter_; });
+    SetDeactivated(entry);
 }
 
 void CompUnit::PartialUnitSet::SetDeactivating(UnitPart* entry) { SetState(entry, PartialState::Detached); }

@@ -400,6 +400,9 @@ public:
     void SetActivating(UnitPart* entry);
     void SetActivated(UnitPart* entry);
     void Recalculate();
+    // The postponed deactivation of a new partial unit: held (uncounted for
+    // the collection) while it changes.
+    void DeactivateNew(UnitPart* entry);
 
 private:
     void SetState(UnitPart* entry, PartialState target);
