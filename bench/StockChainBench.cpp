@@ -148,6 +148,90 @@ void BM_PlainLoop(benchmark::State& state) {
     SetEvaluations(state, specs, n);
 }
 
+// ---- the same chain as a smoothing of order N ------------------------------
+//
+// SD::SmoothNI of a constant input over a constant averaging time T:
+// y0' = (1 - y0) / (T / N), yk' = (y(k-1) - yk) / (T / N).  Its stages reach
+// one another through the kernel's own handles, so every derivative is known
+// to be pure and Runge-Kutta reuses its stage values; the plain loop does
+// the same arithmetic.  The user's chain above reads its stocks through
+// functions of its own, which the kernel cannot see into.
+
+// Long enough for every step to be stable (dt / (T / N) at most 1/8), so the
+// values stay finite and compare bit for bit.
+constexpr double SmoothTime = 1000.0;
+
+std::vector<double> SmoothIntegrals(std::int32_t n, const Zelmora::Specs& specs) {
+    return Zelmora::SimulationModule::RunBySeriesIndex(
+        1, 0, specs, Zelmora::Simulation<std::vector<double>>([&](const Zelmora::Run& r) {
+            const Dynamics<double> y =
+                Zelmora::SD::SmoothNI([] { return Dynamics<double>::From(Inflow); },
+                                      [] { return Dynamics<double>::From(SmoothTime); }, n,
+                                      Dynamics<double>::From(0.0));
+            std::vector<double> values;
+            for (Point p : r.IntegPoints()) values.push_back(y(p));
+            return values;
+        }));
+}
+
+[[gnu::noinline]] void SmoothDerivatives(const std::vector<double>& y, double share,
+                                         std::vector<double>& d) {
+    d[0] = (Inflow - y[0]) / share;
+    for (std::size_t i = 1; i < y.size(); ++i) d[i] = (y[i - 1] - y[i]) / share;
+}
+
+std::vector<double> SmoothPlain(std::int32_t n, const Zelmora::Specs& specs) {
+    const std::size_t size = std::size_t(n);
+    const double dt = specs.DT;
+    const double share = SmoothTime / static_cast<double>(n);
+    std::vector<double> y(size, 0.0), stage(size), k1(size), k2(size), k3(size), k4(size);
+    std::vector<double> values;
+    const std::int32_t steps = specs.IterationCount() - 1;
+    values.push_back(y.back());
+    for (std::int32_t step = 0; step < steps; ++step) {
+        if (specs.Method == Zelmora::Method::Euler) {
+            SmoothDerivatives(y, share, k1);
+            for (std::size_t i = 0; i < size; ++i) y[i] = k1[i] * dt + y[i];
+        } else {
+            SmoothDerivatives(y, share, k1);
+            for (std::size_t i = 0; i < size; ++i) stage[i] = k1[i] * (dt * 0.5) + y[i];
+            SmoothDerivatives(stage, share, k2);
+            for (std::size_t i = 0; i < size; ++i) stage[i] = (dt * 0.5) * k2[i] + y[i];
+            SmoothDerivatives(stage, share, k3);
+            for (std::size_t i = 0; i < size; ++i) stage[i] = k3[i] * dt + y[i];
+            SmoothDerivatives(stage, share, k4);
+            for (std::size_t i = 0; i < size; ++i)
+                y[i] = (k4[i] + ((k3[i] + k3[i]) + ((k2[i] + k2[i]) + k1[i]))) * (dt / 6.0) + y[i];
+        }
+        values.push_back(y.back());
+        benchmark::ClobberMemory();
+    }
+    return values;
+}
+
+// Args: stages, iterations, phases (1 Euler, 4 RK4).
+void BM_SmoothChain(benchmark::State& state) {
+    const auto n = std::int32_t(state.range(0));
+    const Zelmora::Specs specs = ChainSpecs(state.range(1), MethodOf(state.range(2)));
+    std::vector<double> last;
+    for (auto _ : state) last = SmoothIntegrals(n, specs);
+    SetEvaluations(state, specs, n);
+    if (last != SmoothPlain(n, specs)) state.SkipWithError("the smoothing and the plain loop disagree");
+}
+
+void BM_SmoothPlainLoop(benchmark::State& state) {
+    const auto n = std::int32_t(state.range(0));
+    const Zelmora::Specs specs = ChainSpecs(state.range(1), MethodOf(state.range(2)));
+    for (auto _ : state) benchmark::DoNotOptimize(SmoothPlain(n, specs));
+    SetEvaluations(state, specs, n);
+}
+
+void SmoothArgs(benchmark::internal::Benchmark* b) {
+    for (std::int64_t n : {100, 1000})
+        for (std::int64_t phases : {1, 4}) b->Args({n, 10000, phases});
+    b->Unit(benchmark::kMillisecond);
+}
+
 void ChainArgs(benchmark::internal::Benchmark* b, bool largest) {
     for (std::int64_t n : {10, 100, 1000})
         for (std::int64_t iterations : {10000, 100000})
@@ -162,6 +246,8 @@ BENCHMARK(BM_StockChain)->Apply([](auto* b) { ChainArgs(b, false); });
 BENCHMARK(BM_PlainLoop)->Apply([](auto* b) { ChainArgs(b, false); });
 BENCHMARK(BM_StockChain)->Apply([](auto* b) { ChainArgs(b, true); });
 BENCHMARK(BM_PlainLoop)->Apply([](auto* b) { ChainArgs(b, true); });
+BENCHMARK(BM_SmoothChain)->Apply(SmoothArgs);
+BENCHMARK(BM_SmoothPlainLoop)->Apply(SmoothArgs);
 
 // Prints the usual table, then the integrals' rate as a ratio of the plain loop's.
 class RatioReporter : public Bench::RateReporter {
@@ -171,12 +257,19 @@ public:
         for (const auto& [args, rates] : RatesByArgs()) {
             auto chain = rates.find("BM_StockChain");
             auto plain = rates.find("BM_PlainLoop");
-            if (chain == rates.end() || plain == rates.end()) continue;
-            std::printf(
-                "stocks/iterations/phases /%s: integrals %.3g evaluations/s, plain loop %.3g; "
-                "ratio "
-                "%.4f\n",
-                args.c_str(), chain->second, plain->second, chain->second / plain->second);
+            if (chain != rates.end() && plain != rates.end())
+                std::printf(
+                    "stocks/iterations/phases /%s: integrals %.3g evaluations/s, plain loop %.3g; "
+                    "ratio %.4f\n",
+                    args.c_str(), chain->second, plain->second, chain->second / plain->second);
+            auto smooth = rates.find("BM_SmoothChain");
+            auto smoothPlain = rates.find("BM_SmoothPlainLoop");
+            if (smooth != rates.end() && smoothPlain != rates.end())
+                std::printf(
+                    "smoothing stages/iterations/phases /%s: integrals %.3g evaluations/s, plain "
+                    "loop %.3g; ratio %.4f\n",
+                    args.c_str(), smooth->second, smoothPlain->second,
+                    smooth->second / smoothPlain->second);
         }
     }
 };
