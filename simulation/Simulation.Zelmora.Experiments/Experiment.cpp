@@ -5,6 +5,7 @@
 #include "basis/base/Errors.h"
 #include "basis/base/FormatProvider.h"
 #include "basis/base/NumberFormatInfo.h"
+#include "basis/base/NumberText.h"
 #include "simulation/Simulation.Zelmora/GeneratorType.h"
 #include "simulation/Simulation.Zelmora/Method.h"
 
@@ -25,6 +26,19 @@ Experiment::Experiment()
       culture_(Corvanta::Base::CultureInfo::CurrentCulture()),
       formatInfo_(std::make_shared<const ExperimentFormatInfo>(
           std::make_shared<const Results::ResultFormatInfo>(culture_))) {}
+
+void Experiment::SetSpecs(Zelmora::Specs specs) {
+    specs.Validate();
+    specs_ = std::move(specs);
+}
+
+void Experiment::SetRunCount(std::int32_t runCount) {
+    if (runCount < 0)
+        throw Corvanta::Base::ArgumentOutOfRangeException(
+            "Invalid experiment: RunCount = " + Corvanta::Base::FormatInt(runCount) +
+            " is negative");
+    runCount_ = runCount;
+}
 
 void Experiment::SetTransform(Results::ResultTransform transform) {
     transform_ = transform ? std::move(transform) : Identity();

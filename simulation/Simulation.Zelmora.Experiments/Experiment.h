@@ -24,7 +24,8 @@ public:
     Experiment();
 
     const Zelmora::Specs& Specs() const noexcept { return specs_; }
-    void SetSpecs(Zelmora::Specs specs) { specs_ = std::move(specs); }
+    // Refuses a specification that Specs::Validate refuses.
+    void SetSpecs(Zelmora::Specs specs);
 
     // Applied to the result set of every run before the renderers see it.
     const Results::ResultTransform& Transform() const noexcept { return transform_; }
@@ -32,7 +33,8 @@ public:
     void SetTransform(Results::ResultTransform transform);
 
     std::int32_t RunCount() const noexcept { return runCount_; }
-    void SetRunCount(std::int32_t runCount) noexcept { runCount_ = runCount; }
+    // Refuses a negative count.
+    void SetRunCount(std::int32_t runCount);
 
     const ExperimentFilePath& Directory() const noexcept { return directory_; }
     void SetDirectory(ExperimentFilePath directory) { directory_ = std::move(directory); }

@@ -15,7 +15,7 @@ using Corvanta::Base::FormatInt;
 Run::Run(Zelmora::Specs specs, std::int32_t index, std::int32_t count,
          std::unique_ptr<Zelmora::EventQueue> eventQueue, std::uint64_t uniqueId,
          std::shared_ptr<Zelmora::Generator> generator)
-    : Specs(std::move(specs)),
+    : Specs((specs.Validate(), std::move(specs))),
       Index(index),
       Count(count),
       EventQueue(std::move(eventQueue)),

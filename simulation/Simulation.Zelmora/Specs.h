@@ -10,9 +10,8 @@ namespace Simulation::Zelmora {
 
 class IntegTimeRange;
 
-// A run specification, shared read-only by every run of a series.  Nothing
-// is validated: a positive step and a stop not before the start are the
-// caller's business.
+// A run specification, shared read-only by every run of a series.  A run
+// refuses one that Validate refuses.
 struct Specs {
     double StartTime = 0.0;
     double StopTime = 0.0;
@@ -24,6 +23,12 @@ struct Specs {
     std::int32_t PhaseCount() const;
     IntegTimeRange IntegTimes() const;
 
+    // Throws ArgumentException, naming the field and its value, unless the
+    // start and stop times are finite, the stop is not before the start,
+    // the step is finite and positive, the method is known and the
+    // iterations fit in a 32-bit count.
+    void Validate() const;
+
     std::string ToString() const;
 };
 
@@ -34,6 +39,7 @@ std::int32_t phaseCount(const Specs& specs);
 // Throws "Incorrect method and/or phase" for a phase the method lacks.
 double integTime(const Specs& specs, std::int32_t iteration, std::int32_t phase);
 IntegTimeRange integTimes(const Specs& specs);
+void validate(const Specs& specs);
 
 }  // namespace SpecsModule
 

@@ -157,13 +157,13 @@ TEST(ExperimentExecution, OneProcessorRunsTheRunsOneAfterAnotherInIndexOrder) {
                             "dispose 1", "simulate 2", "dispose 2", "end"));
 }
 
+// A negative count is refused by the experiment itself (see the
+// experiment's tests); zero runs still render.
 TEST(ExperimentExecution, NoRunsStillBeginAndEndTheRendering) {
-    for (int runs : {0, -3}) {
-        Log log;
-        Streams streams;
-        Job(MakeExperiment(runs), std::make_shared<LoggingProvider>(log), streams, 4).Run();
-        EXPECT_THAT(log.Events(), ElementsAre("create " + std::to_string(runs), "begin", "end"));
-    }
+    Log log;
+    Streams streams;
+    Job(MakeExperiment(0), std::make_shared<LoggingProvider>(log), streams, 4).Run();
+    EXPECT_THAT(log.Events(), ElementsAre("create 0", "begin", "end"));
 }
 
 TEST(ExperimentExecution, AFailingRunFailsTheExecutionAndNoLaterChunkStarts) {

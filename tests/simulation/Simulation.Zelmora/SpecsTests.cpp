@@ -222,3 +222,65 @@ TEST(UniqueIdGeneratorDeathTest, FirstIdOfAProcessIsOne) {
 }
 
 }  // namespace
+
+namespace {
+
+struct BadSpecsCase {
+    std::string name;
+    Specs specs;
+    std::string message;
+};
+
+class BadSpecsTest : public ::testing::TestWithParam<BadSpecsCase> {};
+
+// Each would otherwise run one iteration, wrap the iteration count or fail
+// later with an unrelated message.
+TEST_P(BadSpecsTest, ARunRefusesTheSpecificationNamingTheField) {
+    const BadSpecsCase& c = GetParam();
+    EXPECT_THROW(c.specs.Validate(), Corvanta::Base::ArgumentException);
+    try {
+        MakeRun(c.specs);
+        ADD_FAILURE() << "accepted";
+    } catch (const Corvanta::Base::ArgumentException& e) {
+        EXPECT_EQ(std::string(e.what()), "Invalid run specification: " + c.message);
+    }
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Specs, BadSpecsTest,
+    ::testing::Values(
+        BadSpecsCase{"NaNStep", MakeSpecs(0, 10, kNaN), "DT = NaN is not a positive finite number"},
+        BadSpecsCase{"InfiniteStep", MakeSpecs(0, 10, kInf),
+                     "DT = Infinity is not a positive finite number"},
+        BadSpecsCase{"ZeroStep", MakeSpecs(0, 10, 0), "DT = 0 is not a positive finite number"},
+        BadSpecsCase{"NegativeStep", MakeSpecs(0, 10, -1),
+                     "DT = -1 is not a positive finite number"},
+        BadSpecsCase{"TinyStep", MakeSpecs(0, 10, 1e-300),
+                     "DT = 1E-300 gives more than 2147483647 iterations from StartTime = 0 to "
+                     "StopTime = 10"},
+        BadSpecsCase{"JustTooManyIterations", MakeSpecs(0, 2147483647, 1),
+                     "DT = 1 gives more than 2147483647 iterations from StartTime = 0 to "
+                     "StopTime = 2147483647"},
+        BadSpecsCase{"OverflowingSpan", MakeSpecs(-1.7e308, 1.7e308, 1e300),
+                     "DT = 1E+300 gives more than 2147483647 iterations from StartTime = "
+                     "-1.7E+308 to StopTime = 1.7E+308"},
+        BadSpecsCase{"NaNStart", MakeSpecs(kNaN, 10, 1), "StartTime = NaN is not a finite number"},
+        BadSpecsCase{"NaNStop", MakeSpecs(0, kNaN, 1), "StopTime = NaN is not a finite number"},
+        BadSpecsCase{"InfiniteStop", MakeSpecs(0, kInf, 1),
+                     "StopTime = Infinity is not a finite number"},
+        BadSpecsCase{"StopBeforeStart", MakeSpecs(5, 4, 1), "StopTime = 4 is before StartTime = 5"},
+        BadSpecsCase{"UnknownMethod", MakeSpecs(0, 10, 1, static_cast<Method>(7)),
+                     "Method = Method(7) is not a known method"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(SpecsTest, TheLargestIterationCountIsAccepted) {
+    const Specs specs = MakeSpecs(0, 2147483646, 1);
+    EXPECT_NO_THROW(specs.Validate());
+    EXPECT_EQ(specs.IterationCount(), 2147483647);
+    EXPECT_NO_THROW(MakeRun(specs));
+}
+
+}  // namespace
