@@ -78,6 +78,8 @@ namespace Detail {
 
 struct StorageAccess {
     static StoragePtr Create(std::int32_t capacity, const Point& p) {
+        if (capacity < 0)
+            throw InvalidOperationException("The storage capacity cannot be negative");
         const Run& run = *p.Run;
         auto content = SignalSource<std::int32_t>::Create()(run);
         auto useCount = SignalSource<std::int32_t>::Create()(run);
@@ -128,6 +130,11 @@ struct StorageAccess {
         if (increment < 0)
             throw InvalidOperationException(
                 "The number of units to leave a storage cannot be negative");
+        // Checked before anything changes: giving back more than is taken
+        // would push the content over the capacity (and could wrap it).
+        if (std::int64_t{s->content_} + increment > std::int64_t{s->capacity_})
+            throw InvalidOperationException(
+                "The storage content cannot exceed the limited capacity");
         s->UpdateContentUtilisation(-increment, p);
         s->UpdateContent(increment, p);
         p.Run->EventQueue->Enqueue(p.Time, p.Priority, [s](const Point& q) {

@@ -129,13 +129,30 @@ TEST_F(StorageTest, AHigherTransactPriorityIsAdmittedFirst) {
                                  "low in@6/1", "low out@7/1"));
 }
 
-TEST_F(StorageTest, LeavingMoreThanWasTakenFailsInTheScheduledStep) {
+TEST_F(StorageTest, LeavingMoreThanIsTakenIsRefusedAndChangesNothing) {
     const auto s = NewStorage(2);
-    At(1, 0, [&](const Z::Point& p) { SM::Leave(1, s)(p); });
-    RunUntil(0);
-    EXPECT_EQ(ErrorOf<Corvanta::Base::InvalidOperationException>([&] { RunUntil(1); }),
-              "The storage content cannot exceed the limited capacity");
-    EXPECT_EQ(s->Content(), 3);
+    Visit("A", 0, 0, 1, s, 5);
+    RunUntil(1);
+    ASSERT_EQ(s->Content(), 1);
+    for (const std::int32_t n : {2, 5, 2147483647}) {
+        EXPECT_EQ(ErrorOf<Corvanta::Base::InvalidOperationException>(
+                      [&] { SM::Leave(n, s)(At(1)); }),
+                  "The storage content cannot exceed the limited capacity")
+            << n;
+        EXPECT_EQ(s->Content(), 1);
+        EXPECT_EQ(s->ContentUtilisation(), 1);
+    }
+    // The unit actually taken can still be given back.
+    RunUntil();
+    EXPECT_THAT(log, ElementsAre("A in@0/0", "A out@5/0"));
+    EXPECT_EQ(s->Content(), 2);
+    EXPECT_EQ(s->ContentUtilisation(), 0);
+}
+
+TEST_F(StorageTest, ANegativeCapacityIsRefused) {
+    EXPECT_EQ(ErrorOf<Corvanta::Base::InvalidOperationException>(
+                  [&] { SM::Create(-1)(At(0)); }),
+              "The storage capacity cannot be negative");
 }
 
 TEST_F(StorageTest, RequestsThatCanNeverBeGrantedAreRefusedAtTheEnter) {
