@@ -16,15 +16,16 @@ SamplingStats<T> SamplingStats<T>::Add(T sample) const noexcept {
         if (n > 0 && std::isnan(sample)) return *this;
     }
     const double x = static_cast<double>(sample);
-    if (n == 0) return SamplingStats(1, sample, sample, x, x * x, isNormalised_);
+    if (n == 0) return SamplingStats(1, sample, sample, x, x * x, 0.0, isNormalised_);
     // The count is the caller's to keep in range; wrapping keeps it defined.
     const std::int32_t count = Corvanta::Base::WrapAdd(n, 1);
     const double m = static_cast<double>(count);
     const double q = (m - 1.0) / m;
     const double r = 1.0 / m;
+    const double mean = q * mean_ + r * x;
     return SamplingStats(count, StatsNumbers::Min(minimum_, sample),
-                         StatsNumbers::Max(maximum_, sample), q * mean_ + r * x,
-                         (r * x) * x + q * mean2_, isNormalised_);
+                         StatsNumbers::Max(maximum_, sample), mean, (r * x) * x + q * mean2_,
+                         squares_ + (x - mean_) * (x - mean), isNormalised_);
 }
 
 template <typename T>
@@ -35,9 +36,12 @@ SamplingStats<T> SamplingStats<T>::Append(const SamplingStats& other) const noex
     const double n = static_cast<double>(count);
     const double w1 = static_cast<double>(count_) / n;
     const double w2 = static_cast<double>(other.count_) / n;
+    const double delta = other.mean_ - mean_;
+    const double squares = squares_ + other.squares_ + delta * delta * (w1 * w2 * n);
     return SamplingStats(count, StatsNumbers::Min(minimum_, other.minimum_),
                          StatsNumbers::Max(maximum_, other.maximum_), w1 * mean_ + w2 * other.mean_,
-                         w1 * mean2_ + w2 * other.mean2_, isNormalised_ || other.isNormalised_);
+                         w1 * mean2_ + w2 * other.mean2_, squares,
+                         isNormalised_ || other.isNormalised_);
 }
 
 template <typename T>
@@ -58,9 +62,12 @@ double SamplingStats<T>::Variance() const noexcept {
     const std::int32_t n = count_;
     if (n == 0) return kNaN;
     if (n == 1) return 0.0;
+    // Normalised statistics come from time-weighted means and have no
+    // squared deviations of their own.
     if (isNormalised_) return mean2_ - mean_ * mean_;
-    const double nd = static_cast<double>(n);
-    return (mean2_ - mean_ * mean_) * (nd / (nd - 1.0));
+    // An infinite observation leaves no defined spread.
+    if (!std::isfinite(mean_)) return kNaN;
+    return squares_ / (static_cast<double>(n) - 1.0);
 }
 
 template <typename T>
@@ -100,24 +107,28 @@ SamplingStats<T> SamplingStats<T>::From(
     double maximum = a;
     double mean = a;
     double mean2 = a * a;
+    double squares = 0.0;
     for (std::size_t i = 1; i < values.size(); ++i) {
         const double f = values[i];
         const double k = static_cast<double>(i + 1);
+        const double before = mean;
         mean = mean * ((k - 1.0) / k) + (1.0 / k) * f;
+        squares += (f - before) * (f - mean);
         mean2 = mean2 * ((k - 1.0) / k) + f * ((1.0 / k) * f);
         minimum = StatsNumbers::Min(minimum, f);
         maximum = StatsNumbers::Max(maximum, f);
     }
     // Counts are 32-bit throughout; the caller keeps them in range.
     const auto count = static_cast<std::int32_t>(values.size());
-    return SamplingStats(count, minimum, maximum, mean, mean2, false);
+    return SamplingStats(count, minimum, maximum, mean, mean2, squares, false);
 }
 
 template <typename T>
 SamplingStats<double> SamplingStats<T>::ToDoubleStats()
     const noexcept requires std::is_same_v<T, std::int32_t> {
     return SamplingStats<double>(count_, static_cast<double>(minimum_),
-                                 static_cast<double>(maximum_), mean_, mean2_, isNormalised_);
+                                 static_cast<double>(maximum_), mean_, mean2_, squares_,
+                                 isNormalised_);
 }
 
 template class SamplingStats<std::int32_t>;

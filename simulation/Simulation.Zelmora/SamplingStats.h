@@ -1,6 +1,10 @@
 #pragma once
 // Sampling statistics: count, minimum, maximum, mean and mean of squares of
-// a set of observations, without regard to time.  Values are immutable;
+// a set of observations, without regard to time.  Beside the mean of squares
+// they keep the sum of squared deviations from the mean (Welford's update,
+// the pairwise formula when merged), from which the variance comes: the
+// difference of the two means loses every digit once the values lie far
+// from zero compared with their spread.  Values are immutable;
 // every operation returns new statistics, so they can be stored, passed
 // through signals and shared between threads freely.
 #include <cstdint>
@@ -33,10 +37,12 @@ public:
     static constexpr SamplingStats Empty() noexcept {
         if constexpr (std::is_same_v<T, double>) {
             return SamplingStats(0, std::numeric_limits<double>::infinity(),
-                                 -std::numeric_limits<double>::infinity(), kNaN, kNaN, false);
+                                 -std::numeric_limits<double>::infinity(), kNaN, kNaN, 0.0,
+                                 false);
         } else {
             return SamplingStats(0, std::numeric_limits<std::int32_t>::max(),
-                                 std::numeric_limits<std::int32_t>::min(), kNaN, kNaN, false);
+                                 std::numeric_limits<std::int32_t>::min(), kNaN, kNaN, 0.0,
+                                 false);
         }
     }
 
@@ -81,13 +87,21 @@ private:
     static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
     constexpr SamplingStats(std::int32_t count, T minimum, T maximum, double mean, double mean2,
-                            bool isNormalised) noexcept
+                            double squares, bool isNormalised) noexcept
         : count_(count),
           minimum_(minimum),
           maximum_(maximum),
           mean_(mean),
           mean2_(mean2),
+          squares_(squares),
           isNormalised_(isNormalised) {}
+    // Statistics known only by their means (normalised timing statistics):
+    // the squared deviations follow from them.
+    constexpr SamplingStats(std::int32_t count, T minimum, T maximum, double mean, double mean2,
+                            bool isNormalised) noexcept
+        : SamplingStats(count, minimum, maximum, mean, mean2,
+                        count > 0 ? (mean2 - mean * mean) * static_cast<double>(count) : 0.0,
+                        isNormalised) {}
 
     template <typename>
     friend class SamplingStats;
@@ -99,6 +113,7 @@ private:
     T maximum_;
     double mean_;
     double mean2_;
+    double squares_;  // the sum of squared deviations from the mean
     bool isNormalised_;
 };
 

@@ -230,3 +230,39 @@ TEST(SamplingStatsTest, TextFormInACulture) {
 }
 
 }  // namespace
+
+namespace {
+
+using Simulation::Zelmora::DoubleSamplingStats;
+using Simulation::Zelmora::IntSamplingStats;
+
+// The mean of squares minus the squared mean loses every digit here (it
+// gave 170.7); the deviations from the mean keep all but the rounding of
+// the mean itself (a relative 1e-16 of 1e9).
+TEST(SamplingStatsTest, TheVarianceHoldsFarFromZero) {
+    const std::vector<double> values = {1e9 + 4, 1e9 + 7, 1e9 + 13, 1e9 + 16};
+    EXPECT_NEAR(DoubleSamplingStats::Empty().AppendSeq(values).Variance(), 30.0, 1e-5);
+    EXPECT_NEAR(DoubleSamplingStats::From(values).Variance(), 30.0, 1e-5);
+    const auto halves = DoubleSamplingStats::Empty()
+                            .AppendSeq(std::vector<double>{values[0], values[1]})
+                            .Append(DoubleSamplingStats::Empty().AppendSeq(
+                                std::vector<double>{values[2], values[3]}));
+    EXPECT_NEAR(halves.Variance(), 30.0, 1e-5);
+    const auto ints = IntSamplingStats::Empty().Add(1000000004).Add(1000000007).Add(1000000013).Add(
+        1000000016);
+    EXPECT_NEAR(ints.Variance(), 30.0, 1e-5);
+}
+
+TEST(SamplingStatsTest, MergingEqualsAddingOneByOne) {
+    const std::vector<double> a = {2.5, -1, 7}, b = {0.125, 3, 3, -8};
+    auto all = DoubleSamplingStats::Empty().AppendSeq(a).AppendSeq(b);
+    auto merged = DoubleSamplingStats::Empty().AppendSeq(a).Append(
+        DoubleSamplingStats::Empty().AppendSeq(b));
+    EXPECT_NEAR(merged.Variance(), all.Variance(), 1e-12);
+    EXPECT_DOUBLE_EQ(merged.Mean(), all.Mean());
+    // An infinite observation leaves the spread undefined, as before.
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_TRUE(std::isnan(DoubleSamplingStats::Empty().Add(1).Add(inf).Variance()));
+}
+
+}  // namespace
