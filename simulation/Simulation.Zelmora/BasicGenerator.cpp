@@ -34,7 +34,7 @@ double BasicGenerator::NextNormal(double mean, double deviation) {
 }
 
 double BasicGenerator::NextExponential(double mean) {
-    return -std::log(uniform_()) * mean;
+    return Core::exponential(mean, uniform_);
 }
 
 double BasicGenerator::NextErlang(double beta, std::int32_t m) {

@@ -186,6 +186,16 @@ double triangular(double minimum, double median, double maximum, const Source& u
     return maximum - std::sqrt((1.0 - d) * (maximum - minimum) * (maximum - median));
 }
 
+double positiveUniform(const Source& uniform) {
+    double u = uniform();
+    while (u == 0.0) u = uniform();
+    return u;
+}
+
+double exponential(double mean, const Source& uniform) {
+    return -std::log(positiveUniform(uniform)) * mean;
+}
+
 double erlang(double beta, std::int32_t m, const Source& uniform) {
     // The product of the draws would underflow to 0 for a large shape (and
     // give an infinite value); its logarithm is banked before it can.  For
@@ -194,7 +204,7 @@ double erlang(double beta, std::int32_t m, const Source& uniform) {
     double p = 1.0;
     double banked = 0.0;
     for (std::int32_t i = 1; i <= m; ++i) {
-        p = p * uniform();
+        p = p * positiveUniform(uniform);
         if (p < 1e-280 && p > 0.0) {
             banked = banked - std::log(p);
             p = 1.0;

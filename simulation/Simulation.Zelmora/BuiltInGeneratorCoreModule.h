@@ -24,6 +24,11 @@ Source strong();
 Source normal(Source uniform);
 
 double triangular(double minimum, double median, double maximum, const Source& uniform);
+// A draw of the uniform source in (0, 1): it draws again while it gets 0,
+// whose logarithm would give an infinite delay; every other draw is kept.
+double positiveUniform(const Source& uniform);
+// -ln(u) * mean with u from positiveUniform.
+double exponential(double mean, const Source& uniform);
 double erlang(double beta, std::int32_t m, const Source& uniform);
 std::int32_t poisson(double mean, const Source& uniform);
 std::int32_t binomial(double prob, std::int32_t trials, const Source& uniform);

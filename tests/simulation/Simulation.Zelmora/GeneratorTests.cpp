@@ -344,6 +344,26 @@ TEST(GeneratorTest, ErlangWithLargeShapeStaysFinite) {
     EXPECT_NEAR(sum / N, 1500, 45);  // mean m * beta, deviation sqrt(m) * beta / sqrt(N) ~ 4.3
 }
 
+// A draw of exactly 0 would give an infinite delay (and stop an arrival
+// stream silently): it is drawn again, and no other draw is changed.
+TEST(GeneratorTest, ExponentialAndErlangDrawAgainOnZero) {
+    {
+        Scripted s({0.0, 0.0, 0.5});
+        EXPECT_DOUBLE_EQ(s.generator.NextExponential(2), -std::log(0.5) * 2);
+        EXPECT_EQ(s.Draws(), 3);
+    }
+    {
+        Scripted s({0.25});
+        EXPECT_DOUBLE_EQ(s.generator.NextExponential(2), -std::log(0.25) * 2);
+        EXPECT_EQ(s.Draws(), 1);
+    }
+    {
+        Scripted s({0.5, 0.0, 0.25});
+        EXPECT_DOUBLE_EQ(s.generator.NextErlang(3, 2), -std::log(0.125) * 3);
+        EXPECT_EQ(s.Draws(), 3);
+    }
+}
+
 TEST(GeneratorTest, PoissonSearchEndsForADrawNextToOne) {
     // Rounding in the running remainder must not keep the search going
     // once the terms have underflowed.
