@@ -1,5 +1,8 @@
 #include "basis/names/NamePartitionReader.h"
 
+#include <cstddef>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,15 +28,25 @@ void PassOver(Xml::XmlReader& reader) {
     throw Base::XmlException();
 }
 
-// Reads the direct children of the element the reader stands on; the reader
-// ends on its end tag (or stays on it when it is empty).
+// Reads the content of the element the reader stands on; the reader ends
+// on its end tag (or stays on it when it is empty).  Nested activations are
+// followed with a stack of their own, not by recursion: the reader bounds
+// the nesting, and no reader of ours should lean on that for its stack.
 std::vector<Entry> ReadContent(Xml::XmlReader& reader) {
     std::vector<Entry> entries;
     if (reader.IsEmptyElement()) return entries;
-    const int depth = reader.Depth();
+    struct Open {
+        int depth;
+        std::vector<Entry>* entries;  // stays put: only the innermost list grows
+    };
+    std::vector<Open> open{{reader.Depth(), &entries}};
     while (reader.Read()) {
         const auto type = reader.NodeType();
-        if (type == Xml::XmlNodeType::EndElement && reader.Depth() == depth) return entries;
+        if (type == Xml::XmlNodeType::EndElement && reader.Depth() == open.back().depth) {
+            open.pop_back();
+            if (open.empty()) return entries;
+            continue;
+        }
         if (type != Xml::XmlNodeType::Element) continue;
         const std::string name = reader.Name();
         std::optional<std::string> textId = reader.GetAttribute("text-id");
@@ -41,11 +54,12 @@ std::vector<Entry> ReadContent(Xml::XmlReader& reader) {
             Entry entry;
             entry.selection = name == "selection";
             entry.textId = std::move(*textId);
-            if (entry.selection)
+            std::vector<Entry>& list = *open.back().entries;
+            list.push_back(std::move(entry));
+            if (list.back().selection)
                 PassOver(reader);
-            else
-                entry.children = ReadContent(reader);
-            entries.push_back(std::move(entry));
+            else if (!reader.IsEmptyElement())
+                open.push_back({reader.Depth(), &list.back().children});
         } else {
             PassOver(reader);
         }
@@ -54,15 +68,28 @@ std::vector<Entry> ReadContent(Xml::XmlReader& reader) {
 }
 
 void ApplyContent(NamePartition& partition, INameSpace* space, const std::vector<Entry>& entries) {
-    INameCollection* names = space->Subnames();
-    if (!names) return;
-    for (const Entry& entry : entries) {
-        std::shared_ptr<INamed> sub = names->Find(Name::FromText(entry.textId));
+    struct Level {
+        std::shared_ptr<INamed> keep;  // the space, alive while its entries apply
+        INameCollection* names;
+        const std::vector<Entry>* entries;
+        std::size_t next;
+    };
+    std::vector<Level> levels;
+    if (INameCollection* names = space->Subnames()) levels.push_back({nullptr, names, &entries, 0});
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (level.next == level.entries->size()) {
+            levels.pop_back();
+            continue;
+        }
+        const Entry& entry = (*level.entries)[level.next++];
+        std::shared_ptr<INamed> sub = level.names->Find(Name::FromText(entry.textId));
         if (!sub) continue;
         if (entry.selection) {
             partition.Select(sub.get());
         } else if (auto* subspace = dynamic_cast<INameSpace*>(sub.get())) {
-            ApplyContent(partition, subspace, entry.children);
+            if (INameCollection* names = subspace->Subnames())
+                levels.push_back({std::move(sub), names, &entry.children, 0});
         }
     }
 }

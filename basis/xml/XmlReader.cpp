@@ -9,6 +9,7 @@
 #include <exception>
 #include <istream>
 #include <limits>
+#include <string_view>
 #include <utility>
 
 #include "basis/base/Errors.h"
@@ -40,6 +41,178 @@ bool IsTextual(XmlNodeType t) {
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// Follows the element nesting of the bytes on their way to libxml2, which
+// with XML_PARSE_HUGE has no nesting limit of its own, so that a deep
+// document is refused before anything recurses over it.  It knows just
+// enough XML to find tags: comments, CDATA sections, processing
+// instructions, declarations and quoted attribute values are passed over.
+// On malformed input its count may be off, but libxml2 refuses such input
+// anyway.  UTF-16 and UTF-32 input (a byte-order mark or zero bytes at the
+// start) is followed by code units; only ASCII units matter.
+class NestingGuard {
+public:
+    // False once the nesting went past MaxXmlDepth.
+    bool Feed(const char* data, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto byte = static_cast<unsigned char>(data[i]);
+            if (width_ == 0) {
+                head_[headLength_++] = byte;
+                if (headLength_ < 4) continue;
+                DetectWidth();
+                for (int k = 0; k < 4; ++k)
+                    if (!Unit(head_[k])) return false;
+                continue;
+            }
+            if (!Unit(byte)) return false;
+        }
+        return true;
+    }
+
+    // At the end of the input: a document shorter than four bytes.
+    bool Finish() {
+        if (width_ != 0) return true;
+        width_ = 1;
+        for (int k = 0; k < headLength_; ++k)
+            if (!Unit(head_[k])) return false;
+        return true;
+    }
+
+private:
+    enum class State { Text, Lt, Tag, TagSlash, DoubleQuoted, SingleQuoted, EndTag, Bang, Comment,
+                       CData, Pi, Declaration };
+
+    void DetectWidth() {
+        const unsigned char* h = head_;
+        if ((h[0] == 0 && h[1] == 0 && h[2] == 0xFE && h[3] == 0xFF) ||
+            (h[0] == 0 && h[1] == 0 && h[2] == 0 && h[3] != 0)) {
+            width_ = 4;
+            bigEndian_ = true;
+        } else if ((h[0] == 0xFF && h[1] == 0xFE && h[2] == 0 && h[3] == 0) ||
+                   (h[0] != 0 && h[1] == 0 && h[2] == 0 && h[3] == 0)) {
+            width_ = 4;
+            bigEndian_ = false;
+        } else if ((h[0] == 0xFE && h[1] == 0xFF) || (h[0] == 0 && h[1] != 0)) {
+            width_ = 2;
+            bigEndian_ = true;
+        } else if ((h[0] == 0xFF && h[1] == 0xFE) || (h[0] != 0 && h[1] == 0)) {
+            width_ = 2;
+            bigEndian_ = false;
+        } else {
+            width_ = 1;
+        }
+    }
+
+    // One byte of a code unit; the unit is looked at once complete.
+    bool Unit(unsigned char byte) {
+        if (width_ == 1) return Char(byte);
+        unit_ = bigEndian_ ? (unit_ << 8) | byte : unit_ | (std::uint32_t{byte} << (8 * unitBytes_));
+        if (++unitBytes_ < width_) return true;
+        const std::uint32_t u = unit_;
+        unit_ = 0;
+        unitBytes_ = 0;
+        // A unit beyond ASCII is text (or a name character) to the guard.
+        return Char(u < 0x80 ? static_cast<unsigned char>(u) : 'x');
+    }
+
+    bool Open() {
+        if (++depth_ > MaxXmlDepth) return false;
+        return true;
+    }
+
+    bool Char(unsigned char c) {
+        switch (state_) {
+            case State::Text:
+                if (c == '<') state_ = State::Lt;
+                return true;
+            case State::Lt:
+                if (c == '/') {
+                    state_ = State::EndTag;
+                    --depth_;
+                } else if (c == '!') {
+                    state_ = State::Bang;
+                    matched_ = 0;
+                } else if (c == '?') {
+                    state_ = State::Pi;
+                    marks_ = 0;
+                } else {
+                    state_ = State::Tag;
+                    return Open();
+                }
+                return true;
+            case State::Tag:
+                if (c == '"') state_ = State::DoubleQuoted;
+                else if (c == '\'') state_ = State::SingleQuoted;
+                else if (c == '/') state_ = State::TagSlash;
+                else if (c == '>') state_ = State::Text;
+                return true;
+            case State::TagSlash:
+                if (c == '>') {
+                    --depth_;
+                    state_ = State::Text;
+                    return true;
+                }
+                state_ = State::Tag;
+                return Char(c);
+            case State::DoubleQuoted:
+                if (c == '"') state_ = State::Tag;
+                return true;
+            case State::SingleQuoted:
+                if (c == '\'') state_ = State::Tag;
+                return true;
+            case State::EndTag:
+                if (c == '>') state_ = State::Text;
+                return true;
+            case State::Bang: {
+                // "<!--" opens a comment, "<![CDATA[" a CDATA section;
+                // anything else is a declaration.
+                static constexpr std::string_view comment = "--";
+                static constexpr std::string_view cdata = "[CDATA[";
+                bang_[matched_++] = static_cast<char>(c);
+                const std::string_view seen(bang_, matched_);
+                if (seen == comment) {
+                    state_ = State::Comment;
+                    marks_ = 0;
+                } else if (seen == cdata) {
+                    state_ = State::CData;
+                    marks_ = 0;
+                } else if (!comment.starts_with(seen) && !cdata.starts_with(seen)) {
+                    state_ = c == '>' ? State::Text : State::Declaration;
+                }
+                return true;
+            }
+            case State::Comment:
+                // Ends at "-->"; "<!-->" does not end it.
+                if (c == '>' && marks_ >= 2) state_ = State::Text;
+                else marks_ = c == '-' ? marks_ + 1 : 0;
+                return true;
+            case State::CData:
+                if (c == '>' && marks_ >= 2) state_ = State::Text;
+                else marks_ = c == ']' ? marks_ + 1 : 0;
+                return true;
+            case State::Pi:
+                if (c == '>' && marks_ >= 1) state_ = State::Text;
+                else marks_ = c == '?' ? 1 : 0;
+                return true;
+            case State::Declaration:
+                if (c == '>') state_ = State::Text;
+                return true;
+        }
+        return true;
+    }
+
+    State state_ = State::Text;
+    int depth_ = 0;
+    char bang_[8] = {};
+    std::size_t matched_ = 0;
+    int marks_ = 0;
+    int width_ = 0;  // bytes per code unit, 0 until the first four are seen
+    bool bigEndian_ = false;
+    unsigned char head_[4] = {};
+    int headLength_ = 0;
+    std::uint32_t unit_ = 0;
+    int unitBytes_ = 0;
 };
 
 }  // namespace
@@ -78,8 +251,11 @@ struct XmlReader::Impl {
     enum class State { Initial, Interactive, EndOfFile, Error, Closed };
 
     XmlInputCallback source;
-    // Set when the source threw; libxml2 only sees a failed read.
+    // Set when the source threw, or the input nests too deep; libxml2 only
+    // sees a failed read.
     std::exception_ptr sourceError;
+    NestingGuard nesting;
+    bool sourceEnded = false;
     Detail::ErrorSink errors;
     xmlTextReaderPtr reader = nullptr;
     State state = State::Initial;
@@ -99,15 +275,27 @@ struct XmlReader::Impl {
     }
 
     // libxml2's read callback: never lets an exception into the C frames.
+    // It fills the buffer as far as the source goes, so input delivered in
+    // small pieces reaches libxml2 exactly as whole input does (its parser
+    // decides some constructs on what one buffer holds).
     static int ReadInput(void* context, char* buffer, int length) {
         auto* self = static_cast<Impl*>(context);
         if (self->sourceError || !self->source || length <= 0) return self->sourceError ? -1 : 0;
         try {
-            std::size_t n = self->source(buffer, static_cast<std::size_t>(length));
-            if (n > static_cast<std::size_t>(length))
-                throw InvalidOperationException(
-                    "The XML input callback returned more bytes than asked for.");
-            return static_cast<int>(n);
+            const auto size = static_cast<std::size_t>(length);
+            std::size_t total = 0;
+            while (total < size && !self->sourceEnded) {
+                const std::size_t n = self->source(buffer + total, size - total);
+                if (n > size - total)
+                    throw InvalidOperationException(
+                        "The XML input callback returned more bytes than asked for.");
+                if (n == 0) self->sourceEnded = true;
+                total += n;
+            }
+            const bool shallow = self->nesting.Feed(buffer, total) &&
+                                 (!self->sourceEnded || self->nesting.Finish());
+            if (!shallow) throw XmlException();
+            return static_cast<int>(total);
         } catch (...) {
             self->sourceError = std::current_exception();
             return -1;

@@ -15,6 +15,10 @@
 // instead.  Misuse of a content read raises InvalidOperationException,
 // and the numeric element reads raise the conversion errors of XmlConvert.
 //
+// Large text and attributes are read, but a document nested deeper than
+// MaxXmlDepth elements is refused as malformed: libxml2 and every reader
+// written over it recurse by element.
+//
 // A reader belongs to one thread at a time; readers on different threads
 // do not disturb each other.
 #include <cstddef>
@@ -49,6 +53,10 @@ enum class XmlNodeType {
 
 // "Element", "Text", "EndElement" and so on.
 std::string_view ToString(XmlNodeType type);
+
+// The deepest element nesting a document may have (the root element is at
+// nesting 1).
+inline constexpr int MaxXmlDepth = 1000;
 
 // A source of bytes: fills up to size bytes at buffer and returns how many
 // it wrote; 0 means the end of the input.  It may throw.

@@ -80,11 +80,14 @@ void CheckText(std::string_view text) {
     }
 }
 
+// Names without a colon only: the reader is namespace-aware and refuses an
+// undeclared prefix (or an empty one), so "a:b" or "xmlns:p" would write a
+// document that does not open again.  The project file uses no namespaces.
 std::string CheckName(std::string_view name) {
     std::string z(name);
     CheckText(z);
     if (z.empty() || z.find('\0') != std::string::npos ||
-        xmlValidateName(reinterpret_cast<const xmlChar*>(z.c_str()), 0) != 0)
+        xmlValidateNCName(reinterpret_cast<const xmlChar*>(z.c_str()), 0) != 0)
         throw ArgumentException("Invalid name character in '" + z + "'.");
     return z;
 }

@@ -149,4 +149,28 @@ TEST_F(PartitionXmlTest, MalformedInputIsRefusedAndChangesNothing) {
     }
 }
 
+// 26,000 nested activations (1 MB) overflowed the stack of the reader's
+// recursion; past the XML nesting limit they are malformed input, and up to
+// it they read.
+TEST_F(PartitionXmlTest, DeeplyNestedActivationsAreBoundedByTheXmlNestingLimit) {
+    const auto nested = [](int n) {
+        std::string text = "<partition>";
+        for (int i = 0; i < n; ++i) text += "<activation text-id=\"R\">";
+        text += "<selection text-id=\"x\"/>";
+        for (int i = 0; i < n; ++i) text += "</activation>";
+        return text + "</partition>";
+    };
+    partition.Select(x.get());
+    auto before = States(partition);
+    try {
+        Read(nested(26'000), partition);
+        ADD_FAILURE() << "accepted";
+    } catch (const Corvanta::Base::XmlException& e) {
+        EXPECT_STREQ(e.what(), "Invalid input data");
+    }
+    EXPECT_EQ(States(partition), before);
+    NamePartition deep{r.get()};
+    EXPECT_TRUE(Read(nested(Corvanta::Xml::MaxXmlDepth - 2), deep));
+}
+
 }  // namespace

@@ -299,6 +299,49 @@ TEST(XmlReaderTest, LargeTextAndDeepNesting) {
     EXPECT_EQ(maxDepth, 999);
 }
 
+// Deeper than MaxXmlDepth is refused before libxml2 or a reader over it
+// recurses (100,000 levels crashed in ReadOuterXml); the markup that only
+// looks like tags does not count.
+TEST(XmlReaderTest, NestingDeeperThanTheLimitIsInvalidInputData) {
+    const auto nested = [](int n, const std::string& open, const std::string& inner) {
+        std::string d;
+        for (int i = 0; i < n; ++i) d += open;
+        d += inner;
+        for (int i = 0; i < n; ++i) d += "</a>";
+        return d;
+    };
+    const std::string tricky =
+        "<a x=\"/>&lt;\" y='b/>'><!-- <b> <!-->--><![CDATA[<b>]]><?p <b>?><e/>";
+    {
+        // The innermost <e/> is at nesting MaxXmlDepth.
+        auto r = XmlReader::FromString(nested(MaxXmlDepth - 1, tricky, "text"));
+        int maxDepth = 0;
+        while (r.Read()) maxDepth = std::max(maxDepth, r.Depth());
+        EXPECT_EQ(maxDepth, MaxXmlDepth - 1);
+        auto over = XmlReader::FromString(nested(MaxXmlDepth, tricky, "text"));
+        EXPECT_THROW(while (over.Read()){}, XmlException);
+    }
+    for (int n : {MaxXmlDepth + 1, 100'000}) {
+        auto r = XmlReader::FromString(nested(n, "<a>", ""));
+        EXPECT_THROW(while (r.Read()){}, XmlException) << n;
+        auto outer = XmlReader::FromString(nested(n, "<a>", ""));
+        try {
+            outer.MoveToContent();
+            outer.ReadOuterXml();
+            ADD_FAILURE() << "accepted " << n;
+        } catch (const XmlException& e) {
+            EXPECT_STREQ(e.what(), "Invalid input data");
+        }
+        auto inner = XmlReader::FromString(nested(n, "<a>", ""));
+        EXPECT_THROW(
+            {
+                inner.MoveToContent();
+                inner.ReadInnerXml();
+            },
+            XmlException);
+    }
+}
+
 TEST(XmlReaderTest, XIncludeIsAPlainElement) {
     auto secret = std::filesystem::temp_directory_path() / "corvanta_xml_secret2.txt";
     { std::ofstream(secret) << "SECRET-CONTENT"; }
@@ -322,9 +365,12 @@ TEST(XmlReaderTest, AFailedReaderStaysFailed) {
 }
 
 // A source that hands out a few bytes at a time, as a decompressor might.
+// The comment that opens with "<!-->" was refused in pieces of up to five
+// bytes.
 TEST(XmlReaderTest, ChunkedInputCallbackGivesTheSameNodes) {
-    std::string doc = kDocument;
-    for (std::size_t chunk : {1u, 2u, 3u, 7u, 4096u}) {
+    for (std::string doc : {std::string(kDocument),
+                            std::string("<!--> a comment --><a><!-->--><b/></a>")})
+    for (std::size_t chunk : {1u, 2u, 3u, 5u, 7u, 4096u}) {
         std::size_t pos = 0;
         auto r = XmlReader::FromCallback([&](char* buffer, std::size_t size) {
             std::size_t n = std::min({chunk, size, doc.size() - pos});

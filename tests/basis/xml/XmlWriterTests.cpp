@@ -246,9 +246,12 @@ TEST(XmlWriterTest, MisuseIsRefused) {
 TEST(XmlWriterTest, UnreadableNamesAndTextsAreRefused) {
     std::string out;
     auto w = XmlWriter::ToBuffer(out);
-    for (const char* name : {"", "1a", "a b", "a<", "-x"})
+    // Names with a colon would not read back: the reader is namespace-aware.
+    for (const char* name : {"", "1a", "a b", "a<", "-x", "a:b", ":a", "a:", "xmlns:p"})
         EXPECT_THROW(w.WriteStartElement(name), ArgumentException) << name;
     w.WriteStartElement("a");
+    for (const char* name : {"a:b", ":a", "xmlns:p"})
+        EXPECT_THROW(w.WriteAttributeString(name, ""), ArgumentException) << name;
     const std::string badTexts[] = {
         std::string("\x01", 1), std::string("a\0b", 3), "\xff",    "\xC0\x80",
         "\xED\xA0\x80",         "\xEF\xBF\xBE",         "\xE2\x82"};
