@@ -28,6 +28,8 @@ public:
     std::int32_t Count() const noexcept { return static_cast<std::int32_t>(items_.size()); }
     const std::vector<RectangleD>& Items() const noexcept { return items_; }
     PolygonalArea Clone() const { return *this; }
+    // The owner empties the area once it has repainted it.
+    void Clear() noexcept { items_.clear(); }
 
 private:
     std::vector<RectangleD> items_;

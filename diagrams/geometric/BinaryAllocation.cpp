@@ -1,0 +1,512 @@
+#include "diagrams/geometric/BinaryAllocation.h"
+
+#include <any>
+#include <cmath>
+
+#include "basis/base/Convert.h"
+#include "basis/base/Errors.h"
+#include "basis/base/NumberFormatInfo.h"
+#include "basis/base/NumberText.h"
+
+namespace Corvanta::Geometric::Locators {
+
+using Trees::Node;
+using Trees::SeparatorType;
+using Trees::Tree;
+
+namespace Trees {
+
+// ---- nodes ----
+
+std::string Node::ToString() const {
+    switch (Kind) {
+        case Head:
+            return "Head";
+        case Informative: {
+            auto f = Base::NumberFormatInfo::CurrentInfo();
+            const std::int32_t depth = Element != nullptr ? Element->Depth() : 0;
+            return "(Depth:" + Base::FormatInt(depth, *f) + ", Bounds:{(" +
+                   Base::FormatDouble(Bounds.X, *f) + "; " +
+                   Base::FormatDouble(Bounds.Right(), *f) + ") x (" +
+                   Base::FormatDouble(Bounds.Y, *f) + "; " +
+                   Base::FormatDouble(Bounds.Bottom(), *f) + ")})";
+        }
+        case Separator: {
+            static const char* const names[] = {"LeftEdge", "RightEdge", "TopEdge", "BottomEdge",
+                                                "None"};
+            const auto t = static_cast<std::int32_t>(Type);
+            return std::string("(") + (t >= 0 && t <= 4 ? names[t] : "?") + ":" +
+                   Base::FormatInt(Position) + ")";
+        }
+        default:
+            return "Connector";
+    }
+}
+
+void Node::Add(Node& parent, Node& child, bool right) {
+    if (child.Left != nullptr || child.Right != nullptr) throw Base::InvalidOperationException();
+    if (right) {
+        if (!parent.IsRightThread) throw Base::InvalidOperationException();
+        child.Right = parent.Right;  // the parent's successor becomes the child's
+        parent.Right = &child;
+        parent.IsRightThread = false;
+    } else {
+        if (!parent.IsLeftEmpty) throw Base::InvalidOperationException();
+        child.Right = &parent;
+        parent.Left = &child;
+        parent.IsLeftEmpty = false;
+    }
+    child.Left = nullptr;
+    child.IsLeftEmpty = true;
+    child.IsRightThread = true;
+    child.Parent = &parent;
+}
+
+Node& Node::Release(Node& parent, bool right) {
+    if (right ? parent.IsRightThread : parent.IsLeftEmpty) throw Base::InvalidOperationException();
+    Node& child = right ? *parent.Right : *parent.Left;
+    const bool hasLeft = !child.IsLeftEmpty, hasRight = !child.IsRightThread;
+    if (hasLeft && hasRight) throw Base::InvalidOperationException();
+    if (hasLeft) {
+        // The left subtree moves up; its last node threaded to the child and
+        // now threads to the child's successor.
+        Node* last = child.Left;
+        while (!last->IsRightThread) last = last->Right;
+        last->Right = child.Right;
+        child.Left->Parent = &parent;
+        (right ? parent.Right : parent.Left) = child.Left;
+    } else if (hasRight) {
+        child.Right->Parent = &parent;
+        (right ? parent.Right : parent.Left) = child.Right;
+    } else if (right) {
+        parent.Right = child.Right;
+        parent.IsRightThread = true;
+    } else {
+        parent.Left = nullptr;
+        parent.IsLeftEmpty = true;
+    }
+    child.Left = nullptr;
+    child.Right = nullptr;
+    child.IsLeftEmpty = false;
+    child.IsRightThread = false;
+    return child;
+}
+
+namespace {
+
+bool IsLeftChild(const Node& parent, const Node& child) {
+    return !parent.IsLeftEmpty && parent.Left == &child;
+}
+
+double Edge(SeparatorType t, const RectangleD& b) {
+    switch (t) {
+        case SeparatorType::LeftEdge:
+            return b.X;
+        case SeparatorType::RightEdge:
+            return b.X + b.Width;
+        case SeparatorType::TopEdge:
+            return b.Y;
+        case SeparatorType::BottomEdge:
+            return b.Y + b.Height;
+        default:
+            throw Base::InvalidOperationException();
+    }
+}
+
+}  // namespace
+
+// ---- separating lines ----
+
+namespace SeparatorPlane {
+
+Separation Separate(const RectangleD& a, const RectangleD& b) noexcept {
+    SeparatorType best = SeparatorType::LeftEdge;
+    double gap = std::fabs(a.X - b.X);
+    const SeparatorType others[] = {SeparatorType::RightEdge, SeparatorType::TopEdge,
+                                    SeparatorType::BottomEdge};
+    for (SeparatorType t : others) {
+        const double g = std::fabs(Edge(t, a) - Edge(t, b));
+        if (g > gap) {
+            gap = g;
+            best = t;
+        }
+    }
+    if (!(gap > 2)) return {SeparatorType::None, 0};
+    const double ea = Edge(best, a), eb = Edge(best, b);
+    const std::int32_t position = Base::ToInt32Saturating((ea + eb) / 2);
+    // Far from the origin the saturated position may no longer separate the
+    // two edges; a separator that does not would hide elements from queries.
+    const double lo = std::fmin(ea, eb), hi = std::fmax(ea, eb);
+    if (!(lo < position && position < hi)) return {SeparatorType::None, 0};
+    return {best, position};
+}
+
+bool GetIndicator(const Node& s, const RectangleD& b) {
+    return s.Position >= Edge(s.Type, b);
+}
+
+bool IsAscendant(const Node& s, const RectangleD& q) {
+    switch (s.Type) {
+        case SeparatorType::RightEdge:
+            return q.X > s.Position;
+        case SeparatorType::BottomEdge:
+            return q.Y > s.Position;
+        case SeparatorType::LeftEdge:
+        case SeparatorType::TopEdge:
+            return false;
+        default:
+            throw Base::InvalidOperationException();
+    }
+}
+
+bool IsDescendant(const Node& s, const RectangleD& q) {
+    switch (s.Type) {
+        case SeparatorType::LeftEdge:
+            return s.Position >= q.X + q.Width;
+        case SeparatorType::TopEdge:
+            return s.Position >= q.Y + q.Height;
+        case SeparatorType::RightEdge:
+        case SeparatorType::BottomEdge:
+            return false;
+        default:
+            throw Base::InvalidOperationException();
+    }
+}
+
+}  // namespace SeparatorPlane
+
+// ---- trees ----
+
+namespace {
+constexpr std::int32_t ChunkSize = 64;
+}
+
+Tree::Tree(std::int32_t depth) : depth_(depth) {
+    head_.Kind = Node::Head;
+    head_.IsLeftEmpty = true;
+    head_.Right = &head_;
+    head_.IsRightThread = false;
+}
+
+Tree::~Tree() = default;
+
+void Tree::PushFree(Node& n) noexcept {
+    n.free_ = true;
+    n.freePrev_ = nullptr;
+    n.freeNext_ = free_;
+    if (free_ != nullptr) free_->freePrev_ = &n;
+    free_ = &n;
+}
+
+void Tree::UnlinkFree(Node& n) noexcept {
+    if (n.freePrev_ != nullptr)
+        n.freePrev_->freeNext_ = n.freeNext_;
+    else
+        free_ = n.freeNext_;
+    if (n.freeNext_ != nullptr) n.freeNext_->freePrev_ = n.freePrev_;
+    n.freeNext_ = n.freePrev_ = nullptr;
+    n.free_ = false;
+}
+
+Node& Tree::NewInner(std::int32_t kind) {
+    Node* n;
+    if (free_ != nullptr) {
+        n = free_;
+        UnlinkFree(*n);
+    } else {
+        if (chunks_.empty() || used_ == ChunkSize) {
+            chunks_.push_back(std::make_unique<Node[]>(ChunkSize));
+            used_ = 0;
+        }
+        n = &chunks_.back()[used_++];
+        n->owner_ = this;
+    }
+    n->Kind = kind;
+    n->Parent = nullptr;
+    n->Left = n->Right = nullptr;
+    n->IsLeftEmpty = n->IsRightThread = false;
+    return *n;
+}
+
+void Tree::Add(Node& node) {
+    if (head_.IsLeftEmpty) {
+        Node::Add(head_, node, false);
+        return;
+    }
+    Node* cur = head_.Left;
+    for (;;) {
+        switch (cur->Kind) {
+            case Node::Separator:
+                if (!SeparatorPlane::GetIndicator(*cur, node.Bounds)) {
+                    if (cur->IsRightThread) return Node::Add(*cur, node, true);
+                    cur = cur->Right;
+                } else {
+                    if (cur->IsLeftEmpty) return Node::Add(*cur, node, false);
+                    cur = cur->Left;
+                }
+                break;
+            case Node::Connector:
+                if (cur->IsLeftEmpty) return Node::Add(*cur, node, false);
+                cur = cur->Left;
+                break;
+            case Node::Informative:
+                return Divide(*cur, node);
+            default:
+                throw Base::InvalidOperationException();
+        }
+    }
+}
+
+void Tree::Divide(Node& leaf, Node& node) {
+    const Separation s = SeparatorPlane::Separate(leaf.Bounds, node.Bounds);
+    const std::int32_t kind = s.Type == SeparatorType::None ? Node::Connector : Node::Separator;
+    Node* former = node.Parent;
+    Node* split;
+    if (former != nullptr && former->Kind == kind && former->Right == nullptr &&
+        former->owner_ == this && former->free_) {
+        UnlinkFree(*former);
+        split = former;
+    } else {
+        split = &NewInner(kind);
+    }
+    split->Type = s.Type == SeparatorType::None ? SeparatorType::LeftEdge : s.Type;
+    split->Position = s.Position;
+    const bool newRight =
+        kind == Node::Connector || !SeparatorPlane::GetIndicator(*split, node.Bounds);
+    Node& parent = *leaf.Parent;
+    const bool leafRight = !IsLeftChild(parent, leaf);
+    Node::Release(parent, leafRight);
+    Node::Add(parent, *split, leafRight);
+    Node::Add(*split, leaf, !newRight);
+    Node::Add(*split, node, newRight);
+}
+
+Node& Tree::Remove(Node& node) {
+    Node& parent = *node.Parent;
+    Node::Release(parent, !IsLeftChild(parent, node));
+    if (parent.Kind == Node::Separator || parent.Kind == Node::Connector) {
+        Node& grand = *parent.Parent;
+        Node::Release(grand, !IsLeftChild(grand, parent));
+        PushFree(parent);
+    }
+    return node;
+}
+
+}  // namespace Trees
+
+// ---- the allocation ----
+
+struct BinaryAllocation::LocationEntry {
+    Tree* tree = nullptr;
+    Node node;
+    Base::Subscription depthChanged;
+    Base::Subscription boundsChanged;
+    LocationEntry* prev = nullptr;
+    LocationEntry* next = nullptr;
+};
+
+BinaryAllocation::BinaryAllocation() = default;
+
+BinaryAllocation::~BinaryAllocation() {
+    while (entries_ != nullptr) {
+        LocationEntry* e = entries_;
+        entries_ = e->next;
+        e->node.Element->Context().erase(this);
+        delete e;
+    }
+}
+
+Tree& BinaryAllocation::GetTree(std::int32_t depth) {
+    auto it = trees_.find(depth);
+    if (it == trees_.end()) {
+        it = trees_.emplace(depth, std::make_unique<Tree>(depth)).first;
+        ++version_;
+    }
+    return *it->second;
+}
+
+BinaryAllocation::LocationEntry* BinaryAllocation::EntryOf(ILocatable& element) const {
+    auto& context = element.Context();
+    auto it = context.find(this);
+    if (it == context.end()) return nullptr;
+    auto* entry = std::any_cast<LocationEntry*>(&it->second);
+    return entry != nullptr ? *entry : nullptr;
+}
+
+bool BinaryAllocation::Contains(ILocatable& element) const {
+    return EntryOf(element) != nullptr;
+}
+
+void BinaryAllocation::Add(ILocatable& element) {
+    if (EntryOf(element) != nullptr)
+        throw Base::ArgumentException("An item with the same key has already been added.");
+    const RectangleD bounds = element.Bounds();
+    if (std::isnan(bounds.X) || std::isnan(bounds.Y) || std::isnan(bounds.Width) ||
+        std::isnan(bounds.Height))
+        throw Base::ArgumentException("The bounds of an indexed element must be numbers.");
+    Tree& tree = GetTree(element.Depth());
+    auto entry = std::make_unique<LocationEntry>();
+    entry->tree = &tree;
+    entry->node.Kind = Node::Informative;
+    entry->node.Element = &element;
+    entry->node.Irregular = dynamic_cast<const ILocatableIrregularly*>(&element);
+    entry->node.Bounds = bounds;
+    element.Context().emplace(this, entry.get());
+    tree.Add(entry->node);
+    LocationEntry* e = entry.release();
+    e->next = entries_;
+    if (entries_ != nullptr) entries_->prev = e;
+    entries_ = e;
+    e->depthChanged =
+        element.DepthChanged().Subscribe([this, e](ILocatable&) { Refile(*e, true); });
+    e->boundsChanged =
+        element.BoundsChanged().Subscribe([this, e](ILocatable&) { Refile(*e, false); });
+    ++count_;
+    ++version_;
+}
+
+bool BinaryAllocation::Remove(ILocatable& element) {
+    LocationEntry* e = EntryOf(element);
+    if (e == nullptr) return false;
+    e->depthChanged.Dispose();
+    e->boundsChanged.Dispose();
+    e->tree->Remove(e->node);
+    element.Context().erase(this);
+    if (e->prev != nullptr)
+        e->prev->next = e->next;
+    else
+        entries_ = e->next;
+    if (e->next != nullptr) e->next->prev = e->prev;
+    delete e;
+    --count_;
+    ++version_;
+    return true;
+}
+
+void BinaryAllocation::Refile(LocationEntry& e, bool depthChanged) {
+    e.tree->Remove(e.node);
+    e.node.Bounds = e.node.Element->Bounds();
+    if (depthChanged) e.tree = &GetTree(e.node.Element->Depth());
+    e.tree->Add(e.node);
+    ++version_;
+}
+
+void BinaryAllocation::CopyTo(std::vector<ILocatable*>& array, std::size_t index) const {
+    if (index > array.size() || array.size() - index < static_cast<std::size_t>(count_))
+        throw Base::ArgumentException(
+            "Destination array is not long enough to copy all the items in the collection.");
+    for (ILocatable* l : *this) array[index++] = l;
+}
+
+// ---- queries ----
+
+LocatableIterator::LocatableIterator(const BinaryAllocation* owner, Mode mode, RectangleD query,
+                                     bool descending)
+    : owner_(owner), mode_(mode), query_(query), point_(query.X, query.Y), descending_(descending) {
+    version_ = owner->version_;
+    const auto& trees = owner->trees_;
+    if (trees.empty()) return;
+    tree_ = descending ? std::prev(trees.end()) : trees.begin();
+    for (;;) {
+        if (StartTree()) return;
+        if (descending_) {
+            if (tree_ == trees.begin()) break;
+            --tree_;
+        } else {
+            if (++tree_ == trees.end()) break;
+        }
+    }
+    node_ = nullptr;
+}
+
+void LocatableIterator::Check() const {
+    if (owner_ == nullptr || owner_->version_ != version_)
+        throw Base::InvalidOperationException("The collection was modified");
+}
+
+ILocatable* LocatableIterator::operator*() const {
+    Check();
+    return node_->Element;
+}
+
+bool LocatableIterator::Passes(const Node& n) const {
+    if (n.Kind != Node::Informative) return false;
+    const RectangleD& b = n.Bounds;
+    switch (mode_) {
+        case Mode::All:
+            return true;
+        case Mode::Rect:
+            if (!(b.X <= query_.X + query_.Width && query_.X <= b.X + b.Width &&
+                  b.Y <= query_.Y + query_.Height && query_.Y <= b.Y + b.Height))
+                return false;
+            return n.Irregular == nullptr || n.Irregular->Intersects(query_);
+        case Mode::Point:
+            if (!(b.X <= point_.X && point_.X <= b.X + b.Width && b.Y <= point_.Y &&
+                  point_.Y <= b.Y + b.Height))
+                return false;
+            return n.Irregular == nullptr || n.Irregular->Intersects(point_);
+    }
+    return false;
+}
+
+namespace {
+
+// Down the left links, stopping at a separator whose left subtree cannot
+// hold a hit.
+const Node* DescendLeft(const Node* n, bool prune, const RectangleD& q) {
+    while (!n->IsLeftEmpty) {
+        if (prune && n->Kind == Node::Separator && Trees::SeparatorPlane::IsAscendant(*n, q)) break;
+        n = n->Left;
+    }
+    return n;
+}
+
+// The in-order successor, skipping a separator's right subtree that cannot
+// hold a hit.
+const Node* Successor(const Node* n, bool prune, const RectangleD& q) {
+    if (prune && n->Kind == Node::Separator && Trees::SeparatorPlane::IsDescendant(*n, q)) {
+        while (!n->IsRightThread) n = n->Right;
+        return n->Right;
+    }
+    if (n->IsRightThread) return n->Right;
+    return DescendLeft(n->Right, prune, q);
+}
+
+}  // namespace
+
+bool LocatableIterator::StartTree() {
+    const Node& head = tree_->second->Head();
+    const bool prune = mode_ != Mode::All;
+    const Node* n = DescendLeft(&head, prune, query_);
+    while (n != &head && !Passes(*n)) n = Successor(n, prune, query_);
+    node_ = n == &head ? nullptr : n;
+    return node_ != nullptr;
+}
+
+void LocatableIterator::Advance() {
+    const Node& head = tree_->second->Head();
+    const bool prune = mode_ != Mode::All;
+    const Node* n = Successor(node_, prune, query_);
+    while (n != &head && !Passes(*n)) n = Successor(n, prune, query_);
+    node_ = n == &head ? nullptr : n;
+}
+
+LocatableIterator& LocatableIterator::operator++() {
+    Check();
+    Advance();
+    if (node_ != nullptr) return *this;
+    const auto& trees = owner_->trees_;
+    for (;;) {
+        if (descending_) {
+            if (tree_ == trees.begin()) break;
+            --tree_;
+        } else {
+            if (++tree_ == trees.end()) break;
+        }
+        if (StartTree()) return *this;
+    }
+    node_ = nullptr;
+    return *this;
+}
+
+}  // namespace Corvanta::Geometric::Locators

@@ -1,0 +1,276 @@
+#pragma once
+// The spatial index of a diagram: rectangular elements grouped by depth (z
+// order), each depth a binary space partition whose inner nodes are
+// axis-aligned separating lines placed between element edges.  The trees
+// are threaded (a node without a right child keeps its in-order successor),
+// so every walk runs without a stack and without recursion, and the queries
+// are allocation-free iterators.  Elements report their own moves and depth
+// changes by events, and the index re-files them at once.
+//
+// Changing the index while one of its enumerations is under way makes the
+// enumeration's next step fail with InvalidOperationException (a version
+// check): it never walks a node that has moved or been freed.
+//
+// An indexed element must be removed before it is destroyed; an index that
+// is destroyed first takes its entries out of the elements it still holds.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "basis/base/Event.h"
+#include "diagrams/geometric/BasisGeometry.h"
+#include "diagrams/geometric/GeometricInterfaces.h"
+
+namespace Corvanta::Geometric::Locators {
+
+using Utils::PointD;
+using Utils::RectangleD;
+
+// An indexed element.  Context is the bag in which an index keeps its entry
+// for the element, keyed by the index.
+class ILocatable {
+public:
+    virtual ~ILocatable() = default;
+    virtual Diagrams::Geometric::TagMap& Context() = 0;
+    virtual std::int32_t Depth() const = 0;
+    virtual Base::Event<ILocatable&>& DepthChanged() = 0;
+    virtual RectangleD Bounds() const = 0;
+    virtual Base::Event<ILocatable&>& BoundsChanged() = 0;
+};
+
+// An element whose shape is not its whole bounding box: its own tests run
+// after the bounding-box test.
+class ILocatableIrregularly : public ILocatable {
+public:
+    virtual bool Intersects(const RectangleD& r) const = 0;
+    virtual bool Intersects(PointD p) const = 0;
+};
+
+namespace Trees {
+
+// Which edge of an element's bounds a separator compares with its position.
+// None (4) stands for the absence of a separating line.
+enum class SeparatorType : std::int32_t {
+    LeftEdge = 0,
+    RightEdge = 1,
+    TopEdge = 2,
+    BottomEdge = 3,
+    None = 4
+};
+
+class Tree;
+
+// One node of a tree.  Kind says which of the four node classes it is:
+// the head (one per tree; its left child is the root, its right link is
+// itself), an informative node (a leaf holding an element), a separator
+// (its left subtree holds the elements whose compared edge is at most
+// Position, its right subtree the others) or a connector (joins subtrees
+// that no line could separate: its right child is the element that met it
+// when it was made, its left subtree everything else that arrives there).
+struct Node {
+    enum Kinds : std::int32_t { Head = 0, Informative = 1, Separator = 2, Connector = 3 };
+
+    Node* Parent = nullptr;
+    Node* Left = nullptr;
+    // The right child, or the in-order successor while IsRightThread is set.
+    Node* Right = nullptr;
+    std::int32_t Kind = Head;
+    bool IsLeftEmpty = false;
+    bool IsRightThread = false;
+
+    // Separator fields.
+    SeparatorType Type = SeparatorType::LeftEdge;
+    std::int32_t Position = 0;
+
+    // Informative fields: the element and its bounds when it was filed.
+    ILocatable* Element = nullptr;
+    const ILocatableIrregularly* Irregular = nullptr;
+    RectangleD Bounds;
+
+    // "Head", "(Depth:2, Bounds:{(10; 30) x (5; 25)})", "(LeftEdge:50)",
+    // "Connector".
+    std::string ToString() const;
+
+    // Attaches a fresh child on the free side of the parent; otherwise
+    // InvalidOperationException.
+    static void Add(Node& parent, Node& child, bool right);
+    // Detaches the parent's child on that side, whose one subtree (if any)
+    // takes its place; the child keeps its Parent.  A missing child or one
+    // with two children fails with InvalidOperationException.
+    static Node& Release(Node& parent, bool right);
+
+private:
+    friend class Tree;
+    // Slab bookkeeping of separators and connectors.
+    Tree* owner_ = nullptr;
+    Node* freeNext_ = nullptr;
+    Node* freePrev_ = nullptr;
+    bool free_ = false;
+};
+
+struct Separation {
+    SeparatorType Type;
+    std::int32_t Position;
+};
+
+namespace SeparatorPlane {
+// The line between the existing bounds a and the new bounds b along the
+// pair of edges that lie farthest apart (ties prefer left, right, top,
+// bottom); None when no pair lies more than 2 apart, or when the position,
+// saturated to 32 bits, does not lie strictly between the two edges.
+Separation Separate(const RectangleD& a, const RectangleD& b) noexcept;
+// Position >= the compared edge of b.
+bool GetIndicator(const Node& separator, const RectangleD& b);
+bool IsAscendant(const Node& separator, const RectangleD& q);
+bool IsDescendant(const Node& separator, const RectangleD& q);
+}  // namespace SeparatorPlane
+
+// One depth's tree.  Separators and connectors come from the tree's own
+// slab, whose freed nodes stay valid and are reused: a removed element
+// keeps its former separator as Parent, and re-filing it after a move
+// reuses that separator when it can.
+class Tree {
+public:
+    explicit Tree(std::int32_t depth);
+    Tree(const Tree&) = delete;
+    Tree& operator=(const Tree&) = delete;
+    ~Tree();
+
+    std::int32_t Depth() const noexcept { return depth_; }
+    Node& Head() noexcept { return head_; }
+    const Node& Head() const noexcept { return head_; }
+    bool IsEmpty() const noexcept { return head_.IsLeftEmpty; }
+
+    // Files an informative node (its Bounds set) into the tree.
+    void Add(Node& node);
+    // Takes an informative node out of the tree; its Parent stays set.
+    Node& Remove(Node& node);
+
+private:
+    void Divide(Node& leaf, Node& node);
+    Node& NewInner(std::int32_t kind);
+    void PushFree(Node& n) noexcept;
+    void UnlinkFree(Node& n) noexcept;
+
+    std::int32_t depth_;
+    Node head_;
+    std::vector<std::unique_ptr<Node[]>> chunks_;
+    std::int32_t used_ = 0;  // nodes handed out of the last chunk
+    Node* free_ = nullptr;
+};
+
+}  // namespace Trees
+
+class BinaryAllocation;
+
+// A query over one allocation: every element, or those meeting a rectangle
+// or a point, tree by tree in ascending (or descending) depth, within a
+// tree in order.
+class LocatableIterator {
+public:
+    using value_type = ILocatable*;
+    using difference_type = std::ptrdiff_t;
+
+    enum class Mode { All, Rect, Point };
+
+    LocatableIterator() = default;
+    ILocatable* operator*() const;
+    LocatableIterator& operator++();
+    void operator++(int) { ++*this; }
+    friend bool operator==(const LocatableIterator& a, const LocatableIterator& b) {
+        return a.node_ == b.node_;
+    }
+
+private:
+    friend class LocatableRange;
+    LocatableIterator(const BinaryAllocation* owner, Mode mode, RectangleD query, bool descending);
+    void Check() const;
+    bool StartTree();
+    void Advance();
+    bool Passes(const Trees::Node& n) const;
+
+    const BinaryAllocation* owner_ = nullptr;
+    Mode mode_ = Mode::All;
+    RectangleD query_;
+    PointD point_;
+    bool descending_ = false;
+    std::map<std::int32_t, std::unique_ptr<Trees::Tree>>::const_iterator tree_;
+    const Trees::Node* node_ = nullptr;  // null at the end
+    std::uint64_t version_ = 0;
+};
+
+class LocatableRange {
+public:
+    LocatableIterator begin() const {
+        return LocatableIterator(owner_, mode_, query_, descending_);
+    }
+    LocatableIterator end() const { return {}; }
+
+private:
+    friend class BinaryAllocation;
+    LocatableRange(const BinaryAllocation* owner, LocatableIterator::Mode mode, RectangleD query,
+                   bool descending)
+        : owner_(owner), mode_(mode), query_(query), descending_(descending) {}
+    const BinaryAllocation* owner_;
+    LocatableIterator::Mode mode_;
+    RectangleD query_;
+    bool descending_;
+};
+
+class BinaryAllocation {
+public:
+    BinaryAllocation();
+    BinaryAllocation(const BinaryAllocation&) = delete;
+    BinaryAllocation& operator=(const BinaryAllocation&) = delete;
+    ~BinaryAllocation();
+
+    // Files the element in the tree of its depth and follows its moves and
+    // depth changes.  An element already here, or bounds with a NaN
+    // coordinate, fail with ArgumentException.
+    void Add(ILocatable& element);
+    // False (and nothing changes) for an element that is not here.
+    bool Remove(ILocatable& element);
+    bool Contains(ILocatable& element) const;
+    std::int32_t Count() const noexcept { return count_; }
+
+    // The tree of a depth, created (and kept) on first use.
+    Trees::Tree& GetTree(std::int32_t depth);
+    const std::map<std::int32_t, std::unique_ptr<Trees::Tree>>& Trees() const noexcept {
+        return trees_;
+    }
+
+    // Every element, trees in ascending depth.
+    LocatableRange Elements() const { return {this, LocatableIterator::Mode::All, {}, false}; }
+    LocatableIterator begin() const { return Elements().begin(); }
+    LocatableIterator end() const { return {}; }
+    // The elements whose bounds meet the rectangle (edges included).
+    LocatableRange RectIntersection(const RectangleD& q, bool descending) const {
+        return {this, LocatableIterator::Mode::Rect, q, descending};
+    }
+    // The elements whose bounds hold the point (edges included).
+    LocatableRange PointIntersection(PointD p, bool descending) const {
+        return {this, LocatableIterator::Mode::Point, {p.X, p.Y, 0, 0}, descending};
+    }
+    // Writes the enumeration from index on; ArgumentException when it does
+    // not fit.
+    void CopyTo(std::vector<ILocatable*>& array, std::size_t index) const;
+
+    // Changes with every change of the trees.
+    std::uint64_t Version() const noexcept { return version_; }
+
+    struct LocationEntry;
+
+private:
+    friend class LocatableIterator;
+    LocationEntry* EntryOf(ILocatable& element) const;
+    void Refile(LocationEntry& entry, bool depthChanged);
+
+    std::map<std::int32_t, std::unique_ptr<Trees::Tree>> trees_;
+    std::int32_t count_ = 0;
+    std::uint64_t version_ = 0;
+    LocationEntry* entries_ = nullptr;  // every entry, for the destructor
+};
+
+}  // namespace Corvanta::Geometric::Locators

@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "basis/base/Errors.h"
+#include "diagrams/geometric/BinaryAllocation.h"
+
+namespace {
+
+using namespace Corvanta::Geometric::Locators;
+using Trees::Node;
+using Trees::SeparatorType;
+
+struct Item : ILocatable {
+    Corvanta::Diagrams::Geometric::TagMap context;
+    std::int32_t depth = 0;
+    RectangleD bounds;
+    Corvanta::Base::Event<ILocatable&> depthChanged, boundsChanged;
+
+    Item(RectangleD r, std::int32_t d = 0) : depth(d), bounds(r) {}
+    Corvanta::Diagrams::Geometric::TagMap& Context() override { return context; }
+    std::int32_t Depth() const override { return depth; }
+    Corvanta::Base::Event<ILocatable&>& DepthChanged() override { return depthChanged; }
+    RectangleD Bounds() const override { return bounds; }
+    Corvanta::Base::Event<ILocatable&>& BoundsChanged() override { return boundsChanged; }
+    void Move(RectangleD r) {
+        bounds = r;
+        boundsChanged.Raise(*this);
+    }
+    void SetDepth(std::int32_t d) {
+        depth = d;
+        depthChanged.Raise(*this);
+    }
+};
+
+// An element that only answers at its left half.
+struct HalfItem : ILocatableIrregularly {
+    Corvanta::Diagrams::Geometric::TagMap context;
+    RectangleD bounds;
+    Corvanta::Base::Event<ILocatable&> depthChanged, boundsChanged;
+    explicit HalfItem(RectangleD r) : bounds(r) {}
+    Corvanta::Diagrams::Geometric::TagMap& Context() override { return context; }
+    std::int32_t Depth() const override { return 0; }
+    Corvanta::Base::Event<ILocatable&>& DepthChanged() override { return depthChanged; }
+    RectangleD Bounds() const override { return bounds; }
+    Corvanta::Base::Event<ILocatable&>& BoundsChanged() override { return boundsChanged; }
+    bool Intersects(const RectangleD& r) const override {
+        return r.X <= bounds.X + bounds.Width / 2;
+    }
+    bool Intersects(PointD p) const override { return p.X <= bounds.X + bounds.Width / 2; }
+};
+
+template <class Range>
+std::vector<ILocatable*> All(const Range& range) {
+    std::vector<ILocatable*> v;
+    for (ILocatable* l : range) v.push_back(l);
+    return v;
+}
+
+using V = std::vector<ILocatable*>;
+
+TEST(BinaryAllocationTest, TheFirstElementIsTheRootAndTheSecondDividesIt) {
+    BinaryAllocation index;
+    Item first({100, 0, 10, 10}), second({0, 0, 10, 10});
+    index.Add(first);
+    const Node& head = index.GetTree(0).Head();
+    ASSERT_FALSE(head.IsLeftEmpty);
+    EXPECT_EQ(head.Left->Element, &first);
+    index.Add(second);
+    const Node& root = *head.Left;
+    EXPECT_EQ(root.Kind, Node::Separator);
+    EXPECT_EQ(root.Type, SeparatorType::LeftEdge);
+    EXPECT_EQ(root.Position, 50);
+    EXPECT_EQ(root.ToString(), "(LeftEdge:50)");
+    EXPECT_EQ(root.Left->Element, &second);  // 50 >= 0: the indicator is true
+    EXPECT_EQ(root.Right->Element, &first);
+    EXPECT_EQ(root.Right->Right, &head);  // the last node threads back to the head
+    EXPECT_EQ(index.Count(), 2);
+    EXPECT_EQ(head.ToString(), "Head");
+    EXPECT_EQ(root.Left->ToString(), "(Depth:0, Bounds:{(0; 10) x (0; 10)})");
+}
+
+TEST(BinaryAllocationTest, CloseElementsAreJoinedByAConnector) {
+    BinaryAllocation index;
+    Item a({0, 0, 10, 10}), b({1, 1, 10, 10});
+    index.Add(a);
+    index.Add(b);
+    const Node& root = *index.GetTree(0).Head().Left;
+    EXPECT_EQ(root.Kind, Node::Connector);
+    EXPECT_EQ(root.ToString(), "Connector");
+    EXPECT_EQ(root.Left->Element, &a);
+    EXPECT_EQ(root.Right->Element, &b);
+}
+
+TEST(SeparatorPlaneTest, ChoosesTheFarthestPairOfEdges) {
+    using Trees::SeparatorPlane::Separate;
+    struct Case {
+        RectangleD a, b;
+        SeparatorType type;
+        std::int32_t position;
+    } cases[] = {
+        {{0, 0, 10, 10}, {10, 10, 10, 10}, SeparatorType::LeftEdge, 5},  // equal gaps
+        {{0, 0, 10, 10}, {0, 0, 30, 10}, SeparatorType::RightEdge, 20},
+        {{0, 0, 10, 10}, {0, 20, 10, 10}, SeparatorType::TopEdge, 10},
+        {{0, 0, 10, 10}, {0, 0, 10, 30}, SeparatorType::BottomEdge, 20},
+        {{0, 0, 10, 10}, {2, 2, 10, 10}, SeparatorType::None, 0},  // gaps of 2 are not enough
+        {{-9, 0, 1, 1}, {-3, 0, 1, 1}, SeparatorType::LeftEdge, -6},
+        {{-10, 0, 1, 1}, {-5, 0, 1, 1}, SeparatorType::LeftEdge, -7},  // -7.5 truncated towards 0
+        // Beyond 2^31 (either way) the saturated position separates nothing.
+        {{3e9, 0, 10, 10}, {3e9 + 100, 0, 10, 10}, SeparatorType::None, 0},
+        {{-3e9, 0, 10, 10}, {-3e9 + 100, 0, 10, 10}, SeparatorType::None, 0},
+        // Saturated but still between the edges: a separator.
+        {{2147483640.0, 0, 1, 1}, {2147483660.0, 0, 1, 1}, SeparatorType::LeftEdge, 2147483647},
+    };
+    for (const auto& c : cases) {
+        auto s = Separate(c.a, c.b);
+        EXPECT_EQ(s.Type, c.type) << c.a.ToString() << c.b.ToString();
+        EXPECT_EQ(s.Position, c.position) << c.a.ToString() << c.b.ToString();
+    }
+}
+
+TEST(BinaryAllocationTest, EdgesCountForPointsAndRectangles) {
+    BinaryAllocation index;
+    Item a({0, 0, 10, 10}), b({100, 0, 10, 10});
+    index.Add(a);
+    index.Add(b);
+    EXPECT_EQ(All(index.PointIntersection({10, 10}, false)), V{&a});
+    EXPECT_EQ(All(index.PointIntersection({100, 5}, false)), V{&b});
+    EXPECT_EQ(All(index.PointIntersection({50, 5}, false)), V{});
+    EXPECT_EQ(All(index.RectIntersection({10, 10, 5, 5}, false)), V{&a});  // touches a corner
+    EXPECT_EQ(All(index.RectIntersection({-20, -20, 20, 20}, false)), V{&a});
+    EXPECT_EQ(All(index.RectIntersection({10, 0, 90, 1}, false)), (V{&a, &b}));
+    EXPECT_EQ(All(index.RectIntersection({10.5, 0, 89, 1}, false)), V{});
+}
+
+TEST(BinaryAllocationTest, IrregularElementsAnswerForThemselves) {
+    BinaryAllocation index;
+    HalfItem h({0, 0, 10, 10});
+    index.Add(h);
+    EXPECT_EQ(All(index.PointIntersection({4, 4}, false)), V{&h});
+    EXPECT_EQ(All(index.PointIntersection({8, 4}, false)), V{});
+    EXPECT_EQ(All(index.RectIntersection({8, 0, 5, 5}, false)), V{});
+    EXPECT_EQ(All(index), V{&h});
+}
+
+TEST(BinaryAllocationTest, OrderWithinADepthFollowsTheTree) {
+    BinaryAllocation index;
+    Item a({0, 0, 10, 10}), b({100, 0, 10, 10}), c({0, 100, 10, 10});
+    for (Item* i : {&a, &b, &c}) index.Add(*i);
+    EXPECT_EQ(All(index), (V{&a, &c, &b}));
+    std::vector<ILocatable*> copy(5, nullptr);
+    index.CopyTo(copy, 1);
+    EXPECT_EQ(copy, (V{nullptr, &a, &c, &b, nullptr}));
+    EXPECT_THROW(index.CopyTo(copy, 3), Corvanta::Base::ArgumentException);
+}
+
+TEST(BinaryAllocationTest, DepthsAndTheirTrees) {
+    BinaryAllocation index;
+    EXPECT_EQ(All(index), V{});
+    EXPECT_EQ(All(index.PointIntersection({0, 0}, true)), V{});
+    Item low({0, 0, 10, 10}, 1), high({5, 5, 10, 10}, 2);
+    index.Add(high);
+    index.Add(low);
+    EXPECT_EQ(All(index.PointIntersection({6, 6}, false)), (V{&low, &high}));
+    EXPECT_EQ(All(index.PointIntersection({6, 6}, true)), (V{&high, &low}));
+    low.SetDepth(3);
+    EXPECT_EQ(All(index.PointIntersection({6, 6}, true)), (V{&low, &high}));
+    EXPECT_TRUE(index.GetTree(1).IsEmpty());
+    EXPECT_TRUE(index.Remove(high));
+    EXPECT_FALSE(index.Remove(high));
+    EXPECT_EQ(index.Trees().size(), 3u);  // emptied trees stay
+    EXPECT_TRUE(index.GetTree(2).IsEmpty());
+    EXPECT_EQ(index.Count(), 1);
+    EXPECT_TRUE(high.context.empty());
+}
+
+TEST(BinaryAllocationTest, AMoveReusesTheFormerSeparator) {
+    BinaryAllocation index;
+    Item a({0, 0, 10, 10}), b({100, 0, 10, 10});
+    index.Add(a);
+    index.Add(b);
+    const Node* separator = index.GetTree(0).Head().Left;
+    for (double x = 101; x < 200; ++x) b.Move({x, 0, 10, 10});
+    EXPECT_EQ(index.GetTree(0).Head().Left, separator);
+    EXPECT_EQ(separator->Position, 99);  // (0 + 199) / 2 truncated
+    EXPECT_EQ(All(index.PointIntersection({200, 5}, false)), V{&b});
+    // Moving close to the other element needs a connector instead.
+    b.Move({1, 1, 10, 10});
+    EXPECT_EQ(index.GetTree(0).Head().Left->Kind, Node::Connector);
+    EXPECT_EQ(All(index.PointIntersection({5, 5}, false)), (V{&a, &b}));
+}
+
+TEST(BinaryAllocationTest, ChangingTheIndexDuringAnEnumerationFails) {
+    BinaryAllocation index;
+    Item a({0, 0, 10, 10}), b({100, 0, 10, 10}), c({200, 0, 10, 10});
+    for (Item* i : {&a, &b, &c}) index.Add(*i);
+    auto range = index.RectIntersection({-1000, -1000, 5000, 5000}, false);
+    auto it = range.begin();
+    EXPECT_NE(it, range.end());
+    b.Move({300, 0, 10, 10});
+    EXPECT_THROW(++it, Corvanta::Base::InvalidOperationException);
+    auto again = index.begin();
+    index.Remove(c);
+    EXPECT_THROW(*again, Corvanta::Base::InvalidOperationException);
+}
+
+TEST(BinaryAllocationTest, RefusesTwiceAndNaN) {
+    BinaryAllocation index;
+    Item a({0, 0, 10, 10});
+    index.Add(a);
+    EXPECT_THROW(index.Add(a), Corvanta::Base::ArgumentException);
+    Item n({std::numeric_limits<double>::quiet_NaN(), 0, 1, 1});
+    EXPECT_THROW(index.Add(n), Corvanta::Base::ArgumentException);
+    EXPECT_FALSE(index.Contains(n));
+    EXPECT_EQ(index.Count(), 1);
+}
+
+TEST(BinaryAllocationTest, FarElementsStayVisible) {
+    BinaryAllocation index;
+    Item a({3e9, 0, 10, 10}), b({3e9 + 100, 0, 10, 10}), c({-3e9, 0, 10, 10}),
+        d({-3e9 + 100, 0, 10, 10});
+    for (Item* i : {&a, &b, &c, &d}) index.Add(*i);
+    EXPECT_EQ(All(index.PointIntersection({3e9 + 105, 5}, false)), V{&b});
+    EXPECT_EQ(All(index.PointIntersection({3e9 + 5, 5}, false)), V{&a});
+    EXPECT_EQ(All(index.PointIntersection({-3e9 + 105, 5}, false)), V{&d});
+    EXPECT_EQ(All(index.PointIntersection({-3e9 + 5, 5}, false)), V{&c});
+}
+
+TEST(BinaryAllocationTest, DestroyingTheIndexTakesItsEntriesOut) {
+    Item a({0, 0, 10, 10});
+    {
+        BinaryAllocation index;
+        index.Add(a);
+        EXPECT_EQ(a.context.size(), 1u);
+    }
+    EXPECT_TRUE(a.context.empty());
+    a.Move({1, 1, 1, 1});  // nobody listens any more
+}
+
+TEST(TreeNodeTest, MisuseOfThePrimitivesFails) {
+    Trees::Tree tree(0);
+    Node a, b;
+    a.Kind = b.Kind = Node::Informative;
+    EXPECT_THROW(Node::Release(tree.Head(), false), Corvanta::Base::InvalidOperationException);
+    Node::Add(tree.Head(), a, false);
+    EXPECT_THROW(Node::Add(tree.Head(), b, false),
+                 Corvanta::Base::InvalidOperationException);  // occupied
+    EXPECT_THROW(Node::Add(a, tree.Head(), true),
+                 Corvanta::Base::InvalidOperationException);  // has links
+    Node::Add(a, b, true);
+    EXPECT_EQ(b.Right, &tree.Head());
+    EXPECT_EQ(&Node::Release(a, true), &b);
+    EXPECT_TRUE(a.IsRightThread);
+    EXPECT_EQ(a.Right, &tree.Head());
+    EXPECT_EQ(b.Parent, &a);
+    Node s;
+    s.Kind = Node::Separator;
+    s.Type = SeparatorType::None;
+    EXPECT_THROW(Trees::SeparatorPlane::GetIndicator(s, {}),
+                 Corvanta::Base::InvalidOperationException);
+    EXPECT_THROW(Trees::SeparatorPlane::IsAscendant(s, {}),
+                 Corvanta::Base::InvalidOperationException);
+}
+
+// Every query agrees with a scan of all elements, through inserts in reading
+// order and at random, moves, depth changes and removals.
+TEST(BinaryAllocationTest, AgreesWithALinearScan) {
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> coord(-500, 500), size(0, 60);
+    std::uniform_int_distribution<int> depth(0, 3);
+    std::vector<std::unique_ptr<Item>> items;
+    BinaryAllocation index;
+    for (int row = 0; row < 10; ++row)
+        for (int col = 0; col < 10; ++col)
+            items.push_back(
+                std::make_unique<Item>(RectangleD(col * 20.0, row * 20.0, 15, 15), depth(random)));
+    for (int i = 0; i < 300; ++i)
+        items.push_back(std::make_unique<Item>(
+            RectangleD(coord(random), coord(random), size(random), size(random)), depth(random)));
+    for (auto& i : items) index.Add(*i);
+    auto check = [&] {
+        for (int q = 0; q < 60; ++q) {
+            const RectangleD r(coord(random), coord(random), size(random) * 2, size(random) * 2);
+            for (bool descending : {false, true}) {
+                std::vector<ILocatable*> expected;
+                for (auto& i : items) {
+                    if (!index.Contains(*i)) continue;
+                    const RectangleD& b = i->bounds;
+                    if (b.X <= r.Right() && r.X <= b.Right() && b.Y <= r.Bottom() &&
+                        r.Y <= b.Bottom())
+                        expected.push_back(i.get());
+                }
+                auto actual = All(index.RectIntersection(r, descending));
+                for (std::size_t k = 1; k < actual.size(); ++k)
+                    EXPECT_TRUE(descending ? actual[k - 1]->Depth() >= actual[k]->Depth()
+                                           : actual[k - 1]->Depth() <= actual[k]->Depth());
+                std::sort(actual.begin(), actual.end());
+                std::sort(expected.begin(), expected.end());
+                ASSERT_EQ(actual, expected);
+            }
+            const PointD p(coord(random), coord(random));
+            std::vector<ILocatable*> expected;
+            for (auto& i : items) {
+                const RectangleD& b = i->bounds;
+                if (index.Contains(*i) && b.X <= p.X && p.X <= b.Right() && b.Y <= p.Y &&
+                    p.Y <= b.Bottom())
+                    expected.push_back(i.get());
+            }
+            auto actual = All(index.PointIntersection(p, false));
+            std::sort(actual.begin(), actual.end());
+            std::sort(expected.begin(), expected.end());
+            ASSERT_EQ(actual, expected);
+        }
+        std::size_t n = 0;
+        for (ILocatable* l : index) n += l != nullptr;
+        EXPECT_EQ(n, static_cast<std::size_t>(index.Count()));
+    };
+    check();
+    for (int step = 0; step < 400; ++step) {
+        Item& i = *items[random() % items.size()];
+        if (!index.Contains(i)) continue;
+        i.Move({i.bounds.X + coord(random) / 10, i.bounds.Y + coord(random) / 10, size(random),
+                size(random)});
+        if (step % 7 == 0) i.SetDepth(depth(random));
+    }
+    check();
+    for (std::size_t k = 0; k < items.size(); k += 3) index.Remove(*items[k]);
+    check();
+    for (std::size_t k = 0; k < items.size(); k += 3) index.Add(*items[k]);
+    check();
+}
+
+}  // namespace
