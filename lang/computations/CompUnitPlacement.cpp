@@ -308,6 +308,10 @@ struct UnitPlacement {
 
     static void CollapseBranch(CompUnit& u) {
         if (!u.ownBranch_) return;
+        CollapseOutputs(u);
+    }
+
+    static void CollapseOutputs(CompUnit& u) {
         WalkOutputs(u, [&u](UnitSlot* link) -> UnitSlot* {
             CompUnit& d = *link->dependent;
             if (&d == &u) return link;
@@ -408,7 +412,13 @@ struct UnitPlacement {
             if (u.resolvedCount_ == u.inputCount_ && u.primarySlot_) {
                 ExpandSlot(u, u.primarySlot_);
                 u.branchReturn_ = nullptr;
-                ExpandBranch(u);
+                if (u.ownBranch_) {
+                    ExpandBranch(u);
+                } else {
+                    // The unit lost its place (an instruction signal, or no
+                    // level fits): what was placed after it goes too.
+                    CollapseOutputs(u);
+                }
             } else {
                 CloseBranch(u);
             }
