@@ -9,7 +9,7 @@
 namespace TranslationTests {
 
 class CompFixture : public RunFixture {
-protected:
+public:
     using Kind = T::CompKind;
 
     template <class A>
@@ -40,6 +40,7 @@ protected:
         return T::TranslationComp::New(k, T::ValueTypeOf<A>::Value, T::TranslationValue::NewTranslationItem(KindItem(k, v)));
     }
 
+protected:
     // The value of one item of kind k at time 1 (for a transact, from a
     // process started at the clock).
     template <class A>
