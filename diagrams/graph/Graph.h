@@ -70,6 +70,9 @@ public:
     void SetId(std::string id);
     Names::NameContext& Tags() noexcept { return tags_; }
     Operations::IOperationElement* ParentElement() const override { return nullptr; }
+    std::shared_ptr<Operations::IOperationElement> SharedElement() override {
+        return shared_from_this();
+    }
 
     NodeCollection& Nodes() noexcept { return nodes_; }
     SelectedNodeCollection& SelectedNodes() noexcept { return selectedNodes_; }

@@ -26,6 +26,19 @@ Node::~Node() {
 
 void Node::WriteContents(Xml::XmlWriter&) const {}
 bool Node::ReadInnerContents(Xml::XmlReader&) { return false; }
+
+XmlReader<Unit> Node::InnerContentsReader() {
+    return XmlReader<Unit>([this](XmlStream& s) {
+        return ReadInnerContents(s) ? XmlResult<Unit>::NewSuccessWithEffect(Unit{})
+                                    : XmlResult<Unit>::Skip();
+    });
+}
+
+XmlReader<NodePtr> Node::ReadContents() {
+    NodePtr self = shared_from_this();
+    return XmlReaderModule::Map([self](Unit) { return self; },
+                                XmlReaderModule::Contents(InnerContentsReader()));
+}
 void Node::UnsafeCopyContents(const Node&) {}
 bool Node::EquivalentContents(const Node&) const { return true; }
 

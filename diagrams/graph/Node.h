@@ -21,6 +21,7 @@
 #include "diagrams/graph/NodeBinding.h"
 #include "diagrams/graph/RelationCollection.h"
 #include "diagrams/operation/OperationInterfaces.h"
+#include "diagrams/reader/XmlReaderModule.h"
 
 namespace Corvanta::Xml {
 class XmlWriter;
@@ -62,6 +63,11 @@ public:
     virtual void WriteContents(Xml::XmlWriter& writer) const;
     // Reads one child of the "node" element; whether it was the kind's.
     virtual bool ReadInnerContents(Xml::XmlReader& reader);
+    // The reader of the kind's child elements of "node"; the base hands each
+    // child to ReadInnerContents.
+    virtual XmlReader<Unit> InnerContentsReader();
+    // InnerContentsReader over the children of "node", giving the node.
+    XmlReader<NodePtr> ReadContents();
     virtual void UnsafeInitContents() {}
     virtual void UnsafeCopyContents(const Node& source);
     virtual bool EquivalentContents(const Node& other) const;
@@ -97,6 +103,9 @@ public:
 
     Operations::IOperationContext* ActiveContext() const noexcept { return activeCtx_; }
     Operations::IOperationElement* ParentElement() const override { return parent_; }
+    std::shared_ptr<Operations::IOperationElement> SharedElement() override {
+        return shared_from_this();
+    }
     // None without a graph or for a prototype, else the graph's.
     ISolution* SolutionOrNull() const;
 

@@ -26,6 +26,8 @@ public:
     virtual ~IOperationElement() = default;
     virtual const std::string& Id() const = 0;
     virtual IOperationElement* ParentElement() const = 0;
+    // The shared handle of the element itself (elements live in shared_ptr).
+    virtual std::shared_ptr<IOperationElement> SharedElement() = 0;
 };
 
 class IUndoableOperation;
@@ -52,6 +54,7 @@ public:
     // How many places the operation takes in the history.
     virtual int Weight() const { return 1; }
     virtual void Dispose() = 0;
+    virtual std::string ToString() const { return "Operation"; }
 };
 
 // The tables of one project window's elements: the referenced ones (kept
