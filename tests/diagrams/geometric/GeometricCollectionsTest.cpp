@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "basis/base/Errors.h"
+#include "diagrams/geometric/GeometricCollections.h"
+#include "diagrams/geometric/MovingTarget.h"
+
+namespace {
+
+using namespace Corvanta::Diagrams::Geometric;
+namespace Cn = Corvanta::Geometric::Connecting;
+using Corvanta::Base::Event;
+
+struct GeoItem : IGeometric {
+    TagMap tags;
+    std::int32_t z = 0;
+    Rect bounds;
+    Event<IBounded&> boundsChanged;
+    Event<IGeometric&> zChanged;
+
+    explicit GeoItem(Rect r, std::int32_t zz = 0) : z(zz), bounds(r) {}
+    Rect Bounds() const override { return bounds; }
+    Event<IBounded&>& BoundsChanged() override { return boundsChanged; }
+    TagMap& Tags() override { return tags; }
+    std::int32_t Z() const override { return z; }
+    Event<IGeometric&>& ZChanged() override { return zChanged; }
+    bool Intersects(const Rect& r) const override { return bounds.IntersectsWith(r); }
+    bool Intersects(Point p) const override { return bounds.Contains(p); }
+    void SetBounds(Rect r) {
+        bounds = r;
+        boundsChanged.Raise(*this);
+    }
+    void SetZ(std::int32_t v) {
+        z = v;
+        zChanged.Raise(*this);
+    }
+};
+
+struct MovableItem : GeoItem, IMovable {
+    MovingTarget mover;
+    using GeoItem::GeoItem;
+    IMovingTarget& Mover() override { return mover; }
+};
+
+struct NullEntry : Cn::IConnectableEntry {
+    Corvanta::Utils::PointD Center() const override { return {}; }
+};
+
+// A connectable node: its connectable side is itself, movable.
+struct Target : GeoItem, IMovable, Cn::IConnectableComponent, Cn::IConnectable {
+    MovingTarget mover;
+    NullEntry entry;
+    bool accepts = true;
+    std::vector<std::string>* log;
+    std::string name;
+    Target(Rect r, std::int32_t z, std::string n, std::vector<std::string>* l) : GeoItem(r, z), log(l), name(n) {}
+    IMovingTarget& Mover() override { return mover; }
+    Cn::IConnectable& Connectable() override { return *this; }
+    Cn::IConnectableEntry& Entry() override { return entry; }
+    bool Connect(Cn::IConnecting&) override {
+        log->push_back(name + " connect");
+        return accepts;
+    }
+    void Disconnect(Cn::IConnecting&) override { log->push_back(name + " disconnect"); }
+};
+
+struct Connector : GeoItem, Cn::IConnectingComponent, Cn::IConnecting {
+    Event<Cn::IConnecting&> requested, verified, closed;
+    Rect end;
+    std::vector<std::string>* log;
+    Connector(Rect r, std::vector<std::string>* l) : GeoItem(r, 5), end(r), log(l) {}
+    Cn::IConnecting& Connecting() override { return *this; }
+    Event<Cn::IConnecting&>& ConnectionRequested() override { return requested; }
+    Event<Cn::IConnecting&>& ConnectionVerified() override { return verified; }
+    Event<Cn::IConnecting&>& ConnectionClosed() override { return closed; }
+    Rect Connector() const override { return end; }
+    bool Connect(Cn::IConnectable& c) override {
+        log->push_back("connector connect " + static_cast<Target&>(c).name);
+        return true;
+    }
+    void Disconnect(Cn::IConnectable& c) override {
+        log->push_back("connector disconnect " + static_cast<Target&>(c).name);
+    }
+};
+
+using V = std::vector<IGeometric*>;
+
+TEST(BinaryGeometricCollectionTest, AddRemoveAndQueries) {
+    BinaryGeometricCollection c;
+    GeoItem a({0, 0, 10, 10}, 1), b({5, 5, 10, 10}, 2), far({100, 100, 1, 1}, 0);
+    c.Add(a);
+    c.Add(b);
+    c.Add(far);
+    EXPECT_EQ(c.Count(), 3);
+    EXPECT_TRUE(c.Contains(a));
+    EXPECT_THROW(c.Add(a), Corvanta::Base::ArgumentException);
+    EXPECT_EQ(c.Count(), 3);
+    EXPECT_EQ(c.Intersect(Point(6, 6), SelectOrder::DescendingByZ()).ToVector(), (V{&b, &a}));
+    EXPECT_EQ(c.Intersect(Rect(0, 0, 6, 6), SelectOrder::AscendingByZ()).ToVector(), (V{&a, &b}));
+    EXPECT_EQ(c.Elements().ToVector(), (V{&far, &a, &b}));
+    // A change of z moves the element in the order without re-adding it.
+    a.SetZ(3);
+    EXPECT_EQ(c.Intersect(Point(6, 6), SelectOrder::DescendingByZ()).ToVector(), (V{&a, &b}));
+    b.SetBounds({50, 50, 5, 5});
+    EXPECT_EQ(c.Intersect(Point(6, 6), SelectOrder::AscendingByZ()).ToVector(), (V{&a}));
+    std::vector<IGeometric*> copy(4);
+    c.CopyTo(copy, 1);
+    EXPECT_EQ(copy[0], nullptr);
+    EXPECT_EQ(copy[1], &far);
+    EXPECT_TRUE(c.Remove(b));
+    EXPECT_FALSE(c.Remove(b));
+    EXPECT_FALSE(c.Contains(b));
+    c.Clear();
+    EXPECT_EQ(c.Count(), 0);
+    EXPECT_TRUE(a.tags.empty());
+}
+
+TEST(BinaryGeometricCollectionTest, ReaddedElementsGetAFreshWrapperAndCollectionsAreIndependent) {
+    BinaryGeometricCollection one, two;
+    GeoItem a({0, 0, 10, 10});
+    one.Add(a);
+    two.Add(a);
+    one.Remove(a);
+    one.Add(a);
+    a.SetZ(4);
+    a.SetBounds({20, 0, 10, 10});
+    EXPECT_EQ(one.Intersect(Point(25, 5), SelectOrder::AscendingByZ()).ToVector(), V{&a});
+    EXPECT_EQ(two.Intersect(Point(25, 5), SelectOrder::AscendingByZ()).ToVector(), V{&a});
+    EXPECT_EQ(one.Allocation().Trees().count(4), 1u);
+    two.Remove(a);
+    EXPECT_TRUE(one.Contains(a));
+}
+
+TEST(BinaryGeometricCollectionTest, RefusesNaNBoundsAndChangesDuringEnumeration) {
+    BinaryGeometricCollection c;
+    GeoItem n({std::numeric_limits<double>::quiet_NaN(), 0, 1, 1});
+    EXPECT_THROW(c.Add(n), Corvanta::Base::ArgumentException);
+    EXPECT_FALSE(c.Contains(n));
+    EXPECT_TRUE(n.tags.empty());
+    GeoItem a({0, 0, 1, 1}), b({10, 0, 1, 1});
+    c.Add(a);
+    c.Add(b);
+    EXPECT_THROW(
+        {
+            for (IGeometric* e : c) static_cast<GeoItem*>(e)->SetBounds({e->Bounds().X + 100, 0, 1, 1});
+        },
+        Corvanta::Base::InvalidOperationException);
+}
+
+struct BoundedTest : ::testing::Test {
+    BoundedGeometricCollection c{std::make_unique<BinaryGeometricCollection>()};
+    int raised = 0;
+    Corvanta::Base::Subscription s = c.BoundsChanged().Subscribe([this](IBounded&) { ++raised; });
+};
+
+TEST_F(BoundedTest, GrowsWithItsElements) {
+    EXPECT_EQ(c.Bounds(), Rect());
+    EXPECT_FALSE(c.IsDefined());
+    GeoItem zero({50, 50, 0, 0}), thin({-5, 0, 0, 5}), first({10, 20, 30, 40}), inside({20, 30, 5, 5}),
+        edge({10, 30, 5, 5});
+    c.Add(zero);
+    EXPECT_EQ(raised, 0);
+    EXPECT_FALSE(c.IsDefined());
+    c.Add(first);
+    EXPECT_EQ(c.Bounds(), Rect(10, 20, 30, 40));
+    EXPECT_EQ(raised, 1);
+    c.Add(inside);
+    EXPECT_EQ(raised, 1);
+    c.Add(edge);  // touches the left edge: raised although the bounds stay
+    EXPECT_EQ(raised, 2);
+    EXPECT_EQ(c.Bounds(), Rect(10, 20, 30, 40));
+    c.Add(thin);  // zero width but a height: counts
+    EXPECT_EQ(c.Bounds(), Rect(-5, 0, 45, 60));
+    EXPECT_EQ(raised, 3);
+    c.Remove(inside);
+    EXPECT_EQ(raised, 3);
+    c.Remove(thin);
+    EXPECT_EQ(raised, 4);
+    EXPECT_EQ(c.Bounds(), Rect(10, 20, 30, 40));
+    c.Clear();
+    EXPECT_EQ(c.Bounds(), Rect());
+    EXPECT_FALSE(c.IsDefined());
+}
+
+TEST_F(BoundedTest, BatchRemovalRecomputesWhenLarge) {
+    std::vector<std::unique_ptr<GeoItem>> items;
+    items.push_back(std::make_unique<GeoItem>(Rect(0, 0, 100, 100)));
+    for (int i = 0; i < 25; ++i) items.push_back(std::make_unique<GeoItem>(Rect(10 + i, 10 + i, 5, 5)));
+    std::vector<IGeometric*> all;
+    for (auto& i : items) all.push_back(i.get());
+    c.AddRange(all);
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(c.Count(), 26);
+    // 5 interior elements of 26: 21 are left, 5 * 4 < 21, none on the edge.
+    std::vector<IGeometric*> five(all.begin() + 1, all.begin() + 6);
+    c.RemoveRange(five);
+    EXPECT_EQ(raised, 1);
+    // 5 more of 21: 16 left, 5 * 4 >= 16, recomputed regardless.
+    std::vector<IGeometric*> next(all.begin() + 6, all.begin() + 11);
+    c.RemoveRange(next);
+    EXPECT_EQ(raised, 2);
+    EXPECT_EQ(c.Bounds(), Rect(0, 0, 100, 100));
+}
+
+TEST_F(BoundedTest, ShrinkingWaitsForTheEndOfADrag) {
+    MovableItem left({0, 0, 10, 10}), right({90, 0, 10, 10}), other({40, 0, 10, 10});
+    std::vector<IGeometric*> all{&left, &right, &other};
+    c.AddRange(all);
+    EXPECT_EQ(c.Bounds(), Rect(0, 0, 100, 10));
+    raised = 0;
+    for (MovableItem* m : {&left, &other}) m->mover.SetPhase(MovingPhase::Prepare());
+    for (MovableItem* m : {&left, &other}) m->mover.SetPhase(MovingPhase::Update());
+    left.SetBounds({30, 0, 10, 10});  // an edge element shrinks the union: later
+    EXPECT_EQ(c.Bounds(), Rect(0, 0, 100, 10));
+    EXPECT_EQ(raised, 0);
+    right.SetBounds({190, 0, 10, 10});  // deferred: ignored until the recalculation
+    left.mover.SetPhase(MovingPhase::Commit());
+    EXPECT_EQ(raised, 0);
+    other.mover.SetPhase(MovingPhase::Commit());
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(c.Bounds(), Rect(30, 0, 170, 10));
+    for (MovableItem* m : {&left, &other}) m->mover.SetPhase(MovingPhase::Zero());
+    // Growth during a drag applies at once.
+    other.mover.SetPhase(MovingPhase::Update());
+    other.SetBounds({300, 0, 10, 10});
+    EXPECT_EQ(raised, 2);
+    EXPECT_EQ(c.Bounds(), Rect(30, 0, 280, 10));
+    other.mover.SetPhase(MovingPhase::Commit());
+    EXPECT_EQ(raised, 2);
+}
+
+TEST(BoundedGeometricCollectionTest, TakesTheElementsAlreadyInside) {
+    auto inner = std::make_unique<BinaryGeometricCollection>();
+    GeoItem a({0, 0, 10, 10}), b({20, 20, 10, 10});
+    inner->Add(a);
+    inner->Add(b);
+    BoundedGeometricCollection c(std::move(inner));
+    EXPECT_EQ(c.Bounds(), Rect(0, 0, 30, 30));
+    int raised = 0;
+    auto s = c.BoundsChanged().Subscribe([&](IBounded&) { ++raised; });
+    b.SetBounds({20, 20, 5, 5});  // b is on the edge: recomputed
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(c.Bounds(), Rect(0, 0, 25, 25));
+}
+
+struct ConnectingTest : ::testing::Test {
+    std::vector<std::string> log;
+    ConnectingGeometricCollection c{std::make_unique<BinaryGeometricCollection>()};
+    Target low{{0, 0, 20, 20}, 1, "low", &log}, high{{5, 5, 20, 20}, 2, "high", &log};
+    Connector link{{8, 8, 2, 2}, &log};
+    ConnectingTest() {
+        std::vector<IGeometric*> all{&low, &high, &link};
+        c.AddRange(all);
+    }
+};
+
+TEST_F(ConnectingTest, ConnectsToTheTopmostAcceptingElement) {
+    link.requested.Raise(link);
+    EXPECT_EQ(log, (std::vector<std::string>{"connector connect high", "high connect"}));
+    EXPECT_EQ(c.RecordedConnectable(), &high);
+    EXPECT_EQ(c.RecordedConnecting(), &link);
+    log.clear();
+    link.closed.Raise(link);
+    EXPECT_EQ(log, (std::vector<std::string>{"high disconnect", "connector disconnect high"}));
+    EXPECT_EQ(c.RecordedConnectable(), nullptr);
+}
+
+TEST_F(ConnectingTest, PassesOverDraggedAndRefusingElements) {
+    high.mover.SetPhase(MovingPhase::Update());
+    link.requested.Raise(link);
+    EXPECT_EQ(c.RecordedConnectable(), &low);
+    high.mover.SetPhase(MovingPhase::Zero());
+    log.clear();
+    high.accepts = false;
+    link.requested.Raise(link);  // the request first ends the connection to low
+    EXPECT_EQ(log, (std::vector<std::string>{"low disconnect", "connector disconnect low", "connector connect high",
+                                             "high connect", "connector disconnect high", "connector connect low",
+                                             "low connect"}));
+    EXPECT_EQ(c.RecordedConnectable(), &low);
+}
+
+TEST_F(ConnectingTest, VerificationDropsAConnectionThatNoLongerMeets) {
+    link.requested.Raise(link);
+    log.clear();
+    link.verified.Raise(link);
+    EXPECT_TRUE(log.empty());
+    link.end = Rect(100, 100, 2, 2);
+    link.verified.Raise(link);
+    EXPECT_EQ(log, (std::vector<std::string>{"high disconnect", "connector disconnect high"}));
+    EXPECT_EQ(c.RecordedConnecting(), nullptr);
+    link.requested.Raise(link);  // nothing under it any more
+    EXPECT_EQ(c.RecordedConnecting(), nullptr);
+}
+
+TEST_F(ConnectingTest, LeavingElementsStopBeingWatched) {
+    link.requested.Raise(link);
+    log.clear();
+    EXPECT_TRUE(c.Remove(high));  // the recorded side leaves: both are told
+    EXPECT_EQ(log, (std::vector<std::string>{"high disconnect", "connector disconnect high"}));
+    EXPECT_TRUE(c.Remove(link));
+    log.clear();
+    link.requested.Raise(link);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(c.Count(), 1);
+}
+
+}  // namespace

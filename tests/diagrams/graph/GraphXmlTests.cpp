@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "basis/base/Errors.h"
+#include "basis/xml/XmlWriter.h"
+#include "diagrams/graph/Graph.h"
+#include "diagrams/graph/GraphXml.h"
+#include "diagrams/graph/ModelNode.h"
+#include "diagrams/graph/NodeRegistry.h"
+#include "diagrams/reader/XmlReaderPrimitive.h"
+#include "diagrams/graph/GraphTestSupport.h"
+
+namespace Corvanta::Diagrams::Graphs {
+namespace {
+
+using namespace Testing;
+
+// A node kind with one value of its own in the file.
+class ValueNode : public TestNode {
+public:
+    using TestNode::TestNode;
+    const NodeFactory& Factory() const override;
+    void WriteContents(Xml::XmlWriter& writer) const override {
+        writer.WriteElementInteger("value", value);
+    }
+    XmlReader<Unit> InnerContentsReader() override {
+        return XmlReaderModule::Elem("value", XmlReaderModule::Map(
+                                                  [this](std::int32_t v) {
+                                                      value = v;
+                                                      return Unit{};
+                                                  },
+                                                  XmlReaderPrimitive::ReadInt()));
+    }
+};
+
+class ValueFactory : public NodeFactory {
+public:
+    const std::string& QualifiedName() const override {
+        static const std::string name = "Corvanta.Test.Value";
+        return name;
+    }
+    NodePtr UnsafeCreate(const std::string& id) const override {
+        return std::make_shared<ValueNode>(id);
+    }
+};
+
+const ValueFactory& TheValueFactory() {
+    static const ValueFactory factory;
+    return factory;
+}
+const NodeFactory& ValueNode::Factory() const { return TheValueFactory(); }
+
+std::string WriteGraph(Graph& graph) {
+    std::string out;
+    auto w = Xml::XmlWriter::ToBuffer(out);
+    GraphWriter::Write(w, graph);
+    w.Close();
+    return out;
+}
+
+void ReadGraph(Graph& graph, const std::string& xml) {
+    auto s = XmlStream::FromString(xml);
+    XmlReaderModule::Run(s, GraphReader::load(graph));
+}
+
+template <class F>
+std::string ErrorOf(F f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
+}
+
+class GraphXmlTest : public ::testing::Test {
+protected:
+    void SetUp() override { NodeRegistry::Register(TheValueFactory()); }
+    std::shared_ptr<Graph> graph = std::make_shared<Graph>("6a1f0c2e-0000-4000-8000-000000000001");
+
+    std::shared_ptr<ValueNode> Value(const std::string& id, int v) {
+        auto n = std::make_shared<ValueNode>(id);
+        n->value = v;
+        return n;
+    }
+};
+
+TEST_F(GraphXmlTest, AnEmptyGraphWritesItsAttributesAndAnEmptyDescription) {
+    graph->SetName(Names::Name::FromText("Main flow"));
+    EXPECT_EQ(WriteGraph(*graph),
+              "<graph guid=\"6a1f0c2e-0000-4000-8000-000000000001\" text-id=\"Main_flow\" "
+              "text=\"Main flow\" presentable=\"true\">\r\n\t<description/>\r\n</graph>");
+    auto back = std::make_shared<Graph>("x");
+    ReadGraph(*back, WriteGraph(*graph));
+    EXPECT_EQ(back->Id(), graph->Id());
+    EXPECT_EQ(back->GetName().Text(), "Main flow");
+    EXPECT_EQ(back->Nodes().Count(), 0u);
+}
+
+TEST_F(GraphXmlTest, AttributesReadWithTheirDefaults) {
+    struct Case {
+        const char* attributes;
+        const char* name;
+        bool presentable;
+    };
+    for (const Case& c : {Case{"", "Module", false}, Case{" text=\"\" presentable=\"true\"", "Module", true},
+                          Case{" text=\"A\" presentable=\"True\"", "A", false},
+                          Case{" text=\"B\" presentable=\"false\"", "B", false}}) {
+        auto g = std::make_shared<Graph>("x");
+        ReadGraph(*g, std::string("<graph guid=\"id\"") + c.attributes +
+                          "><description>line</description></graph>");
+        EXPECT_EQ(g->GetName().Text(), c.name) << c.attributes;
+        EXPECT_EQ(g->IsPresentable(), c.presentable) << c.attributes;
+        EXPECT_EQ(g->Description(), "line");
+    }
+}
+
+TEST_F(GraphXmlTest, MalformedContentsAreRefusedAndChangeNothing) {
+    auto keep = Value("k", 1);
+    graph->Nodes().AddRange({keep});
+    const std::string node = "<node guid=\"a\" name=\"Corvanta.Test.Value\"/>";
+    struct Case {
+        std::string xml;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"<graph guid=\"g\"><relations><associate source-guid=\"a\" target-guid=\"a\" card=\"*:*\">"
+         "<name/></associate></relations><nodes>" + node + "</nodes></graph>",
+         "The given key 'a' was not present in the dictionary."},
+        {"<graph guid=\"g\"><nodes>" + node + "</nodes><relations><associate source-guid=\"a\" "
+         "target-guid=\"a\" card=\"2:1\"><name/></associate></relations></graph>",
+         "Illegal relation card 2:1"},
+        {"<graph guid=\"g\"><nodes>" + node + "</nodes><relations><associate source-guid=\"a\" "
+         "target-guid=\"a\" card=\"1:1\"/></relations></graph>",
+         "Not found"},
+        {"<graph guid=\"g\"><nodes><node guid=\"b\" name=\"Corvanta.Test.Nothing\"/></nodes></graph>",
+         "Not found node Corvanta.Test.Nothing"},
+        {"<graph guid=\"g\"><nodes>" + node + node + "</nodes></graph>",
+         "An item with the same key has already been added. Key: a"},
+        {"<graph guid=\"g\"><nodes>" + node, "Invalid input data"},
+        {"<graph guid=\"g\"><nodes><node guid=\"c\" name=\"Corvanta.Test.Value\"><value>x</value>"
+         "</node></nodes></graph>",
+         "Input string was not in a correct format."},
+        {"<diagram text=\"a\"/>", "Invalid input data"},
+        {"<graph guid=\"g\"><nodes></graph>", "Invalid input data"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ErrorOf([&] { ReadGraph(*graph, c.xml); }), c.error) << c.xml;
+        EXPECT_EQ(Ids(graph->Nodes().ToVector()), "k");
+        EXPECT_EQ(graph->Id(), "6a1f0c2e-0000-4000-8000-000000000001");
+    }
+}
+
+TEST_F(GraphXmlTest, ReadingIntoAFilledGraphReplacesItsNodesInOneOperation) {
+    graph->Nodes().AddRange({Value("old", 1)});
+    auto reg = std::make_shared<RecordingRegister>();
+    graph->SetOperationActionRegister(reg);
+    ReadGraph(*graph,
+              "<graph guid=\"new\" text=\"N\">\n <description/>\n <nodes>\n  <node guid=\"a\" "
+              "name=\"Corvanta.Test.Value\"><value>5</value></node>\n </nodes>\n</graph>");
+    EXPECT_EQ(Ids(graph->Nodes().ToVector()), "a");
+    EXPECT_EQ(static_cast<ValueNode&>(*graph->Nodes().ToVector()[0]).value, 5);
+    ASSERT_FALSE(reg->calls.empty());
+    EXPECT_EQ(reg->calls.front(), "begin Reading Xml");
+    EXPECT_EQ(reg->calls.back(), "end");
+    EXPECT_EQ(reg->open, 0);
+}
+
+TEST_F(GraphXmlTest, LegacyDiagramsGetNewIdsAndRenamedDescriptors) {
+    auto g = std::make_shared<Graph>("x");
+    auto s = XmlStream::FromString(
+        "<diagram text=\"Old\"><nodes><node id=\"1\" name=\"Corvanta.Test.Value\"/>"
+        "<node id=\"2\" name=\"Corvanta.Test.Value\"/></nodes><relations><associate source-id=\"1\" "
+        "target-id=\"2\" card=\"*:1\"><name>Corvanta.SFM.AuxWithName</name></associate>"
+        "</relations></diagram>");
+    XmlReaderModule::Run(s, GraphReader::loadLegacy(*g));
+    EXPECT_NE(g->Id(), "x");
+    EXPECT_EQ(g->Id().size(), 36u);
+    auto nodes = g->Nodes().ToVector();
+    ASSERT_EQ(nodes.size(), 2u);
+    EXPECT_EQ(nodes[0]->LegacyId(), std::optional<std::string>("1"));
+    EXPECT_NE(nodes[0]->Id(), "1");
+    EXPECT_EQ(nodes[0]->Relations()[0].Descriptor.Name(), "Corvanta.SFM.AuxiliaryWithName");
+    EXPECT_EQ(g->GetName().Text(), "Old");
+}
+
+// A generated graph of a few hundred nodes and relations of every type and
+// card, written and read back, is the same node by node and relation by
+// relation.
+TEST_F(GraphXmlTest, AGeneratedGraphRoundTrips) {
+    std::mt19937 random(7);
+    NodeRange nodes;
+    for (int i = 0; i < 300; ++i) nodes.push_back(Value(NodeFactory::genId(), static_cast<int>(random() % 1000) - 500));
+    std::vector<Relation> relations;
+    for (int i = 0; i < 400; ++i) {
+        Node& s = *nodes[random() % nodes.size()];
+        Node& t = *nodes[random() % nodes.size()];
+        relations.emplace_back(RelationDescriptor(RelationCardinality::ManyToMany,
+                                                  static_cast<RelationType>(random() % 5),
+                                                  random() % 3 == 0 ? "" : "r<&>" + std::to_string(i % 7)),
+                               s, t);
+    }
+    graph->Nodes().AddGraph(nodes, relations);
+    graph->SetName(Names::Name::FromText("Round trip"));
+    graph->SetDescription("two\nlines & <marks>");
+    graph->SetIsPresentable(false);
+    const std::string xml = WriteGraph(*graph);
+    auto back = std::make_shared<Graph>("x");
+    ReadGraph(*back, xml);
+    EXPECT_EQ(back->GetName().Text(), "Round trip");
+    EXPECT_EQ(back->Description(), "two\nlines & <marks>");
+    EXPECT_FALSE(back->IsPresentable());
+    auto a = graph->Nodes().ToVector();
+    auto b = back->Nodes().ToVector();
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i]->Id(), b[i]->Id());
+        EXPECT_TRUE(a[i]->EquivalentContents(*b[i]));
+        // The same relations; a node's list may hold them in another order,
+        // since they come back grouped by source.
+        auto listed = [](const Node& n) {
+            std::vector<std::string> out;
+            for (const Relation& r : n.Relations())
+                out.push_back(r.Descriptor.ToString() + " " + r.Source->Id() + " " + r.Target->Id());
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        EXPECT_EQ(listed(*a[i]), listed(*b[i]));
+    }
+    EXPECT_EQ(WriteGraph(*back), xml);
+}
+
+class NameSet : public Names::INameCollection {
+public:
+    std::vector<std::shared_ptr<Names::INamed>> items;
+    std::size_t Count() const override { return items.size(); }
+    std::shared_ptr<Names::INamed> Find(const Names::Name&) const override { return nullptr; }
+    std::vector<std::shared_ptr<Names::INamed>> Items() const override { return items; }
+};
+
+class ModelItem : public Names::INamed, public IModelNode, public IModelObject {
+public:
+    explicit ModelItem(std::string text) : text_(std::move(text)) {}
+    Names::NameContext& Context() override { return context_; }
+    const Names::Name& GetName() const override { return Names::Name::Empty(); }
+    void SetName(const Names::Name&) override {}
+    Names::INameSpace* NameSpace() const override { return nullptr; }
+    Base::Subscription NameProbing(Names::NameProbeHandler) override { return {}; }
+    Base::Subscription NameChanging(Names::NameChangeHandler, Names::NameChangeChannel::Group) override {
+        return {};
+    }
+    Base::Subscription NameChanged(Names::NameChangeHandler, Names::NameChangeChannel::Group) override {
+        return {};
+    }
+    Base::Subscription NameSpaceChanged(Names::NameEventHandler) override { return {}; }
+    const IModelObject* ModelOrNull() const override { return this; }
+    void WriteModel(Xml::XmlWriter& writer) const override { writer.WriteElementString("auxiliary", text_); }
+    std::string ModelText() const override { return text_; }
+
+private:
+    std::string text_;
+    Names::NameContext context_;
+};
+
+class ModelGraph : public Graph {
+public:
+    using Graph::Graph;
+    NameSet names;
+    bool IsModeling() const override { return true; }
+    Names::INameCollection* Subnames() override { return &names; }
+};
+
+TEST_F(GraphXmlTest, ModelSectionAndModelText) {
+    auto model = std::make_shared<ModelGraph>("m");
+    model->SetName(Names::Name::FromText("Sales model"));
+    model->SetDescription("first\n\nthird");
+    model->names.items.push_back(std::make_shared<ModelItem>("x = 1;"));
+    std::string text;
+    GraphWriter::WriteModel(text, *model);
+    EXPECT_EQ(text,
+              "// first\r\n// \r\n// third\r\nmodule Sales_model {\r\n\r\nx = 1;\r\n\r\n}  // "
+              "Sales_model\r\n");
+    std::string xml;
+    auto w = Xml::XmlWriter::ToBuffer(xml);
+    GraphWriter::WriteModel(w, *model);
+    w.Close();
+    EXPECT_EQ(xml,
+              "<module text-id=\"Sales_model\">\r\n\t<description>first\r\n\r\nthird</description>\r\n"
+              "\t<elements>\r\n\t\t<auxiliary>x = 1;</auxiliary>\r\n\t</elements>\r\n</module>");
+    std::string plain;
+    GraphWriter::WriteModel(plain, *graph);
+    EXPECT_EQ(plain, "");
+}
+
+}  // namespace
+}  // namespace Corvanta::Diagrams::Graphs
