@@ -102,23 +102,60 @@ int Culture::Compare(std::string_view a, std::string_view b) {
     return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
 }
 
+struct Culture::Searcher::Impl {
+    std::u16string pattern;
+    // The search may adjust its collator, so it gets a copy of its own.
+    std::unique_ptr<icu::RuleBasedCollator> collator;
+    std::unique_ptr<icu::StringSearch> search;
+    const char16_t* text = nullptr;  // the text the search is set to
+    std::size_t size = 0;
+    bool failed = false;
+};
+
+Culture::Searcher::Searcher(std::u16string_view pattern) : impl_(std::make_unique<Impl>()) {
+    impl_->pattern.assign(pattern);
+    const auto* rule = dynamic_cast<const icu::RuleBasedCollator*>(&Collator());
+    if (!rule || pattern.empty()) {
+        impl_->failed = true;
+        return;
+    }
+    impl_->collator.reset(rule->clone());
+}
+
+Culture::Searcher::~Searcher() = default;
+
+Culture::Match Culture::Searcher::IndexOf(std::u16string_view text, int start) {
+    Impl& m = *impl_;
+    if (m.failed || start < 0 || static_cast<std::size_t>(start) >= text.size()) return {-1, 0};
+    UErrorCode status = U_ZERO_ERROR;
+    if (!m.search) {
+        icu::UnicodeString t(false, reinterpret_cast<const UChar*>(text.data()),
+                             static_cast<int32_t>(text.size()));
+        icu::UnicodeString p(false, reinterpret_cast<const UChar*>(m.pattern.data()),
+                             static_cast<int32_t>(m.pattern.size()));
+        m.search = std::make_unique<icu::StringSearch>(p, t, m.collator.get(), nullptr, status);
+        if (U_FAILURE(status)) {
+            m.search.reset();
+            return {-1, 0};
+        }
+    } else if (m.text != text.data() || m.size != text.size()) {
+        icu::UnicodeString t(false, reinterpret_cast<const UChar*>(text.data()),
+                             static_cast<int32_t>(text.size()));
+        m.search->setText(t, status);
+        if (U_FAILURE(status)) return {-1, 0};
+    }
+    m.text = text.data();
+    m.size = text.size();
+    const int32_t at = m.search->following(start, status);
+    if (U_FAILURE(status) || at == USEARCH_DONE) return {-1, 0};
+    return {at, m.search->getMatchedLength()};
+}
+
 Culture::Match Culture::IndexOf(std::u16string_view text, std::u16string_view pattern, int start) {
     if (pattern.empty() || start < 0 || static_cast<std::size_t>(start) >= text.size())
         return {-1, 0};
-    const auto* rule = dynamic_cast<const icu::RuleBasedCollator*>(&Collator());
-    if (!rule) return {-1, 0};
-    // The search may adjust its collator, so it gets a copy of its own.
-    std::unique_ptr<icu::RuleBasedCollator> own(rule->clone());
-    icu::UnicodeString t(false, reinterpret_cast<const UChar*>(text.data()),
-                         static_cast<int32_t>(text.size()));
-    icu::UnicodeString p(false, reinterpret_cast<const UChar*>(pattern.data()),
-                         static_cast<int32_t>(pattern.size()));
-    UErrorCode status = U_ZERO_ERROR;
-    icu::StringSearch search(p, t, own.get(), nullptr, status);
-    if (U_FAILURE(status)) return {-1, 0};
-    int32_t at = search.following(start, status);
-    if (U_FAILURE(status) || at == USEARCH_DONE) return {-1, 0};
-    return {at, search.getMatchedLength()};
+    Searcher searcher(pattern);
+    return searcher.IndexOf(text, start);
 }
 
 }  // namespace Corvanta::Names

@@ -2,6 +2,7 @@
 // The one process-wide culture by which names, name paths and texts shown
 // to the user are ordered and searched.  Equality of names never goes
 // through it: that stays ordinal.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,25 @@ public:
         int length;
     };
     static Match IndexOf(std::u16string_view text, std::u16string_view pattern, int start);
+
+    // The same search prepared once for a pattern and asked many times, over
+    // one text after another: one copy of the collator and one ICU search
+    // instead of one of each per question.  Belongs to the thread that made
+    // it; the texts must outlive the questions about them.
+    class Searcher {
+    public:
+        explicit Searcher(std::u16string_view pattern);
+        ~Searcher();
+        Searcher(const Searcher&) = delete;
+        Searcher& operator=(const Searcher&) = delete;
+
+        // As IndexOf(text, pattern, start).
+        Match IndexOf(std::u16string_view text, int start);
+
+    private:
+        struct Impl;
+        std::unique_ptr<Impl> impl_;
+    };
 };
 
 }  // namespace Corvanta::Names

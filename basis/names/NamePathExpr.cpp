@@ -1,6 +1,8 @@
 #include "basis/names/NamePathExpr.h"
 
-#include <functional>
+#include <cstddef>
+#include <memory>
+#include <vector>
 
 #include "basis/names/Culture.h"
 #include "basis/names/TextUnits.h"
@@ -85,38 +87,14 @@ std::string NamePathExpr::ItemExpr::ToString() const {
 
 namespace {
 
-using Cutter = std::function<NamePathExprPtr(std::u16string_view)>;
-
-// Cuts a stretch at the occurrences of pattern: each occurrence becomes
-// what occurrence() makes, each piece between them is cut further below.
-// An empty pattern has no occurrences, so the level is passed over.
-NamePathExprPtr CutAt(std::u16string_view stretch, std::u16string_view pattern,
-                      const std::function<NamePathExprPtr()>& occurrence, const Cutter& below) {
-    NamePathExprPtr parts;
-    int pos = 0;
-    for (;;) {
-        Culture::Match m = Culture::IndexOf(stretch, pattern, pos);
-        if (m.position < 0 || m.length <= 0) break;
-        parts = parts + below(stretch.substr(static_cast<std::size_t>(pos),
-                                             static_cast<std::size_t>(m.position - pos)));
-        parts = parts + occurrence();
-        pos = m.position + m.length;
-    }
-    return parts + below(stretch.substr(static_cast<std::size_t>(pos)));
-}
-
-NamePathExprPtr CutName(const NamePath& path, std::u16string_view stretch, int level) {
-    if (level < 0) {
-        if (stretch.empty()) return nullptr;
-        return std::make_shared<const NamePathExpr::LiteralExpr>(ToUtf8(stretch));
-    }
-    const Name& name = path[static_cast<std::size_t>(level)];
-    std::u16string pattern = ToUtf16(name.Text());
-    int index = static_cast<int>(path.Count()) - 1 - level;
-    return CutAt(
-        stretch, pattern,
-        [&] { return std::make_shared<const NamePathExpr::ItemExpr>(name.Text(), index); },
-        [&](std::u16string_view piece) { return CutName(path, piece, level - 1); });
+// Joins the parts in their order as a balanced tree of composites, so that
+// substituting, printing and releasing a template of many parts stays
+// shallow.
+NamePathExprPtr Join(const std::vector<NamePathExprPtr>& parts, std::size_t from, std::size_t to) {
+    if (from == to) return nullptr;
+    if (to - from == 1) return parts[from];
+    const std::size_t mid = from + (to - from) / 2;
+    return NamePathExpr::Combine(Join(parts, from, mid), Join(parts, mid, to));
 }
 
 }  // namespace
@@ -124,12 +102,68 @@ NamePathExprPtr CutName(const NamePath& path, std::u16string_view stretch, int l
 NamePathExprPtr NamePathExpr::Create(const NamePath* path, const std::string& text) {
     if (text.empty()) return std::make_shared<const LegendExpr>();
     if (!path || path->Count() == 0) return std::make_shared<const LiteralExpr>(text);
-    std::u16string units = ToUtf16(text);
-    std::u16string legend = ToUtf16(path->ToLegend());
-    int last = static_cast<int>(path->Count()) - 1;
-    return CutAt(
-        units, legend, [] { return std::make_shared<const LegendExpr>(); },
-        [&](std::u16string_view piece) { return CutName(*path, piece, last); });
+    const std::u16string units = ToUtf16(text);
+    const int count = static_cast<int>(path->Count());
+    // Level `count` cuts at the legend, level k < count at the k-th name,
+    // the last name first; what no level cuts is literal text.  Each level
+    // searches with one searcher, made when a stretch first reaches it.
+    std::vector<std::u16string> patterns(static_cast<std::size_t>(count) + 1);
+    std::vector<std::unique_ptr<Culture::Searcher>> searchers(patterns.size());
+    patterns[static_cast<std::size_t>(count)] = ToUtf16(path->ToLegend());
+    for (int k = 0; k < count; ++k)
+        patterns[static_cast<std::size_t>(k)] = ToUtf16((*path)[static_cast<std::size_t>(k)].Text());
+
+    // Work in text order, with its own stack instead of a recursion per
+    // level and per occurrence: a stretch to cut at a level, or the part an
+    // occurrence at a level makes.
+    struct Work {
+        std::u16string_view stretch;
+        int level;
+        bool occurrence;
+    };
+    std::vector<Work> work{{units, count, false}};
+    std::vector<NamePathExprPtr> parts;
+    std::vector<Work> found;
+    while (!work.empty()) {
+        const Work w = work.back();
+        work.pop_back();
+        if (w.occurrence) {
+            if (w.level == count) {
+                parts.push_back(std::make_shared<const LegendExpr>());
+            } else {
+                const Name& name = (*path)[static_cast<std::size_t>(w.level)];
+                parts.push_back(std::make_shared<const ItemExpr>(name.Text(), count - 1 - w.level));
+            }
+            continue;
+        }
+        if (w.stretch.empty()) continue;  // nothing at any level
+        if (w.level < 0) {
+            parts.push_back(std::make_shared<const LiteralExpr>(ToUtf8(w.stretch)));
+            continue;
+        }
+        const auto level = static_cast<std::size_t>(w.level);
+        // An empty pattern has no occurrences: the level is passed over.
+        if (patterns[level].empty()) {
+            work.push_back({w.stretch, w.level - 1, false});
+            continue;
+        }
+        if (!searchers[level]) searchers[level] = std::make_unique<Culture::Searcher>(patterns[level]);
+        Culture::Searcher& searcher = *searchers[level];
+        found.clear();
+        int pos = 0;
+        for (;;) {
+            const Culture::Match m = searcher.IndexOf(w.stretch, pos);
+            if (m.position < 0 || m.length <= 0) break;
+            found.push_back({w.stretch.substr(static_cast<std::size_t>(pos),
+                                              static_cast<std::size_t>(m.position - pos)),
+                             w.level - 1, false});
+            found.push_back({{}, w.level, true});
+            pos = m.position + m.length;
+        }
+        found.push_back({w.stretch.substr(static_cast<std::size_t>(pos)), w.level - 1, false});
+        work.insert(work.end(), found.rbegin(), found.rend());
+    }
+    return Join(parts, 0, parts.size());
 }
 
 }  // namespace Corvanta::Names

@@ -170,6 +170,26 @@ TEST(NamePathExpr, FollowsRenamesOfTheItemAndItsSpaces) {
     EXPECT_EQ(expr->Substitute(relative.get(), renamed.get()), "Vessel in Factory, \"Vessel\"");
 }
 
+// 300,000 occurrences of the item's name, or a path of 18,750 names,
+// overflowed the stack; the occurrences also took a collator copy and a new
+// search each, which made 10^6 of them take minutes.
+TEST(NamePathExpr, ManyOccurrencesAndLongPathsAreCutWithoutDeepRecursion) {
+    auto path = Typed({"Plant", "x"});
+    std::string text;
+    for (int i = 0; i < 300'000; ++i) text += "x ";
+    auto expr = NamePathExpr::Create(path.get(), text);
+    std::string expected;
+    for (int i = 0; i < 300'000; ++i) expected += "yz ";
+    EXPECT_EQ(expr->Substitute(Typed({"Plant", "yz"}).get()), expected);
+    EXPECT_EQ(expr->ToString().substr(0, 43), "{index:0, text:x} + {text: } + {index:0, te");
+
+    std::vector<Name> names;
+    for (int i = 0; i < 18'750; ++i) names.push_back(Name::FromText("n" + std::to_string(i)));
+    auto longPath = std::make_shared<const NamePath>(std::move(names));
+    auto deep = NamePathExpr::Create(longPath.get(), "n0 and n18749");
+    EXPECT_EQ(deep->ToString(), "{index:18749, text:n0} + {text: and } + {index:0, text:n18749}");
+}
+
 TEST(NamePathExpr, CombineSkipsNulls) {
     NamePathExprPtr none;
     auto lit = std::make_shared<const NamePathExpr::LiteralExpr>("a");
