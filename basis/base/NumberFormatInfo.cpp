@@ -66,6 +66,15 @@ NumberFormatInfo::NumberFormatInfo(NumberSymbols symbols) : s_(std::move(symbols
         throw ArgumentException("The group separator of a number format must not contain digits.");
     if (s_.NegativeSign == s_.PositiveSign)
         throw ArgumentException("The negative and positive signs of a number format must differ.");
+    // Equal special symbols would read back as one of them.
+    if (s_.NaNSymbol == s_.PositiveInfinitySymbol || s_.NaNSymbol == s_.NegativeInfinitySymbol ||
+        s_.PositiveInfinitySymbol == s_.NegativeInfinitySymbol)
+        throw ArgumentException(
+            "The NaN and infinity symbols of a number format must differ from one another.");
+    // "2E5" would be 2.5 and 200000 alike.
+    if (s_.NumberDecimalSeparator.find_first_of("Ee") != std::string::npos)
+        throw ArgumentException(
+            "The decimal separator of a number format must not contain the exponent mark E or e.");
 }
 
 const IFormatProvider* NumberFormatInfo::GetFormat(const std::type_info& formatType) const {

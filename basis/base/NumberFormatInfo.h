@@ -38,8 +38,10 @@ public:
     // The invariant symbols.
     NumberFormatInfo();
     // Fails with ArgumentException when a symbol other than the group
-    // separator is empty or when a separator or sign holds a digit: texts
-    // written with such symbols could not be read back.
+    // separator is empty, when a separator or sign holds a digit, when the
+    // signs or two of the special symbols are equal, or when the decimal
+    // separator holds the exponent mark: texts written with such symbols
+    // could not be read back.
     explicit NumberFormatInfo(NumberSymbols symbols);
 
     const std::string& NumberDecimalSeparator() const noexcept { return s_.NumberDecimalSeparator; }

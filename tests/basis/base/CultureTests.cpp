@@ -114,6 +114,37 @@ TEST(CultureInfo, SymbolsThatCouldNotBeReadBackAreRefused) {
     EXPECT_THROW(NumberFormatInfo(with([](NumberSymbols& s) { s.NumberGroupSeparator = "1"; })),
                  ArgumentException);
     EXPECT_NO_THROW(NumberFormatInfo(with([](NumberSymbols& s) { s.NumberGroupSeparator = ""; })));
+    // A NaN that reads as an infinity, or "2E5" as 2.5 and as 200000.
+    EXPECT_THROW(NumberFormatInfo(with([](NumberSymbols& s) { s.NaNSymbol = "-Infinity"; })),
+                 ArgumentException);
+    EXPECT_THROW(NumberFormatInfo(with([](NumberSymbols& s) { s.NaNSymbol = "Infinity"; })),
+                 ArgumentException);
+    EXPECT_THROW(
+        NumberFormatInfo(with([](NumberSymbols& s) { s.NegativeInfinitySymbol = "Infinity"; })),
+        ArgumentException);
+    for (const char* separator : {"E", "e", ",e"})
+        EXPECT_THROW(NumberFormatInfo(with([&](NumberSymbols& s) {
+                         s.NumberDecimalSeparator = separator;
+                     })),
+                     ArgumentException)
+            << separator;
+}
+
+// What is accepted reads back, however odd the symbols.
+TEST(CultureInfo, AcceptedSymbolsReadBack) {
+    NumberSymbols odd;
+    odd.NumberDecimalSeparator = "-";
+    odd.NegativeSign = "~";
+    odd.PositiveSign = "E";
+    odd.NaNSymbol = "~Infinity";
+    const NumberFormatInfo f(odd);
+    for (double x : {0.0, -1.5, 2.5e-7, -3e21, 1e300, std::numeric_limits<double>::infinity(),
+                     -std::numeric_limits<double>::infinity()}) {
+        const auto back = ParseDouble(FormatDouble(x, f), f);
+        ASSERT_TRUE(back.has_value()) << FormatDouble(x, f);
+        EXPECT_EQ(*back, x) << FormatDouble(x, f);
+    }
+    EXPECT_TRUE(std::isnan(*ParseDouble(FormatDouble(std::nan(""), f), f)));
 }
 
 TEST(CultureNumberText, DoublesInEachCulture) {
