@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/CsvText.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/ProviderSupport.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/SectionProvider.h"
 
@@ -48,8 +49,12 @@ public:
     void SetWidth(std::int32_t value) noexcept { width_ = value; }
     // Always Width x 5 / 8.
     std::int32_t Height() const noexcept { return HeightOfWidth(width_); }
+    // Empty for the culture's separator; see RequireCsvSeparator.
     const std::string& Separator() const noexcept { return separator_; }
-    void SetSeparator(std::string value) { separator_ = std::move(value); }
+    void SetSeparator(std::string value) {
+        RequireCsvSeparator(value);
+        separator_ = std::move(value);
+    }
     const Results::ResultTransform& Transform() const noexcept { return transform_; }
     void SetTransform(Results::ResultTransform value);
     const Results::ResultTransform& Series() const noexcept { return series_; }

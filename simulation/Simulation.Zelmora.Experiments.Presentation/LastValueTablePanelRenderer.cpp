@@ -63,7 +63,8 @@ std::string LastValueTablePanelRenderer::CsvText(
     const std::vector<std::string>& header,
     const std::vector<std::optional<std::vector<std::string>>>& rows,
     const std::string& separator) {
-    std::string text = "Run";
+    std::string text;
+    AppendCsvField(text, "Run", separator);
     for (const std::string& name : header) {
         text += separator;
         AppendCsvField(text, name, separator);
@@ -71,7 +72,7 @@ std::string LastValueTablePanelRenderer::CsvText(
     text += '\n';
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (!rows[i]) continue;
-        text += std::to_string(i);
+        AppendCsvField(text, std::to_string(i), separator);
         for (const std::string& field : *rows[i]) {
             text += separator;
             AppendCsvField(text, field, separator);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/CsvText.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/ProviderSupport.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/SectionProvider.h"
 
@@ -27,8 +28,12 @@ public:
     // Its own value, whatever the width.
     std::int32_t Height() const noexcept { return height_; }
     void SetHeight(std::int32_t height) noexcept { height_ = height; }
+    // Empty for the culture's separator; see RequireCsvSeparator.
     const std::string& Separator() const noexcept { return separator_; }
-    void SetSeparator(std::string value) { separator_ = std::move(value); }
+    void SetSeparator(std::string value) {
+        RequireCsvSeparator(value);
+        separator_ = std::move(value);
+    }
     const Results::ResultTransform& Transform() const noexcept { return transform_; }
     void SetTransform(Results::ResultTransform value);
     const Results::ResultTransform& Series() const noexcept { return series_; }

@@ -45,7 +45,8 @@ Zelmora::Eventive<Zelmora::Disposable> TablePanelRenderer::Simulate(
                 throw Corvanta::Base::IndexOutOfRangeException();
             std::string* buffer = &state->buffers[static_cast<std::size_t>(index)];
 
-            std::string header = "time";
+            std::string header;
+            AppendCsvField(header, "time", separator);
             for (const auto& value : values) {
                 header += separator;
                 AppendCsvField(header, value->Name(), separator);

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "tests/support/ExperimentTestSupport.h"
+#include "basis/base/Errors.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/CsvText.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/LastValueProviders.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/LastValueTablePanelRenderer.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/TablePanelProvider.h"
 #include "simulation/Simulation.Zelmora.Results/ResultItems.h"
 #include "simulation/Simulation.Zelmora/DynamicsModule.h"
@@ -137,11 +140,41 @@ TEST(TablePanel, CsvFieldsAreQuotedOnlyForTheSeparatorQuotesAndLineBreaks) {
                                            {"a;b", ";", "\"a;b\""},
                                            {"a||b", "||", "\"a||b\""},
                                            {"a|b", "||", "a|b"},
+                                           // Would run into a neighbouring ";;".
+                                           {"a;", ";;", "\"a;\""},
+                                           {";a", ";;", "\";a\""},
+                                           {"a;b", ";;", "a;b"},
+                                           {"a-", "-+", "\"a-\""},
+                                           {"+a", "-+", "\"+a\""},
                                            {"", ",", ""}}) {
         std::string line;
         P::AppendCsvField(line, c.field, c.separator);
         EXPECT_EQ(line, c.expected) << c.field << " with " << c.separator;
     }
+}
+
+// Digits and letters are in the numbers and the headers; quotes and line
+// breaks are the quoting's own.  The empty text stays the culture's choice.
+TEST(TablePanel, SeparatorsThatNoQuotingKeepsApartAreRefused) {
+    auto panel = std::make_shared<RecordingPanel>();
+    P::TablePanelProvider table(panel);
+    P::LastValueTablePanelProvider last(panel);
+    for (const std::string bad : {"1", "x", ";E", "\"", "\r", "\n", "a,"}) {
+        EXPECT_THROW(table.SetSeparator(bad), Corvanta::Base::ArgumentException) << bad;
+        EXPECT_THROW(last.SetSeparator(bad), Corvanta::Base::ArgumentException) << bad;
+    }
+    EXPECT_EQ(table.Separator(), "");
+    for (const std::string good : {"", ";;", "\t", " | "}) {
+        EXPECT_NO_THROW(table.SetSeparator(good));
+        EXPECT_NO_THROW(last.SetSeparator(good));
+    }
+}
+
+// A run number and the header go through the same quoting as the fields.
+TEST(TablePanel, HeadersAndRunNumbersAreQuotedByTheSameRule) {
+    const std::string text = P::LastValueTablePanelRenderer::CsvText(
+        {"a;", "b"}, {std::vector<std::string>{";1", "2"}}, ";;");
+    EXPECT_EQ(text, "Run;;\"a;\";;b\n0;;\";1\";;2\n");
 }
 
 TEST(TablePanel, TheSectionHasATitleADescriptionAndOneCaptionedBoxPerRun) {
