@@ -63,7 +63,7 @@ void BM_EventQueue(benchmark::State& state) {
     const auto k = static_cast<std::size_t>(state.range(0));
     Specs specs;
     specs.StartTime = 0;
-    specs.StopTime = 1e12;
+    specs.StopTime = 1e9;  // far beyond the events run, within the iteration limit
     specs.DT = 1;
     specs.GeneratorType = GeneratorType::NewSimpleGeneratorWithSeed(1);
     Run run(specs, 0, 1, std::make_unique<EventQueue>(0.0), UniqueIdGenerator::Next(),

@@ -31,7 +31,7 @@ constexpr double ResumptionsPerIteration = 1000.0;
 Specs BenchSpecs() {
     Specs specs;
     specs.StartTime = 0;
-    specs.StopTime = 1e12;
+    specs.StopTime = 1e9;  // far beyond the events run, within the iteration limit
     specs.DT = 1;
     specs.GeneratorType = GeneratorType::NewSimpleGeneratorWithSeed(1);
     return specs;

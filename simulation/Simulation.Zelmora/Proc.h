@@ -6,6 +6,7 @@
 // process may be invoked many times, each invocation a separate activity.
 #include <exception>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -68,6 +69,38 @@ auto Guarded(const ContParams<T>& c, const Point& p, F&& f)
     c.Aux->ECont(std::move(error), p);
     return std::nullopt;
 }
+
+// A step that computes a value and goes on with it at once: the
+// cancellation check, the value in a guard, the continuation.  A bind over
+// such a step computes the value itself instead of handing a new
+// continuation to it.
+template <class T>
+class ProcValueFn : public ProcFn<T> {
+public:
+    // The value at p; its exception passes out (the callers guard it).
+    virtual T Value(const Point& p) const = 0;
+
+    void Invoke(const ProcIdPtr&, const ContParams<T>& c, const Point& p) const final {
+        if (CancelledAtStep(c, p)) return;
+        auto a = Guarded(c, p, [&]() -> T { return Value(p); });
+        if (a) c.Cont(std::move(*a), p);
+    }
+};
+
+template <class T, class Arg, ComputationKind K>
+class ProcValueFnOf final : public ProcValueFn<T> {
+public:
+    explicit ProcValueFnOf(Computation<T, Arg, K> m) : m_(std::move(m)) {}
+    T Value(const Point& p) const override {
+        if constexpr (std::is_same_v<Arg, Point>)
+            return m_(p);
+        else
+            return m_(*p.Run);
+    }
+
+private:
+    const Computation<T, Arg, K> m_;
+};
 }  // namespace Detail
 
 template <class T>
@@ -101,16 +134,7 @@ public:
               std::enable_if_t<
                   K == ComputationKind::Eventive || CanLift(K, ComputationKind::Eventive), int> = 0>
     static Proc From(Computation<T, Arg, K> m) {
-        return Proc([m = std::move(m)](const ProcIdPtr&, const ContParams<T>& c, const Point& p) {
-            if (Detail::CancelledAtStep(c, p)) return;
-            auto a = Detail::Guarded(c, p, [&]() -> T {
-                if constexpr (std::is_same_v<Arg, Point>)
-                    return m(p);
-                else
-                    return m(*p.Run);
-            });
-            if (a) c.Cont(std::move(*a), p);
-        });
+        return Proc(Detail::MakeSharedSmall<const Detail::ProcValueFnOf<T, Arg, K>>(std::move(m)));
     }
 
     const std::shared_ptr<const ProcFn<T>>& Invoke() const noexcept { return fn_; }

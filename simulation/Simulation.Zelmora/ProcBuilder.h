@@ -50,10 +50,31 @@ struct BindState {
 };
 
 template <class T, class K>
+struct BindValueState {
+    Proc<T> m;  // keeps value alive
+    const ProcValueFn<T>* value;
+    K k;
+};
+
+template <class T, class K>
 auto BindP(Proc<T> m, K k) {
     using R = std::invoke_result_t<const K&, T&&>;
     static_assert(IsProc<R>::value, "Bind needs a function that returns a process");
     using U = typename R::ValueType;
+    if (const auto* value = dynamic_cast<const ProcValueFn<T>*>(m.Invoke().get())) {
+        // m only computes a value: the same steps in the same order (the check,
+        // the value, k of it, the process k made), with no continuation built
+        // for m.  m's own check would find what this one found.
+        auto s = Detail::MakeSharedSmall<const BindValueState<T, K>>(
+            BindValueState<T, K>{std::move(m), value, std::move(k)});
+        return Proc<U>([s](const ProcIdPtr& pid, const ContParams<U>& c, const Point& p) {
+            if (CancelledAtStep(c, p)) return;
+            auto a = Guarded(c, p, [&]() -> T { return s->value->Value(p); });
+            if (!a) return;
+            auto r = Guarded(c, p, [&] { return s->k(std::move(*a)); });
+            if (r) (*r)(pid, c, p);
+        });
+    }
     auto s =
         Detail::MakeSharedSmall<const BindState<T, K>>(BindState<T, K>{std::move(m), std::move(k)});
     return Proc<U>([s](const ProcIdPtr& pid, const ContParams<U>& c, const Point& p) {
