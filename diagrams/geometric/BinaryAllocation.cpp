@@ -305,13 +305,22 @@ struct BinaryAllocation::LocationEntry {
     LocationEntry* next = nullptr;
 };
 
-BinaryAllocation::BinaryAllocation() = default;
+namespace {
+// What an element's context holds for an index.
+struct ContextEntry {
+    std::shared_ptr<const char> key;
+    BinaryAllocation::LocationEntry* entry;
+};
+}  // namespace
+
+BinaryAllocation::BinaryAllocation() : key_(std::make_shared<const char>('\0')) {}
 
 BinaryAllocation::~BinaryAllocation() {
+    // The elements may be gone already: only the entries are dropped (their
+    // subscriptions end by themselves when the elements' events are gone).
     while (entries_ != nullptr) {
         LocationEntry* e = entries_;
         entries_ = e->next;
-        e->node.Element->Context().erase(this);
         delete e;
     }
 }
@@ -327,10 +336,10 @@ Tree& BinaryAllocation::GetTree(std::int32_t depth) {
 
 BinaryAllocation::LocationEntry* BinaryAllocation::EntryOf(ILocatable& element) const {
     auto& context = element.Context();
-    auto it = context.find(this);
+    auto it = context.find(key_.get());
     if (it == context.end()) return nullptr;
-    auto* entry = std::any_cast<LocationEntry*>(&it->second);
-    return entry != nullptr ? *entry : nullptr;
+    auto* entry = std::any_cast<ContextEntry>(&it->second);
+    return entry != nullptr ? entry->entry : nullptr;
 }
 
 bool BinaryAllocation::Contains(ILocatable& element) const {
@@ -351,7 +360,7 @@ void BinaryAllocation::Add(ILocatable& element) {
     entry->node.Element = &element;
     entry->node.Irregular = dynamic_cast<const ILocatableIrregularly*>(&element);
     entry->node.Bounds = bounds;
-    element.Context().emplace(this, entry.get());
+    element.Context().emplace(key_.get(), ContextEntry{key_, entry.get()});
     tree.Add(entry->node);
     LocationEntry* e = entry.release();
     e->next = entries_;
@@ -371,7 +380,7 @@ bool BinaryAllocation::Remove(ILocatable& element) {
     e->depthChanged.Dispose();
     e->boundsChanged.Dispose();
     e->tree->Remove(e->node);
-    element.Context().erase(this);
+    element.Context().erase(key_.get());
     if (e->prev != nullptr)
         e->prev->next = e->next;
     else

@@ -11,8 +11,11 @@
 // enumeration's next step fail with InvalidOperationException (a version
 // check): it never walks a node that has moved or been freed.
 //
-// An indexed element must be removed before it is destroyed; an index that
-// is destroyed first takes its entries out of the elements it still holds.
+// An indexed element must be removed before it is destroyed.  An index may
+// be destroyed before the elements it still holds (in either order): it
+// does not touch them then, and the key of its stale entries in their
+// contexts stays reserved as long as those entries exist, so no later index
+// can mistake them for its own.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -267,6 +270,9 @@ private:
     LocationEntry* EntryOf(ILocatable& element) const;
     void Refile(LocationEntry& entry, bool depthChanged);
 
+    // The identity object whose address keys this index's entries; each
+    // entry holds it.
+    std::shared_ptr<const char> key_;
     std::map<std::int32_t, std::unique_ptr<Trees::Tree>> trees_;
     std::int32_t count_ = 0;
     std::uint64_t version_ = 0;

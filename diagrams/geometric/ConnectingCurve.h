@@ -2,7 +2,9 @@
 // Connector curves between two connectable elements: a curve runs from the
 // centre of one element's outline to the centre of the other's and is then
 // clipped where it leaves the first outline and enters the second.
+#include "basis/base/Event.h"
 #include "diagrams/geometric/BasisGeometry.h"
+#include "diagrams/geometric/Geometric.h"
 
 namespace Corvanta::Geometric::Connecting {
 
@@ -36,11 +38,46 @@ public:
 // a ray leaves it.  The node kinds that have such entries implement it.
 class IBoundaryEntry : public virtual IConnectableRectangle {};
 
-// An element that connectors attach to.
+class IConnecting;
+
+// An element that connectors attach to.  Connect says whether it accepts
+// the connector (its own hook may refuse).
 class IConnectable {
 public:
     virtual ~IConnectable() = default;
     virtual IConnectableEntry& Entry() = 0;
+    virtual bool Connect(IConnecting& connecting) = 0;
+    virtual void Disconnect(IConnecting& connecting) = 0;
+};
+
+// A connector's end that looks for an element to attach to: it asks for a
+// connection, has it verified while it is dragged and closes it.  Its
+// Connector is the rectangle of its active end.  The events carry the
+// connector as sender.
+class IConnecting {
+public:
+    virtual ~IConnecting() = default;
+    virtual Base::Event<IConnecting&>& ConnectionRequested() = 0;
+    virtual Base::Event<IConnecting&>& ConnectionVerified() = 0;
+    virtual Base::Event<IConnecting&>& ConnectionClosed() = 0;
+    virtual Diagrams::Geometric::Rect Connector() const = 0;
+    // Whether it accepts the connectable (and remembers it).
+    virtual bool Connect(IConnectable& connectable) = 0;
+    virtual void Disconnect(IConnectable& connectable) = 0;
+};
+
+// The components of diagram elements through which collections find the
+// two sides of a connection.
+class IConnectingComponent {
+public:
+    virtual ~IConnectingComponent() = default;
+    virtual IConnecting& Connecting() = 0;
+};
+
+class IConnectableComponent {
+public:
+    virtual ~IConnectableComponent() = default;
+    virtual IConnectable& Connectable() = 0;
 };
 
 class ConnectingCurve {

@@ -231,15 +231,25 @@ TEST(BinaryAllocationTest, FarElementsStayVisible) {
     EXPECT_EQ(All(index.PointIntersection({-3e9 + 5, 5}, false)), V{&c});
 }
 
-TEST(BinaryAllocationTest, DestroyingTheIndexTakesItsEntriesOut) {
+TEST(BinaryAllocationTest, EitherTheIndexOrItsElementsMayGoFirst) {
     Item a({0, 0, 10, 10});
     {
         BinaryAllocation index;
         index.Add(a);
         EXPECT_EQ(a.context.size(), 1u);
     }
-    EXPECT_TRUE(a.context.empty());
     a.Move({1, 1, 1, 1});  // nobody listens any more
+    // A new index does not take the stale entry for its own.
+    BinaryAllocation next;
+    EXPECT_FALSE(next.Contains(a));
+    next.Add(a);
+    EXPECT_TRUE(next.Remove(a));
+    {
+        BinaryAllocation index;
+        auto b = std::make_unique<Item>(RectangleD(0, 0, 1, 1));
+        index.Add(*b);
+        b.reset();
+    }
 }
 
 TEST(TreeNodeTest, MisuseOfThePrimitivesFails) {

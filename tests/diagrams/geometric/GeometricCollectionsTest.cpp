@@ -57,7 +57,8 @@ struct Target : GeoItem, IMovable, Cn::IConnectableComponent, Cn::IConnectable {
     bool accepts = true;
     std::vector<std::string>* log;
     std::string name;
-    Target(Rect r, std::int32_t z, std::string n, std::vector<std::string>* l) : GeoItem(r, z), log(l), name(n) {}
+    Target(Rect r, std::int32_t z, std::string n, std::vector<std::string>* l)
+        : GeoItem(r, z), log(l), name(n) {}
     IMovingTarget& Mover() override { return mover; }
     Cn::IConnectable& Connectable() override { return *this; }
     Cn::IConnectableEntry& Entry() override { return entry; }
@@ -68,11 +69,11 @@ struct Target : GeoItem, IMovable, Cn::IConnectableComponent, Cn::IConnectable {
     void Disconnect(Cn::IConnecting&) override { log->push_back(name + " disconnect"); }
 };
 
-struct Connector : GeoItem, Cn::IConnectingComponent, Cn::IConnecting {
+struct Link : GeoItem, Cn::IConnectingComponent, Cn::IConnecting {
     Event<Cn::IConnecting&> requested, verified, closed;
     Rect end;
     std::vector<std::string>* log;
-    Connector(Rect r, std::vector<std::string>* l) : GeoItem(r, 5), end(r), log(l) {}
+    Link(Rect r, std::vector<std::string>* l) : GeoItem(r, 5), end(r), log(l) {}
     Cn::IConnecting& Connecting() override { return *this; }
     Event<Cn::IConnecting&>& ConnectionRequested() override { return requested; }
     Event<Cn::IConnecting&>& ConnectionVerified() override { return verified; }
@@ -146,7 +147,8 @@ TEST(BinaryGeometricCollectionTest, RefusesNaNBoundsAndChangesDuringEnumeration)
     c.Add(b);
     EXPECT_THROW(
         {
-            for (IGeometric* e : c) static_cast<GeoItem*>(e)->SetBounds({e->Bounds().X + 100, 0, 1, 1});
+            for (IGeometric* e : c)
+                static_cast<GeoItem*>(e)->SetBounds({e->Bounds().X + 100, 0, 1, 1});
         },
         Corvanta::Base::InvalidOperationException);
 }
@@ -160,8 +162,8 @@ struct BoundedTest : ::testing::Test {
 TEST_F(BoundedTest, GrowsWithItsElements) {
     EXPECT_EQ(c.Bounds(), Rect());
     EXPECT_FALSE(c.IsDefined());
-    GeoItem zero({50, 50, 0, 0}), thin({-5, 0, 0, 5}), first({10, 20, 30, 40}), inside({20, 30, 5, 5}),
-        edge({10, 30, 5, 5});
+    GeoItem zero({50, 50, 0, 0}), thin({-5, 0, 0, 5}), first({10, 20, 30, 40}),
+        inside({20, 30, 5, 5}), edge({10, 30, 5, 5});
     c.Add(zero);
     EXPECT_EQ(raised, 0);
     EXPECT_FALSE(c.IsDefined());
@@ -189,7 +191,8 @@ TEST_F(BoundedTest, GrowsWithItsElements) {
 TEST_F(BoundedTest, BatchRemovalRecomputesWhenLarge) {
     std::vector<std::unique_ptr<GeoItem>> items;
     items.push_back(std::make_unique<GeoItem>(Rect(0, 0, 100, 100)));
-    for (int i = 0; i < 25; ++i) items.push_back(std::make_unique<GeoItem>(Rect(10 + i, 10 + i, 5, 5)));
+    for (int i = 0; i < 25; ++i)
+        items.push_back(std::make_unique<GeoItem>(Rect(10 + i, 10 + i, 5, 5)));
     std::vector<IGeometric*> all;
     for (auto& i : items) all.push_back(i.get());
     c.AddRange(all);
@@ -207,7 +210,7 @@ TEST_F(BoundedTest, BatchRemovalRecomputesWhenLarge) {
 }
 
 TEST_F(BoundedTest, ShrinkingWaitsForTheEndOfADrag) {
-    MovableItem left({0, 0, 10, 10}), right({90, 0, 10, 10}), other({40, 0, 10, 10});
+    MovableItem left({0, 0, 10, 10}), right({90, 0, 10, 10}), other({40, 2, 5, 5});
     std::vector<IGeometric*> all{&left, &right, &other};
     c.AddRange(all);
     EXPECT_EQ(c.Bounds(), Rect(0, 0, 100, 10));
@@ -226,9 +229,9 @@ TEST_F(BoundedTest, ShrinkingWaitsForTheEndOfADrag) {
     for (MovableItem* m : {&left, &other}) m->mover.SetPhase(MovingPhase::Zero());
     // Growth during a drag applies at once.
     other.mover.SetPhase(MovingPhase::Update());
-    other.SetBounds({300, 0, 10, 10});
+    other.SetBounds({300, 2, 5, 5});
     EXPECT_EQ(raised, 2);
-    EXPECT_EQ(c.Bounds(), Rect(30, 0, 280, 10));
+    EXPECT_EQ(c.Bounds(), Rect(30, 0, 275, 10));
     other.mover.SetPhase(MovingPhase::Commit());
     EXPECT_EQ(raised, 2);
 }
@@ -251,7 +254,7 @@ struct ConnectingTest : ::testing::Test {
     std::vector<std::string> log;
     ConnectingGeometricCollection c{std::make_unique<BinaryGeometricCollection>()};
     Target low{{0, 0, 20, 20}, 1, "low", &log}, high{{5, 5, 20, 20}, 2, "high", &log};
-    Connector link{{8, 8, 2, 2}, &log};
+    Link link{{8, 8, 2, 2}, &log};
     ConnectingTest() {
         std::vector<IGeometric*> all{&low, &high, &link};
         c.AddRange(all);
@@ -277,8 +280,9 @@ TEST_F(ConnectingTest, PassesOverDraggedAndRefusingElements) {
     log.clear();
     high.accepts = false;
     link.requested.Raise(link);  // the request first ends the connection to low
-    EXPECT_EQ(log, (std::vector<std::string>{"low disconnect", "connector disconnect low", "connector connect high",
-                                             "high connect", "connector disconnect high", "connector connect low",
+    EXPECT_EQ(log, (std::vector<std::string>{"low disconnect", "connector disconnect low",
+                                             "connector connect high", "high connect",
+                                             "connector disconnect high", "connector connect low",
                                              "low connect"}));
     EXPECT_EQ(c.RecordedConnectable(), &low);
 }

@@ -1,0 +1,413 @@
+#include "diagrams/geometric/GeometricCollections.h"
+
+#include <algorithm>
+#include <any>
+
+#include "basis/base/Errors.h"
+
+namespace Corvanta::Diagrams::Geometric {
+
+// ---- sequences ----
+
+IGeometric* BinaryGeometricEnumerable::Iterator::operator*() const {
+    // Every locatable of a collection's allocation is one of its wrappers.
+    return &static_cast<BinaryGeometricLocatable*>(*it_)->Element();
+}
+
+std::vector<IGeometric*> BinaryGeometricEnumerable::ToVector() const {
+    std::vector<IGeometric*> v;
+    for (IGeometric* e : *this) v.push_back(e);
+    return v;
+}
+
+// ---- the wrapper ----
+
+void BinaryGeometricLocatable::Activate() {
+    zSubscription_ =
+        element_->ZChanged().Subscribe([this](IGeometric&) { depthChanged_.Raise(*this); });
+    boundsSubscription_ =
+        element_->BoundsChanged().Subscribe([this](IBounded&) { boundsChanged_.Raise(*this); });
+}
+
+void BinaryGeometricLocatable::Deactivate() {
+    zSubscription_.Dispose();
+    boundsSubscription_.Dispose();
+}
+
+// ---- the indexing collection ----
+
+namespace {
+struct ElementTag {
+    std::shared_ptr<const void> keys;
+    IGeometric* element;
+};
+struct WrapperTag {
+    std::shared_ptr<const void> keys;
+    std::shared_ptr<BinaryGeometricLocatable> wrapper;
+};
+}  // namespace
+
+BinaryGeometricCollection::BinaryGeometricCollection() : keys_(std::make_shared<const Keys>()) {}
+
+void BinaryGeometricCollection::Add(IGeometric& e) {
+    TagMap& tags = e.Tags();
+    const void* elementKey = &keys_->element;
+    const void* wrapperKey = &keys_->wrapper;
+    if (tags.contains(elementKey) || tags.contains(wrapperKey))
+        throw Base::ArgumentException("An item with the same key has already been added.");
+    auto wrapper = std::make_shared<BinaryGeometricLocatable>(e);
+    tags.emplace(elementKey, ElementTag{keys_, &e});
+    tags.emplace(wrapperKey, WrapperTag{keys_, wrapper});
+    wrapper->Activate();
+    try {
+        allocation_.Add(*wrapper);
+    } catch (...) {
+        // Refused by the index (bounds with NaN): the element is not in.
+        wrapper->Deactivate();
+        tags.erase(elementKey);
+        tags.erase(wrapperKey);
+        throw;
+    }
+}
+
+bool BinaryGeometricCollection::Remove(IGeometric& e) {
+    TagMap& tags = e.Tags();
+    const void* elementKey = &keys_->element;
+    const void* wrapperKey = &keys_->wrapper;
+    if (!tags.contains(elementKey)) return false;
+    const auto wrapper = std::any_cast<const WrapperTag&>(tags.at(wrapperKey)).wrapper;
+    wrapper->Deactivate();
+    tags.erase(elementKey);
+    tags.erase(wrapperKey);
+    allocation_.Remove(*wrapper);
+    return true;
+}
+
+bool BinaryGeometricCollection::Contains(IGeometric& e) const {
+    return e.Tags().contains(&keys_->element);
+}
+
+void BinaryGeometricCollection::Clear() {
+    const std::vector<IGeometric*> all = Elements().ToVector();
+    RemoveRange(all);
+}
+
+void BinaryGeometricCollection::CopyTo(std::vector<IGeometric*>& array, std::size_t index) const {
+    const std::vector<IGeometric*> all = Elements().ToVector();
+    if (index > array.size() || array.size() - index < all.size())
+        throw Base::ArgumentException(
+            "Destination array is not long enough to copy all the items in the collection.");
+    std::copy(all.begin(), all.end(), array.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void BinaryGeometricCollection::AddRange(std::span<IGeometric* const> es) {
+    for (IGeometric* e : es) Add(*e);
+}
+
+void BinaryGeometricCollection::RemoveRange(std::span<IGeometric* const> es) {
+    for (IGeometric* e : es) Remove(*e);
+}
+
+BinaryGeometricEnumerable BinaryGeometricCollection::Intersect(const Rect& r,
+                                                               SelectOrder order) const {
+    return BinaryGeometricEnumerable(
+        allocation_.RectIntersection(r.ToRectangle(), order.IsDescendingByZ()));
+}
+
+BinaryGeometricEnumerable BinaryGeometricCollection::Intersect(Point p, SelectOrder order) const {
+    return BinaryGeometricEnumerable(
+        allocation_.PointIntersection(p.ToPoint(), order.IsDescendingByZ()));
+}
+
+// ---- the bounded collection ----
+
+namespace {
+bool IsZeroSize(const Rect& r) {
+    return r.Width == 0 && r.Height == 0;
+}
+}  // namespace
+
+BoundedGeometricCollection::BoundedGeometricCollection(std::unique_ptr<IGeometricCollection> inner)
+    : inner_(std::move(inner)) {
+    if (!inner_) throw Base::ArgumentNullException();
+    // The elements already inside count as one range added.
+    bool taken = false, rebuild = false;
+    for (IGeometric* e : inner_->Elements().ToVector()) {
+        Follow(*e);
+        const Rect r = e->Bounds();
+        if (IsZeroSize(r)) continue;
+        if (!defined_) {
+            bounds_ = r;
+            defined_ = true;
+            boundary_.insert(e);
+            taken = true;
+        } else if (IsTerminal(r)) {
+            bounds_ = bounds_.Union(r);
+            rebuild = taken = true;
+        }
+    }
+    if (rebuild) RecalculateBoundary();
+}
+
+bool BoundedGeometricCollection::IsTerminal(const Rect& r) const {
+    if (IsZeroSize(r)) return false;
+    return r.X <= bounds_.X || r.Y <= bounds_.Y || r.X + r.Width >= bounds_.X + bounds_.Width ||
+           r.Y + r.Height >= bounds_.Y + bounds_.Height;
+}
+
+void BoundedGeometricCollection::Recalculate() {
+    bounds_ = Rect();
+    defined_ = false;
+    for (IGeometric* e : inner_->Elements()) {
+        const Rect r = e->Bounds();
+        if (IsZeroSize(r)) continue;
+        bounds_ = defined_ ? bounds_.Union(r) : r;
+        defined_ = true;
+    }
+    RecalculateBoundary();
+}
+
+void BoundedGeometricCollection::RecalculateBoundary() {
+    boundary_.clear();
+    for (IGeometric* e : inner_->Elements())
+        if (IsTerminal(e->Bounds())) boundary_.insert(e);
+}
+
+void BoundedGeometricCollection::Follow(IGeometric& e) {
+    Watch& w = watches_[&e];
+    w.bounds = e.BoundsChanged().Subscribe([this, &e](IBounded&) { OnItemBoundsChanged(e); });
+    if (auto* movable = dynamic_cast<IMovable*>(&e))
+        w.mover = movable->Mover().PhaseChanged().Subscribe(
+            [this](IMovingTarget& m) { OnMoverPhaseChanged(m); });
+}
+
+void BoundedGeometricCollection::Unfollow(IGeometric& e) {
+    watches_.erase(&e);
+}
+
+void BoundedGeometricCollection::OnMoverPhaseChanged(IMovingTarget& mover) {
+    const MovingPhase phase = mover.Phase();
+    if (phase.IsUpdate())
+        ++updating_;
+    else if (phase.IsCommit())
+        EndUpdate();
+}
+
+void BoundedGeometricCollection::EndUpdate() {
+    // A Commit without its Update (a mover that joined mid-drag) does not
+    // count below zero.
+    if (updating_ == 0) return;
+    --updating_;
+    if (updating_ == 0 && deferred_) {
+        Recalculate();
+        deferred_ = false;
+        boundsChanged_.Raise(*this);
+    }
+}
+
+void BoundedGeometricCollection::Add(IGeometric& e) {
+    inner_->Add(e);
+    Follow(e);
+    if (deferred_) return;
+    const Rect r = e.Bounds();
+    if (IsZeroSize(r)) return;
+    if (defined_) {
+        if (!IsTerminal(r)) return;
+        boundary_.insert(&e);
+        bounds_ = bounds_.Union(r);
+    } else {
+        bounds_ = r;
+        defined_ = true;
+        boundary_.insert(&e);
+    }
+    boundsChanged_.Raise(*this);
+}
+
+void BoundedGeometricCollection::AddRange(std::span<IGeometric* const> es) {
+    inner_->AddRange(es);
+    bool taken = false, rebuild = false;
+    for (IGeometric* e : es) {
+        Follow(*e);
+        if (deferred_) continue;
+        const Rect r = e->Bounds();
+        if (IsZeroSize(r)) continue;
+        if (defined_) {
+            if (!IsTerminal(r)) continue;
+            bounds_ = bounds_.Union(r);
+            rebuild = taken = true;
+        } else {
+            bounds_ = r;
+            defined_ = true;
+            boundary_.insert(e);
+            taken = true;
+        }
+    }
+    if (rebuild) RecalculateBoundary();
+    if (taken) boundsChanged_.Raise(*this);
+}
+
+bool BoundedGeometricCollection::Remove(IGeometric& e) {
+    if (!inner_->Remove(e)) return false;
+    Unfollow(e);
+    const bool onEdge = boundary_.erase(&e) > 0;
+    if (!deferred_ && onEdge) {
+        Recalculate();
+        boundsChanged_.Raise(*this);
+    }
+    return true;
+}
+
+void BoundedGeometricCollection::AfterRemoving(std::span<IGeometric* const> es, bool countKnown) {
+    bool onEdge = false;
+    for (IGeometric* e : es) {
+        Unfollow(*e);
+        onEdge = boundary_.erase(e) > 0 || onEdge;
+    }
+    if (deferred_) return;
+    const bool large = countKnown && static_cast<std::int64_t>(es.size()) * 4 >= inner_->Count();
+    if (large || onEdge) {
+        Recalculate();
+        boundsChanged_.Raise(*this);
+    }
+}
+
+void BoundedGeometricCollection::RemoveRange(std::span<IGeometric* const> es) {
+    inner_->RemoveRange(es);
+    AfterRemoving(es, true);
+}
+
+void BoundedGeometricCollection::Clear() {
+    const std::vector<IGeometric*> all = inner_->Elements().ToVector();
+    inner_->Clear();
+    AfterRemoving(all, false);
+}
+
+void BoundedGeometricCollection::OnItemBoundsChanged(IGeometric& e) {
+    if (deferred_) return;
+    if (boundary_.contains(&e)) {
+        if (updating_ > 0) {
+            deferred_ = true;
+            return;
+        }
+        Recalculate();
+        boundsChanged_.Raise(*this);
+        return;
+    }
+    const Rect r = e.Bounds();
+    if (!IsTerminal(r)) return;
+    boundary_.insert(&e);
+    bounds_ = defined_ ? bounds_.Union(r) : r;
+    defined_ = true;
+    boundsChanged_.Raise(*this);
+}
+
+// ---- the connecting collection ----
+
+ConnectingGeometricCollection::ConnectingGeometricCollection(
+    std::unique_ptr<IGeometricCollection> inner)
+    : inner_(std::move(inner)) {
+    if (!inner_) throw Base::ArgumentNullException();
+    for (IGeometric* e : inner_->Elements().ToVector()) Follow(*e);
+}
+
+void ConnectingGeometricCollection::Follow(IGeometric& e) {
+    auto* component = dynamic_cast<Connecting::IConnectingComponent*>(&e);
+    if (component == nullptr) return;
+    Connecting::IConnecting& c = component->Connecting();
+    Watch& w = watches_[&e];
+    w.closed = c.ConnectionClosed().Subscribe([this](Connecting::IConnecting&) { Disconnect(); });
+    w.verified =
+        c.ConnectionVerified().Subscribe([this](Connecting::IConnecting& s) { OnVerified(s); });
+    w.requested =
+        c.ConnectionRequested().Subscribe([this](Connecting::IConnecting& s) { OnRequested(s); });
+}
+
+void ConnectingGeometricCollection::Unfollow(IGeometric& e) {
+    watches_.erase(&e);
+    // An element that leaves takes its part of the recorded connection with
+    // it, while both sides can still be told.
+    bool recorded = connectable_ != nullptr &&
+                    dynamic_cast<Connecting::IConnectableComponent*>(&e) == connectable_;
+    if (auto* component = dynamic_cast<Connecting::IConnectingComponent*>(&e))
+        recorded = recorded || (connecting_ != nullptr && &component->Connecting() == connecting_);
+    if (recorded) Disconnect();
+}
+
+void ConnectingGeometricCollection::Add(IGeometric& e) {
+    inner_->Add(e);
+    Follow(e);
+}
+
+void ConnectingGeometricCollection::AddRange(std::span<IGeometric* const> es) {
+    inner_->AddRange(es);
+    for (IGeometric* e : es) Follow(*e);
+}
+
+bool ConnectingGeometricCollection::Remove(IGeometric& e) {
+    if (!inner_->Remove(e)) return false;
+    Unfollow(e);
+    return true;
+}
+
+void ConnectingGeometricCollection::RemoveRange(std::span<IGeometric* const> es) {
+    inner_->RemoveRange(es);
+    for (IGeometric* e : es) Unfollow(*e);
+}
+
+void ConnectingGeometricCollection::Clear() {
+    const std::vector<IGeometric*> all = inner_->Elements().ToVector();
+    inner_->Clear();
+    for (IGeometric* e : all) Unfollow(*e);
+}
+
+void ConnectingGeometricCollection::Disconnect() {
+    Connecting::IConnecting* c = connecting_;
+    Connecting::IConnectableComponent* k = connectable_;
+    connecting_ = nullptr;
+    connectable_ = nullptr;
+    if (c != nullptr && k != nullptr) {
+        k->Connectable().Disconnect(*c);
+        c->Disconnect(k->Connectable());
+    }
+}
+
+bool ConnectingGeometricCollection::TryConnect(Connecting::IConnecting& c,
+                                               Connecting::IConnectableComponent& k) {
+    Connecting::IConnectable& target = k.Connectable();
+    if (c.Connect(target)) {
+        if (target.Connect(c)) {
+            connecting_ = &c;
+            connectable_ = &k;
+            return true;
+        }
+        // The connector accepted and remembers the target: tell it to
+        // forget, since nothing is recorded.
+        c.Disconnect(target);
+    }
+    Disconnect();
+    return false;
+}
+
+void ConnectingGeometricCollection::OnRequested(Connecting::IConnecting& c) {
+    Disconnect();
+    // The candidates are taken first: accepting a connection may change an
+    // element (its look, its bounds) and so the index under a running query.
+    const std::vector<IGeometric*> candidates =
+        inner_->Intersect(c.Connector(), SelectOrder::DescendingByZ()).ToVector();
+    for (IGeometric* e : candidates) {
+        auto* k = dynamic_cast<Connecting::IConnectableComponent*>(e);
+        if (k == nullptr) continue;
+        if (auto* movable = dynamic_cast<IMovable*>(&k->Connectable()))
+            if (!movable->Mover().Phase().IsZero()) continue;
+        if (TryConnect(c, *k)) return;
+    }
+}
+
+void ConnectingGeometricCollection::OnVerified(Connecting::IConnecting& c) {
+    if (connecting_ == nullptr || connectable_ == nullptr) return;
+    auto* geometric = dynamic_cast<IGeometric*>(connectable_);
+    if (geometric == nullptr) return;
+    if (!geometric->Intersects(c.Connector())) Disconnect();
+}
+
+}  // namespace Corvanta::Diagrams::Geometric
