@@ -13,6 +13,15 @@
 # TEST_DEPS are further libraries that only the tests link.  A test folder
 # may bring its own main (set-up before the tests run); it takes precedence
 # over the one of GTest::gtest_main.
+# The headers every test executable precompiles: GoogleTest and the heavy
+# standard headers that nearly every test includes (about two seconds of
+# parsing per test source otherwise).
+set(CORVANTA_TEST_PCH_HEADERS
+    <gtest/gtest.h> <gmock/gmock.h>
+    <algorithm> <any> <atomic> <chrono> <cmath> <cstdint> <functional> <limits> <map>
+    <memory> <mutex> <optional> <set> <sstream> <stdexcept> <string> <string_view> <thread>
+    <tuple> <unordered_map> <utility> <variant> <vector>)
+
 function(corvanta_library name)
   cmake_parse_arguments(ARG "" "" "DIR;DEPS;TEST_DEPS" ${ARGN})
   set(dir ${ARG_DIR})
@@ -64,6 +73,9 @@ function(corvanta_library name)
     target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(${name}_tests PRIVATE ${name} ${testdeps} corvanta_test_support
                           GTest::gmock GTest::gtest_main)
+    if(CORVANTA_PCH)
+      target_precompile_headers(${name}_tests PRIVATE ${CORVANTA_TEST_PCH_HEADERS})
+    endif()
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
                          PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()
