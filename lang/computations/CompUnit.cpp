@@ -94,6 +94,29 @@ Base::Event<CompUnit&, const void*>& CompUnit::TagChanged() {
 
 const void* CompUnit::GetTag(const void*) const { return nullptr; }
 
+const std::shared_ptr<const void>* CompUnit::FindAnnotation(const void* key) const noexcept {
+    if (!annotations_) return nullptr;
+    for (const auto& a : *annotations_)
+        if (a.key == key) return &a.value;
+    return nullptr;
+}
+
+void CompUnit::SetAnnotation(const void* key, std::shared_ptr<const void> value) {
+    if (!annotations_) annotations_ = std::make_unique<std::vector<Annotation>>();
+    for (auto& a : *annotations_) {
+        if (a.key == key) {
+            a.value = std::move(value);
+            return;
+        }
+    }
+    annotations_->push_back({key, std::move(value)});
+}
+
+void CompUnit::RemoveAnnotation(const void* key) noexcept {
+    if (!annotations_) return;
+    std::erase_if(*annotations_, [key](const Annotation& a) { return a.key == key; });
+}
+
 CompExprPtr CompUnit::GetPartialExpr(bool) const { throw Base::NotSupportedException(); }
 
 CompUnit* CompUnit::GetPartial(CompDomain& domain) {

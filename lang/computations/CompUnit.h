@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "basis/base/Event.h"
 #include "lang/computations/CompExpr.h"
@@ -182,6 +183,13 @@ public:
         CompUnit& unit_;
     };
 
+    // ---- annotations ------------------------------------------------------------
+    // Values that other components bind to the unit under key objects of
+    // their own (compared by identity); the unit never reads them.
+    const std::shared_ptr<const void>* FindAnnotation(const void* key) const noexcept;
+    void SetAnnotation(const void* key, std::shared_ptr<const void> value);
+    void RemoveAnnotation(const void* key) noexcept;
+
     // ---- handlers and events ------------------------------------------------
     void AddHandler(CompUnitKey key, CompUnitHandler handler) { CompUnitChannel::Add(handlers_, key, std::move(handler)); }
     void AddHandler(CompUnitKey key, CompUnitLinker handler) { CompUnitChannel::Add(handlers_, key, std::move(handler)); }
@@ -264,6 +272,11 @@ private:
     void AddIndexInputs();
 
     // identity and owners
+    struct Annotation {
+        const void* key;
+        std::shared_ptr<const void> value;
+    };
+    std::unique_ptr<std::vector<Annotation>> annotations_;
     std::int64_t number_;
     CompSystem* system_;
     CompDomain* domain_;

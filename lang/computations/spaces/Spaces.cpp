@@ -213,6 +213,19 @@ const void* SubstituteSpace::HiddenUnit::GetTag(const void* key) const {
     return tag;
 }
 
+void SubstituteSpace::HiddenUnit::OnNotification(const UnitNotice& n) {
+    TableUnit::OnNotification(n);
+    if (initial_ || n.second != this || !n.first) return;
+    if (n.key == CompUnitKey::InputAdded) {
+        CompUnit* input = n.first;
+        watched_.emplace_back(input, input->TagChanged().Subscribe([this](CompUnit&, const void* tag) {
+            NotifyTag(CompUnitKey::TagChanged, tag);
+        }));
+    } else if (n.key == CompUnitKey::InputRemoved) {
+        std::erase_if(watched_, [input = n.first](const auto& w) { return w.first == input; });
+    }
+}
+
 // ---- transact spaces ------------------------------------------------------------------
 
 TransactSpace::TransactSpace(std::shared_ptr<CompSpace> parent, std::string name, CompSpace* scope)

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "lang/computations/spaces/CompSpace.h"
 
@@ -218,8 +220,14 @@ public:
         // space skipped); null when none or when they differ.
         const void* GetTag(const void* key) const override;
 
+    protected:
+        // Without the initial flag, follows the tag changes of its inputs and
+        // announces them as its own.
+        void OnNotification(const UnitNotice& notice) override;
+
     private:
         bool initial_;
+        std::vector<std::pair<CompUnit*, Base::Subscription>> watched_;
     };
 
     class HiddenUnitMap final : public CompUnitMap {

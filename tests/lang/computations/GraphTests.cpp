@@ -278,3 +278,59 @@ TEST(CompSystemTest, BuiltInPartialUnitsOfADomain) {
 
 }  // namespace
 }  // namespace Corvanta::Lang::Computations
+
+namespace Corvanta::Lang::Computations {
+namespace {
+
+struct FailingOperation final : CompOperation {
+    void Operate() override { throw Base::InvalidOperationException("failed operation"); }
+};
+
+TEST(CompSystemTest, FailingOperationOrCollectionHandlerLeavesTheSystemUsable) {
+    Testing::GraphTest g;
+    g.system.SetForegroundComputing();
+    g.system.CreateOperation(std::make_shared<FailingOperation>());
+    EXPECT_THROW(g.system.SetForegroundComputed(), Base::InvalidOperationException);
+    EXPECT_EQ(g.system.OperationDepth(), 0);
+    EXPECT_FALSE(g.system.IsForegroundComputing());
+
+    CompUnit& x = g.Unit("x");
+    x.SetCounter(1);
+    bool fail = true;
+    auto sub = g.system.CollectionStarted.Subscribe([&](CompSystem&) {
+        if (fail) throw Base::ArgumentException("handler");
+    });
+    EXPECT_THROW(x.SetCounter(0), Base::ArgumentException);
+    EXPECT_FALSE(g.system.IsForegroundComputing());
+    EXPECT_FALSE(g.system.IsBackgroundComputing());
+    EXPECT_EQ(g.system.SuspendCount(), 0);
+    EXPECT_EQ(g.system.OperationDepth(), 0);
+    fail = false;
+    g.system.ForceGC();
+    EXPECT_TRUE(x.IsRemoved());
+}
+
+TEST(CompSystemTest, OperationsPostedDuringAPlacementRunAfterIt) {
+    Testing::GraphTest g;
+    std::vector<std::string> log;
+    struct Logging final : CompOperation {
+        explicit Logging(std::vector<std::string>& l) : log(l) {}
+        void Operate() override { log.push_back("operation"); }
+        std::vector<std::string>& log;
+    };
+    CompUnit& a = g.Define("a");
+    a.SetCounter(1);
+    auto sub = g.system.UnitEvent(CompUnitKey::Traced).Subscribe([&](CompModel&, const UnitNotice& n) {
+        log.push_back("traced " + n.unit->Name());
+        g.system.CreateOperation(std::make_shared<Logging>(log));
+    });
+    CompUnit& b = g.Unit("b");
+    CompUnit& c = g.Unit("c");
+    c.SetCounter(1);
+    c.SetRawExpr(Testing::Expr({&b}));
+    b.SetRawExpr(Testing::Expr({&a}));
+    EXPECT_EQ(log, (std::vector<std::string>{"traced b", "traced c", "operation", "operation"}));
+}
+
+}  // namespace
+}  // namespace Corvanta::Lang::Computations

@@ -181,3 +181,69 @@ TEST(SpaceTest, NotificationsReachTheSpaceHooksUpToTheRoot) {
 
 }  // namespace
 }  // namespace Corvanta::Lang::Computations
+
+namespace Corvanta::Lang::Computations {
+namespace {
+
+// A unit whose tag the test sets and announces.
+class TaggedUnit final : public TableUnit {
+public:
+    TaggedUnit(std::shared_ptr<CompSpace> space, std::string name, UnitTable& table)
+        : TableUnit(std::move(space), std::move(name), table, false) {}
+    const void* GetTag(const void*) const override { return tag; }
+    void Retag(const void* t) {
+        tag = t;
+        NotifyTag(CompUnitKey::TagChanged, t);
+    }
+    const void* tag = nullptr;
+};
+
+TEST(SpaceTest, SubstituteUnitsTakeTheCommonTagOfTheirInputs) {
+    Testing::GraphTest g;
+    auto root = g.system.RootDomain().SpacePtr();
+    UnitTable table;
+    auto* a = CreateUnit<TaggedUnit>(root, "a", table);
+    auto* b = CreateUnit<TaggedUnit>(root, "b", table);
+    auto sub = std::make_shared<SubstituteSpace>(root, "(index)", false);
+    CompUnit* s = sub->HiddenUnits().Allocate("(element)");
+    s->SetCounter(1);
+    s->SetRawExpr(Testing::Expr({a, b}));
+    const int key = 0;
+    const int t1 = 1;
+    const int t2 = 2;
+    EXPECT_EQ(s->GetTag(&key), nullptr);
+    std::vector<const void*> announced;
+    auto subscription = s->TagChanged().Subscribe([&](CompUnit&, const void* t) { announced.push_back(t); });
+    a->Retag(&t1);
+    EXPECT_EQ(s->GetTag(&key), &t1);
+    b->Retag(&t1);
+    EXPECT_EQ(s->GetTag(&key), &t1);
+    b->Retag(&t2);
+    EXPECT_EQ(s->GetTag(&key), nullptr);
+    EXPECT_EQ(announced, (std::vector<const void*>{&t1, &t1, &t2}));
+    // A unit no longer read is no longer followed.
+    s->SetRawExpr(Testing::Expr({a}));
+    announced.clear();
+    b->Retag(&t1);
+    EXPECT_TRUE(announced.empty());
+    a->SetCounter(1);
+    b->SetCounter(1);
+}
+
+TEST(UnitTest, AnnotationsAreKeptByKey) {
+    Testing::GraphTest g;
+    CompUnit& x = g.Unit("x");
+    const int k1 = 0;
+    const int k2 = 0;
+    EXPECT_EQ(x.FindAnnotation(&k1), nullptr);
+    x.SetAnnotation(&k1, std::make_shared<int>(5));
+    x.SetAnnotation(&k2, std::make_shared<int>(6));
+    ASSERT_NE(x.FindAnnotation(&k1), nullptr);
+    EXPECT_EQ(*std::static_pointer_cast<const int>(*x.FindAnnotation(&k1)), 5);
+    x.RemoveAnnotation(&k1);
+    EXPECT_EQ(x.FindAnnotation(&k1), nullptr);
+    EXPECT_NE(x.FindAnnotation(&k2), nullptr);
+}
+
+}  // namespace
+}  // namespace Corvanta::Lang::Computations
