@@ -26,19 +26,11 @@ void Detail::ThrowAlreadyPreempted() {
 }
 
 ContId::ContId(Token, SignalSource<ContEvent> source)
-    : source_(std::move(source)),
-      signal_(source_->Publish()),
-      cancellationInitiating_(SignalModule::FilterC(
-          [](const ContEvent& e, const Point&) {
-              return e == ContEvent::ContCancellationInitiating;
-          },
-          signal_)) {}
+    : source_(std::move(source)), signal_(source_->Publish()) {}
 
 std::shared_ptr<ContId> ContId::Create(const Run& run) {
     auto source = SignalSource<ContEvent>::Create()(run);
-    auto id = Detail::MakeSharedSmall<ContId>(Token{}, std::move(source));
-    id->MakeComputations();
-    return id;
+    return Detail::MakeSharedSmall<ContId>(Token{}, std::move(source));
 }
 
 Zelmora::Simulation<std::shared_ptr<ContId>> ContId::Create() {
@@ -47,22 +39,47 @@ Zelmora::Simulation<std::shared_ptr<ContId>> ContId::Create() {
     return create;
 }
 
-// The computations built once refer to the identifier weakly: they are
-// members of it, and a copy kept elsewhere must not keep it alive.
-void ContId::MakeComputations() {
-    std::weak_ptr<ContId> self = weak_from_this();
-    initiateCancellation_ = Eventive<Unit>([self](const Point& p) {
-        if (auto id = self.lock()) id->InitiateCancellationAt(p);
-        return Unit{};
-    });
-    cancellationInitiated_ = Eventive<bool>([self](const Point&) {
-        auto id = self.lock();
-        return id && id->cancellationInitiated_flag_;
-    });
-    preemptionBegun_ = Eventive<bool>([self](const Point&) {
-        auto id = self.lock();
-        return id && id->preemptionCount_ > 0;
-    });
+std::weak_ptr<ContId> ContId::Self() const {
+    return std::const_pointer_cast<ContId>(shared_from_this());
+}
+
+// A filtered signal subscribes to its source only when it is subscribed
+// itself, so making it late changes no order of handlers.
+const Zelmora::Signal<ContEvent>& ContId::CancellationInitiating() const {
+    if (!cancellationInitiating_)
+        cancellationInitiating_ = SignalModule::FilterC(
+            [](const ContEvent& e, const Point&) { return e == ContEvent::ContCancellationInitiating; },
+            signal_);
+    return cancellationInitiating_;
+}
+
+// The computations refer to the identifier weakly: they are members of it,
+// and a copy kept elsewhere must not keep it alive.
+const Eventive<Unit>& ContId::InitiateCancellation() const {
+    if (!initiateCancellation_)
+        initiateCancellation_ = Eventive<Unit>([self = Self()](const Point& p) {
+            if (auto id = self.lock()) id->InitiateCancellationAt(p);
+            return Unit{};
+        });
+    return initiateCancellation_;
+}
+
+const Eventive<bool>& ContId::CancellationInitiated() const {
+    if (!cancellationInitiated_)
+        cancellationInitiated_ = Eventive<bool>([self = Self()](const Point&) {
+            auto id = self.lock();
+            return id && id->cancellationInitiated_flag_;
+        });
+    return cancellationInitiated_;
+}
+
+const Eventive<bool>& ContId::PreemptionBegun() const {
+    if (!preemptionBegun_)
+        preemptionBegun_ = Eventive<bool>([self = Self()](const Point&) {
+            auto id = self.lock();
+            return id && id->preemptionCount_ > 0;
+        });
+    return preemptionBegun_;
 }
 
 void ContId::InitiateCancellationAt(const Point& p) {
@@ -109,14 +126,14 @@ Disposable ContId::BindAt(const std::vector<std::shared_ptr<ContId>>& others, co
     auto second = Detail::MakeSharedSmall<std::vector<Disposable>>();
     for (const auto& o : others) {
         std::weak_ptr<ContId> other = o;
-        first->push_back(cancellationInitiating_.Subscribe(
+        first->push_back(CancellationInitiating().Subscribe(
             SignalHandler<ContEvent>([other](const ContEvent&, const Point& q) {
                 if (auto id = other.lock()) id->InitiateCancellationAt(q);
             }),
             p));
     }
     for (const auto& o : others) {
-        second->push_back(o->cancellationInitiating_.Subscribe(
+        second->push_back(o->CancellationInitiating().Subscribe(
             SignalHandler<ContEvent>([self](const ContEvent&, const Point& q) {
                 if (auto id = self.lock()) id->InitiateCancellationAt(q);
             }),

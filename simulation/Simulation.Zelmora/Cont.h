@@ -113,17 +113,17 @@ public:
     // Every event of the identifier.
     const Zelmora::Signal<ContEvent>& Signal() const noexcept { return signal_; }
     // The events equal to ContCancellationInitiating.
-    const Zelmora::Signal<ContEvent>& CancellationInitiating() const noexcept {
-        return cancellationInitiating_;
-    }
+    const Zelmora::Signal<ContEvent>& CancellationInitiating() const;
 
-    const Eventive<Unit>& InitiateCancellation() const noexcept { return initiateCancellation_; }
-    const Eventive<bool>& CancellationInitiated() const noexcept { return cancellationInitiated_; }
+    // The computations of the identifier are made at their first use: most
+    // identifiers (one per transact) never need them.
+    const Eventive<Unit>& InitiateCancellation() const;
+    const Eventive<bool>& CancellationInitiated() const;
     bool CancellationActivated() const noexcept { return cancellationActivated_; }
     void DeactivateCancellation() noexcept { cancellationActivated_ = false; }
     Eventive<Unit> BeginPreemption() const;
     Eventive<Unit> EndPreemption() const;
-    const Eventive<bool>& PreemptionBegun() const noexcept { return preemptionBegun_; }
+    const Eventive<bool>& PreemptionBegun() const;
     // Links cancellation both ways with each of the others (list order).
     Eventive<Disposable> Bind(std::vector<std::shared_ptr<ContId>> others) const;
 
@@ -142,14 +142,14 @@ public:
     std::string ToString() const;
 
 private:
-    void MakeComputations();
+    std::weak_ptr<ContId> Self() const;
 
     std::optional<SignalSource<ContEvent>> source_;
     Zelmora::Signal<ContEvent> signal_;
-    Zelmora::Signal<ContEvent> cancellationInitiating_;
-    Eventive<Unit> initiateCancellation_;
-    Eventive<bool> cancellationInitiated_;
-    Eventive<bool> preemptionBegun_;
+    mutable Zelmora::Signal<ContEvent> cancellationInitiating_;
+    mutable Eventive<Unit> initiateCancellation_;
+    mutable Eventive<bool> cancellationInitiated_;
+    mutable Eventive<bool> preemptionBegun_;
     std::int32_t preemptionCount_ = 0;
     bool cancellationInitiated_flag_ = false;
     bool cancellationActivated_ = false;
