@@ -228,7 +228,41 @@ Node& Tree::NewInner(std::int32_t kind) {
     return *n;
 }
 
+namespace {
+
+// The union of two boxes; a NaN coordinate (an element that no query can
+// find) does not widen a box.
+RectangleD Hull(const RectangleD& a, const RectangleD& b) {
+    const double x = std::fmin(a.X, b.X), y = std::fmin(a.Y, b.Y);
+    const double r = std::fmax(a.X + a.Width, b.X + b.Width),
+                 bottom = std::fmax(a.Y + a.Height, b.Y + b.Height);
+    return {x, y, r - x, bottom - y};
+}
+
+}  // namespace
+
+void Tree::Refit(Node* n) {
+    while (n != nullptr && n != &head_) {
+        RectangleD box;
+        if (n->Kind == Node::Informative) {
+            box = n->Bounds;
+        } else {
+            const bool left = !n->IsLeftEmpty, right = !n->IsRightThread;
+            if (left && right)
+                box = Hull(n->Left->Box, n->Right->Box);
+            else if (left)
+                box = n->Left->Box;
+            else if (right)
+                box = n->Right->Box;
+        }
+        if (box == n->Box) return;
+        n->Box = box;
+        n = n->Parent;
+    }
+}
+
 void Tree::Add(Node& node) {
+    node.Box = node.Bounds;
     if (head_.IsLeftEmpty) {
         Node::Add(head_, node, false);
         return;
@@ -238,15 +272,24 @@ void Tree::Add(Node& node) {
         switch (cur->Kind) {
             case Node::Separator:
                 if (!SeparatorPlane::GetIndicator(*cur, node.Bounds)) {
-                    if (cur->IsRightThread) return Node::Add(*cur, node, true);
+                    if (cur->IsRightThread) {
+                        Node::Add(*cur, node, true);
+                        return Refit(cur);
+                    }
                     cur = cur->Right;
                 } else {
-                    if (cur->IsLeftEmpty) return Node::Add(*cur, node, false);
+                    if (cur->IsLeftEmpty) {
+                        Node::Add(*cur, node, false);
+                        return Refit(cur);
+                    }
                     cur = cur->Left;
                 }
                 break;
             case Node::Connector:
-                if (cur->IsLeftEmpty) return Node::Add(*cur, node, false);
+                if (cur->IsLeftEmpty) {
+                    Node::Add(*cur, node, false);
+                    return Refit(cur);
+                }
                 cur = cur->Left;
                 break;
             case Node::Informative:
@@ -279,6 +322,8 @@ void Tree::Divide(Node& leaf, Node& node) {
     Node::Add(parent, *split, leafRight);
     Node::Add(*split, leaf, !newRight);
     Node::Add(*split, node, newRight);
+    split->Box = RectangleD(std::nan(""), 0, 0, 0);  // differs from any box: Refit goes up
+    Refit(split);
 }
 
 Node& Tree::Remove(Node& node) {
@@ -288,6 +333,8 @@ Node& Tree::Remove(Node& node) {
         Node& grand = *parent.Parent;
         Node::Release(grand, !IsLeftChild(grand, parent));
         PushFree(parent);
+        // The parent's other subtree took its place, with a smaller box.
+        Refit(&grand);
     }
     return node;
 }
@@ -460,20 +507,28 @@ bool LocatableIterator::Passes(const Node& n) const {
 
 namespace {
 
-// Down the left links, stopping at a separator whose left subtree cannot
-// hold a hit.
+bool Misses(const RectangleD& box, const RectangleD& q) {
+    return !(box.X <= q.X + q.Width && q.X <= box.X + box.Width && box.Y <= q.Y + q.Height &&
+             q.Y <= box.Y + box.Height);
+}
+
+// Down the left links, stopping at a node whose left subtree cannot hold a
+// hit (by its separator or by its box).
 const Node* DescendLeft(const Node* n, bool prune, const RectangleD& q) {
     while (!n->IsLeftEmpty) {
-        if (prune && n->Kind == Node::Separator && Trees::SeparatorPlane::IsAscendant(*n, q)) break;
+        if (prune && ((n->Kind == Node::Separator && Trees::SeparatorPlane::IsAscendant(*n, q)) ||
+                      Misses(n->Left->Box, q)))
+            break;
         n = n->Left;
     }
     return n;
 }
 
-// The in-order successor, skipping a separator's right subtree that cannot
-// hold a hit.
+// The in-order successor, skipping a right subtree that cannot hold a hit.
 const Node* Successor(const Node* n, bool prune, const RectangleD& q) {
-    if (prune && n->Kind == Node::Separator && Trees::SeparatorPlane::IsDescendant(*n, q)) {
+    if (prune && !n->IsRightThread &&
+        ((n->Kind == Node::Separator && Trees::SeparatorPlane::IsDescendant(*n, q)) ||
+         Misses(n->Right->Box, q))) {
         while (!n->IsRightThread) n = n->Right;
         return n->Right;
     }

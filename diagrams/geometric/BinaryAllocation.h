@@ -92,6 +92,13 @@ struct Node {
     const ILocatableIrregularly* Irregular = nullptr;
     RectangleD Bounds;
 
+    // The box of every element in the subtree (an element's own bounds for
+    // an informative node).  The separators alone cannot rule out the left
+    // side of a left-edge line (an element left of it may reach across), so
+    // without the box a query walks most of a tree built in reading order;
+    // with it every subtree that holds no hit is skipped.
+    RectangleD Box;
+
     // "Head", "(Depth:2, Bounds:{(10; 30) x (5; 25)})", "(LeftEdge:50)",
     // "Connector".
     std::string ToString() const;
@@ -153,6 +160,8 @@ public:
 
 private:
     void Divide(Node& leaf, Node& node);
+    // Recomputes the boxes from n up to the head, stopping where a box stays.
+    void Refit(Node* n);
     Node& NewInner(std::int32_t kind);
     void PushFree(Node& n) noexcept;
     void UnlinkFree(Node& n) noexcept;
