@@ -56,14 +56,16 @@ Graph::Graph(std::string id) : id_(std::move(id)) {
     own_.push_back(nodeRangeRemoved_.Subscribe(
         [this](Graph&, const NodeRangeEventArgs& e) { TriggerNodeRangeUnbound(e); }));
     own_.push_back(loaded_.Subscribe([this](Graph&, const EventArgs&) {
-        if (!activeCtx_) throw Exception("Unset context");
-        activeCtx_->AddReference(id_, shared_from_this());
-        activeCtx_->AddActivity(id_, shared_from_this());
+        auto context = activeCtx_.lock();
+        if (!context) throw Exception("Unset context");
+        context->AddReference(id_, shared_from_this());
+        context->AddActivity(id_, shared_from_this());
     }));
     own_.push_back(unloaded_.Subscribe([this](Graph&, const EventArgs&) {
-        if (!activeCtx_) throw Exception("Unset context");
-        activeCtx_->RemoveActivity(id_);
-        activeCtx_->RemoveReference(id_);
+        auto context = activeCtx_.lock();
+        if (!context) throw Exception("Unset context");
+        context->RemoveActivity(id_);
+        context->RemoveReference(id_);
     }));
 }
 
@@ -199,8 +201,9 @@ void Graph::RemovedRange(const NodeRangeEventArgs& e, bool prototypes) {
 }
 
 void Graph::LoadRange(const NodeRangeEventArgs& e, bool prototypes) {
-    if (!activeCtx_) return;
-    for (const auto& n : e.Nodes()) n->activeCtx_ = activeCtx_.get();
+    auto context = activeCtx_.lock();
+    if (!context) return;
+    for (const auto& n : e.Nodes()) n->activeCtx_ = context.get();
     for (const auto& n : e.Nodes()) n->parent_ = this;
     for (const auto& n : e.Nodes()) n->TriggerLoaded(e);
     if (prototypes) {
@@ -213,7 +216,7 @@ void Graph::LoadRange(const NodeRangeEventArgs& e, bool prototypes) {
 }
 
 void Graph::UnloadRange(const NodeRangeEventArgs& e, bool prototypes) {
-    if (!activeCtx_) return;
+    if (activeCtx_.expired()) return;
     (prototypes ? prototypeRangeUnloaded_ : nodeRangeUnloaded_).Raise(*this, e);
     for (const auto& n : e.Nodes()) n->TriggerUnloaded(e);
     for (const auto& n : e.Nodes()) n->parent_ = nullptr;
@@ -364,40 +367,44 @@ void Graph::LogRelation(const RelationEventArgs& e, bool added) {
 }
 
 bool Graph::IsLogging(OperationLevel level) const {
-    return register_ != nullptr && register_->IsLogging(level);
+    auto r = register_.lock();
+    return r != nullptr && r->IsLogging(level);
 }
 bool Graph::IsInteractive() const {
-    return register_ == nullptr || register_->IsInteractive();
+    auto r = register_.lock();
+    return r == nullptr || r->IsInteractive();
 }
 bool Graph::IsRecording() const {
-    return register_ != nullptr && register_->ActionLogger().IsRecording();
+    auto r = register_.lock();
+    return r != nullptr && r->ActionLogger().IsRecording();
 }
 Actions::IActionLogger& Graph::RootLogger() {
-    return register_ != nullptr ? register_->ActionLogger().RootLogger() : *this;
+    auto r = register_.lock();
+    return r != nullptr ? r->ActionLogger().RootLogger() : *this;
 }
 void Graph::SuspendLogging(OperationLevel level) {
-    if (register_) register_->SuspendLogging(level);
+    if (auto r = register_.lock()) r->SuspendLogging(level);
 }
 void Graph::ResumeLogging(OperationLevel level) {
-    if (register_) register_->ResumeLogging(level);
+    if (auto r = register_.lock()) r->ResumeLogging(level);
 }
 void Graph::Log(std::shared_ptr<Operations::ISourceOperation> operation) {
-    if (register_) register_->Log(std::move(operation));
+    if (auto r = register_.lock()) r->Log(std::move(operation));
 }
 void Graph::Log(std::shared_ptr<Actions::IAction> action) {
-    if (register_) register_->LogAction(std::move(action));
+    if (auto r = register_.lock()) r->LogAction(std::move(action));
 }
 void Graph::BeginOperation(GraphMessage message) {
     BeginOperation(std::string(ToString(message)), false);
 }
 void Graph::BeginOperation(const std::string& text, bool append) {
-    if (register_) register_->BeginOperation(text, append);
+    if (auto r = register_.lock()) r->BeginOperation(text, append);
 }
 void Graph::EndOperation(bool prepend) {
-    if (register_) register_->EndOperation(prepend);
+    if (auto r = register_.lock()) r->EndOperation(prepend);
 }
 void Graph::CancelOperation() {
-    if (register_) register_->CancelOperation();
+    if (auto r = register_.lock()) r->CancelOperation();
 }
 
 NodeRangeEventArgs Graph::AllOf(const NodeLinkedSet& set) const {
@@ -421,16 +428,17 @@ void Graph::LoadAll() {
 
 void Graph::SetId(std::string id) {
     if (id == id_) return;
-    if (activeCtx_) UnloadAll();
+    const bool loaded = !activeCtx_.expired();
+    if (loaded) UnloadAll();
     id_ = std::move(id);
-    if (activeCtx_) LoadAll();
+    if (loaded) LoadAll();
 }
 
 void Graph::SetActiveContext(std::shared_ptr<Operations::IOperationContext> context) {
-    if (context == activeCtx_) return;
-    if (activeCtx_) UnloadAll();
-    activeCtx_ = std::move(context);
-    if (activeCtx_) LoadAll();
+    if (context == activeCtx_.lock()) return;
+    if (!activeCtx_.expired()) UnloadAll();
+    activeCtx_ = context;
+    if (context) LoadAll();
 }
 
 void Graph::OnSolutionChanging(const EventArgs& e) {

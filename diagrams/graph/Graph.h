@@ -156,12 +156,15 @@ public:
     void CompleteAction() { EndOperation(); }
     void BreakAction() { CancelOperation(); }
 
-    const std::shared_ptr<Operations::IOperationContext>& ActiveContext() const noexcept {
-        return activeCtx_;
+    // The graph points at its context without owning it.
+    std::shared_ptr<Operations::IOperationContext> ActiveContext() const noexcept {
+        return activeCtx_.lock();
     }
     void SetActiveContext(std::shared_ptr<Operations::IOperationContext> context);
-    const std::shared_ptr<Operations::IOperationActionRegister>& OperationActionRegister() const {
-        return register_;
+    // The graph points at its register without owning it (the register's
+    // context holds the graph).
+    std::shared_ptr<Operations::IOperationActionRegister> OperationActionRegister() const {
+        return register_.lock();
     }
     void SetOperationActionRegister(std::shared_ptr<Operations::IOperationActionRegister> r) {
         register_ = std::move(r);
@@ -288,8 +291,8 @@ private:
         selectedNodeRangeRemoved_, prototypeRangeLoaded_, prototypeRangeUnloaded_,
         prototypeRangeAdded_, prototypeRangeRemoved_, prototypeRangeRelated_,
         prototypeRangeUnrelated_, selectedPrototypeRangeAdded_, selectedPrototypeRangeRemoved_;
-    std::shared_ptr<Operations::IOperationContext> activeCtx_;
-    std::shared_ptr<Operations::IOperationActionRegister> register_;
+    std::weak_ptr<Operations::IOperationContext> activeCtx_;
+    std::weak_ptr<Operations::IOperationActionRegister> register_;
     std::optional<BoundGraphs> binding_;
     PlainEvent loaded_, unloaded_;
     Names::Name name_;

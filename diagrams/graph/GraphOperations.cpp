@@ -38,7 +38,7 @@ public:
     }
 
 protected:
-    explicit Referencing(IOperationContext& context) : context_(&context) {}
+    explicit Referencing(IOperationContext& context) : context_(context.shared_from_this()) {}
     void Reference(const std::string& id, std::shared_ptr<Operations::IOperationElement> e) {
         context_->AddReference(id, std::move(e));
         ids_.push_back(id);
@@ -46,7 +46,7 @@ protected:
     IOperationContext& Context() const { return *context_; }
 
 private:
-    IOperationContext* context_;
+    std::shared_ptr<IOperationContext> context_;
     std::vector<std::string> ids_;
     bool disposed_ = false;
 };

@@ -139,13 +139,22 @@ std::string NameText(const std::optional<std::string>& text) {
 
 void Apply(Graph& graph, const std::string& id, const std::string& text, const ReadGraph& read,
            const bool* presentable) {
+    // Made before anything changes: a name that does not parse refuses the
+    // element with the graph as it was.
+    const Names::Name name = Names::Name::FromText(text);
     OperationScope<Graph> scope(graph, std::string("Reading Xml"), false);
-    graph.SetId(id);
+    {
+        // Taking the file's id re-registers the graph and its nodes under it;
+        // that is no change of the diagram, and logged it could not be undone
+        // (its replay would look for the graph under the id it no longer has).
+        SuspensionScope<Graph> suspension(graph, Operations::OperationLevel::InnerLevel);
+        graph.SetId(id);
+    }
     NodeRange old;
     for (Node* n : graph.Nodes().ToVector()) old.push_back(n->shared_from_this());
     graph.Nodes().RemoveGraph(old);
     graph.Nodes().AddGraph(read.nodes, read.relations);
-    graph.SetName(Names::Name::FromText(text));
+    graph.SetName(name);
     if (presentable != nullptr) {
         graph.SetIsPresentable(*presentable);
         graph.SetDescription(read.description);

@@ -59,8 +59,10 @@ public:
 
 // The tables of one project window's elements: the referenced ones (kept
 // alive while an undoable operation names them) and the active ones (now
-// in a loaded graph).
-class IOperationContext {
+// in a loaded graph).  Contexts live in shared_ptr: the undoable operations
+// that reference elements in one keep it alive, so that they can release
+// their references whenever the history drops them; graphs only point at it.
+class IOperationContext : public std::enable_shared_from_this<IOperationContext> {
 public:
     virtual ~IOperationContext() = default;
     virtual void AddReference(const std::string& id, std::shared_ptr<IOperationElement> element) = 0;
