@@ -91,9 +91,11 @@ struct IsSharedPtr : std::false_type {};
 template <class T>
 struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
 
+// Computations and blocks: a handle whose identity is its shared function.
 template <class T>
 concept HasInvokeIdentity = requires(const T& x) {
-    { x.Invoke() };
+    { x.Invoke().get() } -> std::convertible_to<const void*>;
+    { x.Invoke() == x.Invoke() } -> std::convertible_to<bool>;
 };
 
 template <class T>
