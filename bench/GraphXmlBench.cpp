@@ -52,7 +52,9 @@ const BenchFactory& TheFactory() {
     static const BenchFactory factory;
     return factory;
 }
-const NodeFactory& BenchNode::Factory() const { return TheFactory(); }
+const NodeFactory& BenchNode::Factory() const {
+    return TheFactory();
+}
 
 // n nodes in a chain of compositions, each also associated with the node
 // two places on.
@@ -65,7 +67,8 @@ std::shared_ptr<Graph> MakeGraph(int n) {
         nodes.push_back(node);
     }
     std::vector<Relation> relations;
-    const RelationDescriptor part(RelationCardinality::OneToMany, RelationType::Composition, "part");
+    const RelationDescriptor part(RelationCardinality::OneToMany, RelationType::Composition,
+                                  "part");
     const RelationDescriptor link(RelationCardinality::ManyToMany, RelationType::Association, "");
     for (int i = 1; i < n; ++i) relations.emplace_back(part, *nodes[i - 1], *nodes[i]);
     for (int i = 2; i < n; ++i) relations.emplace_back(link, *nodes[i - 2], *nodes[i]);

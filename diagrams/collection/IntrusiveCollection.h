@@ -183,11 +183,10 @@ private:
     static T& Deref(T& e) { return e; }
     static T& Deref(T* e) { return *e; }
     template <class P>
-    static T& Deref(const P& p)
-        requires requires { *p; }
-    {
-        return *p;
+    static T& Deref(const P& p) requires requires {
+        *p;
     }
+    { return *p; }
 
     T* first_ = nullptr;
     T* last_ = nullptr;

@@ -41,7 +41,9 @@ public:
     void Log(std::shared_ptr<Actions::IAction> action) override { node_->Log(std::move(action)); }
     void SuspendLogging() override { node_->SuspendLogging(); }
     void ResumeLogging() override { node_->ResumeLogging(); }
-    bool IsLogging(Operations::OperationLevel level) const override { return node_->IsLogging(level); }
+    bool IsLogging(Operations::OperationLevel level) const override {
+        return node_->IsLogging(level);
+    }
     void SuspendLogging(Operations::OperationLevel level) override { node_->SuspendLogging(level); }
     void ResumeLogging(Operations::OperationLevel level) override { node_->ResumeLogging(level); }
     void Log(std::shared_ptr<Operations::ISourceOperation> operation) override {

@@ -32,7 +32,9 @@ void DeletingContext::Append(Node& node) {
 
 namespace {
 
-bool IsEnd(const Node& node, const Relation& r) { return r.Source == &node || r.Target == &node; }
+bool IsEnd(const Node& node, const Relation& r) {
+    return r.Source == &node || r.Target == &node;
+}
 
 class DefaultDeletingTracer : public DeletingTracer {
 public:

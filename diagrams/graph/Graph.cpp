@@ -42,8 +42,9 @@ Graph::Graph(std::string id) : id_(std::move(id)) {
     own_.push_back(relationRemoved_.Subscribe(
         [this](Graph&, const RelationEventArgs& e) { LogRelation(e, false); }));
     auto logRange = [this](RangeEvent& event, NodeInnerRangeOp op) {
-        own_.push_back(event.Subscribe(
-            [this, op](Graph&, const NodeRangeEventArgs& e) { LogRange(static_cast<int>(op), e); }));
+        own_.push_back(event.Subscribe([this, op](Graph&, const NodeRangeEventArgs& e) {
+            LogRange(static_cast<int>(op), e);
+        }));
     };
     logRange(nodeRangeLoaded_, NodeInnerRangeOp::LoadRange);
     logRange(nodeRangeUnloaded_, NodeInnerRangeOp::UnloadRange);
@@ -291,23 +292,51 @@ void Graph::PrototypeRange(const NodeRangeEventArgs& e, bool prototype) {
         OnNodeRangeUnprototyped(e);
 }
 
-void Graph::TriggerNodeRangeLoaded(const NodeRangeEventArgs& e) { LoadRange(e, false); }
-void Graph::TriggerNodeRangeUnloaded(const NodeRangeEventArgs& e) { UnloadRange(e, false); }
-void Graph::TriggerNodeRangeAdded(const NodeRangeEventArgs& e) { AddedRange(e, false); }
-void Graph::TriggerNodeRangeRemoved(const NodeRangeEventArgs& e) { RemovedRange(e, false); }
-void Graph::TriggerNodeRangeRelated(const NodeRangeEventArgs& e) { RelateRange(e, false, true); }
-void Graph::TriggerNodeRangeUnrelated(const NodeRangeEventArgs& e) { RelateRange(e, false, false); }
-void Graph::TriggerNodeRangePrototyped(const NodeRangeEventArgs& e) { PrototypeRange(e, true); }
-void Graph::TriggerNodeRangeUnprototyped(const NodeRangeEventArgs& e) { PrototypeRange(e, false); }
-void Graph::TriggerSelectedNodeRangeAdded(const NodeRangeEventArgs& e) { SelectRange(e, false, true); }
+void Graph::TriggerNodeRangeLoaded(const NodeRangeEventArgs& e) {
+    LoadRange(e, false);
+}
+void Graph::TriggerNodeRangeUnloaded(const NodeRangeEventArgs& e) {
+    UnloadRange(e, false);
+}
+void Graph::TriggerNodeRangeAdded(const NodeRangeEventArgs& e) {
+    AddedRange(e, false);
+}
+void Graph::TriggerNodeRangeRemoved(const NodeRangeEventArgs& e) {
+    RemovedRange(e, false);
+}
+void Graph::TriggerNodeRangeRelated(const NodeRangeEventArgs& e) {
+    RelateRange(e, false, true);
+}
+void Graph::TriggerNodeRangeUnrelated(const NodeRangeEventArgs& e) {
+    RelateRange(e, false, false);
+}
+void Graph::TriggerNodeRangePrototyped(const NodeRangeEventArgs& e) {
+    PrototypeRange(e, true);
+}
+void Graph::TriggerNodeRangeUnprototyped(const NodeRangeEventArgs& e) {
+    PrototypeRange(e, false);
+}
+void Graph::TriggerSelectedNodeRangeAdded(const NodeRangeEventArgs& e) {
+    SelectRange(e, false, true);
+}
 void Graph::TriggerSelectedNodeRangeRemoved(const NodeRangeEventArgs& e) {
     SelectRange(e, false, false);
 }
-void Graph::TriggerPrototypeRangeLoaded(const NodeRangeEventArgs& e) { LoadRange(e, true); }
-void Graph::TriggerPrototypeRangeUnloaded(const NodeRangeEventArgs& e) { UnloadRange(e, true); }
-void Graph::TriggerPrototypeRangeAdded(const NodeRangeEventArgs& e) { AddedRange(e, true); }
-void Graph::TriggerPrototypeRangeRemoved(const NodeRangeEventArgs& e) { RemovedRange(e, true); }
-void Graph::TriggerPrototypeRangeRelated(const NodeRangeEventArgs& e) { RelateRange(e, true, true); }
+void Graph::TriggerPrototypeRangeLoaded(const NodeRangeEventArgs& e) {
+    LoadRange(e, true);
+}
+void Graph::TriggerPrototypeRangeUnloaded(const NodeRangeEventArgs& e) {
+    UnloadRange(e, true);
+}
+void Graph::TriggerPrototypeRangeAdded(const NodeRangeEventArgs& e) {
+    AddedRange(e, true);
+}
+void Graph::TriggerPrototypeRangeRemoved(const NodeRangeEventArgs& e) {
+    RemovedRange(e, true);
+}
+void Graph::TriggerPrototypeRangeRelated(const NodeRangeEventArgs& e) {
+    RelateRange(e, true, true);
+}
 void Graph::TriggerPrototypeRangeUnrelated(const NodeRangeEventArgs& e) {
     RelateRange(e, true, false);
 }
@@ -474,9 +503,15 @@ Names::INameCollection* Graph::Subnames() {
     throw Exception("The modeling diagram is expected");
 }
 
-void Graph::OnNameProbing(Names::NameProbeArgs& args) { nameProbing_.Raise(this, args); }
-void Graph::OnNameChanging(const Names::NameChangeArgs& args) { nameChanging_.Invoke(this, args); }
-void Graph::OnNameChanged(const Names::NameChangeArgs& args) { nameChanged_.Invoke(this, args); }
+void Graph::OnNameProbing(Names::NameProbeArgs& args) {
+    nameProbing_.Raise(this, args);
+}
+void Graph::OnNameChanging(const Names::NameChangeArgs& args) {
+    nameChanging_.Invoke(this, args);
+}
+void Graph::OnNameChanged(const Names::NameChangeArgs& args) {
+    nameChanged_.Invoke(this, args);
+}
 
 void Graph::SetName(const Names::Name& name) {
     if (name == name_) return;

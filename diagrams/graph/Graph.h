@@ -287,10 +287,10 @@ private:
     SelectedPrototypeCollection selectedPrototypes_{*this};
     RelationEvent relationAdded_, relationRemoved_;
     RangeEvent nodeRangeLoaded_, nodeRangeUnloaded_, nodeRangeAdded_, nodeRangeRemoved_,
-        nodeRangeRelated_, nodeRangeUnrelated_, selectedNodeRangeAdded_,
-        selectedNodeRangeRemoved_, prototypeRangeLoaded_, prototypeRangeUnloaded_,
-        prototypeRangeAdded_, prototypeRangeRemoved_, prototypeRangeRelated_,
-        prototypeRangeUnrelated_, selectedPrototypeRangeAdded_, selectedPrototypeRangeRemoved_;
+        nodeRangeRelated_, nodeRangeUnrelated_, selectedNodeRangeAdded_, selectedNodeRangeRemoved_,
+        prototypeRangeLoaded_, prototypeRangeUnloaded_, prototypeRangeAdded_,
+        prototypeRangeRemoved_, prototypeRangeRelated_, prototypeRangeUnrelated_,
+        selectedPrototypeRangeAdded_, selectedPrototypeRangeRemoved_;
     std::weak_ptr<Operations::IOperationContext> activeCtx_;
     std::weak_ptr<Operations::IOperationActionRegister> register_;
     std::optional<BoundGraphs> binding_;

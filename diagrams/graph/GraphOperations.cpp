@@ -76,7 +76,9 @@ public:
     void TakeReference(const std::string& id, std::shared_ptr<Operations::IOperationElement> e) {
         Reference(id, std::move(e));
     }
-    void Redo(OperationLevel, OperationMode) override { Replay(op_, op_ == NodeInnerRangeOp::LoadRange); }
+    void Redo(OperationLevel, OperationMode) override {
+        Replay(op_, op_ == NodeInnerRangeOp::LoadRange);
+    }
     void Undo(OperationLevel, OperationMode) override {
         Replay(Opposite(op_), op_ == NodeInnerRangeOp::UnloadRange);
     }
@@ -231,15 +233,22 @@ public:
     void TakeReference(const std::string& id, std::shared_ptr<Operations::IOperationElement> e) {
         Reference(id, std::move(e));
     }
-    void Redo(OperationLevel level, OperationMode) override { Apply(level, op_ == RelationOp::AddRelation); }
-    void Undo(OperationLevel level, OperationMode) override { Apply(level, op_ != RelationOp::AddRelation); }
+    void Redo(OperationLevel level, OperationMode) override {
+        Apply(level, op_ == RelationOp::AddRelation);
+    }
+    void Undo(OperationLevel level, OperationMode) override {
+        Apply(level, op_ != RelationOp::AddRelation);
+    }
 
 private:
     void Apply(OperationLevel level, bool add) {
-        if (inner_ != (level == OperationLevel::InnerLevel)) throw Base::Exception("Illegal inner level");
-        if (outer_ != (level == OperationLevel::OuterLevel)) throw Base::Exception("Illegal outer level");
+        if (inner_ != (level == OperationLevel::InnerLevel))
+            throw Base::Exception("Illegal inner level");
+        if (outer_ != (level == OperationLevel::OuterLevel))
+            throw Base::Exception("Illegal outer level");
         IOperationContext& c = Context();
-        if (!Ctx::checkActivity(level, sourceId_, c) || !Ctx::checkActivity(level, targetId_, c)) return;
+        if (!Ctx::checkActivity(level, sourceId_, c) || !Ctx::checkActivity(level, targetId_, c))
+            return;
         NodePtr s = AsNode(Ctx::GetActive(c, sourceId_));
         NodePtr t = AsNode(Ctx::GetActive(c, targetId_));
         Relation r(descriptor_, *s, *t);
@@ -260,8 +269,11 @@ template <class T, class Set>
 class GraphPropertyUndoable : public Referencing {
 public:
     GraphPropertyUndoable(T oldValue, T newValue, Graph& graph, IOperationContext& context, Set set)
-        : Referencing(context), old_(std::move(oldValue)), new_(std::move(newValue)),
-          graphId_(graph.Id()), set_(set) {}
+        : Referencing(context),
+          old_(std::move(oldValue)),
+          new_(std::move(newValue)),
+          graphId_(graph.Id()),
+          set_(set) {}
     void TakeReference(const std::string& id, std::shared_ptr<Operations::IOperationElement> e) {
         Reference(id, std::move(e));
     }
@@ -281,8 +293,8 @@ private:
 template <class T, class Set>
 std::shared_ptr<IUndoableOperation> PropertyUndoable(T oldValue, T newValue, Graph& graph,
                                                      IOperationContext& context, Set set) {
-    auto op = std::make_shared<GraphPropertyUndoable<T, Set>>(std::move(oldValue), std::move(newValue),
-                                                              graph, context, set);
+    auto op = std::make_shared<GraphPropertyUndoable<T, Set>>(
+        std::move(oldValue), std::move(newValue), graph, context, set);
     return Referenced(op, graph, {}, context);
 }
 

@@ -62,8 +62,9 @@ XmlReader<RelationRecord> ReadInner(RelationType type, bool legacy) {
                 return Map(
                     [=](std::string name) {
                         return RelationRecord{
-                            RelationDescriptor(cardinality, type,
-                                               legacy ? LegacyName(std::move(name)) : std::move(name)),
+                            RelationDescriptor(
+                                cardinality, type,
+                                legacy ? LegacyName(std::move(name)) : std::move(name)),
                             source.value_or(""), target.value_or("")};
                     },
                     FindContents(Elem("name", Text())));
@@ -75,9 +76,9 @@ XmlReader<RelationRecord> ReadInner(RelationType type, bool legacy) {
 XmlReader<RelationRecord> AnyRelation(bool legacy) {
     XmlReader<RelationRecord> reader = XmlReaderModule::Skip<RelationRecord>();
     bool first = true;
-    for (RelationType t : {RelationType::Composition, RelationType::Aggregation,
-                           RelationType::Additive, RelationType::Association,
-                           RelationType::Reference}) {
+    for (RelationType t :
+         {RelationType::Composition, RelationType::Aggregation, RelationType::Additive,
+          RelationType::Association, RelationType::Reference}) {
         auto one = Elem(std::string(ElementName(t)), ReadInner(t, legacy));
         reader = first ? one : std::move(reader) | std::move(one);
         first = false;
@@ -100,7 +101,8 @@ XmlReader<Unit> Contents(std::shared_ptr<ReadGraph> read, bool legacy) {
                                      if (!read->byId.emplace(key, n).second)
                                          throw Base::ArgumentException(
                                              "An item with the same key has already been added. "
-                                             "Key: " + key);
+                                             "Key: " +
+                                             key);
                                      read->nodes.push_back(std::move(n));
                                      return Unit{};
                                  },
@@ -165,8 +167,12 @@ void Apply(Graph& graph, const std::string& id, const std::string& text, const R
 }  // namespace
 
 namespace RelationReader {
-XmlReader<RelationRecord> Read() { return AnyRelation(false); }
-XmlReader<RelationRecord> ReadLegacy() { return AnyRelation(true); }
+XmlReader<RelationRecord> Read() {
+    return AnyRelation(false);
+}
+XmlReader<RelationRecord> ReadLegacy() {
+    return AnyRelation(true);
+}
 }  // namespace RelationReader
 
 namespace GraphWriter {
@@ -262,35 +268,37 @@ namespace GraphReader {
 
 XmlReader<Unit> load(Graph& graph) {
     Graph* target = &graph;
-    return Elem("graph", Bind(Attr("guid"), [target](std::optional<std::string> guid) {
-        return Bind(Attr("text"), [target, guid](std::optional<std::string> text) {
-            return Bind(Attr("presentable"), [target, guid, text](std::optional<std::string> p) {
-                return Delay([target, guid, text, p] {
-                    auto read = std::make_shared<ReadGraph>();
-                    return Bind(Contents(read, false), [target, guid, text, p, read](Unit) {
-                        if (!guid) throw Base::XmlException();
-                        const bool presentable = p && *p == "true";
-                        Apply(*target, *guid, NameText(text), *read, &presentable);
-                        return Zero();
+    return Elem(
+        "graph", Bind(Attr("guid"), [target](std::optional<std::string> guid) {
+            return Bind(Attr("text"), [target, guid](std::optional<std::string> text) {
+                return Bind(
+                    Attr("presentable"), [target, guid, text](std::optional<std::string> p) {
+                        return Delay([target, guid, text, p] {
+                            auto read = std::make_shared<ReadGraph>();
+                            return Bind(Contents(read, false), [target, guid, text, p, read](Unit) {
+                                if (!guid) throw Base::XmlException();
+                                const bool presentable = p && *p == "true";
+                                Apply(*target, *guid, NameText(text), *read, &presentable);
+                                return Zero();
+                            });
+                        });
                     });
-                });
             });
-        });
-    }));
+        }));
 }
 
 XmlReader<Unit> loadLegacy(Graph& graph) {
     Graph* target = &graph;
     return Elem("diagram", Delay([target] {
-        const std::string id = Id::Gen();
-        return Bind(Attr("text"), [target, id](std::optional<std::string> text) {
-            auto read = std::make_shared<ReadGraph>();
-            return Bind(Contents(read, true), [target, id, text, read](Unit) {
-                Apply(*target, id, NameText(text), *read, nullptr);
-                return Zero();
-            });
-        });
-    }));
+                    const std::string id = Id::Gen();
+                    return Bind(Attr("text"), [target, id](std::optional<std::string> text) {
+                        auto read = std::make_shared<ReadGraph>();
+                        return Bind(Contents(read, true), [target, id, text, read](Unit) {
+                            Apply(*target, id, NameText(text), *read, nullptr);
+                            return Zero();
+                        });
+                    });
+                }));
 }
 
 }  // namespace GraphReader

@@ -25,7 +25,9 @@ Node::~Node() {
 }
 
 void Node::WriteContents(Xml::XmlWriter&) const {}
-bool Node::ReadInnerContents(Xml::XmlReader&) { return false; }
+bool Node::ReadInnerContents(Xml::XmlReader&) {
+    return false;
+}
 
 XmlReader<Unit> Node::InnerContentsReader() {
     return XmlReader<Unit>([this](XmlStream& s) {
@@ -40,7 +42,9 @@ XmlReader<NodePtr> Node::ReadContents() {
                                 XmlReaderModule::Contents(InnerContentsReader()));
 }
 void Node::UnsafeCopyContents(const Node&) {}
-bool Node::EquivalentContents(const Node&) const { return true; }
+bool Node::EquivalentContents(const Node&) const {
+    return true;
+}
 
 void Node::OnRelationEvent(const RelationEventArgs& e, bool added) {
     const Relation& r = e.GetRelation();
@@ -198,7 +202,8 @@ void Node::Log(std::shared_ptr<Operations::ISourceOperation> operation) {
     if (graph_ != nullptr && !prototype_) graph_->Log(std::move(operation));
 }
 void Node::Log(std::shared_ptr<Actions::IAction> action) {
-    if (graph_ != nullptr && !prototype_ && graph_->IsInnerLogging()) graph_->Log(std::move(action));
+    if (graph_ != nullptr && !prototype_ && graph_->IsInnerLogging())
+        graph_->Log(std::move(action));
 }
 void Node::BeginOperation(const std::string& text, bool append) {
     if (graph_ != nullptr && !prototype_) graph_->BeginOperation(text, append);
@@ -233,7 +238,9 @@ void Node::InvalidateBinding() {
 
 namespace {
 
-bool SameState(const Relation& r) { return r.Source->IsPrototype() == r.Target->IsPrototype(); }
+bool SameState(const Relation& r) {
+    return r.Source->IsPrototype() == r.Target->IsPrototype();
+}
 
 // One node being expanded: the next relation to look at and the ends of the
 // accepted relation still to visit (source first, then target).

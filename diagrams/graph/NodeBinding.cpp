@@ -20,9 +20,9 @@ NodeBindingPtr NodeBinding::NewIsolatedTargetNode(Graph& sourceGraph, Node& targ
 }
 
 std::string NodeBinding::ToString() const {
-    static const char* const kCases[] = {"InnerGraphNodes",   "EquivalentNodes", "InequivalentNodes",
-                                         "UnrelatedNodes",    "DelayedNodes",    "IsolatedSourceNode",
-                                         "IsolatedTargetNode"};
+    static const char* const kCases[] = {
+        "InnerGraphNodes", "EquivalentNodes",    "InequivalentNodes", "UnrelatedNodes",
+        "DelayedNodes",    "IsolatedSourceNode", "IsolatedTargetNode"};
     std::string text = kCases[static_cast<int>(tag_)];
     text += " (";
     text += sourceNode_ != nullptr ? sourceNode_->Id() : graph_->Id();

@@ -22,13 +22,17 @@ enum class NodeBindingTag {
 class NodeBinding {
 public:
     // The two-node cases: the node of the source side, then of the target side.
-    static std::shared_ptr<const NodeBinding> NewPair(NodeBindingTag tag, Node& source, Node& target);
-    static std::shared_ptr<const NodeBinding> NewIsolatedSourceNode(Node& source, Graph& targetGraph);
-    static std::shared_ptr<const NodeBinding> NewIsolatedTargetNode(Graph& sourceGraph, Node& target);
+    static std::shared_ptr<const NodeBinding> NewPair(NodeBindingTag tag, Node& source,
+                                                      Node& target);
+    static std::shared_ptr<const NodeBinding> NewIsolatedSourceNode(Node& source,
+                                                                    Graph& targetGraph);
+    static std::shared_ptr<const NodeBinding> NewIsolatedTargetNode(Graph& sourceGraph,
+                                                                    Node& target);
 
     NodeBindingTag Tag() const noexcept { return tag_; }
     bool IsIsolated() const noexcept {
-        return tag_ == NodeBindingTag::IsolatedSourceNode || tag_ == NodeBindingTag::IsolatedTargetNode;
+        return tag_ == NodeBindingTag::IsolatedSourceNode ||
+               tag_ == NodeBindingTag::IsolatedTargetNode;
     }
     // The source-side and target-side nodes; null where the case has a graph.
     Node* SourceNode() const noexcept { return sourceNode_; }

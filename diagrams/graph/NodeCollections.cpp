@@ -94,8 +94,12 @@ void GuardedChange(Graph& graph, const Relation& r, bool add) {
 bool NodeCollection::Contains(const Node& node) const {
     return !node.IsPrototype() && node.GraphOrNull() == graph_;
 }
-std::size_t NodeCollection::Count() const { return graph_->InternalNodes().Count(); }
-std::vector<Node*> NodeCollection::ToVector() const { return Listed(graph_->InternalNodes()); }
+std::size_t NodeCollection::Count() const {
+    return graph_->InternalNodes().Count();
+}
+std::vector<Node*> NodeCollection::ToVector() const {
+    return Listed(graph_->InternalNodes());
+}
 
 void NodeCollection::AddRange(const NodeRange& nodes) {
     if (nodes.empty()) return;
@@ -103,8 +107,8 @@ void NodeCollection::AddRange(const NodeRange& nodes) {
     g.AssertNoGraph(nodes);
     OperationScope<Graph> scope(g, GraphMessage::AddingNodeRange);
     if (g.IsLogging(OperationLevel::OuterLevel))
-        g.Log(std::make_shared<NodeOuterGraphOpSourceOperation>(std::vector<Relation>{},
-                                                                NodeOuterGraphOp::AddGraph, nodes, g));
+        g.Log(std::make_shared<NodeOuterGraphOpSourceOperation>(
+            std::vector<Relation>{}, NodeOuterGraphOp::AddGraph, nodes, g));
     {
         SuspensionScope<Graph> suspension(g, OperationLevel::InnerLevel);
         NodeRangeEventArgs e(nodes);
@@ -126,8 +130,8 @@ void NodeCollection::AddGraph(const NodeRange& nodes, const std::vector<Relation
     g.AssertNoGraph(nodes);
     OperationScope<Graph> scope(g, GraphMessage::AddingNodeGraph);
     if (g.IsLogging(OperationLevel::OuterLevel))
-        g.Log(std::make_shared<NodeOuterGraphOpSourceOperation>(relations, NodeOuterGraphOp::AddGraph,
-                                                                nodes, g));
+        g.Log(std::make_shared<NodeOuterGraphOpSourceOperation>(
+            relations, NodeOuterGraphOp::AddGraph, nodes, g));
     {
         SuspensionScope<Graph> suspension(g, OperationLevel::InnerLevel);
         NodeRangeEventArgs e(nodes);
@@ -206,8 +210,8 @@ void NodeCollection::RemoveRange(const NodeRange& nodes) {
         if (Contains(*n)) contained.push_back(n);
     if (contained.empty()) return;
     RangeTag tag(contained);
-    DeletingManager::Delete(*graph_, Raw(contained),
-                            [&tag](const Node& n) { return tag.Has(n); }, false);
+    DeletingManager::Delete(
+        *graph_, Raw(contained), [&tag](const Node& n) { return tag.Has(n); }, false);
 }
 
 void NodeCollection::RemoveGraph(const NodeRange& nodes) {
@@ -235,7 +239,9 @@ void NodeCollection::RemoveGraph(const NodeRange& nodes) {
     scope.End();
 }
 
-void NodeCollection::Clear() { RemoveGraph(Shared(ToVector())); }
+void NodeCollection::Clear() {
+    RemoveGraph(Shared(ToVector()));
+}
 
 void NodeCollection::Select() {
     NodeRange unselected;
@@ -258,8 +264,8 @@ NodeCollection::Transform() const {
     auto byId = std::make_shared<std::unordered_map<std::string, Node*>>();
     for (Node* n : ToVector())
         if (!byId->emplace(n->Id(), n).second)
-            throw Base::ArgumentException("An item with the same key has already been added. Key: " +
-                                          n->Id());
+            throw Base::ArgumentException(
+                "An item with the same key has already been added. Key: " + n->Id());
     return {[byId](const std::string& id) { return byId->count(id) != 0; },
             [byId](const std::string& id) -> Node* {
                 auto it = byId->find(id);
@@ -360,19 +366,27 @@ void SelectedNodeCollection::RemoveSeq(const NodeRange& nodes) {
     if (nodes.empty()) return;
     graph_->TriggerSelectedNodeRangeRemoved(NodeRangeEventArgs(nodes));
 }
-void SelectedNodeCollection::Clear() { RemoveSeq(Shared(ToVector())); }
-void SelectedNodeCollection::Delete() { graph_->Nodes().RemoveRange(Shared(ToVector())); }
+void SelectedNodeCollection::Clear() {
+    RemoveSeq(Shared(ToVector()));
+}
+void SelectedNodeCollection::Delete() {
+    graph_->Nodes().RemoveRange(Shared(ToVector()));
+}
 
 // ---- PrototypeCollection ----
 
 bool PrototypeCollection::Contains(const Node& node) const {
     return node.IsPrototype() && node.GraphOrNull() == graph_;
 }
-std::size_t PrototypeCollection::Count() const { return graph_->InternalPrototypes().Count(); }
+std::size_t PrototypeCollection::Count() const {
+    return graph_->InternalPrototypes().Count();
+}
 std::vector<Node*> PrototypeCollection::ToVector() const {
     return Listed(graph_->InternalPrototypes());
 }
-void PrototypeCollection::Add(Node& node) { AddRange({node.shared_from_this()}); }
+void PrototypeCollection::Add(Node& node) {
+    AddRange({node.shared_from_this()});
+}
 
 void PrototypeCollection::AddRange(const NodeRange& nodes) {
     if (nodes.empty()) return;
@@ -415,8 +429,8 @@ void PrototypeCollection::RemoveRange(const NodeRange& nodes) {
         if (Contains(*n)) contained.push_back(n);
     if (contained.empty()) return;
     RangeTag tag(contained);
-    DeletingManager::Delete(*graph_, Raw(contained),
-                            [&tag](const Node& n) { return tag.Has(n); }, true);
+    DeletingManager::Delete(
+        *graph_, Raw(contained), [&tag](const Node& n) { return tag.Has(n); }, true);
 }
 
 void PrototypeCollection::RemoveGraph(const NodeRange& nodes) {
@@ -437,7 +451,9 @@ void PrototypeCollection::RemoveGraph(const NodeRange& nodes) {
     g.TriggerNodeRangeUnprototyped(e);
 }
 
-void PrototypeCollection::Clear() { RemoveGraph(Shared(ToVector())); }
+void PrototypeCollection::Clear() {
+    RemoveGraph(Shared(ToVector()));
+}
 
 // ---- SelectedPrototypeCollection ----
 
@@ -463,6 +479,8 @@ void SelectedPrototypeCollection::RemoveSeq(const NodeRange& nodes) {
     if (nodes.empty()) return;
     graph_->TriggerSelectedPrototypeRangeRemoved(NodeRangeEventArgs(nodes));
 }
-void SelectedPrototypeCollection::Clear() { RemoveSeq(Shared(ToVector())); }
+void SelectedPrototypeCollection::Clear() {
+    RemoveSeq(Shared(ToVector()));
+}
 
 }  // namespace Corvanta::Diagrams::Graphs

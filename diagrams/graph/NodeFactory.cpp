@@ -5,9 +5,13 @@
 
 namespace Corvanta::Diagrams::Graphs {
 
-std::string NodeFactory::genId() { return Id::Gen(); }
+std::string NodeFactory::genId() {
+    return Id::Gen();
+}
 
-NodePtr NodeFactory::Create() const { return Create(genId()); }
+NodePtr NodeFactory::Create() const {
+    return Create(genId());
+}
 
 NodePtr NodeFactory::Create(const std::string& id) const {
     NodePtr node = UnsafeCreate(id);

@@ -15,7 +15,9 @@ std::map<std::string, const NodeFactory*>& Factories() {
     return factories;
 }
 
-void Register(const NodeFactory& factory) { Factories()[factory.QualifiedName()] = &factory; }
+void Register(const NodeFactory& factory) {
+    Factories()[factory.QualifiedName()] = &factory;
+}
 
 }  // namespace NodeRegistry
 

@@ -39,9 +39,9 @@ std::string_view ElementName(RelationType type) {
 }
 
 std::optional<RelationType> RelationTypeOfElement(std::string_view element) {
-    for (RelationType t : {RelationType::Composition, RelationType::Aggregation,
-                           RelationType::Additive, RelationType::Association,
-                           RelationType::Reference})
+    for (RelationType t :
+         {RelationType::Composition, RelationType::Aggregation, RelationType::Additive,
+          RelationType::Association, RelationType::Reference})
         if (ElementName(t) == element) return t;
     return std::nullopt;
 }
@@ -85,7 +85,9 @@ std::size_t Relation::Hash() const noexcept {
     return h * 31 + std::hash<const void*>()(Target);
 }
 
-void Relation::Add() const { Source->Relations().Add(*this); }
+void Relation::Add() const {
+    Source->Relations().Add(*this);
+}
 
 bool Relation::Remove() const {
     RelationCollection& s = Source->Relations();

@@ -10,7 +10,13 @@ namespace Corvanta::Diagrams::Graphs {
 
 class Node;
 
-enum class RelationType { Composition = 0, Aggregation = 1, Additive = 2, Association = 3, Reference = 4 };
+enum class RelationType {
+    Composition = 0,
+    Aggregation = 1,
+    Additive = 2,
+    Association = 3,
+    Reference = 4
+};
 
 // "Composition" and so on.
 std::string_view ToString(RelationType type);

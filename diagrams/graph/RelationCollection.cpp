@@ -54,7 +54,9 @@ void RelationCollection::Add(const Relation& relation) {
     scope.End();
 }
 
-bool RelationCollection::Remove(const Relation& relation) { return RemoveDeactivated(relation); }
+bool RelationCollection::Remove(const Relation& relation) {
+    return RemoveDeactivated(relation);
+}
 
 void RelationCollection::Clear() {
     NodePtr keep = owner_->shared_from_this();

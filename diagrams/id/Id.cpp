@@ -16,8 +16,8 @@ struct Source {
     std::mt19937_64 engine;
     Source() {
         std::random_device device;
-        std::seed_seq seed{device(), device(), device(), device(), device(), device(), device(),
-                           device()};
+        std::seed_seq seed{device(), device(), device(), device(),
+                           device(), device(), device(), device()};
         engine.seed(seed);
     }
 };

@@ -15,14 +15,19 @@ void OperationContext::Clear() {
     info_.clear();
 }
 
-void OperationContext::AddActivity(const std::string& id, std::shared_ptr<IOperationElement> element) {
+void OperationContext::AddActivity(const std::string& id,
+                                   std::shared_ptr<IOperationElement> element) {
     if (!active_.emplace(id, std::move(element)).second)
-        throw Base::ArgumentException("An item with the same key has already been added. Key: " + id);
+        throw Base::ArgumentException("An item with the same key has already been added. Key: " +
+                                      id);
 }
 
-void OperationContext::RemoveActivity(const std::string& id) { active_.erase(id); }
+void OperationContext::RemoveActivity(const std::string& id) {
+    active_.erase(id);
+}
 
-void OperationContext::AddReference(const std::string& id, std::shared_ptr<IOperationElement> element) {
+void OperationContext::AddReference(const std::string& id,
+                                    std::shared_ptr<IOperationElement> element) {
     // Every change is journalled, so that a failure further up the chain of
     // parents takes back what the steps below it did.
     std::vector<std::function<void()>> undo;
@@ -46,9 +51,8 @@ void OperationContext::AddReference(const std::string& id, std::shared_ptr<IOper
                 info.ParentId = parent->Id();
                 undo.push_back([this, at] { info_.at(at).ParentId.reset(); });
             } else {
-                OperationElementInfo info{at, parent ? std::optional<std::string>(parent->Id())
-                                                     : std::nullopt,
-                                          1};
+                OperationElementInfo info{
+                    at, parent ? std::optional<std::string>(parent->Id()) : std::nullopt, 1};
                 if (referenced_.count(at) != 0)
                     throw Base::ArgumentException(
                         "An item with the same key has already been added. Key: " + at);

@@ -10,16 +10,21 @@ bool checkActivity(OperationLevel level, const std::string& id, const IOperation
     return false;
 }
 
-std::shared_ptr<IOperationElement> GetActive(const IOperationContext& context, const std::string& id) {
+std::shared_ptr<IOperationElement> GetActive(const IOperationContext& context,
+                                             const std::string& id) {
     auto element = context.FindActive(id);
-    if (!element) throw Base::KeyNotFoundException("The given key '" + id + "' was not present in the dictionary.");
+    if (!element)
+        throw Base::KeyNotFoundException("The given key '" + id +
+                                         "' was not present in the dictionary.");
     return element;
 }
 
 std::shared_ptr<IOperationElement> GetReferenced(const IOperationContext& context,
                                                  const std::string& id) {
     auto element = context.FindReferenced(id);
-    if (!element) throw Base::KeyNotFoundException("The given key '" + id + "' was not present in the dictionary.");
+    if (!element)
+        throw Base::KeyNotFoundException("The given key '" + id +
+                                         "' was not present in the dictionary.");
     return element;
 }
 

@@ -65,7 +65,8 @@ public:
 class IOperationContext : public std::enable_shared_from_this<IOperationContext> {
 public:
     virtual ~IOperationContext() = default;
-    virtual void AddReference(const std::string& id, std::shared_ptr<IOperationElement> element) = 0;
+    virtual void AddReference(const std::string& id,
+                              std::shared_ptr<IOperationElement> element) = 0;
     virtual void RemoveReference(const std::string& id) = 0;
     virtual void AddActivity(const std::string& id, std::shared_ptr<IOperationElement> element) = 0;
     virtual void RemoveActivity(const std::string& id) = 0;
@@ -103,7 +104,8 @@ namespace OperationContextModule {
 bool checkActivity(OperationLevel level, const std::string& id, const IOperationContext& context);
 // The active or referenced element of that id; KeyNotFoundException when
 // there is none.
-std::shared_ptr<IOperationElement> GetActive(const IOperationContext& context, const std::string& id);
+std::shared_ptr<IOperationElement> GetActive(const IOperationContext& context,
+                                             const std::string& id);
 std::shared_ptr<IOperationElement> GetReferenced(const IOperationContext& context,
                                                  const std::string& id);
 }  // namespace OperationContextModule

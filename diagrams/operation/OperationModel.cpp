@@ -12,7 +12,8 @@ namespace {
 
 class BeginUndoableOperation : public IUndoableOperation {
 public:
-    BeginUndoableOperation(bool append, std::string text) : append_(append), text_(std::move(text)) {}
+    BeginUndoableOperation(bool append, std::string text)
+        : append_(append), text_(std::move(text)) {}
     void Undo(OperationLevel, OperationMode) override {}
     void Redo(OperationLevel, OperationMode) override {}
     bool IsAppended() const override { return append_; }
@@ -80,7 +81,8 @@ void OperationActionLogger::Log(std::shared_ptr<ISourceOperation> operation) {
         return;
     }
     if (auto* end = dynamic_cast<EndSourceOperation*>(operation.get())) {
-        Log(std::shared_ptr<Actions::IAction>(std::make_shared<Actions::CloseAction>(end->IsPrepend())));
+        Log(std::shared_ptr<Actions::IAction>(
+            std::make_shared<Actions::CloseAction>(end->IsPrepend())));
         return;
     }
     if (dynamic_cast<CancelSourceOperation*>(operation.get()) != nullptr) {
@@ -133,7 +135,9 @@ void SourceOperationRegister::EndOperation(bool prepend) {
     Log(std::make_shared<EndSourceOperation>(prepend));
 }
 
-void SourceOperationRegister::CancelOperation() { Log(std::make_shared<CancelSourceOperation>()); }
+void SourceOperationRegister::CancelOperation() {
+    Log(std::make_shared<CancelSourceOperation>());
+}
 
 void OperationActionRegister::LogAction(std::shared_ptr<Actions::IAction> action) {
     if (IsLogging(OperationLevel::InnerLevel)) actionLogger_->Log(std::move(action));
@@ -153,8 +157,12 @@ void OperationAction::Redo() {
         operation_->Redo(OperationLevel::OuterLevel, OperationMode::ForegroundMode);
 }
 
-void OperationAction::Include(IAction&) { throw Exception("Not Supported Operation"); }
-void OperationAction::Modify(IAction&) { throw Exception("Not Supported Operation"); }
+void OperationAction::Include(IAction&) {
+    throw Exception("Not Supported Operation");
+}
+void OperationAction::Modify(IAction&) {
+    throw Exception("Not Supported Operation");
+}
 
 void OperationAction::Dispose() {
     if (disposed_) return;

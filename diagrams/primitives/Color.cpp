@@ -59,8 +59,8 @@ std::size_t Color::Hash() const noexcept {
 }
 
 int DashStyle::CompareTo(const DashStyle& other) const noexcept {
-    auto c = std::lexicographical_compare_three_way(dash_.begin(), dash_.end(),
-                                                    other.dash_.begin(), other.dash_.end());
+    auto c = std::lexicographical_compare_three_way(dash_.begin(), dash_.end(), other.dash_.begin(),
+                                                    other.dash_.end());
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
@@ -92,23 +92,45 @@ const Named& TheNamed() {
 }  // namespace
 
 namespace ColorModule {
-const ColorPtr& White() { return TheNamed().white; }
-const ColorPtr& Black() { return TheNamed().black; }
-const ColorPtr& Red() { return TheNamed().red; }
-const ColorPtr& Green() { return TheNamed().green; }
-const ColorPtr& Blue() { return TheNamed().blue; }
-const ColorPtr& Gray() { return TheNamed().gray; }
-const ColorPtr& LightGray() { return TheNamed().lightGray; }
-const ColorPtr& Background() { return TheNamed().background; }
+const ColorPtr& White() {
+    return TheNamed().white;
+}
+const ColorPtr& Black() {
+    return TheNamed().black;
+}
+const ColorPtr& Red() {
+    return TheNamed().red;
+}
+const ColorPtr& Green() {
+    return TheNamed().green;
+}
+const ColorPtr& Blue() {
+    return TheNamed().blue;
+}
+const ColorPtr& Gray() {
+    return TheNamed().gray;
+}
+const ColorPtr& LightGray() {
+    return TheNamed().lightGray;
+}
+const ColorPtr& Background() {
+    return TheNamed().background;
+}
 }  // namespace ColorModule
 
 namespace DashStyleModule {
-const DashStylePtr& Solid() { return TheNamed().solid; }
-const DashStylePtr& Dot() { return TheNamed().dot; }
+const DashStylePtr& Solid() {
+    return TheNamed().solid;
+}
+const DashStylePtr& Dot() {
+    return TheNamed().dot;
+}
 }  // namespace DashStyleModule
 
 namespace HatchStyleModule {
-const HatchStylePtr& Solid() { return TheNamed().hatch; }
+const HatchStylePtr& Solid() {
+    return TheNamed().hatch;
+}
 }  // namespace HatchStyleModule
 
 }  // namespace Corvanta::Diagrams::Primitives

@@ -41,8 +41,8 @@ const ColorPtr& Black();
 const ColorPtr& Red();
 const ColorPtr& Green();
 const ColorPtr& Blue();
-const ColorPtr& Gray();       // 128/255 each
-const ColorPtr& LightGray();  // 211/255 each
+const ColorPtr& Gray();        // 128/255 each
+const ColorPtr& LightGray();   // 211/255 each
 const ColorPtr& Background();  // 227/255, 240/255, 251/255
 }  // namespace ColorModule
 

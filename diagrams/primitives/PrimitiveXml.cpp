@@ -35,7 +35,8 @@ auto PartsBody(std::array<const char*, N> names, Build build)
         };
         XmlReader<Unit> child = part(names[0], 0);
         for (std::size_t i = 1; i < N; ++i) child = std::move(child) | part(names[i], i);
-        return Bind(Contents(std::move(child)), [parts, build](Unit) { return Return(build(*parts)); });
+        return Bind(Contents(std::move(child)),
+                    [parts, build](Unit) { return Return(build(*parts)); });
     });
 }
 
@@ -48,10 +49,9 @@ XmlReader<ColorPtr> ColorBody() {
 }  // namespace
 
 const XmlReader<Geometric::Rect>& ReadRectContents() {
-    static const XmlReader<Geometric::Rect> reader =
-        PartsBody<4>({"x", "y", "width", "height"}, [](const std::array<double, 4>& p) {
-            return Geometric::Rect(p[0], p[1], p[2], p[3]);
-        });
+    static const XmlReader<Geometric::Rect> reader = PartsBody<4>(
+        {"x", "y", "width", "height"},
+        [](const std::array<double, 4>& p) { return Geometric::Rect(p[0], p[1], p[2], p[3]); });
     return reader;
 }
 
@@ -116,9 +116,9 @@ const XmlReader<HatchStylePtr>& ReadHatchStyle() {
 }
 
 const XmlReader<HatchStylePtr>& ReadLegacyHatchStyle() {
-    static const XmlReader<HatchStylePtr> reader = Elem(
-        "hatch-style",
-        Delay([] { return Return(std::make_shared<const Primitives::HatchStyle>()); }));
+    static const XmlReader<HatchStylePtr> reader =
+        Elem("hatch-style",
+             Delay([] { return Return(std::make_shared<const Primitives::HatchStyle>()); }));
     return reader;
 }
 

@@ -40,14 +40,16 @@ XmlReader<std::optional<std::string>> Attr(std::string name) {
 }
 
 const XmlReader<std::string>& InnerXml() {
-    static const XmlReader<std::string> reader(
-        [](XmlStream& s) { return XmlResult<std::string>::NewSuccessWithEffect(s.ReadInnerXml()); });
+    static const XmlReader<std::string> reader([](XmlStream& s) {
+        return XmlResult<std::string>::NewSuccessWithEffect(s.ReadInnerXml());
+    });
     return reader;
 }
 
 const XmlReader<std::string>& OuterXml() {
-    static const XmlReader<std::string> reader(
-        [](XmlStream& s) { return XmlResult<std::string>::NewSuccessWithEffect(s.ReadOuterXml()); });
+    static const XmlReader<std::string> reader([](XmlStream& s) {
+        return XmlResult<std::string>::NewSuccessWithEffect(s.ReadOuterXml());
+    });
     return reader;
 }
 
@@ -103,8 +105,7 @@ template XmlReader<std::string> Elem<std::string>(std::string, XmlReader<std::st
 template XmlReader<double> Elem<double>(std::string, XmlReader<double>);
 template XmlReader<std::int32_t> Elem<std::int32_t>(std::string, XmlReader<std::int32_t>);
 template XmlReader<Unit> Skip<Unit>();
-template XmlReader<std::vector<std::int32_t>> SelectContents<std::int32_t>(
-    XmlReader<std::int32_t>);
+template XmlReader<std::vector<std::int32_t>> SelectContents<std::int32_t>(XmlReader<std::int32_t>);
 template XmlReader<std::vector<double>> SelectContents<double>(XmlReader<double>);
 }  // namespace XmlReaderModule
 

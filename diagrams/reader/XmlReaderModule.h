@@ -166,21 +166,21 @@ template <class T, class K>
 auto bindXR(XmlReader<T> reader, K continuation) -> std::invoke_result_t<K&, T> {
     using Next = std::invoke_result_t<K&, T>;
     using U = typename Next::ValueType;
-    return Next([reader = std::move(reader),
-                 continuation = std::move(continuation)](XmlStream& s) mutable {
-        XmlResult<T> a = reader(s);
-        switch (a.Tag()) {
-            case XmlResultTag::Skip:
-                return XmlResult<U>::Skip();
-            case XmlResultTag::Success:
-                return continuation(std::move(a).Value())(s);
-            case XmlResultTag::SuccessWithEffect:
-                break;
-        }
-        XmlResult<U> b = continuation(std::move(a).Value())(s);
-        if (b.IsSuccess()) return XmlResult<U>::NewSuccessWithEffect(std::move(b).Value());
-        return b;
-    });
+    return Next(
+        [reader = std::move(reader), continuation = std::move(continuation)](XmlStream& s) mutable {
+            XmlResult<T> a = reader(s);
+            switch (a.Tag()) {
+                case XmlResultTag::Skip:
+                    return XmlResult<U>::Skip();
+                case XmlResultTag::Success:
+                    return continuation(std::move(a).Value())(s);
+                case XmlResultTag::SuccessWithEffect:
+                    break;
+            }
+            XmlResult<U> b = continuation(std::move(a).Value())(s);
+            if (b.IsSuccess()) return XmlResult<U>::NewSuccessWithEffect(std::move(b).Value());
+            return b;
+        });
 }
 
 template <class U>

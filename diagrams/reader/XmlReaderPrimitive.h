@@ -31,8 +31,8 @@ auto ReadOptionItems(F convert)
     using T = std::invoke_result_t<F&, std::string>;
     using List = std::optional<std::vector<T>>;
     using namespace XmlReaderModule;
-    auto none = Elem("no-items", XmlReaderBuilder::Delay(
-                                     [] { return XmlReaderBuilder::Return(List()); }));
+    auto none =
+        Elem("no-items", XmlReaderBuilder::Delay([] { return XmlReaderBuilder::Return(List()); }));
     auto some = Map([](std::vector<T> items) { return List(std::move(items)); },
                     Elem("items", SelectContents(Elem("item", Map(std::move(convert), Text())))));
     return std::move(none) | std::move(some);

@@ -66,7 +66,9 @@ const FuzzFactory& TheFactory() {
     static const FuzzFactory factory;
     return factory;
 }
-const NodeFactory& FuzzNode::Factory() const { return TheFactory(); }
+const NodeFactory& FuzzNode::Factory() const {
+    return TheFactory();
+}
 
 std::string Written(Graph& graph) {
     std::string out;
@@ -96,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string before = Written(*graph);
     try {
         auto stream = XmlStream::FromString(text);
-        XmlReaderModule::Run(stream, legacy ? GraphReader::loadLegacy(*graph) : GraphReader::load(*graph));
+        XmlReaderModule::Run(stream,
+                             legacy ? GraphReader::loadLegacy(*graph) : GraphReader::load(*graph));
     } catch (const Base::Exception&) {
         // Refused while reading: nothing may have changed.  (An error of the
         // apply step, after the whole element was read, is not expected

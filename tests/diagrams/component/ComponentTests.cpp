@@ -42,7 +42,9 @@ public:
     Base::Subscription sub;
 };
 
-NodePtr BoxFactory::UnsafeCreate(const std::string& id) const { return std::make_shared<BoxNode>(id); }
+NodePtr BoxFactory::UnsafeCreate(const std::string& id) const {
+    return std::make_shared<BoxNode>(id);
+}
 
 std::string Written(const Node& node) {
     std::string out;
@@ -57,7 +59,8 @@ std::string Written(const Node& node) {
 TEST(ComponentTest, ReallocatingToTheSameBoundsRaisesReallocatedOnly) {
     auto box = std::static_pointer_cast<BoxNode>(TheBoxFactory().Create());
     std::vector<std::string> events;
-    auto s1 = box->geometry.BoundsChanged().Subscribe([&](Geometric::IBounded&) { events.push_back("bounds"); });
+    auto s1 = box->geometry.BoundsChanged().Subscribe(
+        [&](Geometric::IBounded&) { events.push_back("bounds"); });
     auto s2 = box->geometry.Reallocated().Subscribe(
         [&](GeometricComponent&, AllocateEventArgs&) { events.push_back("reallocated"); });
     auto graph = std::make_shared<Graph>("g");

@@ -55,19 +55,23 @@ TEST_F(DeletingCopyingTest, AggregatedNodeGoesWhenAllItsHoldersGo) {
 
 TEST_F(DeletingCopyingTest, CopyingFollowsAssociationsFromTheSourceOnly) {
     Add({Relation(Desc(RelationType::Association), *a, *b)});
-    auto onlyTarget = CopyingManager::Copy(*graph, {b.get()}, [&](const Node& n) { return &n == b.get(); });
+    auto onlyTarget =
+        CopyingManager::Copy(*graph, {b.get()}, [&](const Node& n) { return &n == b.get(); });
     ASSERT_EQ(onlyTarget.first.size(), 1u);
     EXPECT_NE(onlyTarget.first[0]->Id(), "b");
     EXPECT_TRUE(onlyTarget.second.empty());
-    auto fromSource = CopyingManager::Copy(*graph, {a.get()}, [&](const Node& n) { return &n == a.get(); });
+    auto fromSource =
+        CopyingManager::Copy(*graph, {a.get()}, [&](const Node& n) { return &n == a.get(); });
     EXPECT_EQ(fromSource.first.size(), 2u);
     ASSERT_EQ(fromSource.second.size(), 1u);  // once, when the second end was copied
 }
 
 TEST_F(DeletingCopyingTest, CopiesKeepContentsAndGetNewIds) {
     a->value = 7;
-    Add({Relation(Desc(RelationType::Composition), *a, *b), Relation(Desc(RelationType::Composition), *b, *a)});
-    auto [copies, relations] = CopyingManager::Copy(*graph, {a.get(), b.get()}, [](const Node&) { return true; });
+    Add({Relation(Desc(RelationType::Composition), *a, *b),
+         Relation(Desc(RelationType::Composition), *b, *a)});
+    auto [copies, relations] =
+        CopyingManager::Copy(*graph, {a.get(), b.get()}, [](const Node&) { return true; });
     ASSERT_EQ(copies.size(), 2u);
     EXPECT_EQ(relations.size(), 2u);
     for (const auto& copy : copies) {
@@ -112,7 +116,8 @@ TEST(DeletingLongChainTest, DeletingAndCopyingALongChainOfParts) {
     std::vector<Relation> relations;
     for (int i = 0; i < kLength; ++i) {
         nodes.push_back(MakeNode("n" + std::to_string(i)));
-        if (i > 0) relations.emplace_back(Desc(RelationType::Composition), *nodes[i - 1], *nodes[i]);
+        if (i > 0)
+            relations.emplace_back(Desc(RelationType::Composition), *nodes[i - 1], *nodes[i]);
     }
     graph->Nodes().AddGraph(nodes, relations);
     auto [copies, copied] =

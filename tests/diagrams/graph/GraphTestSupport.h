@@ -41,14 +41,17 @@ public:
     }
 };
 
-inline const NodeFactory& TestNode::Factory() const { return TestFactory::Instance(); }
+inline const NodeFactory& TestNode::Factory() const {
+    return TestFactory::Instance();
+}
 
 inline std::shared_ptr<TestNode> MakeNode(const std::string& id) {
     return std::make_shared<TestNode>(id);
 }
 
 // Records the calls of the graph as lines of text.
-class RecordingRegister : public Operations::IOperationActionRegister, public Actions::IActionLogger {
+class RecordingRegister : public Operations::IOperationActionRegister,
+                          public Actions::IActionLogger {
 public:
     bool logging[2] = {true, true};
     int suspended[2] = {0, 0};
@@ -109,7 +112,8 @@ public:
         active[id] = std::move(e);
     }
     void RemoveActivity(const std::string& id) override { active.erase(id); }
-    std::shared_ptr<Operations::IOperationElement> FindActive(const std::string& id) const override {
+    std::shared_ptr<Operations::IOperationElement> FindActive(
+        const std::string& id) const override {
         auto it = active.find(id);
         return it == active.end() ? nullptr : it->second;
     }

@@ -145,10 +145,12 @@ TEST_F(GraphTest, CardinalityIsKeptAtBothEnds) {
     graph->SetOperationActionRegister(reg);
     graph->Nodes().AddRange({a, b, c, x});
     std::vector<std::string> order;
-    subs.push_back(a->Relations().RelationRemoved().Subscribe(
-        [&](const RelationEventArgs& e) { order.push_back("removed " + e.GetRelation().Target->Id()); }));
-    subs.push_back(a->Relations().RelationAdded().Subscribe(
-        [&](const RelationEventArgs& e) { order.push_back("added " + e.GetRelation().Target->Id()); }));
+    subs.push_back(a->Relations().RelationRemoved().Subscribe([&](const RelationEventArgs& e) {
+        order.push_back("removed " + e.GetRelation().Target->Id());
+    }));
+    subs.push_back(a->Relations().RelationAdded().Subscribe([&](const RelationEventArgs& e) {
+        order.push_back("added " + e.GetRelation().Target->Id());
+    }));
     reg->calls.clear();
     // Asked through the less busy end and through the busier one alike.
     Relation(d, *a, *c).Add();
@@ -176,8 +178,9 @@ TEST_F(GraphTest, ARelationToANodeOutsideBringsItIn) {
 }
 
 TEST_F(GraphTest, FailuresCarryTheirTexts) {
-    EXPECT_EQ(ErrorOf([&] { a->Relations().Add(Relation(Desc(RelationType::Association), *b, *c)); }),
-              "Invalid relation");
+    EXPECT_EQ(
+        ErrorOf([&] { a->Relations().Add(Relation(Desc(RelationType::Association), *b, *c)); }),
+        "Invalid relation");
     EXPECT_EQ(ErrorOf([&] { a->SetIsSelected(true); }), "The graph is not set");
     EXPECT_EQ(ErrorOf([&] { a->SetIsPrototype(false); }), "The graph is not set");
     EXPECT_EQ(ErrorOf([&] { a->SetIsAttached(true); }), "The node must be attached to the graph");
@@ -185,8 +188,9 @@ TEST_F(GraphTest, FailuresCarryTheirTexts) {
     graph->Nodes().AddRange({a});
     EXPECT_EQ(ErrorOf([&] { a->SetIsPrototype(true); }), "Cannot become prototype");
     EXPECT_EQ(ErrorOf([&] { graph->Nodes().AddPrototypeRange({a}); }), "Prototype required");
-    EXPECT_EQ(ErrorOf([&] { DeletingTracer::Delete(Desc(RelationType::Association), a.get(), b.get()); }),
-              "Illegal relation");
+    EXPECT_EQ(
+        ErrorOf([&] { DeletingTracer::Delete(Desc(RelationType::Association), a.get(), b.get()); }),
+        "Illegal relation");
     auto g1 = std::make_shared<Graph>("g1");
     auto g2 = std::make_shared<Graph>("g2");
     graph->SetBinding(BoundGraphs{g1.get(), g2.get()});
@@ -227,7 +231,8 @@ TEST_F(GraphTest, RefusedNameProbeChangesAndLogsNothing) {
     auto reg = std::make_shared<RecordingRegister>();
     graph->SetOperationActionRegister(reg);
     int changes = 0;
-    subs.push_back(graph->NameProbing([](void*, Names::NameProbeArgs& e) { e.SetIsAccepted(false); }));
+    subs.push_back(
+        graph->NameProbing([](void*, Names::NameProbeArgs& e) { e.SetIsAccepted(false); }));
     subs.push_back(graph->NameChanging([&](void*, const Names::NameChangeArgs&) { ++changes; },
                                        Names::NameChangeChannel::Group::Other));
     graph->SetName(Names::Name::FromText("Main"));
@@ -279,9 +284,12 @@ TEST_F(GraphTest, ContextLoadsNodesAndTheGraph) {
     std::vector<std::string> order;
     subs.push_back(graph->NodeRangeLoaded().Subscribe(
         [&](Graph&, const NodeRangeEventArgs& e) { order.push_back("nodes " + Ids(e.Nodes())); }));
-    subs.push_back(graph->PrototypeRangeLoaded().Subscribe(
-        [&](Graph&, const NodeRangeEventArgs& e) { order.push_back("prototypes " + Ids(e.Nodes())); }));
-    subs.push_back(graph->Loaded().Subscribe([&](Graph&, const EventArgs&) { order.push_back("graph"); }));
+    subs.push_back(
+        graph->PrototypeRangeLoaded().Subscribe([&](Graph&, const NodeRangeEventArgs& e) {
+            order.push_back("prototypes " + Ids(e.Nodes()));
+        }));
+    subs.push_back(
+        graph->Loaded().Subscribe([&](Graph&, const EventArgs&) { order.push_back("graph"); }));
     graph->SetActiveContext(context);
     EXPECT_EQ(order, (std::vector<std::string>{"nodes a", "prototypes b", "graph"}));
     EXPECT_EQ(a->ActiveContext(), context.get());

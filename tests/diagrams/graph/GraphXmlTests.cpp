@@ -8,11 +8,11 @@
 #include "basis/base/Errors.h"
 #include "basis/xml/XmlWriter.h"
 #include "diagrams/graph/Graph.h"
+#include "diagrams/graph/GraphTestSupport.h"
 #include "diagrams/graph/GraphXml.h"
 #include "diagrams/graph/ModelNode.h"
 #include "diagrams/graph/NodeRegistry.h"
 #include "diagrams/reader/XmlReaderPrimitive.h"
-#include "diagrams/graph/GraphTestSupport.h"
 
 namespace Corvanta::Diagrams::Graphs {
 namespace {
@@ -52,7 +52,9 @@ const ValueFactory& TheValueFactory() {
     static const ValueFactory factory;
     return factory;
 }
-const NodeFactory& ValueNode::Factory() const { return TheValueFactory(); }
+const NodeFactory& ValueNode::Factory() const {
+    return TheValueFactory();
+}
 
 std::string WriteGraph(Graph& graph) {
     std::string out;
@@ -107,9 +109,10 @@ TEST_F(GraphXmlTest, AttributesReadWithTheirDefaults) {
         const char* name;
         bool presentable;
     };
-    for (const Case& c : {Case{"", "Module", false}, Case{" text=\"\" presentable=\"true\"", "Module", true},
-                          Case{" text=\"A\" presentable=\"True\"", "A", false},
-                          Case{" text=\"B\" presentable=\"false\"", "B", false}}) {
+    for (const Case& c :
+         {Case{"", "Module", false}, Case{" text=\"\" presentable=\"true\"", "Module", true},
+          Case{" text=\"A\" presentable=\"True\"", "A", false},
+          Case{" text=\"B\" presentable=\"false\"", "B", false}}) {
         auto g = std::make_shared<Graph>("x");
         ReadGraph(*g, std::string("<graph guid=\"id\"") + c.attributes +
                           "><description>line</description></graph>");
@@ -129,15 +132,19 @@ TEST_F(GraphXmlTest, MalformedContentsAreRefusedAndChangeNothing) {
     };
     const Case cases[] = {
         {"<graph guid=\"g\"><relations><associate source-guid=\"a\" target-guid=\"a\" card=\"*:*\">"
-         "<name/></associate></relations><nodes>" + node + "</nodes></graph>",
+         "<name/></associate></relations><nodes>" +
+             node + "</nodes></graph>",
          "The given key 'a' was not present in the dictionary."},
-        {"<graph guid=\"g\"><nodes>" + node + "</nodes><relations><associate source-guid=\"a\" "
-         "target-guid=\"a\" card=\"2:1\"><name/></associate></relations></graph>",
+        {"<graph guid=\"g\"><nodes>" + node +
+             "</nodes><relations><associate source-guid=\"a\" "
+             "target-guid=\"a\" card=\"2:1\"><name/></associate></relations></graph>",
          "Illegal relation card 2:1"},
-        {"<graph guid=\"g\"><nodes>" + node + "</nodes><relations><associate source-guid=\"a\" "
-         "target-guid=\"a\" card=\"1:1\"/></relations></graph>",
+        {"<graph guid=\"g\"><nodes>" + node +
+             "</nodes><relations><associate source-guid=\"a\" "
+             "target-guid=\"a\" card=\"1:1\"/></relations></graph>",
          "Not found"},
-        {"<graph guid=\"g\"><nodes><node guid=\"b\" name=\"Corvanta.Test.Nothing\"/></nodes></graph>",
+        {"<graph guid=\"g\"><nodes><node guid=\"b\" "
+         "name=\"Corvanta.Test.Nothing\"/></nodes></graph>",
          "Not found node Corvanta.Test.Nothing"},
         {"<graph guid=\"g\"><nodes>" + node + node + "</nodes></graph>",
          "An item with the same key has already been added. Key: a"},
@@ -174,7 +181,8 @@ TEST_F(GraphXmlTest, LegacyDiagramsGetNewIdsAndRenamedDescriptors) {
     auto g = std::make_shared<Graph>("x");
     auto s = XmlStream::FromString(
         "<diagram text=\"Old\"><nodes><node id=\"1\" name=\"Corvanta.Test.Value\"/>"
-        "<node id=\"2\" name=\"Corvanta.Test.Value\"/></nodes><relations><associate source-id=\"1\" "
+        "<node id=\"2\" name=\"Corvanta.Test.Value\"/></nodes><relations><associate "
+        "source-id=\"1\" "
         "target-id=\"2\" card=\"*:1\"><name>Corvanta.SFM.AuxWithName</name></associate>"
         "</relations></diagram>");
     XmlReaderModule::Run(s, GraphReader::loadLegacy(*g));
@@ -194,15 +202,17 @@ TEST_F(GraphXmlTest, LegacyDiagramsGetNewIdsAndRenamedDescriptors) {
 TEST_F(GraphXmlTest, AGeneratedGraphRoundTrips) {
     std::mt19937 random(7);
     NodeRange nodes;
-    for (int i = 0; i < 300; ++i) nodes.push_back(Value(NodeFactory::genId(), static_cast<int>(random() % 1000) - 500));
+    for (int i = 0; i < 300; ++i)
+        nodes.push_back(Value(NodeFactory::genId(), static_cast<int>(random() % 1000) - 500));
     std::vector<Relation> relations;
     for (int i = 0; i < 400; ++i) {
         Node& s = *nodes[random() % nodes.size()];
         Node& t = *nodes[random() % nodes.size()];
-        relations.emplace_back(RelationDescriptor(RelationCardinality::ManyToMany,
-                                                  static_cast<RelationType>(random() % 5),
-                                                  random() % 3 == 0 ? "" : "r<&>" + std::to_string(i % 7)),
-                               s, t);
+        relations.emplace_back(
+            RelationDescriptor(RelationCardinality::ManyToMany,
+                               static_cast<RelationType>(random() % 5),
+                               random() % 3 == 0 ? "" : "r<&>" + std::to_string(i % 7)),
+            s, t);
     }
     graph->Nodes().AddGraph(nodes, relations);
     graph->SetName(Names::Name::FromText("Round trip"));
@@ -225,7 +235,8 @@ TEST_F(GraphXmlTest, AGeneratedGraphRoundTrips) {
         auto listed = [](const Node& n) {
             std::vector<std::string> out;
             for (const Relation& r : n.Relations())
-                out.push_back(r.Descriptor.ToString() + " " + r.Source->Id() + " " + r.Target->Id());
+                out.push_back(r.Descriptor.ToString() + " " + r.Source->Id() + " " +
+                              r.Target->Id());
             std::sort(out.begin(), out.end());
             return out;
         };
@@ -250,15 +261,19 @@ public:
     void SetName(const Names::Name&) override {}
     Names::INameSpace* NameSpace() const override { return nullptr; }
     Base::Subscription NameProbing(Names::NameProbeHandler) override { return {}; }
-    Base::Subscription NameChanging(Names::NameChangeHandler, Names::NameChangeChannel::Group) override {
+    Base::Subscription NameChanging(Names::NameChangeHandler,
+                                    Names::NameChangeChannel::Group) override {
         return {};
     }
-    Base::Subscription NameChanged(Names::NameChangeHandler, Names::NameChangeChannel::Group) override {
+    Base::Subscription NameChanged(Names::NameChangeHandler,
+                                   Names::NameChangeChannel::Group) override {
         return {};
     }
     Base::Subscription NameSpaceChanged(Names::NameEventHandler) override { return {}; }
     const IModelObject* ModelOrNull() const override { return this; }
-    void WriteModel(Xml::XmlWriter& writer) const override { writer.WriteElementString("auxiliary", text_); }
+    void WriteModel(Xml::XmlWriter& writer) const override {
+        writer.WriteElementString("auxiliary", text_);
+    }
     std::string ModelText() const override { return text_; }
 
 private:
@@ -288,9 +303,10 @@ TEST_F(GraphXmlTest, ModelSectionAndModelText) {
     auto w = Xml::XmlWriter::ToBuffer(xml);
     GraphWriter::WriteModel(w, *model);
     w.Close();
-    EXPECT_EQ(xml,
-              "<module text-id=\"Sales_model\">\r\n\t<description>first\r\n\r\nthird</description>\r\n"
-              "\t<elements>\r\n\t\t<auxiliary>x = 1;</auxiliary>\r\n\t</elements>\r\n</module>");
+    EXPECT_EQ(
+        xml,
+        "<module text-id=\"Sales_model\">\r\n\t<description>first\r\n\r\nthird</description>\r\n"
+        "\t<elements>\r\n\t\t<auxiliary>x = 1;</auxiliary>\r\n\t</elements>\r\n</module>");
     std::string plain;
     GraphWriter::WriteModel(plain, *graph);
     EXPECT_EQ(plain, "");

@@ -63,7 +63,8 @@ TEST_F(OperationModelTest, AnOuterInsertionWeighsTwentyPerNodeAndOnePerRelation)
     int after = 0;
     const auto& actions = history.Actions();
     for (std::size_t i = 0; i < actions.size(); ++i)
-        if (auto* op = dynamic_cast<OperationAction*>(actions[i].get()); op && op->Operation()->Weight() > 1) {
+        if (auto* op = dynamic_cast<OperationAction*>(actions[i].get());
+            op && op->Operation()->Weight() > 1) {
             ASSERT_FALSE(heavy);
             heavy = op->Operation();
             while (i + 1 < actions.size() &&
@@ -102,7 +103,8 @@ TEST_F(OperationModelTest, RegisterTellsWhichOperationsOpenAndCloseAStep) {
     std::vector<std::string> seen;
     auto sub = setup.Register->OperationLogged().Subscribe(
         [&](SourceOperationRegister&, const SourceOperationEventArgs& e) {
-            seen.push_back(std::string(e.IsOpening() ? "open" : "-") + (e.IsClosing() ? "/close" : "/-"));
+            seen.push_back(std::string(e.IsOpening() ? "open" : "-") +
+                           (e.IsClosing() ? "/close" : "/-"));
         });
     graph->SetIsPresentable(false);  // a lone operation
     setup.Register->BeginOperation("outer", false);
@@ -110,25 +112,32 @@ TEST_F(OperationModelTest, RegisterTellsWhichOperationsOpenAndCloseAStep) {
     graph->SetDescription("d");
     setup.Register->EndOperation(false);
     setup.Register->EndOperation(false);
-    EXPECT_EQ(seen, (std::vector<std::string>{"open/close", "open/-", "-/-", "-/-", "-/-", "-/close"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"open/close", "open/-", "-/-", "-/-", "-/-", "-/close"}));
     EXPECT_EQ(setup.Register->Begins(), 0);
 }
 
 TEST_F(OperationModelTest, ActivityChecksAndReplayLevels) {
-    EXPECT_FALSE(OperationContextModule::checkActivity(OperationLevel::OuterLevel, "nope", *setup.Context));
+    EXPECT_FALSE(
+        OperationContextModule::checkActivity(OperationLevel::OuterLevel, "nope", *setup.Context));
     EXPECT_EQ(ErrorOf([&] {
-                  OperationContextModule::checkActivity(OperationLevel::InnerLevel, "nope", *setup.Context);
+                  OperationContextModule::checkActivity(OperationLevel::InnerLevel, "nope",
+                                                        *setup.Context);
               }),
               "There is no active element nope");
     auto a = MakeNode("a"), b = MakeNode("b");
     graph->Nodes().AddRange({a, b});
     Relation r(Desc(RelationType::Association), *a, *b);
-    auto inner = RelationOpSourceOperation(r, RelationOp::AddRelation, false, true).CreateUndoable(*setup.Context);
-    EXPECT_EQ(ErrorOf([&] { inner->Redo(OperationLevel::OuterLevel, OperationMode::ForegroundMode); }),
-              "Illegal inner level");
-    auto both = RelationOpSourceOperation(r, RelationOp::AddRelation, true, true).CreateUndoable(*setup.Context);
-    EXPECT_EQ(ErrorOf([&] { both->Redo(OperationLevel::InnerLevel, OperationMode::ForegroundMode); }),
-              "Illegal outer level");
+    auto inner = RelationOpSourceOperation(r, RelationOp::AddRelation, false, true)
+                     .CreateUndoable(*setup.Context);
+    EXPECT_EQ(
+        ErrorOf([&] { inner->Redo(OperationLevel::OuterLevel, OperationMode::ForegroundMode); }),
+        "Illegal inner level");
+    auto both = RelationOpSourceOperation(r, RelationOp::AddRelation, true, true)
+                    .CreateUndoable(*setup.Context);
+    EXPECT_EQ(
+        ErrorOf([&] { both->Redo(OperationLevel::InnerLevel, OperationMode::ForegroundMode); }),
+        "Illegal outer level");
     inner->Redo(OperationLevel::InnerLevel, OperationMode::ForegroundMode);
     EXPECT_TRUE(r.IsContained());
     inner->Undo(OperationLevel::InnerLevel, OperationMode::ForegroundMode);
@@ -217,7 +226,9 @@ TEST(OperationActionTest, CannotMergeAndDisposesOnce) {
     action.Dispose();
     action.Dispose();
     EXPECT_EQ(op->disposed, 1);
-    EXPECT_EQ(ErrorOf([&] { CancelSourceOperation().CreateUndoable(*std::make_shared<OperationContext>("c")); }),
+    EXPECT_EQ(ErrorOf([&] {
+                  CancelSourceOperation().CreateUndoable(*std::make_shared<OperationContext>("c"));
+              }),
               "Operation Cancel is not supported");
 }
 

@@ -57,18 +57,18 @@ TEST(PrimitiveXmlTest, ColorChildrenInAnyOrderAndMissingAlphaIsZero) {
 TEST(PrimitiveXmlTest, ColorRoundTripsExactly) {
     for (const ColorPtr& c : {ColorModule::Gray(), ColorModule::Background(),
                               std::make_shared<const Color>(0.1, 1.0 / 3.0, -0.0, 1e-300)}) {
-        std::string xml = Written([&](Xml::XmlWriter& w) { XmlWriterPrimitive::WriteColor(*c, w); });
+        std::string xml =
+            Written([&](Xml::XmlWriter& w) { XmlWriterPrimitive::WriteColor(*c, w); });
         ColorPtr back = ReadFrom(xml, XmlReaderPrimitive::ReadColor());
         EXPECT_EQ(back->Red(), c->Red()) << xml;
         EXPECT_EQ(back->Green(), c->Green());
         EXPECT_EQ(back->Blue(), c->Blue());
         EXPECT_EQ(back->Alpha(), c->Alpha());
     }
-    EXPECT_EQ(Written([](Xml::XmlWriter& w) {
-                  XmlWriterPrimitive::WriteColor(*ColorModule::Red(), w);
-              }),
-              "\r\n\t<color>\r\n\t\t<r>1</r>\r\n\t\t<g>0</g>\r\n\t\t<b>0</b>\r\n\t\t<a>1</a>\r\n\t</"
-              "color>\r\n");
+    EXPECT_EQ(
+        Written([](Xml::XmlWriter& w) { XmlWriterPrimitive::WriteColor(*ColorModule::Red(), w); }),
+        "\r\n\t<color>\r\n\t\t<r>1</r>\r\n\t\t<g>0</g>\r\n\t\t<b>0</b>\r\n\t\t<a>1</a>\r\n\t</"
+        "color>\r\n");
 }
 
 TEST(PrimitiveXmlTest, OptionColor) {
@@ -76,20 +76,21 @@ TEST(PrimitiveXmlTest, OptionColor) {
               nullptr);
     EXPECT_EQ(*ReadFrom("<color><g>1</g></color>", XmlReaderPrimitive::ReadOptionColor()),
               Color(0, 1, 0, 0));
-    EXPECT_THROW(ReadFrom("<colour/>", XmlReaderPrimitive::ReadOptionColor()),
-                 Base::XmlException);
+    EXPECT_THROW(ReadFrom("<colour/>", XmlReaderPrimitive::ReadOptionColor()), Base::XmlException);
 }
 
 TEST(PrimitiveXmlTest, DashStyles) {
-    EXPECT_EQ(*ReadFrom("<dash><item>3</item><item>3</item></dash>",
-                        XmlReaderPrimitive::ReadDashStyle()),
-              *DashStyleModule::Dot());
-    EXPECT_EQ(ReadFrom("<dash><item> 7 </item></dash>", XmlReaderPrimitive::ReadDashStyle())->Dash(),
-              (std::vector<std::int32_t>{7}));
+    EXPECT_EQ(
+        *ReadFrom("<dash><item>3</item><item>3</item></dash>", XmlReaderPrimitive::ReadDashStyle()),
+        *DashStyleModule::Dot());
+    EXPECT_EQ(
+        ReadFrom("<dash><item> 7 </item></dash>", XmlReaderPrimitive::ReadDashStyle())->Dash(),
+        (std::vector<std::int32_t>{7}));
     EXPECT_THROW(ReadFrom("<dash><item>7.5</item></dash>", XmlReaderPrimitive::ReadDashStyle()),
                  Base::FormatException);
-    std::string solid = Written(
-        [](Xml::XmlWriter& w) { XmlWriterPrimitive::WriteDashStyle(*DashStyleModule::Solid(), w); });
+    std::string solid = Written([](Xml::XmlWriter& w) {
+        XmlWriterPrimitive::WriteDashStyle(*DashStyleModule::Solid(), w);
+    });
     EXPECT_EQ(solid, "\r\n\t<dash/>\r\n");
     EXPECT_EQ(*ReadFrom(solid, XmlReaderPrimitive::ReadDashStyle()), *DashStyleModule::Solid());
     std::string dot = Written(

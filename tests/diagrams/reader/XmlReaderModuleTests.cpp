@@ -148,7 +148,8 @@ TEST(XmlReaderModuleTest, SelectAndFindKeepDocumentOrderAndFindReadsToTheEnd) {
     auto item = Elem("i", XmlReaderPrimitive::ReadInt());
     {
         auto s = Open(doc);
-        EXPECT_EQ(XmlReaderModule::Run(s, SelectContents(item)), (std::vector<std::int32_t>{1, 2, 3}));
+        EXPECT_EQ(XmlReaderModule::Run(s, SelectContents(item)),
+                  (std::vector<std::int32_t>{1, 2, 3}));
         EXPECT_EQ(At(s), "EndElement r");
     }
     {
@@ -160,7 +161,8 @@ TEST(XmlReaderModuleTest, SelectAndFindKeepDocumentOrderAndFindReadsToTheEnd) {
                 return v;
             },
             item);
-        EXPECT_EQ(XmlReaderModule::Run(s, TryFindContents(counted)), std::optional<std::int32_t>(1));
+        EXPECT_EQ(XmlReaderModule::Run(s, TryFindContents(counted)),
+                  std::optional<std::int32_t>(1));
         EXPECT_EQ(offered, 1);
         EXPECT_EQ(At(s), "EndElement r");
     }
@@ -258,7 +260,8 @@ TEST(XmlReaderPrimitiveTest, ReadOptionItems) {
         [](const std::string& t) { return Xml::XmlConvert::ToInt32(t); });
     {
         auto s = Open("<items><item>1</item><x/><item>2</item></items>");
-        EXPECT_EQ(XmlReaderModule::Run(s, items), std::optional<std::vector<std::int32_t>>(std::vector<std::int32_t>{1, 2}));
+        EXPECT_EQ(XmlReaderModule::Run(s, items),
+                  std::optional<std::vector<std::int32_t>>(std::vector<std::int32_t>{1, 2}));
     }
     {
         auto s = Open("<no-items/>");
@@ -269,7 +272,8 @@ TEST(XmlReaderPrimitiveTest, ReadOptionItems) {
     }
     {
         auto s = Open("<items/>");
-        EXPECT_EQ(XmlReaderModule::Run(s, items), std::optional<std::vector<std::int32_t>>(std::vector<std::int32_t>{}));
+        EXPECT_EQ(XmlReaderModule::Run(s, items),
+                  std::optional<std::vector<std::int32_t>>(std::vector<std::int32_t>{}));
     }
     {
         auto s = Open("<other/>");
@@ -301,13 +305,15 @@ TEST(XmlReaderPrimitiveTest, ScalarsParseInvariantTextsAndRaiseConversionErrors)
         EXPECT_EQ(XmlReaderModule::Run(s, XmlReaderPrimitive::ReadInt()), c.value) << c.doc;
     }
     auto fraction = Open("<i>7.5</i>");
-    EXPECT_THROW(XmlReaderModule::Run(fraction, XmlReaderPrimitive::ReadInt()), Base::FormatException);
+    EXPECT_THROW(XmlReaderModule::Run(fraction, XmlReaderPrimitive::ReadInt()),
+                 Base::FormatException);
     auto big = Open("<i>3000000000</i>");
     EXPECT_THROW(XmlReaderModule::Run(big, XmlReaderPrimitive::ReadInt()), Base::OverflowException);
     auto big64 = Open("<i>3000000000</i>");
     EXPECT_EQ(XmlReaderModule::Run(big64, XmlReaderPrimitive::ReadInt64()), 3000000000LL);
     auto inf = Open("<d>-INF</d>");
-    EXPECT_EQ(XmlReaderModule::Run(inf, XmlReaderPrimitive::ReadDouble()), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(XmlReaderModule::Run(inf, XmlReaderPrimitive::ReadDouble()),
+              -std::numeric_limits<double>::infinity());
 }
 
 }  // namespace
