@@ -287,6 +287,7 @@ void CompUnit::SyncSignal() {
 
 CompUnit* CompUnit::Initial() {
     if (initial_) return initial_;
+    if (!space_) throw Base::InvalidOperationException();  // removed
     {
         CompSystem::SuspendGuard gc(system_);
         CreateInitial();

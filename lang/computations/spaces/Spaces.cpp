@@ -56,6 +56,12 @@ std::int32_t ParentCount(const CompSpace& space) {
 }
 }  // namespace
 
+CompSpace* SubSpaceScope(const std::shared_ptr<CompSpace>& parent, CompSpace* scope) {
+    if (scope) return scope;
+    if (!parent) throw Base::ArgumentNullException();
+    return parent->Scope();
+}
+
 CompUnit* UnitTable::Find(std::string_view name) const {
     auto it = units_.find(name);
     return it == units_.end() ? nullptr : it->second;
@@ -125,7 +131,7 @@ std::unique_ptr<CompUnitEnumerator> SimpleSpace::UnitMap::GetSubEnumerator() con
 // ---- appendant spaces --------------------------------------------------------------
 
 AppendantSpace::AppendantSpace(std::shared_ptr<CompSpace> parent, std::string name, CompSpace* scope)
-    : CompSubSpace(parent, scope ? scope : parent->Scope()), name_(std::move(name)), units_(*this), hidden_(*this) {}
+    : CompSubSpace(parent, SubSpaceScope(parent, scope)), name_(std::move(name)), units_(*this), hidden_(*this) {}
 
 std::int32_t AppendantSpace::UnitMap::Count() const { return space_.table_.Count() + ParentCount(space_); }
 CompUnit* AppendantSpace::UnitMap::Item(std::string_view name) const { return space_.Scope()->Units().Item(name); }
@@ -152,7 +158,7 @@ bool InitSpace::IsTransactSpace() const { return Parent()->IsTransactSpace(); }
 // ---- substitute space ----------------------------------------------------------------
 
 SubstituteSpace::SubstituteSpace(std::shared_ptr<CompSpace> parent, std::string name, bool initial, CompSpace* scope)
-    : CompSubSpace(parent, scope ? scope : parent->Scope()),
+    : CompSubSpace(parent, SubSpaceScope(parent, scope)),
       name_(std::move(name)),
       initial_(initial),
       units_(*this),
@@ -229,7 +235,7 @@ void SubstituteSpace::HiddenUnit::OnNotification(const UnitNotice& n) {
 // ---- transact spaces ------------------------------------------------------------------
 
 TransactSpace::TransactSpace(std::shared_ptr<CompSpace> parent, std::string name, CompSpace* scope)
-    : CompSubSpace(parent, scope ? scope : parent->Scope()), name_(std::move(name)), units_(*this), hidden_(*this) {}
+    : CompSubSpace(parent, SubSpaceScope(parent, scope)), name_(std::move(name)), units_(*this), hidden_(*this) {}
 
 int TransactSpace::AttributeKind(std::string_view name) const {
     int kind = 0;

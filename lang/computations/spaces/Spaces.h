@@ -56,9 +56,19 @@ private:
 template <class U, class... Args>
 U* CreateUnit(Args&&... args) {
     auto unit = std::make_unique<U>(std::forward<Args>(args)...);
-    unit->Create();
+    try {
+        unit->Create();
+    } catch (...) {
+        // Once in the lists (a listener of Created failed), the unit is the
+        // system's; it is collected like any other.
+        if (unit->IsCreated()) unit.release();
+        throw;
+    }
     return unit.release();
 }
+
+// The scope a sub-space takes: the given one, else its parent's.
+CompSpace* SubSpaceScope(const std::shared_ptr<CompSpace>& parent, CompSpace* scope);
 
 // ---- simple space ------------------------------------------------------------
 

@@ -364,3 +364,49 @@ TEST(UnitTest, FailedResolutionLeavesTheUnitWithoutExpressionAndTheSystemUsable)
 
 }  // namespace
 }  // namespace Corvanta::Lang::Computations
+
+namespace Corvanta::Lang::Computations {
+namespace {
+
+TEST(PartialUnitTest, ResolveDeactivatesTheNewPartialWhenTheOutermostBracketCloses) {
+    Testing::GraphTest g;
+    CompUnit& w = g.Define("w");
+    w.SetCounter(1);
+    CompDomain sub(g.system, &g.system.RootDomain());
+    EXPECT_EQ(w.Partials().PartOf(&sub), nullptr);
+    EXPECT_EQ(w.PartialCount(), 0);
+    std::vector<std::string> performed;
+    auto s = g.system.OperationPerformed.Subscribe(
+        [&](CompSystem&, CompOperation& op) { performed.push_back(op.ToString()); });
+    g.system.SetForegroundComputing();
+    CompUnit* p = w.Partials().Resolve(sub);
+    EXPECT_EQ(w.Partials().PartOf(p)->state, PartialState::Detached);
+    EXPECT_TRUE(performed.empty());
+    g.system.SetForegroundComputed();
+    EXPECT_EQ(performed, std::vector<std::string>{"Deactivation"});
+    UnitPart* entry = w.Partials().PartOf(&sub);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->state, PartialState::Deactivated);
+    EXPECT_EQ(w.Partials().Resolve(sub), p);
+    EXPECT_EQ(p->ToString(), "(domain-" + std::to_string(sub.Id()) + ").(partial-" + std::to_string(w.Number()) +
+                                 ").(value)");
+    EXPECT_TRUE(p->Expr() != nullptr);  // the whole's default expression
+    // Activating makes it a child; activated from activating keeps one child.
+    CompUnit& user = *sub.Space().Units().Allocate("user");
+    user.SetCounter(1);
+    user.SetRawExpr(Testing::Expr({p}));
+    w.Partials().SetActivating(entry);
+    EXPECT_EQ(p->Parent(), &w);
+    EXPECT_EQ(p->Expr(), nullptr);
+    w.Partials().SetActivated(entry);
+    EXPECT_EQ(w.ChildCount(), 1);
+    EXPECT_TRUE(p->Expr() != nullptr);
+    EXPECT_TRUE(user.IsResolved());
+    w.Partials().SetDeactivating(entry);
+    EXPECT_EQ(w.ChildCount(), 0);
+    EXPECT_FALSE(user.IsResolved());
+    user.SetCounter(0);
+}
+
+}  // namespace
+}  // namespace Corvanta::Lang::Computations
