@@ -25,12 +25,42 @@ void Detail::ThrowAlreadyPreempted() {
     throw Corvanta::Base::Exception("The computation was already preempted.");
 }
 
-ContId::ContId(Token, SignalSource<ContEvent> source)
-    : source_(std::move(source)), signal_(source_->Publish()) {}
+ContId::ContId(Token) {}
 
-std::shared_ptr<ContId> ContId::Create(const Run& run) {
-    auto source = SignalSource<ContEvent>::Create()(run);
-    return Detail::MakeSharedSmall<ContId>(Token{}, std::move(source));
+std::shared_ptr<ContId> ContId::Create(const Run&) {
+    return Detail::MakeSharedSmall<ContId>(Token{});
+}
+
+const Zelmora::Signal<ContEvent>& ContId::Signal() const {
+    if (!signal_) {
+        SignalSource<ContEvent> source;
+        signal_ = source.Publish();
+        // Once the run is over nothing can trigger the identifier: the
+        // signal of a source already gone takes no subscription.
+        if (!released_) source_.emplace(std::move(source));
+    }
+    return signal_;
+}
+
+bool ContId::SetReaction(std::shared_ptr<ProcId> pid, Reaction reaction) {
+    if (source_ || released_ || reaction_) return false;
+    reactionOwner_ = std::move(pid);
+    reaction_ = reaction;
+    return true;
+}
+
+void ContId::ClearReaction() noexcept {
+    reaction_ = nullptr;
+    reactionOwner_.reset();
+}
+
+void ContId::Announce(ContEvent e, const Point& p) {
+    // The snapshot of the trigger: a reaction cleared by a handler still
+    // runs, as a subscription disposed during a trigger does.
+    const std::shared_ptr<ProcId> owner = reactionOwner_;
+    const Reaction reaction = reaction_;
+    if (source_) source_->Trigger(e, p);
+    if (reaction) reaction(owner, e, p);
 }
 
 Zelmora::Simulation<std::shared_ptr<ContId>> ContId::Create() {
@@ -49,7 +79,7 @@ const Zelmora::Signal<ContEvent>& ContId::CancellationInitiating() const {
     if (!cancellationInitiating_)
         cancellationInitiating_ = SignalModule::FilterC(
             [](const ContEvent& e, const Point&) { return e == ContEvent::ContCancellationInitiating; },
-            signal_);
+            Signal());
     return cancellationInitiating_;
 }
 
@@ -86,20 +116,20 @@ void ContId::InitiateCancellationAt(const Point& p) {
     if (cancellationInitiated_flag_) return;
     cancellationInitiated_flag_ = true;
     cancellationActivated_ = true;
-    if (source_) source_->Trigger(ContEvent::ContCancellationInitiating, p);
+    Announce(ContEvent::ContCancellationInitiating, p);
 }
 
 void ContId::BeginPreemptionAt(const Point& p) {
     if (cancellationInitiated_flag_) return;
     const std::int32_t n = preemptionCount_;
     preemptionCount_ = n + 1;
-    if (n == 0 && source_) source_->Trigger(ContEvent::ContPreemptionBeginning, p);
+    if (n == 0) Announce(ContEvent::ContPreemptionBeginning, p);
 }
 
 void ContId::EndPreemptionAt(const Point& p) {
     if (cancellationInitiated_flag_) return;
     preemptionCount_ = preemptionCount_ - 1;
-    if (preemptionCount_ == 0 && source_) source_->Trigger(ContEvent::ContPreemptionEnding, p);
+    if (preemptionCount_ == 0) Announce(ContEvent::ContPreemptionEnding, p);
 }
 
 Eventive<Unit> ContId::BeginPreemption() const {
@@ -155,7 +185,9 @@ Eventive<Disposable> ContId::Bind(std::vector<std::shared_ptr<ContId>> others) c
 }
 
 void ContId::ReleaseSubscriptions() noexcept {
+    released_ = true;
     source_.reset();
+    ClearReaction();
 }
 
 std::string ContId::ToString() const {

@@ -98,11 +98,13 @@ std::string ToString(ContEvent e);
 
 // The cancellation and preemption state shared by every step of one
 // process.  Made in a run and used only by the thread that executes it.
+class ProcId;
+
 class ContId : public std::enable_shared_from_this<ContId> {
     struct Token {};
 
 public:
-    ContId(Token, SignalSource<ContEvent> source);
+    explicit ContId(Token);
     ContId(const ContId&) = delete;
     ContId& operator=(const ContId&) = delete;
 
@@ -110,8 +112,10 @@ public:
     static Zelmora::Simulation<std::shared_ptr<ContId>> Create();
     static std::shared_ptr<ContId> Create(const Run& run);
 
-    // Every event of the identifier.
-    const Zelmora::Signal<ContEvent>& Signal() const noexcept { return signal_; }
+    // Every event of the identifier.  Its source is made at the first call:
+    // most identifiers (one per transact) are never subscribed to but by
+    // the reaction of their own process.
+    const Zelmora::Signal<ContEvent>& Signal() const;
     // The events equal to ContCancellationInitiating.
     const Zelmora::Signal<ContEvent>& CancellationInitiating() const;
 
@@ -139,13 +143,29 @@ public:
     // Drops every subscription to the identifier's events (the run is over).
     void ReleaseSubscriptions() noexcept;
 
+    // The reaction of the process started under this identifier, kept apart
+    // from the signal's subscriptions when there are none yet: it is then
+    // the earliest, so it is called after every handler subscribed later,
+    // from the same snapshot, as its subscription would be.  It holds the
+    // process identifier until it is cleared or the run goes.
+    using Reaction = void (*)(const std::shared_ptr<ProcId>& pid, ContEvent e, const Point& p);
+    // False when the reaction must be an ordinary subscription instead
+    // (something subscribed already).
+    bool SetReaction(std::shared_ptr<ProcId> pid, Reaction reaction);
+    void ClearReaction() noexcept;
+
     std::string ToString() const;
 
 private:
     std::weak_ptr<ContId> Self() const;
+    // The handlers of the signal, then the reaction.
+    void Announce(ContEvent e, const Point& p);
 
-    std::optional<SignalSource<ContEvent>> source_;
-    Zelmora::Signal<ContEvent> signal_;
+    mutable std::optional<SignalSource<ContEvent>> source_;
+    mutable Zelmora::Signal<ContEvent> signal_;
+    bool released_ = false;
+    std::shared_ptr<ProcId> reactionOwner_;
+    Reaction reaction_ = nullptr;
     mutable Zelmora::Signal<ContEvent> cancellationInitiating_;
     mutable Eventive<Unit> initiateCancellation_;
     mutable Eventive<bool> cancellationInitiated_;

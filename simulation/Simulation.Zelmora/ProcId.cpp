@@ -127,6 +127,23 @@ void OnPreemptionBeginning(const ProcIdPtr& pid, const Point& p) {
     }
 }
 
+// What a started process does on the events of its identifier.
+void React(const ProcIdPtr& pid, ContEvent e, const Point& q) {
+    switch (e) {
+        case ContEvent::ContCancellationInitiating:
+            if (pid->ContId->CancellationActivated()) {
+                Detail::InterruptAt(pid, q);
+                Detail::ReactivateAt(pid, q);
+            }
+            break;
+        case ContEvent::ContPreemptionBeginning:
+            OnPreemptionBeginning(pid, q);
+            break;
+        case ContEvent::ContPreemptionEnding:
+            break;
+    }
+}
+
 }  // namespace
 
 void PrepareProcId(const ProcIdPtr& pid, const Point& p) {
@@ -134,30 +151,26 @@ void PrepareProcId(const ProcIdPtr& pid, const Point& p) {
         throw Corvanta::Base::Exception(
             "Another process with the specified identifier has been started already.");
     pid->Started = true;
-    // The handler holds the identifier: a suspended process that only its
-    // cancellation can reach is kept by this subscription until it ends.
-    Disposable d = pid->ContId->Signal().Subscribe(
-        SignalHandler<ContEvent>([pid](const ContEvent& e, const Point& q) {
-            switch (e) {
-                case ContEvent::ContCancellationInitiating:
-                    if (pid->ContId->CancellationActivated()) {
-                        Detail::InterruptAt(pid, q);
-                        Detail::ReactivateAt(pid, q);
-                    }
-                    break;
-                case ContEvent::ContPreemptionBeginning:
-                    OnPreemptionBeginning(pid, q);
-                    break;
-                case ContEvent::ContPreemptionEnding:
-                    break;
-            }
-        }),
-        p);
-    pid->reaction_ = std::move(d);
+    // The reaction holds the identifier: a suspended process that only its
+    // cancellation can reach is kept by it until it ends.  With no other
+    // subscription yet it needs no signal machinery of its own.
+    if (pid->ContId->SetReaction(pid, &React)) {
+        pid->reactsDirectly_ = true;
+    } else {
+        pid->reaction_ = pid->ContId->Signal().Subscribe(
+            SignalHandler<ContEvent>([pid](const ContEvent& e, const Point& q) { React(pid, e, q); }), p);
+    }
     Detail::ProcessTable::Of(*p.Run)->Add(pid);
 }
 
 void FinishProcId(const ProcIdPtr& pid) noexcept {
+    if (pid->reactsDirectly_) {
+        pid->reactsDirectly_ = false;
+        const ProcIdPtr keep = pid;  // clearing may drop the last other hold
+        pid->ContId->ClearReaction();
+        if (auto table = pid->table_.lock()) table->Remove(*pid);
+        return;
+    }
     if (pid->reaction_) {
         pid->reaction_->Dispose();
         pid->reaction_.reset();

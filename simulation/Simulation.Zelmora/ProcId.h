@@ -60,8 +60,10 @@ private:
     friend void PrepareProcId(const ProcIdPtr& pid, const Point& p);
     friend void FinishProcId(const ProcIdPtr& pid) noexcept;
 
-    // The subscription of the reaction handler while the process runs.
+    // The subscription of the reaction handler while the process runs, or
+    // the reaction kept by the continuation identifier itself.
     std::optional<Disposable> reaction_;
+    bool reactsDirectly_ = false;
     // Where the identifier stands in its run's table of live processes.
     std::weak_ptr<Detail::ProcessTable> table_;
     std::size_t tableIndex_ = 0;

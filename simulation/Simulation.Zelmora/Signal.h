@@ -282,6 +282,10 @@ public:
     std::int32_t SubscriptionCount() const noexcept { return cell_->Count(); }
 
 private:
+    // A continuation identifier makes its source when something first
+    // subscribes to it, outside any run computation.
+    friend class ContId;
+
     SignalSource()
         : cell_(std::make_shared<Detail::SignalSourceCell<T>>()),
           publish_(std::make_shared<const Detail::SignalPublishFn<T>>(cell_)) {}
