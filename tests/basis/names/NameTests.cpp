@@ -13,6 +13,7 @@
 #include "basis/names/NameConvert.h"
 #include "basis/names/NameExtractor.h"
 #include "basis/names/NameStorage.h"
+#include "tests/support/EnUsCulture.h"
 
 using namespace Corvanta::Names;
 using Corvanta::Base::ArgumentException;

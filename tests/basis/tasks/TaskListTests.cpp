@@ -7,6 +7,7 @@
 
 #include "basis/base/Errors.h"
 #include "basis/tasks/TaskServer.h"
+#include "tests/support/EnUsCulture.h"
 
 using namespace Corvanta::Tasks;
 using Corvanta::Names::Name;

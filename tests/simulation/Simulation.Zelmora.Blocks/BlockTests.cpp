@@ -120,7 +120,7 @@ TEST_F(BlockTest, TerminateEndsWithUnitAndNeverEndsOnlyByCancellation) {
     At(5, 0, [pid](const Z::Point& p) { pid->ContId->InitiateCancellationAt(p); });
     RunUntil();
     EXPECT_EQ(log, (std::vector<std::string>{"finally"}));
-    EXPECT_EQ(Z::LiveProcessCount(*run), 0u);
+    EXPECT_EQ(Z::LiveProcessCount(run), 0u);
 }
 
 TEST_F(BlockTest, ABlockInvokedAfterCancellationCallsOnlyTheCancellationContinuation) {
@@ -129,7 +129,7 @@ TEST_F(BlockTest, ABlockInvokedAfterCancellationCallsOnlyTheCancellationContinua
         B::BlockModule::Map([](int x) { return x; }, Wait("m", 1)),
         B::BlockModule::Lift2([](int a, int) { return a; }, Wait("a", 1), Wait("b", 1))};
     for (const auto& b : blocks) {
-        auto pid = Z::ProcId::Create(*run);
+        auto pid = Z::ProcId::Create(run);
         int cancelled = 0, done = 0;
         Z::ContParams<int> c{[&done](int, const Z::Point&) { ++done; },
                              std::make_shared<const Z::ContParamsAux>(Z::ContParamsAux{
@@ -184,7 +184,7 @@ protected:
 };
 
 TEST_F(AwaitMapTest, AwaitMapPassesTheTransactOnWhenTheSignalFires) {
-    auto src = Z::SignalSource<Z::Arrival<Z::AttributeMap>>::Create()(*run);
+    auto src = Z::SignalSource<Z::Arrival<Z::AttributeMap>>::Create()(run);
     RunAwait(B::BlockExtraModule::AwaitMap(src.Publish()), src);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].size(), 1u);
@@ -196,7 +196,7 @@ TEST_F(AwaitMapTest, AwaitMapAssignJoinsThePrefixAndTheKeyWithAPoint) {
     for (const std::string prefix : {"p", ""}) {
         seen.clear();
         t0 += 10;
-        auto src = Z::SignalSource<Z::Arrival<Z::AttributeMap>>::Create()(*run);
+        auto src = Z::SignalSource<Z::Arrival<Z::AttributeMap>>::Create()(run);
         RunAwait(B::BlockExtraModule::AwaitMapAssign(prefix, src.Publish()), src, t0);
         ASSERT_EQ(seen.size(), 1u);
         const auto& m = seen[0];

@@ -17,13 +17,16 @@
 #include "simulation/Simulation.Zelmora/EventQueue.h"
 #include "simulation/Simulation.Zelmora/ProcModule.h"
 #include "simulation/Simulation.Zelmora/SimulationModule.h"
+#include "tests/support/RunFixture.h"
 
 namespace BlocksTests {
 
 namespace Z = Simulation::Zelmora;
 namespace B = Simulation::Zelmora::Blocks;
 
-class BlocksFixture : public ::testing::Test {
+// The shared run fixture (tests/support/RunFixture.h) with the steps of the
+// transact layer.
+class BlocksFixture : public ::testing::Test, public TestSupport::RunFixture {
 protected:
     static Z::Specs MakeSpecs() {
         Z::Specs s;
@@ -33,53 +36,20 @@ protected:
         return s;
     }
 
-    // Declared first so that it goes last, after what the test keeps.
-    const Z::Run runValue = Z::Detail::NewSeriesRun(1, 0, MakeSpecs());
-    const Z::Run* const run = &runValue;
-    std::vector<std::string> log;
+    BlocksFixture() : TestSupport::RunFixture(MakeSpecs()) {}
 
-    Z::Point At(double time, std::int32_t priority = 0) const {
-        return Z::Point{run, &run->Specs, time, priority, Z::EventIteration(run->Specs, time), -1};
-    }
-
-    // Runs f in an event at the time with the priority.
-    void At(double time, std::int32_t priority, std::function<void(const Z::Point&)> f) const {
-        run->EventQueue->Enqueue(time, priority, [f = std::move(f)](const Z::Point& p) { f(p); });
-    }
+    using TestSupport::RunFixture::At;
 
     // Starts the process under pid (a fresh one when null) in an event.
     Z::ProcIdPtr Start(double time, std::int32_t priority, Z::Proc<Z::Unit> m,
                        Z::ProcIdPtr pid = nullptr) {
-        if (!pid) pid = Z::ProcId::Create(*run);
+        if (!pid) pid = Z::ProcId::Create(run);
         At(time, priority,
            [pid, m = std::move(m)](const Z::Point& p) { Z::ProcModule::RunUsingId(pid, m)(p); });
         return pid;
     }
 
-    void RunUntil(double time = 100) const { run->EventQueue->Run(At(time), true); }
-
-    static std::string Stamp(const std::string& tag, const Z::Point& p) {
-        return tag + "@" + Corvanta::Base::FormatDouble(p.Time) + "/" +
-               Corvanta::Base::FormatInt(p.Priority);
-    }
-
-    // A step that logs the tag with the time and priority of its point.
-    Z::Proc<Z::Unit> Log(const std::string& tag) {
-        return Z::Proc<Z::Unit>::From(Z::Eventive<Z::Unit>([this, tag](const Z::Point& p) {
-            log.push_back(Stamp(tag, p));
-            return Z::Unit{};
-        }));
-    }
-
-    template <class... P>
-    static Z::Proc<Z::Unit> Seq(Z::Proc<Z::Unit> first, P... rest) {
-        if constexpr (sizeof...(rest) == 0) {
-            return first;
-        } else {
-            auto tail = Seq(rest...);
-            return Z::ProcWorkflow::proc.Bind(std::move(first), [tail](Z::Unit) { return tail; });
-        }
-    }
+    void RunUntil(double time = 100) const { TestSupport::RunFixture::RunUntil(time); }
 
     // A process of steps that catches the error of its body and logs it.
     Z::Proc<Z::Unit> Catching(const std::string& tag, Z::Proc<Z::Unit> body) {

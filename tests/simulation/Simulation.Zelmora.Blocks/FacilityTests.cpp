@@ -229,7 +229,7 @@ TEST_F(FacilityTest, ARemovedOwnerGoesToItsTransferWithTheRestOfItsHold) {
     EXPECT_EQ(f->CaptureCount(), 2);
     EXPECT_EQ(f->QueueCount(), 0);
     EXPECT_DOUBLE_EQ(f->TotalHoldingTime(), 2 + 1);
-    EXPECT_EQ(Z::LiveProcessCount(*run), 0u);
+    EXPECT_EQ(Z::LiveProcessCount(run), 0u);
 }
 
 TEST_F(FacilityTest, ACancelledWaiterIsSkippedAndCountersSignal) {
@@ -252,7 +252,7 @@ TEST_F(FacilityTest, ACancelledWaiterIsSkippedAndCountersSignal) {
     EXPECT_EQ(queueCounts, (std::vector<std::int32_t>{1, 2, 1, 0}));
     // Count, capture and utilisation twice per capture, queue count 4 times.
     EXPECT_EQ(changes, 2 * 4 + 2 + 4);
-    EXPECT_EQ(Z::LiveProcessCount(*run), 0u);
+    EXPECT_EQ(Z::LiveProcessCount(run), 0u);
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(GeneratorBlockTest, AFiniteStreamMakesItsTransactsAndEndsTheGenerator) {
     EXPECT_DOUBLE_EQ(made[1].TransactId->ArrivalTime, 4);
     EXPECT_EQ(made[1].TransactId->ArrivalDelay, 2.0);
     EXPECT_NE(made[0].TransactId->UniqueId, made[1].TransactId->UniqueId);
-    EXPECT_EQ(Z::LiveProcessCount(*run), 0u);
+    EXPECT_EQ(Z::LiveProcessCount(run), 0u);
 }
 
 TEST_F(GeneratorBlockTest, APriorityComputationIsReadAtEveryArrival) {
@@ -92,7 +92,7 @@ TEST_F(GeneratorBlockTest, ByStreamOfPriorityFiveWaitsInEventsOfThatPriority) {
 }
 
 TEST_F(GeneratorBlockTest, ASignalFiredTwiceAtOneTimeMakesTwoTransactsInFiringOrder) {
-    auto src = Z::SignalSource<Z::Arrival<int>>::Create()(*run);
+    auto src = Z::SignalSource<Z::Arrival<int>>::Create()(run);
     auto gen = StartGenerator(GM::BySignal(2, src.Publish()), Destination(1));
     At(3, 0, [src](const Z::Point& p) {
         src.Trigger(Z::Arrival<int>{1, p.Time, std::nullopt}, p);
@@ -108,7 +108,7 @@ TEST_F(GeneratorBlockTest, ASignalFiredTwiceAtOneTimeMakesTwoTransactsInFiringOr
     // The transacts move to their own priority when they are taken.
     EXPECT_EQ(log, (std::vector<std::string>{"t2@3/2", "t2@3/2", "done@4/2", "done@4/2",
                                              "generator ended"}));
-    EXPECT_EQ(Z::LiveProcessCount(*run), 0u);
+    EXPECT_EQ(Z::LiveProcessCount(run), 0u);
 }
 
 TEST_F(GeneratorBlockTest, TheTextFormShowsTheWrappedBlock) {

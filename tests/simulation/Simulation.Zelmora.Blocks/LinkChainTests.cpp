@@ -68,7 +68,7 @@ TEST_F(LinkChainTest, UnlinkSendsTheFirstLinkedTransactToTheDestination) {
     EXPECT_DOUBLE_EQ(LM::AverageResidenceTime(chain)(At(100)), 10.0 / 3);
     EXPECT_EQ(chain->QueueCountStats().Maximum(), 3);
     // The linked processes ended when their transacts went on.
-    EXPECT_EQ(Z::LiveProcessCount(*run), 0u);
+    EXPECT_EQ(Z::LiveProcessCount(run), 0u);
 }
 
 TEST_F(LinkChainTest, AnEmptyChainChangesNoStatistics) {

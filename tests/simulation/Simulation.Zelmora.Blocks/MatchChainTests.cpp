@@ -19,7 +19,7 @@ using Z::Unit;
 
 class MatchChainTest : public BlocksFixture {
 protected:
-    const B::MatchChainPtr chain = MM::Create()(*run);
+    const B::MatchChainPtr chain = MM::Create()(run);
 
     Z::Proc<Unit> Match(const std::string& name, const B::TransactIdPtr& t) {
         return Seq(TM::Take(t), Log(name + " arrives"), MM::MatchTransact(t, chain),
@@ -29,7 +29,7 @@ protected:
     std::vector<B::TransactIdPtr> Family(int count) {
         B::Transact<Unit> origin{NewTransact(), Unit{}};
         std::vector<B::TransactIdPtr> f{origin.TransactId};
-        for (int i = 1; i < count; ++i) f.push_back(TM::Split(origin)(*run).TransactId);
+        for (int i = 1; i < count; ++i) f.push_back(TM::Split(origin)(run).TransactId);
         return f;
     }
 };

@@ -73,7 +73,7 @@ TEST_F(ResourceBlockTest, SplitOfThreeStartsThreeCopiesInListOrderBeforeTheTrans
         EXPECT_NE(c.TransactId->ProcId, t.TransactId->ProcId);
     }
     EXPECT_NE(copies[0].TransactId->ProcId, copies[1].TransactId->ProcId);
-    EXPECT_EQ(Z::LiveProcessCount(*run), 0u);
+    EXPECT_EQ(Z::LiveProcessCount(run), 0u);
 }
 
 TEST_F(ResourceBlockTest, SplittingIntoNoCopiesPassesTheTransactOn) {
@@ -108,7 +108,7 @@ TEST_F(ResourceBlockTest, APreemptBlockSendsTheRemovedOwnerToItsTransferBlock) {
           BB::Preempt<int>(mode, f) >> Advance(1) >> BB::Return_<int>(f) >> Mark("p") >> End());
     RunUntil();
     EXPECT_EQ(log, (std::vector<std::string>{"moved1@2/0", "p2@3/0"}));
-    EXPECT_EQ(Z::LiveProcessCount(*run), 0u);
+    EXPECT_EQ(Z::LiveProcessCount(run), 0u);
 }
 
 TEST_F(ResourceBlockTest, EnterAndLeaveAStorage) {
@@ -141,7 +141,7 @@ TEST_F(ResourceBlockTest, WithPriorityAndTransfer) {
             Mark("q") >> BB::Transfer<T>(Mark("elsewhere") >> End()) >> Mark("never") >> End());
     RunUntil();
     EXPECT_EQ(log, (std::vector<std::string>{"p1@0/4", "q1@0/6", "elsewhere1@0/6"}));
-    EXPECT_EQ(Z::LiveProcessCount(*run), 0u);
+    EXPECT_EQ(Z::LiveProcessCount(run), 0u);
 }
 
 TEST_F(ResourceBlockTest, SplitCopiesAssembleAndGather) {
@@ -154,7 +154,7 @@ TEST_F(ResourceBlockTest, SplitCopiesAssembleAndGather) {
 }
 
 TEST_F(ResourceBlockTest, MatchTransactLetsPartnersOfOneFamilyGoOnTogether) {
-    auto m = B::MatchChainModule::Create()(*run);
+    auto m = B::MatchChainModule::Create()(run);
     Route(0, NewT(1),
           BB::SplitByCount<int>(1,
                                 Advance(3) >> BB::MatchTransact<int>(m) >> Mark("copy") >> End()) >>
@@ -190,7 +190,7 @@ TEST_F(ResourceBlockTest, PreemptMapViaTransferGivesTheRemainingTimeAsAnAttribut
     EXPECT_EQ(log, (std::vector<std::string>{"moved, rem 6@6/0"}));
     ASSERT_TRUE(f->Owner());
     EXPECT_EQ(f->Owner()->Transact, a);
-    EXPECT_EQ(Z::LiveProcessCount(*run), 0u);
+    EXPECT_EQ(Z::LiveProcessCount(run), 0u);
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(StorageTest, TheExampleOfCapacityThree) {
     RunUntil();
     EXPECT_EQ(s->Content(), 3);
     EXPECT_EQ(s->ContentUtilisation(), 0);
-    EXPECT_EQ(Z::LiveProcessCount(*run), 0u);  // every process has ended
+    EXPECT_EQ(Z::LiveProcessCount(run), 0u);  // every process has ended
 }
 
 TEST_F(StorageTest, ALargeRequestInFrontDoesNotBlockASmallerOneBehind) {

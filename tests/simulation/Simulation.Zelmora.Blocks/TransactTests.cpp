@@ -33,7 +33,7 @@ struct TestArrival {
 class TransactTest : public BlocksFixture {};
 
 TEST_F(TransactTest, CreateAndSplitShareTheFamily) {
-    const B::Transact<std::string> parent = TM::Create(TestArrival{"v", 2.5, 0.5}, 3)(*run);
+    const B::Transact<std::string> parent = TM::Create(TestArrival{"v", 2.5, 0.5}, 3)(run);
     const B::TransactIdPtr& pt = parent.TransactId;
     EXPECT_EQ(parent.Value, "v");
     EXPECT_EQ(pt->ArrivalTime, 2.5);
@@ -43,7 +43,7 @@ TEST_F(TransactTest, CreateAndSplitShareTheFamily) {
     EXPECT_EQ(pt->ProcId, nullptr);
     EXPECT_EQ(pt->PreemptionCount, 0);
 
-    const B::Transact<std::string> child = TM::Split(parent)(*run);
+    const B::Transact<std::string> child = TM::Split(parent)(run);
     const B::TransactIdPtr& ct = child.TransactId;
     ASSERT_NE(pt->AssemblySet, nullptr);
     EXPECT_EQ(ct->AssemblySet, pt->AssemblySet);
@@ -60,7 +60,7 @@ TEST_F(TransactTest, CreateAndSplitShareTheFamily) {
     EXPECT_TRUE(parent == (B::Transact<std::string>{pt, "other value"}));
 
     // A second split keeps the same family.
-    const auto grandchild = TM::Split(child)(*run);
+    const auto grandchild = TM::Split(child)(run);
     EXPECT_EQ(grandchild.TransactId->AssemblySet, pt->AssemblySet);
     EXPECT_EQ(TM::AssemblySet(pt)(At(0)), pt->AssemblySet);
 
@@ -116,7 +116,7 @@ TEST_F(TransactTest, TransferCancelsTheHolderAndTakesTheTransactInANewProcess) {
     EXPECT_NE(t->ProcId, nullptr);
     EXPECT_NE(t->ProcId, old);
     EXPECT_TRUE(old->ContId->IsCancellationInitiated());
-    EXPECT_EQ(Z::LiveProcessCount(*run), 0u);
+    EXPECT_EQ(Z::LiveProcessCount(run), 0u);
 }
 
 TEST_F(TransactTest, EndPreemptionWithoutABeginFails) {
@@ -181,7 +181,7 @@ protected:
         B::Transact<Unit> origin{NewTransact(priorities.empty() ? 0 : priorities[0]), Unit{}};
         std::vector<B::TransactIdPtr> family{origin.TransactId};
         for (std::size_t i = 1; i < count; ++i) {
-            auto child = TM::Split(origin)(*run);
+            auto child = TM::Split(origin)(run);
             if (i < priorities.size()) child.TransactId->Priority = priorities[i];
             family.push_back(child.TransactId);
         }
@@ -204,7 +204,7 @@ TEST_F(FamilyTest, AssembleLetsTheFirstGoOnWhenTheLastArrives) {
     EXPECT_EQ(s->AssemblingCounter, 0);
     EXPECT_EQ(s->AssemblingTransact, nullptr);
     // B and C were cancelled: their processes have ended.
-    EXPECT_EQ(Z::LiveProcessCount(*run), 0u);
+    EXPECT_EQ(Z::LiveProcessCount(run), 0u);
 }
 
 TEST_F(FamilyTest, ACountOfOneLetsTheTransactThrough) {

@@ -1,6 +1,7 @@
 #pragma once
 // A small fixture for process tests: one run, events scheduled at given
-// times and priorities, a log of what ran when.
+// times and priorities, a log of what ran when, and continuation
+// parameters that record how they were called.
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "simulation/Simulation.Zelmora/EventQueue.h"
 #include "simulation/Simulation.Zelmora/ProcModule.h"
 #include "simulation/Simulation.Zelmora/SimulationModule.h"
+#include "tests/support/RunFixture.h"
 
 namespace ZelmoraTests {
 
@@ -25,35 +27,13 @@ inline Z::Specs ProcSpecs() {
     return s;
 }
 
-class ProcFixture {
+// The shared run fixture (tests/support/RunFixture.h) over ProcSpecs.
+class ProcFixture : public TestSupport::RunFixture {
 public:
-    const Z::Run run = Z::Detail::NewSeriesRun(1, 0, ProcSpecs());
-    std::vector<std::string> log;
-
-    Z::Point At(double time, std::int32_t priority = 0) const {
-        return Z::Point{&run, &run.Specs, time, priority, Z::EventIteration(run.Specs, time), -1};
-    }
-
-    // Runs f at the time with the priority, from an event.
-    void At(double time, std::int32_t priority, std::function<void(const Z::Point&)> f) const {
-        run.EventQueue->Enqueue(time, priority, [f = std::move(f)](const Z::Point& p) { f(p); });
-    }
+    ProcFixture() : TestSupport::RunFixture(ProcSpecs()) {}
 
     // Processes every event up to the time.
-    void RunUntil(double time = 1000) const { run.EventQueue->Run(At(time), true); }
-
-    static std::string Stamp(const std::string& tag, const Z::Point& p) {
-        return tag + "@" + Corvanta::Base::FormatDouble(p.Time) + "/" +
-               Corvanta::Base::FormatInt(p.Priority);
-    }
-
-    // A step that logs the tag with the time and priority of its point.
-    Z::Proc<Z::Unit> Log(const std::string& tag) {
-        return Z::Proc<Z::Unit>::From(Z::Eventive<Z::Unit>([this, tag](const Z::Point& p) {
-            log.push_back(Stamp(tag, p));
-            return Z::Unit{};
-        }));
-    }
+    void RunUntil(double time = 1000) const { TestSupport::RunFixture::RunUntil(time); }
 
     // Continuation parameters that record how they were called.
     template <class T>
@@ -85,16 +65,6 @@ public:
         return Z::ContParams<T>{std::move(cont),
                                 std::make_shared<const Z::ContParamsAux>(
                                     Z::ContParamsAux{std::move(econt), std::move(ccont), id})};
-    }
-
-    template <class... P>
-    static Z::Proc<Z::Unit> Seq(Z::Proc<Z::Unit> first, P... rest) {
-        if constexpr (sizeof...(rest) == 0) {
-            return first;
-        } else {
-            auto tail = Seq(rest...);
-            return Z::ProcWorkflow::proc.Bind(std::move(first), [tail](Z::Unit) { return tail; });
-        }
     }
 };
 

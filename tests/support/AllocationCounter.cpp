@@ -1,7 +1,7 @@
 // The replaced global allocation functions behind AllocationCounter.  Every
 // form of operator new ends in one of the two counting forms below, and every
 // form of operator delete in std::free, so the pairs always match.
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <cstdlib>
 #include <new>
@@ -25,7 +25,7 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
 }
 }  // namespace
 
-std::size_t ZelmoraTests::AllocationsOfThisThread() noexcept {
+std::size_t TestSupport::AllocationsOfThisThread() noexcept {
     return allocations;
 }
 
