@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Installs what the build needs (only what is missing), then configures and
-# builds everything with all cores.  Usage: scripts/setup.sh [build-dir]
+# builds everything with all cores.
+# Usage: scripts/setup.sh [build-dir [cmake options...]]
+#   e.g. scripts/setup.sh build-asan -DCORVANTA_SANITIZE=ON -DCORVANTA_BENCH=OFF
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
+shift $(( $# > 0 ? 1 : 0 ))
 
+# clang and its runtime build the fuzz targets (CORVANTA_FUZZ); mcs and xvfb
+# serve the code generation checks and the display tests.
 packages=(cmake ninja-build ccache g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libtbb-dev libxml2-dev zlib1g-dev libicu-dev qt6-base-dev)
+          libtbb-dev libxml2-dev zlib1g-dev libicu-dev qt6-base-dev
+          clang libclang-rt-14-dev mono-mcs xvfb)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -19,5 +25,5 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 cmake --build "$build" --parallel "$(nproc)"
