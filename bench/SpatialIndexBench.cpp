@@ -19,6 +19,7 @@
 
 namespace {
 
+using Corvanta::Bench::Allocations;
 using Corvanta::Geometric::Locators::BinaryAllocation;
 using Corvanta::Geometric::Locators::ILocatable;
 using Corvanta::Utils::PointD;
@@ -82,6 +83,7 @@ void BM_IndexHitTest(benchmark::State& state) {
     Indexed s(state.range(0), state.range(1) != 0);
     const auto probes = Probes(state.range(0));
     std::size_t k = 0;
+    const std::uint64_t before = Allocations();
     for (auto _ : state) {
         int hits = 0;
         for (ILocatable* l : s.index.PointIntersection(probes[k++ & 4095], false))
@@ -89,6 +91,8 @@ void BM_IndexHitTest(benchmark::State& state) {
         benchmark::DoNotOptimize(hits);
     }
     state.SetItemsProcessed(state.iterations());
+    state.counters["allocs/query"] =
+        static_cast<double>(Allocations() - before) / static_cast<double>(state.iterations());
 }
 
 void BM_ScanHitTest(benchmark::State& state) {
@@ -109,6 +113,7 @@ void BM_IndexMove(benchmark::State& state) {
     Indexed s(state.range(0), state.range(1) != 0);
     std::mt19937_64 gen(3);
     double sign = 1;
+    const std::uint64_t before = Allocations();
     for (auto _ : state) {
         Item& i = *s.items[gen() % s.items.size()];
         i.bounds.X += 3 * sign;
@@ -116,6 +121,10 @@ void BM_IndexMove(benchmark::State& state) {
         sign = -sign;
     }
     state.SetItemsProcessed(state.iterations());
+    // The event's own snapshot of its handlers aside, re-filing reuses the
+    // element's former separator.
+    state.counters["allocs/move"] =
+        static_cast<double>(Allocations() - before) / static_cast<double>(state.iterations());
 }
 
 void BM_ScanMove(benchmark::State& state) {
