@@ -16,7 +16,9 @@ void CheckLevel(std::int32_t level) {
     if (level != 1 && level != 2 && level != 4) throw Base::InvalidOperationException();
 }
 
-std::int32_t LevelOf(const CompUnit& unit) { return static_cast<std::int32_t>(unit.Level()); }
+std::int32_t LevelOf(const CompUnit& unit) {
+    return static_cast<std::int32_t>(unit.Level());
+}
 
 void CheckOrder(const CompBranch& a, const CompBranch& b) {
     if (a.System() != b.System()) throw Base::ArgumentException();
@@ -24,7 +26,9 @@ void CheckOrder(const CompBranch& a, const CompBranch& b) {
 }
 }  // namespace
 
-std::int64_t CompBranch::PeekNextId() noexcept { return g_branchIds.load(); }
+std::int64_t CompBranch::PeekNextId() noexcept {
+    return g_branchIds.load();
+}
 
 CompBranch::CompBranch(CompUnit& root)
     : root_(&root),

@@ -96,7 +96,8 @@ public:
 
     class Enumerator {
     public:
-        explicit Enumerator(const DomainBranchList& list) noexcept : list_(list), version_(list.version_) {}
+        explicit Enumerator(const DomainBranchList& list) noexcept
+            : list_(list), version_(list.version_) {}
         // Asserts "version == list.Version".
         bool MoveNext();
         DomainBranch* Current() const noexcept { return current_; }

@@ -19,7 +19,8 @@ class CompBranch;
 class CompSpace;
 class CompOperation;
 
-inline constexpr std::size_t kUnitKeyCount = static_cast<std::size_t>(CompUnitKey::WholeRemoved) + 1;
+inline constexpr std::size_t kUnitKeyCount =
+    static_cast<std::size_t>(CompUnitKey::WholeRemoved) + 1;
 
 // The events of a model.  Every event is raised synchronously, in
 // subscription order, on the thread that made the change; each handler gets
@@ -37,7 +38,9 @@ public:
     // The event `Unit` + the notification's name (UnitCreated, UnitRemoved,
     // UnitLevelChanging, ...), one per key.  The notice carries the
     // notification's arguments.
-    UnitEventType& UnitEvent(CompUnitKey key) noexcept { return unitEvents_[static_cast<std::size_t>(key)]; }
+    UnitEventType& UnitEvent(CompUnitKey key) noexcept {
+        return unitEvents_[static_cast<std::size_t>(key)];
+    }
     BranchEventType BranchCreated;
     BranchEventType BranchRemoved;
     SpaceEventType SpaceNameChanging;
@@ -50,10 +53,18 @@ public:
     GraphEventType GraphComplexChanged;
     GraphEventType GraphModifiedChanged;
 
-    virtual void OnGraphResolvedChanged(CompGraph& graph) { GraphResolvedChanged.Raise(*this, graph); }
-    virtual void OnGraphDefinedChanged(CompGraph& graph) { GraphDefinedChanged.Raise(*this, graph); }
-    virtual void OnGraphComplexChanged(CompGraph& graph) { GraphComplexChanged.Raise(*this, graph); }
-    virtual void OnGraphModifiedChanged(CompGraph& graph) { GraphModifiedChanged.Raise(*this, graph); }
+    virtual void OnGraphResolvedChanged(CompGraph& graph) {
+        GraphResolvedChanged.Raise(*this, graph);
+    }
+    virtual void OnGraphDefinedChanged(CompGraph& graph) {
+        GraphDefinedChanged.Raise(*this, graph);
+    }
+    virtual void OnGraphComplexChanged(CompGraph& graph) {
+        GraphComplexChanged.Raise(*this, graph);
+    }
+    virtual void OnGraphModifiedChanged(CompGraph& graph) {
+        GraphModifiedChanged.Raise(*this, graph);
+    }
 
     void RaiseUnitEvent(const UnitNotice& notice) { UnitEvent(notice.key).Raise(*this, notice); }
 
@@ -81,7 +92,8 @@ public:
     // graph must not change while it is enumerated.
     class UnitProjection : public CompUnitEnumeration {
     public:
-        UnitProjection(const CompGraph& graph, bool resolved) noexcept : graph_(graph), resolved_(resolved) {}
+        UnitProjection(const CompGraph& graph, bool resolved) noexcept
+            : graph_(graph), resolved_(resolved) {}
         std::int32_t Count() const override;
         std::unique_ptr<CompUnitEnumerator> GetEnumerator() const override;
 

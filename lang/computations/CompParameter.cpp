@@ -63,7 +63,8 @@ std::int32_t CompParameter::GetHashCode() const noexcept {
         } else {
             std::memcpy(&bits, &x, sizeof bits);
         }
-        h ^= static_cast<std::int32_t>(static_cast<std::uint32_t>(bits) ^ static_cast<std::uint32_t>(bits >> 32));
+        h ^= static_cast<std::int32_t>(static_cast<std::uint32_t>(bits) ^
+                                       static_cast<std::uint32_t>(bits >> 32));
     }
     return h;
 }

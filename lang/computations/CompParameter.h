@@ -11,9 +11,15 @@ namespace Corvanta::Lang::Computations {
 
 class CompParameter {
 public:
-    static CompParameter FromBoolean(bool value) { return CompParameter(value, std::nullopt, std::nullopt); }
-    static CompParameter FromInt(std::int32_t value) { return CompParameter(std::nullopt, value, std::nullopt); }
-    static CompParameter FromDouble(double value) { return CompParameter(std::nullopt, std::nullopt, value); }
+    static CompParameter FromBoolean(bool value) {
+        return CompParameter(value, std::nullopt, std::nullopt);
+    }
+    static CompParameter FromInt(std::int32_t value) {
+        return CompParameter(std::nullopt, value, std::nullopt);
+    }
+    static CompParameter FromDouble(double value) {
+        return CompParameter(std::nullopt, std::nullopt, value);
+    }
 
     const std::optional<bool>& BooleanValue() const noexcept { return boolean_; }
     const std::optional<std::int32_t>& IntValue() const noexcept { return int_; }
@@ -32,7 +38,9 @@ public:
 
     // Present in both with equal values or absent in both; NaN equals NaN.
     bool Equals(const CompParameter& other) const noexcept;
-    friend bool operator==(const CompParameter& a, const CompParameter& b) noexcept { return a.Equals(b); }
+    friend bool operator==(const CompParameter& a, const CompParameter& b) noexcept {
+        return a.Equals(b);
+    }
     // Xor of the present values' hashes (a double hashes both zeros alike and
     // all NaNs alike).
     std::int32_t GetHashCode() const noexcept;

@@ -66,7 +66,8 @@ std::vector<CompOperationPtr> CompOperationStack::ToVector() const {
 }
 
 bool CompOperationStack::Enumerator::MoveNext() {
-    if (version_ != stack_.version_) throw Base::InvalidOperationException("Collection was modified.");
+    if (version_ != stack_.version_)
+        throw Base::InvalidOperationException("Collection was modified.");
     if (ended_) return false;
     if (!started_) {
         started_ = true;
@@ -81,7 +82,8 @@ bool CompOperationStack::Enumerator::MoveNext() {
 }
 
 const CompOperationPtr& CompOperationStack::Enumerator::Current() const {
-    if (version_ != stack_.version_) throw Base::InvalidOperationException("Collection was modified.");
+    if (version_ != stack_.version_)
+        throw Base::InvalidOperationException("Collection was modified.");
     if (!started_ || ended_) throw Base::InvalidOperationException();
     return stack_.items_[index_ - 1];
 }
@@ -110,7 +112,9 @@ CompSystem::~CompSystem() {
     retired_.clear();
 }
 
-void CompSystem::Retire(CompUnit& unit) { retired_.emplace_back(&unit); }
+void CompSystem::Retire(CompUnit& unit) {
+    retired_.emplace_back(&unit);
+}
 
 CompSystem::SuspendGuard::~SuspendGuard() noexcept(false) {
     if (!system_) return;
@@ -279,7 +283,9 @@ void CompSystem::ReceiveUnitNotice(const UnitNotice& n) {
 
 // ---- domain ----------------------------------------------------------------------------
 
-std::int64_t CompDomain::PeekNextId() noexcept { return g_domainIds.load(); }
+std::int64_t CompDomain::PeekNextId() noexcept {
+    return g_domainIds.load();
+}
 
 CompDomain::CompDomain(CompSystem& system, CompDomain* parent)
     : system_(&system),
@@ -355,7 +361,8 @@ void CompDomains::Deactivate(CompDomain& domain) {
     for (std::string_view name : kActivationOrder) {
         CompUnit* unit = map.Item(name);
         if (!unit) continue;
-        if (UnitPart* part = unit->Partials().PartOf(&domain)) unit->Partials().SetDeactivated(part);
+        if (UnitPart* part = unit->Partials().PartOf(&domain))
+            unit->Partials().SetDeactivated(part);
     }
 }
 
@@ -367,22 +374,28 @@ CompUnit* CompDomains::GetUnit(CompDomain& domain, std::string_view name) {
 }
 
 void CompSystems::InvalidUnitOperator(CompObject&, CompUnit& unit) {
-    throw InvalidUnitException(unit.ToString(),
-                               "An invalid operation with the built-in variable " + unit.ToString() + " has been found");
+    throw InvalidUnitException(unit.ToString(), "An invalid operation with the built-in variable " +
+                                                    unit.ToString() + " has been found");
 }
 
 void CompSystems::Initialize(CompSystem& system) {
     CompUnitMap& units = system.RootDomain().Space().Units();
-    if (units.Contains(CompUnitNames::StartTime)) Base::ThrowAssertion("! space.Units.Contains (CompUnitNames.StartTime)");
-    if (units.Contains(CompUnitNames::StopTime)) Base::ThrowAssertion("! space.Units.Contains (CompUnitNames.StopTime)");
-    if (units.Contains(CompUnitNames::Time)) Base::ThrowAssertion("! space.Units.Contains (CompUnitNames.Time)");
-    if (units.Contains(CompUnitNames::DTime)) Base::ThrowAssertion("! space.Units.Contains (CompUnitNames.DTime)");
-    if (units.Contains(CompUnitNames::RunCount)) Base::ThrowAssertion("! space.Units.Contains (CompUnitNames.RunCount)");
+    if (units.Contains(CompUnitNames::StartTime))
+        Base::ThrowAssertion("! space.Units.Contains (CompUnitNames.StartTime)");
+    if (units.Contains(CompUnitNames::StopTime))
+        Base::ThrowAssertion("! space.Units.Contains (CompUnitNames.StopTime)");
+    if (units.Contains(CompUnitNames::Time))
+        Base::ThrowAssertion("! space.Units.Contains (CompUnitNames.Time)");
+    if (units.Contains(CompUnitNames::DTime))
+        Base::ThrowAssertion("! space.Units.Contains (CompUnitNames.DTime)");
+    if (units.Contains(CompUnitNames::RunCount))
+        Base::ThrowAssertion("! space.Units.Contains (CompUnitNames.RunCount)");
     CompSystem::SuspendGuard gc(&system);
-    const std::string_view names[] = {CompUnitNames::StartTime, CompUnitNames::StopTime, CompUnitNames::Time,
-                                      CompUnitNames::DTime, CompUnitNames::RunCount};
-    const CompLevel levels[] = {CompLevel::Constant, CompLevel::Constant, CompLevel::Iterant, CompLevel::Constant,
-                                CompLevel::Constant};
+    const std::string_view names[] = {CompUnitNames::StartTime, CompUnitNames::StopTime,
+                                      CompUnitNames::Time, CompUnitNames::DTime,
+                                      CompUnitNames::RunCount};
+    const CompLevel levels[] = {CompLevel::Constant, CompLevel::Constant, CompLevel::Iterant,
+                                CompLevel::Constant, CompLevel::Constant};
     CompUnit* created[5];
     for (int i = 0; i < 5; ++i) created[i] = units.Allocate(names[i]);
     for (int i = 0; i < 5; ++i) created[i]->SetLevel(levels[i]);
@@ -390,10 +403,12 @@ void CompSystems::Initialize(CompSystem& system) {
         for (int i = 0; i < 5; ++i) created[i]->SetRawExpr(f->MakeBuiltInExpr(names[i]));
     for (int i = 0; i < 5; ++i) created[i]->SetCounter(created[i]->Counter() + 1);
     for (int i = 0; i < 5; ++i) {
-        for (CompUnitKey key : {CompUnitKey::LevelChanging, CompUnitKey::CounterChanging, CompUnitKey::NameChanging})
+        for (CompUnitKey key :
+             {CompUnitKey::LevelChanging, CompUnitKey::CounterChanging, CompUnitKey::NameChanging})
             created[i]->AddHandler(key, CompUnitHandler(&CompSystems::InvalidUnitOperator));
     }
-    created[2]->AddHandler(CompUnitKey::ExprChanging, CompUnitHandler(&CompSystems::InvalidUnitOperator));
+    created[2]->AddHandler(CompUnitKey::ExprChanging,
+                           CompUnitHandler(&CompSystems::InvalidUnitOperator));
 }
 
 }  // namespace Corvanta::Lang::Computations

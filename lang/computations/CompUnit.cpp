@@ -13,8 +13,12 @@ namespace Corvanta::Lang::Computations {
 namespace {
 std::atomic<std::int64_t> g_unitNumbers{0};
 
-std::string Locked(const CompUnit& unit) { return "The input of " + unit.ToString() + " is locked"; }
-std::string ChildLocked(const CompUnit& unit) { return "The child set of " + unit.ToString() + " is locked"; }
+std::string Locked(const CompUnit& unit) {
+    return "The input of " + unit.ToString() + " is locked";
+}
+std::string ChildLocked(const CompUnit& unit) {
+    return "The child set of " + unit.ToString() + " is locked";
+}
 
 // Runs an action at the end of a scope, on every path.
 template <class F>
@@ -30,7 +34,9 @@ private:
 };
 }  // namespace
 
-std::int64_t CompUnit::PeekNextNumber() noexcept { return g_unitNumbers.load() + 1; }
+std::int64_t CompUnit::PeekNextNumber() noexcept {
+    return g_unitNumbers.load() + 1;
+}
 
 CompUnit::CompUnit(std::shared_ptr<CompSpace> space)
     : number_(++g_unitNumbers),
@@ -47,7 +53,9 @@ CompUnit::CompUnit(std::shared_ptr<CompSpace> space)
     outputSentinel_.nextOut = outputSentinel_.prevOut = &outputSentinel_;
 }
 
-CompUnit::~CompUnit() { ReleaseLinks(); }
+CompUnit::~CompUnit() {
+    ReleaseLinks();
+}
 
 void CompUnit::ReleaseLinks() noexcept {
     // Frees the link objects this unit owns (its input links, the relations
@@ -88,11 +96,14 @@ Base::Event<CompUnit&>& CompUnit::Removed() {
 }
 
 Base::Event<CompUnit&, const void*>& CompUnit::TagChanged() {
-    if (!tagChangedEvent_) tagChangedEvent_ = std::make_unique<Base::Event<CompUnit&, const void*>>();
+    if (!tagChangedEvent_)
+        tagChangedEvent_ = std::make_unique<Base::Event<CompUnit&, const void*>>();
     return *tagChangedEvent_;
 }
 
-const void* CompUnit::GetTag(const void*) const { return nullptr; }
+const void* CompUnit::GetTag(const void*) const {
+    return nullptr;
+}
 
 const std::shared_ptr<const void>* CompUnit::FindAnnotation(const void* key) const noexcept {
     if (!annotations_) return nullptr;
@@ -117,7 +128,9 @@ void CompUnit::RemoveAnnotation(const void* key) noexcept {
     std::erase_if(*annotations_, [key](const Annotation& a) { return a.key == key; });
 }
 
-CompExprPtr CompUnit::GetPartialExpr(bool) const { throw Base::NotSupportedException(); }
+CompExprPtr CompUnit::GetPartialExpr(bool) const {
+    throw Base::NotSupportedException();
+}
 
 CompUnit* CompUnit::GetPartial(CompDomain& domain) {
     auto space = CompSpace::GetPartial(*this, domain);
@@ -131,20 +144,32 @@ CompExprPtr CompUnit::GetDefaultExpr(bool direct) const {
     return system_->Factory()->MakeTermExpr(term, direct);
 }
 
-bool CompUnit::IsTraced() const noexcept { return ownBranch_ && &ownBranch_->Root() != this; }
-bool CompUnit::IsBranchRoot() const noexcept { return ownBranch_ && &ownBranch_->Root() == this; }
+bool CompUnit::IsTraced() const noexcept {
+    return ownBranch_ && &ownBranch_->Root() != this;
+}
+bool CompUnit::IsBranchRoot() const noexcept {
+    return ownBranch_ && &ownBranch_->Root() == this;
+}
 
-CompUnit* CompUnit::Parent() const noexcept { return parentRelation_ ? parentRelation_->parent : nullptr; }
+CompUnit* CompUnit::Parent() const noexcept {
+    return parentRelation_ ? parentRelation_->parent : nullptr;
+}
 
-bool CompUnit::IsInitializable() const noexcept { return initial_ && initial_ != this && !initial_->expr_ && expr_; }
+bool CompUnit::IsInitializable() const noexcept {
+    return initial_ && initial_ != this && !initial_->expr_ && expr_;
+}
 
 bool CompUnit::IsPostInitializable() const noexcept {
     return initial_ && initial_ != this && !initial_->ready_ && ready_;
 }
 
-CompSignal CompUnit::CalculateSignal() const { return expr_ ? expr_->GetSignal() : CompSignal::None(); }
+CompSignal CompUnit::CalculateSignal() const {
+    return expr_ ? expr_->GetSignal() : CompSignal::None();
+}
 
-bool CompUnit::IndexedSpace() const { return space_ && space_->Index() != nullptr; }
+bool CompUnit::IndexedSpace() const {
+    return space_ && space_->Index() != nullptr;
+}
 
 void CompUnit::AddIndexInputs() {
     const CompIndex* index = space_ ? space_->Index() : nullptr;
@@ -391,7 +416,8 @@ public:
     SlotEnumerator(UnitSlot* ring, bool inputs) noexcept : ring_(ring), inputs_(inputs) {}
     bool MoveNext() override {
         if (!ring_) return false;
-        at_ = at_ ? (inputs_ ? at_->nextIn : at_->nextOut) : (inputs_ ? ring_->nextIn : ring_->nextOut);
+        at_ = at_ ? (inputs_ ? at_->nextIn : at_->nextOut)
+                  : (inputs_ ? ring_->nextIn : ring_->nextOut);
         if (at_ == ring_) {
             ring_ = nullptr;
             at_ = nullptr;
@@ -509,7 +535,8 @@ void CompUnit::InputUnitSet::RemoveAt(UnitSlot* slot) {
 
 void CompUnit::InputUnitSet::Clear() {
     if (owner_.editDepth_ == 0) throw Base::InvalidOperationException(Locked(owner_));
-    while (owner_.inputRing_ && owner_.inputRing_->nextIn != owner_.inputRing_) RemoveAt(owner_.inputRing_->nextIn);
+    while (owner_.inputRing_ && owner_.inputRing_->nextIn != owner_.inputRing_)
+        RemoveAt(owner_.inputRing_->nextIn);
 }
 
 // ---- child set ---------------------------------------------------------------------
@@ -576,9 +603,9 @@ void CompUnit::ChildUnitSet::Add(CompUnit& child) {
     if (p.editDepth_ == 0) throw Base::InvalidOperationException(ChildLocked(p));
     if (child.parentRelation_) {
         if (child.parentRelation_->parent == &p) return;
-        throw Base::InvalidOperationException("The parent unit for " + child.ToString() + " is already defined as " +
-                                              child.parentRelation_->parent->ToString() + " instead of " +
-                                              p.ToString());
+        throw Base::InvalidOperationException(
+            "The parent unit for " + child.ToString() + " is already defined as " +
+            child.parentRelation_->parent->ToString() + " instead of " + p.ToString());
     }
     if (!p.childRing_) {
         p.childRing_ = std::make_unique<UnitRelation>();
@@ -651,7 +678,8 @@ void CompUnit::PartialUnitSet::RemoveAt(UnitPart* entry) {
     --w.partialCount_;
     partial.wholePart_ = nullptr;
     w.NotifyLink(CompUnitKey::PartialRemoved, w, partial);
-    CompUnitChannel::Invoke(partial.handlers_.get(), CompUnitKey::WholeRemoved, partial, w, partial);
+    CompUnitChannel::Invoke(partial.handlers_.get(), CompUnitKey::WholeRemoved, partial, w,
+                            partial);
 }
 
 UnitPart* CompUnit::PartialUnitSet::PartOf(const CompDomain* domain) const noexcept {
@@ -676,7 +704,8 @@ namespace {
 // Deactivates a new partial unit once the outermost bracket closes.
 class SubDeactivation final : public CompOperation {
 public:
-    SubDeactivation(CompUnit& whole, CompUnit& partial) noexcept : whole_(whole), partial_(partial) {}
+    SubDeactivation(CompUnit& whole, CompUnit& partial) noexcept
+        : whole_(whole), partial_(partial) {}
     void Operate() override {
         if (!partial_.IsCreated()) return;
         UnitPart* entry = whole_.Partials().PartOf(&partial_);
@@ -713,17 +742,26 @@ void CompUnit::PartialUnitSet::DeactivateNew(UnitPart* entry) {
     SetDeactivated(entry);
 }
 
-void CompUnit::PartialUnitSet::SetDeactivating(UnitPart* entry) { SetState(entry, PartialState::Detached); }
-void CompUnit::PartialUnitSet::SetDeactivated(UnitPart* entry) { SetState(entry, PartialState::Deactivated); }
-void CompUnit::PartialUnitSet::SetActivating(UnitPart* entry) { SetState(entry, PartialState::Activating); }
-void CompUnit::PartialUnitSet::SetActivated(UnitPart* entry) { SetState(entry, PartialState::Activated); }
+void CompUnit::PartialUnitSet::SetDeactivating(UnitPart* entry) {
+    SetState(entry, PartialState::Detached);
+}
+void CompUnit::PartialUnitSet::SetDeactivated(UnitPart* entry) {
+    SetState(entry, PartialState::Deactivated);
+}
+void CompUnit::PartialUnitSet::SetActivating(UnitPart* entry) {
+    SetState(entry, PartialState::Activating);
+}
+void CompUnit::PartialUnitSet::SetActivated(UnitPart* entry) {
+    SetState(entry, PartialState::Activated);
+}
 
 void CompUnit::PartialUnitSet::SetState(UnitPart* entry, PartialState target) {
     if (entry->state == target) return;
     CompUnit& w = owner_;
     CompUnit& partial = *entry->partial;
     CompSystem::SuspendGuard gc(w.system_);
-    const bool wasChild = entry->state == PartialState::Activating || entry->state == PartialState::Activated;
+    const bool wasChild =
+        entry->state == PartialState::Activating || entry->state == PartialState::Activated;
     const bool child = target == PartialState::Activating || target == PartialState::Activated;
     entry->state = target;
     if (wasChild && !child) {
@@ -746,16 +784,19 @@ void CompUnit::PartialUnitSet::SetState(UnitPart* entry, PartialState target) {
             partial.SetRawExprCore(w.GetPartialExpr(true));
             break;
     }
-    static constexpr CompUnitKey keys[] = {CompUnitKey::PartialDeactivating, CompUnitKey::PartialDeactivated,
-                                           CompUnitKey::PartialActivating, CompUnitKey::PartialActivated};
+    static constexpr CompUnitKey keys[] = {
+        CompUnitKey::PartialDeactivating, CompUnitKey::PartialDeactivated,
+        CompUnitKey::PartialActivating, CompUnitKey::PartialActivated};
     w.NotifyLink(keys[static_cast<int>(target)], w, partial);
 }
 
 void CompUnit::PartialUnitSet::Recalculate() {
     if (!owner_.partialRing_) return;
     for (UnitPart* p = owner_.partialRing_->next; p != owner_.partialRing_.get(); p = p->next) {
-        if (p->state == PartialState::Activated) p->partial->SetRawExprCore(owner_.GetPartialExpr(true));
-        if (p->state == PartialState::Deactivated) p->partial->SetRawExprCore(owner_.GetPartialExpr(false));
+        if (p->state == PartialState::Activated)
+            p->partial->SetRawExprCore(owner_.GetPartialExpr(true));
+        if (p->state == PartialState::Deactivated)
+            p->partial->SetRawExprCore(owner_.GetPartialExpr(false));
     }
 }
 

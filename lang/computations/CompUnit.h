@@ -57,7 +57,12 @@ struct UnitRelation {
 };
 
 // The states of a partial unit's entry in its whole's ring.
-enum class PartialState : std::int32_t { Detached = 0, Deactivated = 1, Activating = 2, Activated = 3 };
+enum class PartialState : std::int32_t {
+    Detached = 0,
+    Deactivated = 1,
+    Activating = 2,
+    Activated = 3
+};
 
 // The entry of a partial unit in its whole unit's ring.
 struct UnitPart {
@@ -138,7 +143,9 @@ public:
     bool IsPostInitializable() const noexcept;
 
     // ---- state ------------------------------------------------------------
-    bool IsResolved() const noexcept { return resolvedCount_ == inputCount_ && ownBranch_ != nullptr; }
+    bool IsResolved() const noexcept {
+        return resolvedCount_ == inputCount_ && ownBranch_ != nullptr;
+    }
     bool IsUnresolved() const noexcept { return !IsResolved(); }
     bool IsCreated() const noexcept { return created_; }
     bool IsCollected() const noexcept { return collected_; }
@@ -191,8 +198,12 @@ public:
     void RemoveAnnotation(const void* key) noexcept;
 
     // ---- handlers and events ------------------------------------------------
-    void AddHandler(CompUnitKey key, CompUnitHandler handler) { CompUnitChannel::Add(handlers_, key, std::move(handler)); }
-    void AddHandler(CompUnitKey key, CompUnitLinker handler) { CompUnitChannel::Add(handlers_, key, std::move(handler)); }
+    void AddHandler(CompUnitKey key, CompUnitHandler handler) {
+        CompUnitChannel::Add(handlers_, key, std::move(handler));
+    }
+    void AddHandler(CompUnitKey key, CompUnitLinker handler) {
+        CompUnitChannel::Add(handlers_, key, std::move(handler));
+    }
     const CompUnitHandlerStore* Handlers() const noexcept { return handlers_.get(); }
     Base::Event<CompUnit&>& Removed();
     Base::Event<CompUnit&, const void*>& TagChanged();
@@ -216,14 +227,19 @@ public:
     // Raises a notification through the fan-out (own handlers, system,
     // domain, spaces).  Public so that the link sets, the collection and the
     // subclasses of other layers can raise theirs.
-    void Notify(CompUnitKey key) { OnNotification({key, this, nullptr, nullptr, nullptr, nullptr}); }
+    void Notify(CompUnitKey key) {
+        OnNotification({key, this, nullptr, nullptr, nullptr, nullptr});
+    }
     void NotifyLink(CompUnitKey key, CompUnit& first, CompUnit& second) {
         OnNotification({key, this, &first, &second, nullptr, nullptr});
     }
     void NotifyOperation(std::shared_ptr<CompOperation> operation) {
-        OnNotification({CompUnitKey::OperationCreated, this, nullptr, nullptr, std::move(operation), nullptr});
+        OnNotification(
+            {CompUnitKey::OperationCreated, this, nullptr, nullptr, std::move(operation), nullptr});
     }
-    void NotifyTag(CompUnitKey key, const void* tag) { OnNotification({key, this, nullptr, nullptr, nullptr, tag}); }
+    void NotifyTag(CompUnitKey key, const void* tag) {
+        OnNotification({key, this, nullptr, nullptr, nullptr, tag});
+    }
 
     // The number the next unit will get (for tests that derive names).
     static std::int64_t PeekNextNumber() noexcept;
@@ -422,10 +438,18 @@ private:
     CompUnit& owner_;
 };
 
-inline CompUnit::InputUnitSet CompUnit::Inputs() noexcept { return InputUnitSet(*this); }
-inline CompUnit::OutputUnitSet CompUnit::Outputs() noexcept { return OutputUnitSet(*this); }
-inline CompUnit::ChildUnitSet CompUnit::Children() noexcept { return ChildUnitSet(*this); }
-inline CompUnit::PartialUnitSet CompUnit::Partials() noexcept { return PartialUnitSet(*this); }
+inline CompUnit::InputUnitSet CompUnit::Inputs() noexcept {
+    return InputUnitSet(*this);
+}
+inline CompUnit::OutputUnitSet CompUnit::Outputs() noexcept {
+    return OutputUnitSet(*this);
+}
+inline CompUnit::ChildUnitSet CompUnit::Children() noexcept {
+    return ChildUnitSet(*this);
+}
+inline CompUnit::PartialUnitSet CompUnit::Partials() noexcept {
+    return PartialUnitSet(*this);
+}
 
 // The units of a branch's root in computation order: the root first, then
 // every unit after all of its inputs in the branch.

@@ -6,14 +6,16 @@ namespace Corvanta::Lang::Computations {
 
 namespace {
 template <class H>
-std::shared_ptr<const std::vector<H>> Appended(const std::shared_ptr<const std::vector<H>>& old, H handler) {
+std::shared_ptr<const std::vector<H>> Appended(const std::shared_ptr<const std::vector<H>>& old,
+                                               H handler) {
     auto next = old ? std::make_shared<std::vector<H>>(*old) : std::make_shared<std::vector<H>>();
     next->push_back(std::move(handler));
     return next;
 }
 }  // namespace
 
-void CompUnitChannel::Add(std::unique_ptr<CompUnitHandlerStore>& store, CompUnitKey key, CompUnitHandler handler) {
+void CompUnitChannel::Add(std::unique_ptr<CompUnitHandlerStore>& store, CompUnitKey key,
+                          CompUnitHandler handler) {
     if (!handler) return;
     if (!store) store = std::make_unique<CompUnitHandlerStore>();
     if (auto* e = store->Find(key)) {
@@ -21,10 +23,12 @@ void CompUnitChannel::Add(std::unique_ptr<CompUnitHandlerStore>& store, CompUnit
         e->handlers = Appended(e->handlers, std::move(handler));
         return;
     }
-    store->entries_.push_back({key, Appended<CompUnitHandler>(nullptr, std::move(handler)), nullptr});
+    store->entries_.push_back(
+        {key, Appended<CompUnitHandler>(nullptr, std::move(handler)), nullptr});
 }
 
-void CompUnitChannel::Add(std::unique_ptr<CompUnitHandlerStore>& store, CompUnitKey key, CompUnitLinker handler) {
+void CompUnitChannel::Add(std::unique_ptr<CompUnitHandlerStore>& store, CompUnitKey key,
+                          CompUnitLinker handler) {
     if (!handler) return;
     if (!store) store = std::make_unique<CompUnitHandlerStore>();
     if (auto* e = store->Find(key)) {
@@ -32,7 +36,8 @@ void CompUnitChannel::Add(std::unique_ptr<CompUnitHandlerStore>& store, CompUnit
         e->linkers = Appended(e->linkers, std::move(handler));
         return;
     }
-    store->entries_.push_back({key, nullptr, Appended<CompUnitLinker>(nullptr, std::move(handler))});
+    store->entries_.push_back(
+        {key, nullptr, Appended<CompUnitLinker>(nullptr, std::move(handler))});
 }
 
 void CompUnitChannel::Invoke(const CompUnitHandlerStore* store, CompUnitKey key, CompObject& sender,

@@ -97,16 +97,19 @@ public:
     // Adds the handler last under the key, creating the store on first use.
     // A key that already holds handlers of the other kind fails with
     // InvalidCastException.
-    static void Add(std::unique_ptr<CompUnitHandlerStore>& store, CompUnitKey key, CompUnitHandler handler);
-    static void Add(std::unique_ptr<CompUnitHandlerStore>& store, CompUnitKey key, CompUnitLinker handler);
+    static void Add(std::unique_ptr<CompUnitHandlerStore>& store, CompUnitKey key,
+                    CompUnitHandler handler);
+    static void Add(std::unique_ptr<CompUnitHandlerStore>& store, CompUnitKey key,
+                    CompUnitLinker handler);
 
     // Calls the linkers under the key with (sender, input, unit); nothing
     // for a null store, a missing key or handlers of the other kind.
-    static void Invoke(const CompUnitHandlerStore* store, CompUnitKey key, CompObject& sender, CompUnit& input,
-                       CompUnit& unit);
+    static void Invoke(const CompUnitHandlerStore* store, CompUnitKey key, CompObject& sender,
+                       CompUnit& input, CompUnit& unit);
     // Calls the unit handlers under the key with (sender, unit): the unit's
     // own listeners in the fan-out of its notifications.
-    static void Invoke(const CompUnitHandlerStore* store, CompUnitKey key, CompObject& sender, CompUnit& unit);
+    static void Invoke(const CompUnitHandlerStore* store, CompUnitKey key, CompObject& sender,
+                       CompUnit& unit);
 };
 
 }  // namespace Corvanta::Lang::Computations

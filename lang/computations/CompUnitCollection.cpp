@@ -72,8 +72,14 @@ struct UnitCollection {
     }
 };
 
-void ScanGarbage(CompUnit& unit) { UnitCollection::Scan(unit); }
-void CollectGarbage(CompUnit& unit) { UnitCollection::Collect(unit); }
-void UtilizeGarbage(CompUnit& unit) { UnitCollection::Utilize(unit); }
+void ScanGarbage(CompUnit& unit) {
+    UnitCollection::Scan(unit);
+}
+void CollectGarbage(CompUnit& unit) {
+    UnitCollection::Collect(unit);
+}
+void UtilizeGarbage(CompUnit& unit) {
+    UnitCollection::Utilize(unit);
+}
 
 }  // namespace Corvanta::Lang::Computations

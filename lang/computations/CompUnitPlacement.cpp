@@ -9,7 +9,9 @@
 namespace Corvanta::Lang::Computations {
 
 namespace {
-bool Counted(const UnitSlot* s) noexcept { return s->a || s->b; }
+bool Counted(const UnitSlot* s) noexcept {
+    return s->a || s->b;
+}
 }  // namespace
 
 struct UnitPlacement {
@@ -217,7 +219,8 @@ struct UnitPlacement {
     static UnitSlot* ContinueSlot(CompUnit& d, UnitSlot* slot, const Branch& before) {
         // A unit that lost its branch here always descends, so that what
         // was traced after it collapses too.
-        if (before == d.candidate_ && d.ownBranch_ == before && (d.syncedSignal_.SameAs(d.signal_) || d.signal_.IsInstruction()))
+        if (before == d.candidate_ && d.ownBranch_ == before &&
+            (d.syncedSignal_.SameAs(d.signal_) || d.signal_.IsInstruction()))
             return slot;
         d.SyncSignal();
         d.branchReturn_ = slot;
@@ -387,7 +390,8 @@ struct UnitPlacement {
 
     static void EraseBranch(CompUnit& u) {
         if (u.inputRing_)
-            for (UnitSlot* l = u.inputRing_->nextIn; l != u.inputRing_; l = l->nextIn) l->a = l->b = 0;
+            for (UnitSlot* l = u.inputRing_->nextIn; l != u.inputRing_; l = l->nextIn)
+                l->a = l->b = 0;
         u.resolvedCount_ = 0;
         u.candidate_ = nullptr;
         u.primarySlot_ = nullptr;
@@ -465,8 +469,12 @@ void CompUnit::DefineBranch() {
     UnitPlacement::DefineBranch(*this);
 }
 
-void CompUnit::CloseBranch() { UnitPlacement::CloseBranch(*this); }
-void CompUnit::EraseBranch() { UnitPlacement::EraseBranch(*this); }
+void CompUnit::CloseBranch() {
+    UnitPlacement::CloseBranch(*this);
+}
+void CompUnit::EraseBranch() {
+    UnitPlacement::EraseBranch(*this);
+}
 
 // ---- traces ------------------------------------------------------------------------
 
@@ -514,9 +522,11 @@ bool UnitTracer::MoveNext() {
         }
         if (d.IsResolved() && next->a && next->b) {
             if (!d.primarySlot_)
-                throw Base::InvalidOperationException("Unexpected null reference has been found at " + d.ToString());
+                throw Base::InvalidOperationException(
+                    "Unexpected null reference has been found at " + d.ToString());
             if (d.primarySlot_ != next)
-                throw Base::InvalidOperationException("Invalid reference has been found at " + d.ToString());
+                throw Base::InvalidOperationException("Invalid reference has been found at " +
+                                                      d.ToString());
             at_ = &d;
             link_ = nullptr;
             current_ = &d;

@@ -47,7 +47,9 @@ void SystemUnit::OnBackgroundComputed() {
     if (system_) system_->SetBackgroundComputed();
 }
 
-DomainUnitList* DomainUnit::GetDomainList() const noexcept { return static_cast<DomainUnitList*>(domainLinks_.list); }
+DomainUnitList* DomainUnit::GetDomainList() const noexcept {
+    return static_cast<DomainUnitList*>(domainLinks_.list);
+}
 
 void DomainUnit::Create() {
     domain_->UnitList().Add(*this);
@@ -65,9 +67,13 @@ void DomainUnit::Remove() {
 
 // ---- system lists ------------------------------------------------------------------
 
-SystemUnitList::SystemUnitList(int number) : number_(number) { CheckNumber(number); }
+SystemUnitList::SystemUnitList(int number) : number_(number) {
+    CheckNumber(number);
+}
 
-bool SystemUnitList::Contains(const CompUnit& unit) const noexcept { return unit.systemLinks_[number_].list == this; }
+bool SystemUnitList::Contains(const CompUnit& unit) const noexcept {
+    return unit.systemLinks_[number_].list == this;
+}
 
 void SystemUnitList::Add(CompUnit& unit) {
     auto& l = unit.systemLinks_[number_];

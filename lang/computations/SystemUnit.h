@@ -110,7 +110,8 @@ public:
 
     class Enumerator {
     public:
-        explicit Enumerator(const DomainUnitList& list) noexcept : list_(list), version_(list.version_) {}
+        explicit Enumerator(const DomainUnitList& list) noexcept
+            : list_(list), version_(list.version_) {}
         bool MoveNext();
         CompUnit* Current() const noexcept { return current_; }
 

@@ -12,7 +12,8 @@ std::unique_ptr<CompUnitEnumerator> CompUnitMap::GetEnumerator() const {
     return std::make_unique<CompSpace::UnitEnumerator>(Owner());
 }
 
-CompSpace::CompSpace(CompDomain& domain) : domain_(&domain), system_(&domain.System()), scope_(nullptr) {}
+CompSpace::CompSpace(CompDomain& domain)
+    : domain_(&domain), system_(&domain.System()), scope_(nullptr) {}
 
 CompSpace::CompSpace(std::shared_ptr<CompSpace> parent, CompSpace* scope)
     : domain_(parent ? parent->domain_ : nullptr),
@@ -63,7 +64,8 @@ bool CompSpace::IsNestedTransactSubSpace() const {
 
 std::shared_ptr<PartialSpace> CompSpace::GetPartial(CompUnit& unit, CompDomain& domain) {
     auto root = domain.SpacePtr();
-    return std::make_shared<PartialSpace>(root, "(partial-" + Base::FormatInt(unit.Number()) + ")", root->Scope());
+    return std::make_shared<PartialSpace>(root, "(partial-" + Base::FormatInt(unit.Number()) + ")",
+                                          root->Scope());
 }
 
 std::string CompSpace::ToString() const {

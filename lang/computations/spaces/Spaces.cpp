@@ -72,12 +72,19 @@ void UnitTable::Insert(const std::string& name, CompUnit& unit) {
         throw Base::InvalidOperationException("An item with the same key has already been added.");
 }
 
-void UnitTable::Erase(const std::string& name) noexcept { units_.erase(name); }
+void UnitTable::Erase(const std::string& name) noexcept {
+    units_.erase(name);
+}
 
-std::unique_ptr<CompUnitEnumerator> UnitTable::Enumerate() const { return std::make_unique<TableEnumerator>(units_); }
+std::unique_ptr<CompUnitEnumerator> UnitTable::Enumerate() const {
+    return std::make_unique<TableEnumerator>(units_);
+}
 
-TableUnit::TableUnit(std::shared_ptr<CompSpace> space, std::string name, UnitTable& table, bool defaultPartial)
-    : CompSpace::Unit(std::move(space), std::move(name)), table_(&table), defaultPartial_(defaultPartial) {}
+TableUnit::TableUnit(std::shared_ptr<CompSpace> space, std::string name, UnitTable& table,
+                     bool defaultPartial)
+    : CompSpace::Unit(std::move(space), std::move(name)),
+      table_(&table),
+      defaultPartial_(defaultPartial) {}
 
 void TableUnit::Create() {
     table_->Insert(Name(), *this);
@@ -103,9 +110,12 @@ CompExprPtr TableUnit::GetPartialExpr(bool activated) const {
 // ---- simple space ------------------------------------------------------------------
 
 SimpleSpace::SimpleSpace(CompDomain& domain) : CompSpace(domain), map_(*this) {}
-SimpleSpace::SimpleSpace(std::shared_ptr<CompSpace> parent) : CompSpace(std::move(parent)), map_(*this) {}
+SimpleSpace::SimpleSpace(std::shared_ptr<CompSpace> parent)
+    : CompSpace(std::move(parent)), map_(*this) {}
 
-std::int32_t SimpleSpace::UnitMap::Count() const { return space_.table_.Count() + ParentCount(space_); }
+std::int32_t SimpleSpace::UnitMap::Count() const {
+    return space_.table_.Count() + ParentCount(space_);
+}
 
 CompUnit* SimpleSpace::UnitMap::Item(std::string_view name) const {
     if (CompUnit* u = space_.table_.Find(name)) return u;
@@ -120,8 +130,10 @@ CompUnit* SimpleSpace::UnitMap::Resolve(std::string_view name) {
 
 CompUnit* SimpleSpace::UnitMap::Allocate(std::string_view name) {
     if (space_.table_.Find(name))
-        throw Base::InvalidOperationException("Unit " + std::string(name) + " cannot be allocated twice!");
-    return CreateUnit<SimpleSpace::Unit>(space_.shared_from_this(), std::string(name), space_.table_);
+        throw Base::InvalidOperationException("Unit " + std::string(name) +
+                                              " cannot be allocated twice!");
+    return CreateUnit<SimpleSpace::Unit>(space_.shared_from_this(), std::string(name),
+                                         space_.table_);
 }
 
 std::unique_ptr<CompUnitEnumerator> SimpleSpace::UnitMap::GetSubEnumerator() const {
@@ -130,13 +142,25 @@ std::unique_ptr<CompUnitEnumerator> SimpleSpace::UnitMap::GetSubEnumerator() con
 
 // ---- appendant spaces --------------------------------------------------------------
 
-AppendantSpace::AppendantSpace(std::shared_ptr<CompSpace> parent, std::string name, CompSpace* scope)
-    : CompSubSpace(parent, SubSpaceScope(parent, scope)), name_(std::move(name)), units_(*this), hidden_(*this) {}
+AppendantSpace::AppendantSpace(std::shared_ptr<CompSpace> parent, std::string name,
+                               CompSpace* scope)
+    : CompSubSpace(parent, SubSpaceScope(parent, scope)),
+      name_(std::move(name)),
+      units_(*this),
+      hidden_(*this) {}
 
-std::int32_t AppendantSpace::UnitMap::Count() const { return space_.table_.Count() + ParentCount(space_); }
-CompUnit* AppendantSpace::UnitMap::Item(std::string_view name) const { return space_.Scope()->Units().Item(name); }
-CompUnit* AppendantSpace::UnitMap::Resolve(std::string_view name) { return space_.Scope()->Units().Resolve(name); }
-CompUnit* AppendantSpace::UnitMap::Allocate(std::string_view name) { return space_.Scope()->Units().Allocate(name); }
+std::int32_t AppendantSpace::UnitMap::Count() const {
+    return space_.table_.Count() + ParentCount(space_);
+}
+CompUnit* AppendantSpace::UnitMap::Item(std::string_view name) const {
+    return space_.Scope()->Units().Item(name);
+}
+CompUnit* AppendantSpace::UnitMap::Resolve(std::string_view name) {
+    return space_.Scope()->Units().Resolve(name);
+}
+CompUnit* AppendantSpace::UnitMap::Allocate(std::string_view name) {
+    return space_.Scope()->Units().Allocate(name);
+}
 std::unique_ptr<CompUnitEnumerator> AppendantSpace::UnitMap::GetSubEnumerator() const {
     return space_.table_.Empty() ? nullptr : space_.table_.Enumerate();
 }
@@ -145,19 +169,25 @@ CompUnit* AppendantSpace::HiddenUnitMap::Allocate(std::string_view name) {
     if (space_.table_.Find(name))
         throw Base::InvalidOperationException("Hidden unit " + std::string(name) +
                                               " cannot be allocated or resolved twice!");
-    return CreateUnit<AppendantSpace::HiddenUnit>(space_.shared_from_this(), std::string(name), space_.table_);
+    return CreateUnit<AppendantSpace::HiddenUnit>(space_.shared_from_this(), std::string(name),
+                                                  space_.table_);
 }
 
 std::unique_ptr<CompUnitEnumerator> AppendantSpace::HiddenUnitMap::GetSubEnumerator() const {
     return space_.table_.Empty() ? nullptr : space_.table_.Enumerate();
 }
 
-std::int32_t InitSpace::GetCaching() const { return Parent()->Caching(); }
-bool InitSpace::IsTransactSpace() const { return Parent()->IsTransactSpace(); }
+std::int32_t InitSpace::GetCaching() const {
+    return Parent()->Caching();
+}
+bool InitSpace::IsTransactSpace() const {
+    return Parent()->IsTransactSpace();
+}
 
 // ---- substitute space ----------------------------------------------------------------
 
-SubstituteSpace::SubstituteSpace(std::shared_ptr<CompSpace> parent, std::string name, bool initial, CompSpace* scope)
+SubstituteSpace::SubstituteSpace(std::shared_ptr<CompSpace> parent, std::string name, bool initial,
+                                 CompSpace* scope)
     : CompSubSpace(parent, SubSpaceScope(parent, scope)),
       name_(std::move(name)),
       initial_(initial),
@@ -168,10 +198,18 @@ std::string SubstituteSpace::EncodeName(const CompUnit& unit) {
     return "(substitute-" + Base::FormatInt(unit.Number()) + ")";
 }
 
-std::int32_t SubstituteSpace::ScopeMap::Count() const { return space_.table_.Count() + ParentCount(space_); }
-CompUnit* SubstituteSpace::ScopeMap::Item(std::string_view name) const { return space_.Scope()->Units().Item(name); }
-CompUnit* SubstituteSpace::ScopeMap::Resolve(std::string_view name) { return space_.Scope()->Units().Resolve(name); }
-CompUnit* SubstituteSpace::ScopeMap::Allocate(std::string_view name) { return space_.Scope()->Units().Allocate(name); }
+std::int32_t SubstituteSpace::ScopeMap::Count() const {
+    return space_.table_.Count() + ParentCount(space_);
+}
+CompUnit* SubstituteSpace::ScopeMap::Item(std::string_view name) const {
+    return space_.Scope()->Units().Item(name);
+}
+CompUnit* SubstituteSpace::ScopeMap::Resolve(std::string_view name) {
+    return space_.Scope()->Units().Resolve(name);
+}
+CompUnit* SubstituteSpace::ScopeMap::Allocate(std::string_view name) {
+    return space_.Scope()->Units().Allocate(name);
+}
 std::unique_ptr<CompUnitEnumerator> SubstituteSpace::ScopeMap::GetSubEnumerator() const {
     return space_.table_.Empty() ? nullptr : space_.table_.Enumerate();
 }
@@ -183,9 +221,10 @@ CompUnit* SubstituteSpace::HiddenUnitMap::Resolve(std::string_view name) {
 
 CompUnit* SubstituteSpace::HiddenUnitMap::Allocate(std::string_view name) {
     if (space_.table_.Find(name))
-        throw Base::InvalidOperationException("Unit " + std::string(name) + " cannot be allocated twice!");
-    return CreateUnit<SubstituteSpace::HiddenUnit>(space_.shared_from_this(), std::string(name), space_.table_,
-                                                   space_.initial_);
+        throw Base::InvalidOperationException("Unit " + std::string(name) +
+                                              " cannot be allocated twice!");
+    return CreateUnit<SubstituteSpace::HiddenUnit>(space_.shared_from_this(), std::string(name),
+                                                   space_.table_, space_.initial_);
 }
 
 std::unique_ptr<CompUnitEnumerator> SubstituteSpace::HiddenUnitMap::GetSubEnumerator() const {
@@ -224,9 +263,10 @@ void SubstituteSpace::HiddenUnit::OnNotification(const UnitNotice& n) {
     if (initial_ || n.second != this || !n.first) return;
     if (n.key == CompUnitKey::InputAdded) {
         CompUnit* input = n.first;
-        watched_.emplace_back(input, input->TagChanged().Subscribe([this](CompUnit&, const void* tag) {
-            NotifyTag(CompUnitKey::TagChanged, tag);
-        }));
+        watched_.emplace_back(input,
+                              input->TagChanged().Subscribe([this](CompUnit&, const void* tag) {
+                                  NotifyTag(CompUnitKey::TagChanged, tag);
+                              }));
     } else if (n.key == CompUnitKey::InputRemoved) {
         std::erase_if(watched_, [input = n.first](const auto& w) { return w.first == input; });
     }
@@ -235,7 +275,10 @@ void SubstituteSpace::HiddenUnit::OnNotification(const UnitNotice& n) {
 // ---- transact spaces ------------------------------------------------------------------
 
 TransactSpace::TransactSpace(std::shared_ptr<CompSpace> parent, std::string name, CompSpace* scope)
-    : CompSubSpace(parent, SubSpaceScope(parent, scope)), name_(std::move(name)), units_(*this), hidden_(*this) {}
+    : CompSubSpace(parent, SubSpaceScope(parent, scope)),
+      name_(std::move(name)),
+      units_(*this),
+      hidden_(*this) {}
 
 int TransactSpace::AttributeKind(std::string_view name) const {
     int kind = 0;
@@ -297,7 +340,8 @@ CompUnit* TransactSpace::HiddenUnitMap::Allocate(std::string_view name) {
     if (space_.hiddenTable_.Find(name))
         throw Base::InvalidOperationException("Hidden unit " + std::string(name) +
                                               " cannot be allocated or resolved twice!");
-    return CreateUnit<TransactSpace::HiddenUnit>(space_.shared_from_this(), std::string(name), space_.hiddenTable_);
+    return CreateUnit<TransactSpace::HiddenUnit>(space_.shared_from_this(), std::string(name),
+                                                 space_.hiddenTable_);
 }
 
 std::unique_ptr<CompUnitEnumerator> TransactSpace::HiddenUnitMap::GetSubEnumerator() const {
@@ -309,7 +353,9 @@ std::unique_ptr<CompUnitEnumerator> TransactSpace::HiddenUnitMap::GetSubEnumerat
 UnhiddenSpace::UnhiddenSpace(std::shared_ptr<CompSubSpace> wrapped, std::string name)
     : CompSpace(wrapped), wrapped_(*wrapped), name_(std::move(name)), map_(*this) {}
 
-std::int32_t UnhiddenSpace::UnitMap::Count() const { return space_.wrapped_.Units().Count(); }
+std::int32_t UnhiddenSpace::UnitMap::Count() const {
+    return space_.wrapped_.Units().Count();
+}
 
 CompUnit* UnhiddenSpace::UnitMap::Item(std::string_view name) const {
     if (CompUnit* u = space_.wrapped_.HiddenUnits().Item(name)) return u;
@@ -323,7 +369,8 @@ CompUnit* UnhiddenSpace::UnitMap::Resolve(std::string_view name) {
 
 CompUnit* UnhiddenSpace::UnitMap::Allocate(std::string_view name) {
     if (space_.wrapped_.HiddenUnits().Item(name))
-        throw Base::InvalidOperationException("There is already allocated unit " + std::string(name));
+        throw Base::InvalidOperationException("There is already allocated unit " +
+                                              std::string(name));
     return space_.wrapped_.Units().Allocate(name);
 }
 

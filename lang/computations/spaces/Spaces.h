@@ -41,7 +41,8 @@ private:
 // expression as their partial expression.
 class TableUnit : public CompSpace::Unit {
 public:
-    TableUnit(std::shared_ptr<CompSpace> space, std::string name, UnitTable& table, bool defaultPartial);
+    TableUnit(std::shared_ptr<CompSpace> space, std::string name, UnitTable& table,
+              bool defaultPartial);
     void Create() override;
     void Remove() override;
     CompExprPtr GetPartialExpr(bool activated) const override;
@@ -213,7 +214,8 @@ public:
 // hidden unit for its tag.
 class SubstituteSpace : public CompSubSpace {
 public:
-    SubstituteSpace(std::shared_ptr<CompSpace> parent, std::string name, bool initial, CompSpace* scope = nullptr);
+    SubstituteSpace(std::shared_ptr<CompSpace> parent, std::string name, bool initial,
+                    CompSpace* scope = nullptr);
     CompUnitMap& Units() override { return units_; }
     CompUnitMap& HiddenUnits() override { return hidden_; }
     std::string Name() const override { return name_; }
@@ -224,7 +226,8 @@ public:
 
     class HiddenUnit final : public TableUnit {
     public:
-        HiddenUnit(std::shared_ptr<CompSpace> space, std::string name, UnitTable& table, bool initial)
+        HiddenUnit(std::shared_ptr<CompSpace> space, std::string name, UnitTable& table,
+                   bool initial)
             : TableUnit(std::move(space), std::move(name), table, false), initial_(initial) {}
         // The common tag of the chosen unit's inputs (inputs in an index
         // space skipped); null when none or when they differ.
@@ -321,7 +324,9 @@ public:
     public:
         explicit HiddenUnitMap(TransactSpace& space) noexcept : space_(space) {}
         std::int32_t Count() const override { return space_.hiddenTable_.Count(); }
-        CompUnit* Item(std::string_view name) const override { return space_.hiddenTable_.Find(name); }
+        CompUnit* Item(std::string_view name) const override {
+            return space_.hiddenTable_.Find(name);
+        }
         CompUnit* Resolve(std::string_view name) override { return Allocate(name); }
         CompUnit* Allocate(std::string_view name) override;
         std::unique_ptr<CompUnitEnumerator> GetSubEnumerator() const override;

@@ -112,7 +112,8 @@ struct Singletons {
     CompTypePtr GenericBlockChain = Make(Id::BlockChain, CompTypeParameter::Generic());
     CompTypePtr DictionaryBlockChain = Make(Id::BlockChain, CompTypeParameter::Dictionary());
     CompTypePtr GenericGeneratorBlock = Make(Id::GeneratorBlock, CompTypeParameter::Generic());
-    CompTypePtr DictionaryGeneratorBlock = Make(Id::GeneratorBlock, CompTypeParameter::Dictionary());
+    CompTypePtr DictionaryGeneratorBlock =
+        Make(Id::GeneratorBlock, CompTypeParameter::Dictionary());
     CompTypePtr GenericStream = Make(Id::Stream, CompTypeParameter::Generic());
     CompTypePtr DictionaryStream = Make(Id::Stream, CompTypeParameter::Dictionary());
     CompTypePtr GenericSignal = Make(Id::Signal, CompTypeParameter::Generic());
@@ -210,7 +211,9 @@ const CompTypePtr& Number(Id k, bool discrete) {
 
 }  // namespace
 
-std::string ToString(CompTypeId kind) { return FlagsText(static_cast<std::uint64_t>(kind), kKindMembers); }
+std::string ToString(CompTypeId kind) {
+    return FlagsText(static_cast<std::uint64_t>(kind), kKindMembers);
+}
 
 std::string ToString(CompTypeParameterId flags) {
     return FlagsText(static_cast<std::uint64_t>(flags), kParameterMembers);
@@ -218,7 +221,9 @@ std::string ToString(CompTypeParameterId flags) {
 
 // ---------------------------------------------------------------------------
 
-std::string CompTypeParameter::ToString() const { return Types::ToString(flags_); }
+std::string CompTypeParameter::ToString() const {
+    return Types::ToString(flags_);
+}
 
 bool CompTypeParameter::IsGeneric(const CompTypeParameter* p) noexcept {
     constexpr auto g = static_cast<std::uint32_t>(P::Generic);
@@ -226,7 +231,8 @@ bool CompTypeParameter::IsGeneric(const CompTypeParameter* p) noexcept {
 }
 
 bool CompTypeParameter::IsDictionary(const CompTypeParameter* p) noexcept {
-    return p && (static_cast<std::uint32_t>(p->flags_) & static_cast<std::uint32_t>(P::Dictionary)) != 0;
+    return p &&
+           (static_cast<std::uint32_t>(p->flags_) & static_cast<std::uint32_t>(P::Dictionary)) != 0;
 }
 
 const CompTypeParameter* CompTypeParameter::Reduce(const CompTypeParameter& p,
@@ -260,9 +266,15 @@ const InstructionParameters& IP() {
 }
 }  // namespace
 
-const InstructionTypeParameter* InstructionTypeParameter::None() noexcept { return &IP().None; }
-const InstructionTypeParameter* InstructionTypeParameter::Error() noexcept { return &IP().Error; }
-const InstructionTypeParameter* InstructionTypeParameter::Stop() noexcept { return &IP().Stop; }
+const InstructionTypeParameter* InstructionTypeParameter::None() noexcept {
+    return &IP().None;
+}
+const InstructionTypeParameter* InstructionTypeParameter::Error() noexcept {
+    return &IP().Error;
+}
+const InstructionTypeParameter* InstructionTypeParameter::Stop() noexcept {
+    return &IP().Stop;
+}
 
 // ---------------------------------------------------------------------------
 
@@ -272,7 +284,9 @@ std::string CompType::ToString() const {
     return text;
 }
 
-bool CompType::Equals(const CompType* other) const noexcept { return other == this; }
+bool CompType::Equals(const CompType* other) const noexcept {
+    return other == this;
+}
 
 std::int32_t CompType::GetHashCode() const noexcept {
     const auto k = static_cast<std::uint64_t>(kind_);
@@ -281,7 +295,9 @@ std::int32_t CompType::GetHashCode() const noexcept {
     return static_cast<std::int32_t>(h);
 }
 
-CompTypePtr CompType::Reduce(const CompType& other) const { return ReduceBase(other); }
+CompTypePtr CompType::Reduce(const CompType& other) const {
+    return ReduceBase(other);
+}
 
 CompTypePtr CompType::Reduce(const CompTypePtr& other) const {
     if (!other) return InstructionType::Error();
@@ -302,7 +318,8 @@ CompTypePtr CompType::ReduceBase(const CompType& other) const {
     const CompTypePtr* dictionary = nullptr;
     if (ParameterisedKind(k, &generic, &dictionary)) {
         if (!parameter_ || !other.parameter_) return InstructionType::Error();
-        return ByParameter(CompTypeParameter::Reduce(*parameter_, *other.parameter_), *generic, *dictionary);
+        return ByParameter(CompTypeParameter::Reduce(*parameter_, *other.parameter_), *generic,
+                           *dictionary);
     }
     if (HasAll(k, Id::Action)) return s.Action;
     if (HasAll(k, Id::DoAction)) return s.DoAction;
@@ -310,10 +327,12 @@ CompTypePtr CompType::ReduceBase(const CompType& other) const {
     const bool dictionaryParameter =
         parameter_ && other.parameter_ &&
         CompTypeParameter::IsDictionary(CompTypeParameter::Reduce(*parameter_, *other.parameter_));
-    if (HasAll(k, Id::Facility)) return dictionaryParameter ? s.DictionaryFacility : InstructionType::Error();
+    if (HasAll(k, Id::Facility))
+        return dictionaryParameter ? s.DictionaryFacility : InstructionType::Error();
     if (HasAll(k, Id::Storage)) return s.Storage;
     if (HasAll(k, Id::MatchChain)) return s.MatchChain;
-    if (HasAll(k, Id::LinkChain)) return dictionaryParameter ? s.DictionaryLinkChain : InstructionType::Error();
+    if (HasAll(k, Id::LinkChain))
+        return dictionaryParameter ? s.DictionaryLinkChain : InstructionType::Error();
     const CompTypePtr* plain = nullptr;
     const CompTypePtr* discreteOne = nullptr;
     if (DiscretableKind(k, &plain, &discreteOne)) return discrete ? *discreteOne : *plain;
@@ -341,24 +360,29 @@ CompTypePtr CompType::ConvertBase(bool discrete) const {
     if (HasAll(k, Id::Unit)) return s.Unit;
     const CompTypePtr* generic = nullptr;
     const CompTypePtr* dictionary = nullptr;
-    if (ParameterisedKind(k, &generic, &dictionary)) return ByParameter(parameter_, *generic, *dictionary);
+    if (ParameterisedKind(k, &generic, &dictionary))
+        return ByParameter(parameter_, *generic, *dictionary);
     if (HasAll(k, Id::Action)) return s.Action;
     if (HasAll(k, Id::DoAction)) return s.DoAction;
     if (HasAll(k, Id::Queue)) return s.Queue;
     if (HasAll(k, Id::Storage)) return s.Storage;
     if (HasAll(k, Id::MatchChain)) return s.MatchChain;
     if (HasAll(k, Id::Facility))
-        return CompTypeParameter::IsDictionary(parameter_) ? s.DictionaryFacility : InstructionType::Error();
+        return CompTypeParameter::IsDictionary(parameter_) ? s.DictionaryFacility
+                                                           : InstructionType::Error();
     if (HasAll(k, Id::LinkChain))
-        return CompTypeParameter::IsDictionary(parameter_) ? s.DictionaryLinkChain : InstructionType::Error();
+        return CompTypeParameter::IsDictionary(parameter_) ? s.DictionaryLinkChain
+                                                           : InstructionType::Error();
     const CompTypePtr* plain = nullptr;
     const CompTypePtr* discreteOne = nullptr;
     if (DiscretableKind(k, &plain, &discreteOne)) return discrete ? *discreteOne : *plain;
     return InstructionType::Error();
 }
 
-#define CORVANTA_SINGLETON(name) \
-    const CompTypePtr& CompType::name() { return S().name; }
+#define CORVANTA_SINGLETON(name)          \
+    const CompTypePtr& CompType::name() { \
+        return S().name;                  \
+    }
 CORVANTA_SINGLETON(Double)
 CORVANTA_SINGLETON(DiscreteDouble)
 CORVANTA_SINGLETON(Integer)
@@ -400,8 +424,14 @@ CORVANTA_SINGLETON(String)
 CORVANTA_SINGLETON(DiscreteString)
 #undef CORVANTA_SINGLETON
 
-const CompTypePtr& InstructionType::None() { return I().None; }
-const CompTypePtr& InstructionType::Error() { return I().Error; }
-const CompTypePtr& InstructionType::Stop() { return I().Stop; }
+const CompTypePtr& InstructionType::None() {
+    return I().None;
+}
+const CompTypePtr& InstructionType::Error() {
+    return I().Error;
+}
+const CompTypePtr& InstructionType::Stop() {
+    return I().Stop;
+}
 
 }  // namespace Corvanta::Lang::Computations::Types

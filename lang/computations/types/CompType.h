@@ -111,7 +111,8 @@ public:
     // Generic with generic gives generic; generic or dictionary with
     // dictionary gives dictionary; anything else the Error instruction
     // parameter.  Both arguments must be present.
-    static const CompTypeParameter* Reduce(const CompTypeParameter& p, const CompTypeParameter& q) noexcept;
+    static const CompTypeParameter* Reduce(const CompTypeParameter& p,
+                                           const CompTypeParameter& q) noexcept;
 
     static const CompTypeParameter* Generic() noexcept;
     static const CompTypeParameter* Dictionary() noexcept;
@@ -167,7 +168,9 @@ public:
     virtual CompTypePtr Continuous() const;
 
     // Null-safe tests: true when every bit of the member is set.
-    static bool IsInstruction(const CompType* t) noexcept { return Test(t, CompTypeId::Instruction); }
+    static bool IsInstruction(const CompType* t) noexcept {
+        return Test(t, CompTypeId::Instruction);
+    }
     static bool IsScalar(const CompType* t) noexcept { return Test(t, CompTypeId::Scalar); }
     static bool IsInteger(const CompType* t) noexcept { return Test(t, CompTypeId::Integer); }
     static bool IsBoolean(const CompType* t) noexcept { return Test(t, CompTypeId::Boolean); }
@@ -180,7 +183,9 @@ public:
     static bool IsUnit(const CompType* t) noexcept { return Test(t, CompTypeId::Unit); }
     static bool IsBlock(const CompType* t) noexcept { return Test(t, CompTypeId::Block); }
     static bool IsBlockChain(const CompType* t) noexcept { return Test(t, CompTypeId::BlockChain); }
-    static bool IsGeneratorBlock(const CompType* t) noexcept { return Test(t, CompTypeId::GeneratorBlock); }
+    static bool IsGeneratorBlock(const CompType* t) noexcept {
+        return Test(t, CompTypeId::GeneratorBlock);
+    }
     static bool IsStream(const CompType* t) noexcept { return Test(t, CompTypeId::Stream); }
     static bool IsSignal(const CompType* t) noexcept { return Test(t, CompTypeId::Signal); }
     static bool IsAction(const CompType* t) noexcept { return Test(t, CompTypeId::Action); }
@@ -190,14 +195,28 @@ public:
     static bool IsStorage(const CompType* t) noexcept { return Test(t, CompTypeId::Storage); }
     static bool IsMatchChain(const CompType* t) noexcept { return Test(t, CompTypeId::MatchChain); }
     static bool IsLinkChain(const CompType* t) noexcept { return Test(t, CompTypeId::LinkChain); }
-    static bool IsIntegerSamplingStats(const CompType* t) noexcept { return Test(t, CompTypeId::IntegerSamplingStats); }
-    static bool IsDoubleSamplingStats(const CompType* t) noexcept { return Test(t, CompTypeId::DoubleSamplingStats); }
-    static bool IsIntegerTimingStats(const CompType* t) noexcept { return Test(t, CompTypeId::IntegerTimingStats); }
-    static bool IsDoubleTimingStats(const CompType* t) noexcept { return Test(t, CompTypeId::DoubleTimingStats); }
-    static bool IsModuleInstance(const CompType* t) noexcept { return Test(t, CompTypeId::ModuleInstance); }
-    static bool IsModuleInstanceDefinition(const CompType* t) noexcept { return Test(t, CompTypeId::ModuleInstanceDefinition); }
+    static bool IsIntegerSamplingStats(const CompType* t) noexcept {
+        return Test(t, CompTypeId::IntegerSamplingStats);
+    }
+    static bool IsDoubleSamplingStats(const CompType* t) noexcept {
+        return Test(t, CompTypeId::DoubleSamplingStats);
+    }
+    static bool IsIntegerTimingStats(const CompType* t) noexcept {
+        return Test(t, CompTypeId::IntegerTimingStats);
+    }
+    static bool IsDoubleTimingStats(const CompType* t) noexcept {
+        return Test(t, CompTypeId::DoubleTimingStats);
+    }
+    static bool IsModuleInstance(const CompType* t) noexcept {
+        return Test(t, CompTypeId::ModuleInstance);
+    }
+    static bool IsModuleInstanceDefinition(const CompType* t) noexcept {
+        return Test(t, CompTypeId::ModuleInstanceDefinition);
+    }
     static bool IsString(const CompType* t) noexcept { return Test(t, CompTypeId::String); }
-    static bool IsReferenceComputation(const CompType* t) noexcept { return Test(t, CompTypeId::ReferenceComputation); }
+    static bool IsReferenceComputation(const CompType* t) noexcept {
+        return Test(t, CompTypeId::ReferenceComputation);
+    }
 
     // The shared singletons, created once (thread-safely) on first use.
     static const CompTypePtr& Double();
@@ -257,7 +276,8 @@ private:
 // parameter, and a name that is also its text.
 class InstructionType final : public CompType {
 public:
-    explicit InstructionType(std::string name) : CompType(CompTypeId::Instruction, nullptr), name_(std::move(name)) {}
+    explicit InstructionType(std::string name)
+        : CompType(CompTypeId::Instruction, nullptr), name_(std::move(name)) {}
     const std::string& Name() const noexcept { return name_; }
     std::string ToString() const override { return name_; }
 

@@ -19,7 +19,8 @@ ArrayType::ArrayType(CompTypePtr item, std::shared_ptr<const CompIndex> index)
 
 std::string ArrayType::ToString() const {
     const std::int64_t rank = index_ ? index_->Rank() : 0;
-    return "Array x " + Base::FormatInt(rank) + " of " + (item_ ? item_->ToString() : std::string());
+    return "Array x " + Base::FormatInt(rank) + " of " +
+           (item_ ? item_->ToString() : std::string());
 }
 
 bool ArrayType::Equals(const CompType* other) const noexcept {
@@ -57,8 +58,7 @@ CompTypePtr ArrayType::Discrete() const {
 
 CompTypePtr ArrayType::Continuous() const {
     if (!Has(CompTypeId::Discrete)) return shared_from_this();
-    std::call_once(variantOnce_,
-                   [this] {
+    std::call_once(variantOnce_, [this] {
         variant_ = std::make_shared<const ArrayType>(item_ ? item_->Continuous() : item_, index_);
     });
     return variant_;
@@ -69,13 +69,15 @@ IndexType::IndexType(std::shared_ptr<const CompIndex> index, bool discrete)
 
 CompTypePtr IndexType::Discrete() const {
     if (Has(CompTypeId::Discrete)) return shared_from_this();
-    std::call_once(variantOnce_, [this] { variant_ = std::make_shared<const IndexType>(index_, true); });
+    std::call_once(variantOnce_,
+                   [this] { variant_ = std::make_shared<const IndexType>(index_, true); });
     return variant_;
 }
 
 CompTypePtr IndexType::Continuous() const {
     if (!Has(CompTypeId::Discrete)) return shared_from_this();
-    std::call_once(variantOnce_, [this] { variant_ = std::make_shared<const IndexType>(index_, false); });
+    std::call_once(variantOnce_,
+                   [this] { variant_ = std::make_shared<const IndexType>(index_, false); });
     return variant_;
 }
 
@@ -84,18 +86,21 @@ RangeType::RangeType(std::shared_ptr<const void> range, bool discrete)
 
 CompTypePtr RangeType::Discrete() const {
     if (Has(CompTypeId::Discrete)) return shared_from_this();
-    std::call_once(variantOnce_, [this] { variant_ = std::make_shared<const RangeType>(range_, true); });
+    std::call_once(variantOnce_,
+                   [this] { variant_ = std::make_shared<const RangeType>(range_, true); });
     return variant_;
 }
 
 CompTypePtr RangeType::Continuous() const {
     if (!Has(CompTypeId::Discrete)) return shared_from_this();
-    std::call_once(variantOnce_, [this] { variant_ = std::make_shared<const RangeType>(range_, false); });
+    std::call_once(variantOnce_,
+                   [this] { variant_ = std::make_shared<const RangeType>(range_, false); });
     return variant_;
 }
 
 ReferenceComputationType::ReferenceComputationType(CompTypePtr value)
-    : CompType(CompTypeId::ReferenceComputation | CompTypeId::Discrete, nullptr), value_(std::move(value)) {}
+    : CompType(CompTypeId::ReferenceComputation | CompTypeId::Discrete, nullptr),
+      value_(std::move(value)) {}
 
 std::string ReferenceComputationType::ToString() const {
     return "Ref<" + (value_ ? value_->ToString() : std::string()) + ">";
@@ -113,7 +118,8 @@ std::int32_t ReferenceComputationType::GetHashCode() const noexcept {
 }
 
 CompTypePtr ReferenceComputationType::Reduce(const CompType& other) const {
-    if (typeid(other) == typeid(ReferenceComputationType) && other.Has(CompTypeId::ReferenceComputation)) {
+    if (typeid(other) == typeid(ReferenceComputationType) &&
+        other.Has(CompTypeId::ReferenceComputation)) {
         const auto& o = static_cast<const ReferenceComputationType&>(other);
         if (!value_ || !o.value_) return InstructionType::Error();
         return std::make_shared<const ReferenceComputationType>(value_->Reduce(o.value_));
@@ -122,7 +128,8 @@ CompTypePtr ReferenceComputationType::Reduce(const CompType& other) const {
 }
 
 std::string ModuleInstanceType::ToString() const {
-    return "Module instance of " + (instance_ ? instance_->Definition().ClassName() : std::string());
+    return "Module instance of " +
+           (instance_ ? instance_->Definition().ClassName() : std::string());
 }
 
 std::string ModuleInstanceDefinitionType::ToString() const {

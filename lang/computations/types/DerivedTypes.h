@@ -133,8 +133,10 @@ private:
 
 class ModuleInstanceDefinitionType final : public CompType {
 public:
-    explicit ModuleInstanceDefinitionType(std::shared_ptr<const ModuleInstanceDefinitionInfo> definition)
-        : CompType(CompTypeId::ModuleInstanceDefinition, nullptr), definition_(std::move(definition)) {}
+    explicit ModuleInstanceDefinitionType(
+        std::shared_ptr<const ModuleInstanceDefinitionInfo> definition)
+        : CompType(CompTypeId::ModuleInstanceDefinition, nullptr),
+          definition_(std::move(definition)) {}
     const std::shared_ptr<const ModuleInstanceDefinitionInfo>& Definition() const noexcept {
         return definition_;
     }

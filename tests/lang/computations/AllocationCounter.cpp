@@ -15,12 +15,24 @@ void* Allocate(std::size_t size) {
 }
 }  // namespace
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace Corvanta::Lang::Computations::Testing {
 
@@ -28,7 +40,11 @@ AllocationCounter::AllocationCounter() {
     t_count = 0;
     t_counting = true;
 }
-AllocationCounter::~AllocationCounter() { t_counting = false; }
-std::size_t AllocationCounter::Count() const { return t_count; }
+AllocationCounter::~AllocationCounter() {
+    t_counting = false;
+}
+std::size_t AllocationCounter::Count() const {
+    return t_count;
+}
 
 }  // namespace Corvanta::Lang::Computations::Testing

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <pthread.h>
 
 #include <functional>
@@ -67,7 +66,10 @@ TEST(CollectionTest, CountedChainOfUncountedInputsSurvivesWithoutStackGrowth) {
     EXPECT_TRUE(g.system.IsGraphResolved());
     // Dropping the one holder collects the whole chain, again in bounded stack.
     int removed = 0;
-    auto sub = g.system.UnitEvent(CompUnitKey::Removed).Subscribe([&](CompModel&, const UnitNotice&) { ++removed; });
+    auto sub =
+        g.system.UnitEvent(CompUnitKey::Removed).Subscribe([&](CompModel&, const UnitNotice&) {
+            ++removed;
+        });
     OnSmallStack([&] { chain.back()->SetCounter(0); });
     EXPECT_EQ(removed, n);
     EXPECT_EQ(g.system.TotalCount(), 0);
@@ -85,8 +87,10 @@ TEST(CollectionTest, UncountedCycleThatNothingUsesIsCollectedWhole) {
     c.SetRawExpr(Expr({&b}));
     EXPECT_EQ(g.system.TotalCount(), 3);
     std::vector<std::string> collected;
-    auto sub = g.system.UnitEvent(CompUnitKey::Removed).Subscribe(
-        [&](CompModel&, const UnitNotice& n) { collected.push_back(n.unit->Name()); });
+    auto sub =
+        g.system.UnitEvent(CompUnitKey::Removed).Subscribe([&](CompModel&, const UnitNotice& n) {
+            collected.push_back(n.unit->Name());
+        });
     a.SetCounter(0);
     EXPECT_EQ(collected.size(), 3u);
     EXPECT_EQ(g.system.TotalCount(), 0);

@@ -44,11 +44,13 @@ TEST(CompParameterTest, OtherTextsAndAbsentValues) {
 TEST(CompParameterTest, Equality) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     EXPECT_EQ(CompParameter::FromDouble(nan), CompParameter::FromDouble(nan));
-    EXPECT_EQ(CompParameter::FromDouble(nan).GetHashCode(), CompParameter::FromDouble(-nan).GetHashCode());
+    EXPECT_EQ(CompParameter::FromDouble(nan).GetHashCode(),
+              CompParameter::FromDouble(-nan).GetHashCode());
     EXPECT_NE(CompParameter::FromDouble(1.0), CompParameter::FromInt(1));
     EXPECT_NE(CompParameter::FromInt(1), CompParameter::FromBoolean(true));
     EXPECT_EQ(CompParameter::FromDouble(0.0), CompParameter::FromDouble(-0.0));
-    EXPECT_EQ(CompParameter::FromDouble(0.0).GetHashCode(), CompParameter::FromDouble(-0.0).GetHashCode());
+    EXPECT_EQ(CompParameter::FromDouble(0.0).GetHashCode(),
+              CompParameter::FromDouble(-0.0).GetHashCode());
     EXPECT_EQ(CompParameter::FromInt(5).GetHashCode(), 5);
     EXPECT_EQ(CompParameter::FromBoolean(true).GetHashCode(), 1);
     std::optional<CompParameter> none;

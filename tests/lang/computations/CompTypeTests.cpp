@@ -35,19 +35,25 @@ TEST(CompTypeTest, ReductionTableIsSymmetric) {
         {"Integer|Double", &T::Integer, &T::Double, &T::Double},
         {"Double|DiscreteDouble", &T::Double, &T::DiscreteDouble, &T::Double},
         {"DiscreteInteger|Integer", &T::DiscreteInteger, &T::Integer, &T::Integer},
-        {"DiscreteInteger|DiscreteBoolean", &T::DiscreteInteger, &T::DiscreteBoolean, &T::DiscreteInteger},
-        {"DiscreteBoolean|DiscreteBoolean", &T::DiscreteBoolean, &T::DiscreteBoolean, &T::DiscreteBoolean},
+        {"DiscreteInteger|DiscreteBoolean", &T::DiscreteInteger, &T::DiscreteBoolean,
+         &T::DiscreteInteger},
+        {"DiscreteBoolean|DiscreteBoolean", &T::DiscreteBoolean, &T::DiscreteBoolean,
+         &T::DiscreteBoolean},
         {"Pipe|DiscretePipe", &T::Pipe, &T::DiscretePipe, &T::Pipe},
         {"Pipe|Integer", &T::Pipe, &T::Integer, &T::Double},
         {"Table|Function", &T::Table, &T::Function, &T::Function},
         {"Table|Table", &T::Table, &T::Table, &T::Table},
-        {"GenericBlock|DictionaryBlock", &T::GenericBlock, &T::DictionaryBlock, &T::DictionaryBlock},
+        {"GenericBlock|DictionaryBlock", &T::GenericBlock, &T::DictionaryBlock,
+         &T::DictionaryBlock},
         {"GenericStream|GenericStream", &T::GenericStream, &T::GenericStream, &T::GenericStream},
-        {"GenericSignal|DictionarySignal", &T::GenericSignal, &T::DictionarySignal, &T::DictionarySignal},
+        {"GenericSignal|DictionarySignal", &T::GenericSignal, &T::DictionarySignal,
+         &T::DictionarySignal},
         {"Queue|Storage", &T::Queue, &T::Storage, &InstructionType::Error},
         {"Queue|Queue", &T::Queue, &T::Queue, &T::Queue},
-        {"Facility|Facility", &T::DictionaryFacility, &T::DictionaryFacility, &T::DictionaryFacility},
-        {"LinkChain|LinkChain", &T::DictionaryLinkChain, &T::DictionaryLinkChain, &T::DictionaryLinkChain},
+        {"Facility|Facility", &T::DictionaryFacility, &T::DictionaryFacility,
+         &T::DictionaryFacility},
+        {"LinkChain|LinkChain", &T::DictionaryLinkChain, &T::DictionaryLinkChain,
+         &T::DictionaryLinkChain},
         {"DiscreteString|String", &T::DiscreteString, &T::String, &T::String},
         {"DiscreteIntSampling", &T::DiscreteIntegerSamplingStats, &T::DiscreteIntegerSamplingStats,
          &T::DiscreteIntegerSamplingStats},
@@ -123,7 +129,8 @@ TEST(CompTypeTest, ArrayVariantsAreCachedAndCompareByValue) {
     EXPECT_EQ(same->GetHashCode(), continuous->GetHashCode());
     EXPECT_FALSE(same->Equals(T::Double().get()));
     EXPECT_FALSE(T::Double()->Equals(same.get()));
-    auto other = std::make_shared<const ArrayType>(T::Double(), std::make_shared<const FakeIndex>(1));
+    auto other =
+        std::make_shared<const ArrayType>(T::Double(), std::make_shared<const FakeIndex>(1));
     EXPECT_FALSE(same->Equals(other.get()));
 }
 
@@ -199,8 +206,9 @@ TEST(CompTypeTest, HashCodesAndParameters) {
     EXPECT_TRUE(CompTypeParameter::IsDictionary(CompTypeParameter::Generic()));
     EXPECT_FALSE(CompTypeParameter::IsGeneric(CompTypeParameter::Dictionary()));
     EXPECT_FALSE(CompTypeParameter::IsDictionary(nullptr));
-    EXPECT_EQ(CompTypeParameter::Reduce(*CompTypeParameter::Generic(), *InstructionTypeParameter::None()),
-              InstructionTypeParameter::Error());
+    EXPECT_EQ(
+        CompTypeParameter::Reduce(*CompTypeParameter::Generic(), *InstructionTypeParameter::None()),
+        InstructionTypeParameter::Error());
 }
 
 class FakeDefinition final : public ModuleInstanceDefinitionInfo {
@@ -226,8 +234,10 @@ TEST(CompSignalTest, SharedSignals) {
     EXPECT_EQ(CompSignal::Stop().Type, InstructionType::Stop());
     EXPECT_EQ(CompSignal::Error().Dimension, CompDimension::Undefined());
     EXPECT_EQ(CompDimension::Time()->ToString(), "time");
-    EXPECT_TRUE(CompSignal::None().SameAs(CompSignal(InstructionType::None(), CompDimension::Undefined())));
-    EXPECT_FALSE(CompSignal::None().SameAs(CompSignal(InstructionType::None(), CompDimension::Time())));
+    EXPECT_TRUE(
+        CompSignal::None().SameAs(CompSignal(InstructionType::None(), CompDimension::Undefined())));
+    EXPECT_FALSE(
+        CompSignal::None().SameAs(CompSignal(InstructionType::None(), CompDimension::Time())));
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ private:
     std::optional<CompParameter> parameter_;
 };
 
-inline CompExprPtr Expr(std::vector<CompUnit*> inputs = {}, Types::CompTypePtr type = Types::CompType::Double()) {
+inline CompExprPtr Expr(std::vector<CompUnit*> inputs = {},
+                        Types::CompTypePtr type = Types::CompType::Double()) {
     return std::make_shared<FakeExpr>(std::move(type), std::move(inputs));
 }
 
@@ -57,7 +58,8 @@ public:
     CompExprPtr MakeTermExpr(const CompTermPtr&, bool) const override { return Expr(); }
     CompExprPtr MakeTransactAttributeExpr(std::string_view, bool) const override { return Expr(); }
     CompExprPtr MakeBuiltInExpr(std::string_view name) const override {
-        return Expr({}, name == "runCount" ? Types::CompType::Integer() : Types::CompType::Double());
+        return Expr({},
+                    name == "runCount" ? Types::CompType::Integer() : Types::CompType::Double());
     }
 };
 

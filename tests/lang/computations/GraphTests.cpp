@@ -24,11 +24,14 @@ struct StateLog {
         auto name = [&system, &domain](CompGraph& g) -> std::string {
             return &g == &system ? "sys" : (&g == &domain ? "dom" : "?");
         };
-        subs.push_back(model.UnitEvent(CompUnitKey::Created).Subscribe([this, who](CompModel&, const UnitNotice&) {
-            entries.push_back(who + ":Created");
-        }));
+        subs.push_back(model.UnitEvent(CompUnitKey::Created)
+                           .Subscribe([this, who](CompModel&, const UnitNotice&) {
+                               entries.push_back(who + ":Created");
+                           }));
         auto state = [this, who, name](const char* what) {
-            return [this, who, name, what](CompModel&, CompGraph& g) { entries.push_back(who + ":" + what + "(" + name(g) + ")"); };
+            return [this, who, name, what](CompModel&, CompGraph& g) {
+                entries.push_back(who + ":" + what + "(" + name(g) + ")");
+            };
         };
         subs.push_back(model.GraphDefinedChanged.Subscribe(state("Defined")));
         subs.push_back(model.GraphResolvedChanged.Subscribe(state("Resolved")));
@@ -45,9 +48,9 @@ TEST(CompGraphTest, FirstUnitWithoutExpressionFiresCreatedDefinedResolvedModifie
     log.Watch(d, "D", g.system, d);
     g.Unit("x");
     const std::vector<std::string> expected = {
-        "S:Created",          "S:Defined(sys)",     "S:Resolved(sys)", "S:Modified(sys)", "D:Created",
-        "D:Defined(dom)",     "S:Defined(dom)",     "D:Resolved(dom)", "S:Resolved(dom)", "D:Modified(dom)",
-        "S:Modified(dom)",
+        "S:Created",       "S:Defined(sys)",  "S:Resolved(sys)", "S:Modified(sys)",
+        "D:Created",       "D:Defined(dom)",  "S:Defined(dom)",  "D:Resolved(dom)",
+        "S:Resolved(dom)", "D:Modified(dom)", "S:Modified(dom)",
     };
     EXPECT_EQ(log.entries, expected);
     EXPECT_FALSE(g.system.IsGraphDefined());
@@ -86,7 +89,8 @@ TEST(CompGraphTest, EleventhDelayedUnitFiresComplexAndItsRemovalFiresItAgain) {
     StateLog log;
     log.Watch(d, "D", g.system, d);
     std::vector<CompUnit*> units;
-    for (int i = 0; i < 10; ++i) units.push_back(delayed->HiddenUnits().Allocate("(u" + std::to_string(i) + ")"));
+    for (int i = 0; i < 10; ++i)
+        units.push_back(delayed->HiddenUnits().Allocate("(u" + std::to_string(i) + ")"));
     EXPECT_EQ(std::count(log.entries.begin(), log.entries.end(), "D:Complex(dom)"), 0);
     CompUnit* eleventh = delayed->HiddenUnits().Allocate("(u10)");
     EXPECT_EQ(std::count(log.entries.begin(), log.entries.end(), "D:Complex(dom)"), 1);
@@ -226,8 +230,8 @@ TEST(CompSystemTest, BuiltInUnitsAreCreatedCountedAndProtected) {
     EXPECT_EQ(time->Level(), CompLevel::Iterant);
     EXPECT_EQ(units.Item(CompUnitNames::StartTime)->Level(), CompLevel::Constant);
     EXPECT_EQ(units.Item(CompUnitNames::DTimeMin), nullptr);
-    for (auto name : {CompUnitNames::StartTime, CompUnitNames::StopTime, CompUnitNames::Time, CompUnitNames::DTime,
-                      CompUnitNames::RunCount}) {
+    for (auto name : {CompUnitNames::StartTime, CompUnitNames::StopTime, CompUnitNames::Time,
+                      CompUnitNames::DTime, CompUnitNames::RunCount}) {
         ASSERT_NE(units.Item(name), nullptr);
         EXPECT_EQ(units.Item(name)->Counter(), 1);
         EXPECT_TRUE(units.Item(name)->IsResolved());
@@ -236,7 +240,8 @@ TEST(CompSystemTest, BuiltInUnitsAreCreatedCountedAndProtected) {
         time->SetCounter(0);
         FAIL();
     } catch (const InvalidUnitException& e) {
-        EXPECT_STREQ(e.what(), "An invalid operation with the built-in variable time has been found");
+        EXPECT_STREQ(e.what(),
+                     "An invalid operation with the built-in variable time has been found");
         EXPECT_EQ(e.UnitText(), "time");
     }
     EXPECT_EQ(time->Counter(), 1);
@@ -320,10 +325,11 @@ TEST(CompSystemTest, OperationsPostedDuringAPlacementRunAfterIt) {
     };
     CompUnit& a = g.Define("a");
     a.SetCounter(1);
-    auto sub = g.system.UnitEvent(CompUnitKey::Traced).Subscribe([&](CompModel&, const UnitNotice& n) {
-        log.push_back("traced " + n.unit->Name());
-        g.system.CreateOperation(std::make_shared<Logging>(log));
-    });
+    auto sub =
+        g.system.UnitEvent(CompUnitKey::Traced).Subscribe([&](CompModel&, const UnitNotice& n) {
+            log.push_back("traced " + n.unit->Name());
+            g.system.CreateOperation(std::make_shared<Logging>(log));
+        });
     CompUnit& b = g.Unit("b");
     CompUnit& c = g.Unit("c");
     c.SetCounter(1);

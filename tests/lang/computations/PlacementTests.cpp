@@ -180,8 +180,9 @@ TEST(PlacementTest, EditingADeepUnitReplacesOnlyWhatChangesDownstream) {
     // unchanged signal, and the walk stops there.
     chain[900]->SetRawExpr(Expr({chain[899]}, CompType::Integer()));
     EXPECT_EQ(counts[CompUnitKey::SignalChanged], 1);
-    EXPECT_EQ(counts[CompUnitKey::Traced] + counts[CompUnitKey::Untraced] + counts[CompUnitKey::Retraced] +
-                  counts[CompUnitKey::Branched] + counts[CompUnitKey::Unbranched],
+    EXPECT_EQ(counts[CompUnitKey::Traced] + counts[CompUnitKey::Untraced] +
+                  counts[CompUnitKey::Retraced] + counts[CompUnitKey::Branched] +
+                  counts[CompUnitKey::Unbranched],
               0);
     for (auto* u : chain) EXPECT_TRUE(u->IsResolved());
     // Cutting the chain unplaces exactly the units below the cut.
@@ -331,7 +332,8 @@ TEST(UnitTest, ParameterFollowsTheExpression) {
     ASSERT_TRUE(x.Parameter().has_value());
     EXPECT_EQ(x.Parameter()->ToString(), "2.5");
     int changes = 0;
-    auto sub = g.system.UnitEvent(CompUnitKey::ParameterChanged).Subscribe([&](CompModel&, const UnitNotice&) { ++changes; });
+    auto sub = g.system.UnitEvent(CompUnitKey::ParameterChanged)
+                   .Subscribe([&](CompModel&, const UnitNotice&) { ++changes; });
     auto same = x.RawExpr();
     x.SetRawExpr(same);  // the same object: nothing happens
     EXPECT_EQ(changes, 0);
@@ -347,7 +349,8 @@ TEST(UnitTest, FailedResolutionLeavesTheUnitWithoutExpressionAndTheSystemUsable)
     CompUnit& x = g.Define("x", {&a});
     x.SetCounter(1);
     a.SetCounter(1);
-    auto failing = std::make_shared<Testing::FakeExpr>(CompType::Double(), std::vector<CompUnit*>{&a});
+    auto failing =
+        std::make_shared<Testing::FakeExpr>(CompType::Double(), std::vector<CompUnit*>{&a});
     failing->onResolve = [](CompUnit&) { throw Base::ArgumentException("bad"); };
     EXPECT_THROW(x.SetRawExpr(failing), Base::ArgumentException);
     EXPECT_EQ(x.Expr(), nullptr);
@@ -388,8 +391,8 @@ TEST(PartialUnitTest, ResolveDeactivatesTheNewPartialWhenTheOutermostBracketClos
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->state, PartialState::Deactivated);
     EXPECT_EQ(w.Partials().Resolve(sub), p);
-    EXPECT_EQ(p->ToString(), "(domain-" + std::to_string(sub.Id()) + ").(partial-" + std::to_string(w.Number()) +
-                                 ").(value)");
+    EXPECT_EQ(p->ToString(), "(domain-" + std::to_string(sub.Id()) + ").(partial-" +
+                                 std::to_string(w.Number()) + ").(value)");
     EXPECT_TRUE(p->Expr() != nullptr);  // the whole's default expression
     // Activating makes it a child; activated from activating keeps one child.
     CompUnit& user = *sub.Space().Units().Allocate("user");

@@ -74,7 +74,8 @@ TEST(SpaceTest, EnumerationGoesFromTheSpaceUpToTheRoot) {
 
 TEST(SpaceTest, SubstituteHiddenUnitsResolveToTheExistingUnit) {
     GraphTest g;
-    auto sub = std::make_shared<SubstituteSpace>(g.system.RootDomain().SpacePtr(), "(index)", false);
+    auto sub =
+        std::make_shared<SubstituteSpace>(g.system.RootDomain().SpacePtr(), "(index)", false);
     CompUnit* i = sub->HiddenUnits().Resolve("i");
     EXPECT_EQ(sub->HiddenUnits().Resolve("i"), i);
     try {
@@ -119,7 +120,8 @@ TEST(SpaceTest, TransactAttributesAreCreatedOnFirstReference) {
         block->Units().Item("transact.");
         FAIL();
     } catch (const Base::InvalidOperationException& e) {
-        EXPECT_STREQ(e.what(), "The transact attribute transact. must have at least one sub-level name");
+        EXPECT_STREQ(e.what(),
+                     "The transact attribute transact. must have at least one sub-level name");
     }
     // "that." is an attribute only in a pair space.
     CompUnit* plain = block->Units().Resolve("that.weight");
@@ -164,7 +166,9 @@ TEST(SpaceTest, NotificationsReachTheSpaceHooksUpToTheRoot) {
         std::string Name() const override { return "v"; }
         void OnUnitCreated(CompUnit& u) override { log.push_back("created " + u.Name()); }
         void OnUnitBranched(CompUnit& u) override { log.push_back("branched " + u.Name()); }
-        void OnUnitLinkAdded(CompUnit& i, CompUnit& u) override { log.push_back("link " + i.Name() + u.Name()); }
+        void OnUnitLinkAdded(CompUnit& i, CompUnit& u) override {
+            log.push_back("link " + i.Name() + u.Name());
+        }
         std::vector<std::string> log;
     };
     GraphTest g;
@@ -176,7 +180,8 @@ TEST(SpaceTest, NotificationsReachTheSpaceHooksUpToTheRoot) {
     x->SetRawExpr(Expr({h}));
     EXPECT_EQ(x->ToString(), "v.x");
     EXPECT_EQ(h->ToString(), "v.(integ-2).(value)");
-    EXPECT_EQ(v->log, (std::vector<std::string>{"created (value)", "branched (value)", "created x", "link (value)x"}));
+    EXPECT_EQ(v->log, (std::vector<std::string>{"created (value)", "branched (value)", "created x",
+                                                "link (value)x"}));
 }
 
 }  // namespace
@@ -213,7 +218,8 @@ TEST(SpaceTest, SubstituteUnitsTakeTheCommonTagOfTheirInputs) {
     const int t2 = 2;
     EXPECT_EQ(s->GetTag(&key), nullptr);
     std::vector<const void*> announced;
-    auto subscription = s->TagChanged().Subscribe([&](CompUnit&, const void* t) { announced.push_back(t); });
+    auto subscription =
+        s->TagChanged().Subscribe([&](CompUnit&, const void* t) { announced.push_back(t); });
     a->Retag(&t1);
     EXPECT_EQ(s->GetTag(&key), &t1);
     b->Retag(&t1);

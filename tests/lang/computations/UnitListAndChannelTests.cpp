@@ -78,12 +78,17 @@ TEST(CompUnitChannelTest, HandlersUnderOneKeyRunInOrderAndKindsDoNotMix) {
     std::unique_ptr<CompUnitHandlerStore> store;
     std::vector<std::string> log;
     CompUnitChannel::Add(store, CompUnitKey::OutputAdded,
-                         CompUnitLinker([&](CompObject&, CompUnit& i, CompUnit& u) { log.push_back("1:" + i.Name() + u.Name()); }));
+                         CompUnitLinker([&](CompObject&, CompUnit& i, CompUnit& u) {
+                             log.push_back("1:" + i.Name() + u.Name());
+                         }));
     CompUnitChannel::Add(store, CompUnitKey::OutputAdded,
-                         CompUnitLinker([&](CompObject&, CompUnit& i, CompUnit& u) { log.push_back("2:" + i.Name() + u.Name()); }));
+                         CompUnitLinker([&](CompObject&, CompUnit& i, CompUnit& u) {
+                             log.push_back("2:" + i.Name() + u.Name());
+                         }));
     CompUnitChannel::Invoke(store.get(), CompUnitKey::OutputAdded, a, a, b);
     EXPECT_EQ(log, (std::vector<std::string>{"1:ab", "2:ab"}));
-    EXPECT_THROW(CompUnitChannel::Add(store, CompUnitKey::OutputAdded, CompUnitHandler([](CompObject&, CompUnit&) {})),
+    EXPECT_THROW(CompUnitChannel::Add(store, CompUnitKey::OutputAdded,
+                                      CompUnitHandler([](CompObject&, CompUnit&) {})),
                  Base::InvalidCastException);
     // A unit handler under a linker key is not called by the other form.
     CompUnitChannel::Invoke(store.get(), CompUnitKey::OutputAdded, a, a);
@@ -94,7 +99,8 @@ TEST(CompUnitChannelTest, InvokingAMissingKeyAllocatesNothing) {
     GraphTest g;
     CompUnit& a = g.Unit("a");
     std::unique_ptr<CompUnitHandlerStore> store;
-    CompUnitChannel::Add(store, CompUnitKey::Created, CompUnitHandler([](CompObject&, CompUnit&) {}));
+    CompUnitChannel::Add(store, CompUnitKey::Created,
+                         CompUnitHandler([](CompObject&, CompUnit&) {}));
     Testing::AllocationCounter counter;
     CompUnitChannel::Invoke(nullptr, CompUnitKey::Removed, a, a, a);
     CompUnitChannel::Invoke(nullptr, CompUnitKey::Removed, a, a);
