@@ -271,6 +271,33 @@ TEST_F(ProcTest, CancelRunsTheCancellationContinuationAndNothingAfter) {
     EXPECT_EQ(r2->error, "The process must be cancelled already.");
 }
 
+// The reaction of a process to its identifier's events behaves as the
+// subscription made when the process started: handlers subscribed later run
+// before it (they still see the hold), handlers subscribed earlier after it.
+TEST_F(ProcTest, HandlersOfTheIdentifierRunAroundTheProcessesReactionInSubscriptionOrder) {
+    for (const bool subscribeFirst : {true, false}) {
+        SCOPED_TRACE(subscribeFirst);
+        log.clear();
+        auto pid = NewId();
+        auto watch = [this, pid](const Point& p) {
+            return pid->ContId->Signal().Subscribe(
+                Zelmora::SignalHandler<Zelmora::ContEvent>([this, pid](const Zelmora::ContEvent& e, const Point& q) {
+                    log.push_back(Stamp(Zelmora::ToString(e), q) + (pid->InterruptCont ? " holding" : " interrupted"));
+                }),
+                p);
+        };
+        const double t0 = subscribeFirst ? 0 : 100;
+        if (subscribeFirst) At(t0, 0, [watch](const Point& p) { watch(p); });
+        Start(t0, pid, Seq(PM::Hold(10), Log("done")));
+        if (!subscribeFirst) At(t0 + 1, 0, [watch](const Point& p) { watch(p); });
+        At(t0 + 2, 0, [pid](const Point& p) { pid->ContId->InitiateCancellationAt(p); });
+        RunUntil(t0 + 20);
+        EXPECT_THAT(log, ElementsAre(Stamp("ContCancellationInitiating", At(t0 + 2)) +
+                                     (subscribeFirst ? " interrupted" : " holding")));
+        EXPECT_EQ(Zelmora::LiveProcessCount(run), 0u);
+    }
+}
+
 TEST_F(ProcTest, IdIsReturnedEvenWhenCancellationIsActivatedAndTheNextStepCancels) {
     auto pid = NewId();
     pid->Started = true;
