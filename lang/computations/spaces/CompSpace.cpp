@@ -150,6 +150,13 @@ std::string CompSpace::Unit::ToStringBuilder() const {
     return text + name_;
 }
 
+void CompSpace::Unit::Rename(std::string name) {
+    if (name == name_) return;
+    Notify(CompUnitKey::NameChanging);
+    name_ = std::move(name);
+    Notify(CompUnitKey::NameChanged);
+}
+
 void CompSpace::Unit::OnNotification(const UnitNotice& n) {
     // (1) the unit's own listeners
     switch (n.key) {

@@ -157,6 +157,10 @@ public:
 protected:
     Unit(std::shared_ptr<CompSpace> space, std::string name);
     void OnNotification(const UnitNotice& notice) override;
+    // For the unit kinds whose names can change (their maps are their
+    // own): NameChanging, the new name, NameChanged.  A listener of
+    // NameChanging may refuse.
+    void Rename(std::string name);
 
 private:
     std::string name_;

@@ -258,18 +258,39 @@ const void* SubstituteSpace::HiddenUnit::GetTag(const void* key) const {
     return tag;
 }
 
+void SubstituteSpace::HiddenUnit::Watch(CompUnit& input) {
+    watched_.emplace_back(&input, input.TagChanged().Subscribe([this](CompUnit&, const void* tag) {
+        NotifyTag(CompUnitKey::TagChanged, tag);
+    }));
+}
+
+void SubstituteSpace::HiddenUnit::Unwatch(CompUnit& input) {
+    std::erase_if(watched_, [&input](const auto& w) { return w.first == &input; });
+}
+
 void SubstituteSpace::HiddenUnit::OnNotification(const UnitNotice& n) {
     TableUnit::OnNotification(n);
-    if (initial_ || n.second != this || !n.first) return;
-    if (n.key == CompUnitKey::InputAdded) {
-        CompUnit* input = n.first;
-        watched_.emplace_back(input,
-                              input->TagChanged().Subscribe([this](CompUnit&, const void* tag) {
-                                  NotifyTag(CompUnitKey::TagChanged, tag);
-                              }));
-    } else if (n.key == CompUnitKey::InputRemoved) {
-        std::erase_if(watched_, [input = n.first](const auto& w) { return w.first == input; });
+    if (!initial_) {
+        // Follows its own inputs.
+        if (n.second != this || !n.first) return;
+        if (n.key == CompUnitKey::InputAdded) Watch(*n.first);
+        if (n.key == CompUnitKey::InputRemoved) Unwatch(*n.first);
+        return;
     }
+    // Follows the inputs of its twin, from the twin's creation on (the twin
+    // is added as this unit's child when it is made).
+    if (n.key != CompUnitKey::ChildAdded || n.first != this || !n.second ||
+        n.second != InitialOrNull())
+        return;
+    CompUnit& twin = *n.second;
+    twin.AddHandler(CompUnitKey::InputAdded,
+                    CompUnitLinker([this, &twin](CompObject&, CompUnit& input, CompUnit& unit) {
+                        if (&unit == &twin) Watch(input);
+                    }));
+    twin.AddHandler(CompUnitKey::InputRemoved,
+                    CompUnitLinker([this, &twin](CompObject&, CompUnit& input, CompUnit& unit) {
+                        if (&unit == &twin) Unwatch(input);
+                    }));
 }
 
 // ---- transact spaces ------------------------------------------------------------------

@@ -234,11 +234,13 @@ public:
         const void* GetTag(const void* key) const override;
 
     protected:
-        // Without the initial flag, follows the tag changes of its inputs and
-        // announces them as its own.
+        // Follows the tag changes of its inputs (of its twin's inputs with
+        // the initial flag) and announces them as its own.
         void OnNotification(const UnitNotice& notice) override;
 
     private:
+        void Watch(CompUnit& input);
+        void Unwatch(CompUnit& input);
         bool initial_;
         std::vector<std::pair<CompUnit*, Base::Subscription>> watched_;
     };

@@ -253,3 +253,46 @@ TEST(UnitTest, AnnotationsAreKeptByKey) {
 
 }  // namespace
 }  // namespace Corvanta::Lang::Computations
+
+namespace Corvanta::Lang::Computations {
+namespace {
+
+TEST(SpaceTest, InitialSubstituteUnitsFollowTheirTwinsInputs) {
+    Testing::GraphTest g;
+    auto root = g.system.RootDomain().SpacePtr();
+    UnitTable table;
+    auto* a = CreateUnit<TaggedUnit>(root, "a", table);
+    a->SetCounter(1);
+    a->SetRawExpr(Testing::Expr());
+    auto sub = std::make_shared<SubstituteSpace>(root, "(index)", true);
+    CompUnit* s = sub->HiddenUnits().Allocate("(element)");
+    s->SetCounter(1);
+    CompUnit* twin = s->Initial();
+    // The twin's expression reads `a`: give the unit an expression whose
+    // initial form adds a as an input of the twin.
+    struct TwinReads final : CompExpr {
+        explicit TwinReads(CompUnit* a) : a(a) {}
+        CompExprPtr GetResolvent(CompUnit&) const override { return shared_from_this(); }
+        CompExprPtr GetInitial(CompUnit& t) const override {
+            t.Inputs().Add(*a);
+            return Testing::Expr();
+        }
+        CompSignal GetSignal() const override {
+            return CompSignal(Types::CompType::Double(), CompDimension::Undefined());
+        }
+        CompUnit* a;
+    };
+    s->SetRawExpr(std::make_shared<TwinReads>(a));
+    EXPECT_EQ(twin->InputCount(), 1);
+    const int key = 0;
+    const int t1 = 1;
+    std::vector<const void*> announced;
+    auto subscription =
+        s->TagChanged().Subscribe([&](CompUnit&, const void* t) { announced.push_back(t); });
+    a->Retag(&t1);
+    EXPECT_EQ(announced, std::vector<const void*>{&t1});
+    EXPECT_EQ(s->GetTag(&key), &t1);
+}
+
+}  // namespace
+}  // namespace Corvanta::Lang::Computations
