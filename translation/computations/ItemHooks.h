@@ -15,7 +15,8 @@ struct KindHooks {
     // The item of kind from as an item of kind to (a convertible pair).
     Item (*Raise)(CompKind from, CompKind to, const Item& x);
     // The start-time form: Dynamics to Simulation, expressions to expressions
-    // at the start time; the other kinds are not asked.
+    // at the start time, blocks to blocks that fail every transact; the
+    // other kinds are not asked.
     Item (*Init)(CompKind k, const Item& x);
     // The discrete form of a Dynamics item.
     Item (*Discrete)(const Item& x);

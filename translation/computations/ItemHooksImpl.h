@@ -10,6 +10,7 @@
 #include "simulation/Simulation.Zelmora/EventiveModule.h"
 #include "translation/arrays/ComputedNths.h"
 #include "translation/computations/ItemHooks.h"
+#include "translation/values/TranslationException.h"
 
 namespace Corvanta::Lang::Translations {
 
@@ -113,6 +114,18 @@ template <class T>
 Item ItemHooks<T>::Init(CompKind k, const Item& x) {
     namespace Z = Simulation::Zelmora;
     switch (k) {
+        case CompKind::Transact: {
+            // A block that would hold every transact for ever would lose
+            // them without a word: every transact that enters fails instead.
+            TransactBlock<T> b = Z::Blocks::BlockInvoke::makeBlock<MapTransact, T>(
+                [](const MapTransact&, const Z::ProcIdPtr&, const Z::ContParams<T>& c, const Z::Point& p) {
+                    if (Z::Detail::CancelledAtStep(c, p)) return;
+                    Z::ContInvoke::resumeECont(
+                        c, std::make_exception_ptr(TranslationException("Cannot take the initial value of Block.")),
+                        p);
+                });
+            return Item::Of(std::move(b));
+        }
         case CompKind::Dynamics:
             return Item::Of(Z::DynamicsModule::RunInStartTime(x.As<DynamicsOf<T>>()));
         case CompKind::Expression: {

@@ -64,9 +64,6 @@ TranslationComp init(const TranslationComp& x) {
         case CompKind::Simulation:
             return x;
         case CompKind::Transact:
-            // Blocks that never pass a transact on would lose every transact
-            // without a word: refused.
-            ThrowTranslation("Cannot take the initial value of Block.");
         case CompKind::Dynamics:
         case CompKind::Expression:
         case CompKind::ExpressionPair:

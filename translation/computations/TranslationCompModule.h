@@ -32,8 +32,9 @@ TranslationValue toExpressionPair(const TranslationComp& x);
 
 // The value at the start time: Const, Parameter and Simulation themselves;
 // Dynamics as a Simulation at the start point; expressions at the start
-// time.  A Transact value is refused: its blocks would hold every transact
-// for ever.
+// time.  The blocks of a Transact value become blocks that fail every
+// transact that enters with a translation error (blocks that held every
+// transact for ever would lose them without a word).
 TranslationComp init(const TranslationComp& x);
 // Dynamics items at the start of their integration step; every other kind
 // is returned as it is.

@@ -93,8 +93,14 @@ TEST_F(ConversionTest, InitAndDiscrete) {
     ASSERT_TRUE(d.IsDynamicsTranslation());
     const Z::Point inner{&run, &run.Specs, 2.5, 0, 2, 1};  // an inner phase of iteration 2
     EXPECT_DOUBLE_EQ(d.Value().ItemAs<T::DynamicsOf<double>>()(inner), 2.0);
-    // Blocks that would hold every transact for ever are refused.
-    ExpectTranslationError([&] { TC::init(Comp<int>(Kind::Transact, 1)); }, "Cannot take the initial value of Block.");
+    // Blocks that would hold every transact for ever fail every transact
+    // that enters instead, on its process's error path.
+    const auto never = TC::init(Comp<int>(Kind::Transact, 1));
+    ASSERT_TRUE(never.IsTransactTranslation());
+    auto r = RunBlock(never.Value().ItemAs<T::TransactBlock<int>>());
+    EXPECT_EQ(r->errors, 1);
+    EXPECT_EQ(r->successes, 0);
+    EXPECT_EQ(r->error, "Cannot take the initial value of Block.");
 }
 
 TEST_F(ConversionTest, ErrorsOfARaisedBlock) {
