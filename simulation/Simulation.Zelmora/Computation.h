@@ -1,6 +1,8 @@
 #pragma once
 // The four computation kinds.  A computation is a value holding one shared
 // immutable function; invoking it is one virtual call and allocates nothing.
+// The functions live in recycled small blocks: processes make computations
+// at every step (a frozen continuation's, an arrival's).
 // The kinds differ by what they are invoked with (a run or a point) and by
 // intent, and are distinct types so that overloads can tell them apart.
 //
@@ -13,6 +15,7 @@
 #include <utility>
 
 #include "simulation/Simulation.Zelmora/Point.h"
+#include "simulation/Simulation.Zelmora/SmallBlocks.h"
 #include "simulation/Simulation.Zelmora/Unit.h"
 
 namespace Simulation::Zelmora {
@@ -96,13 +99,13 @@ public:
               class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Computation> &&
                                        std::is_invocable_r_v<T, const std::decay_t<F>&, const Arg&>>>
     explicit Computation(F&& f)
-        : fn_(std::make_shared<const Detail::ComputationFnOf<T, Arg, std::decay_t<F>>>(std::forward<F>(f))) {}
+        : fn_(Detail::MakeSharedSmall<const Detail::ComputationFnOf<T, Arg, std::decay_t<F>>>(std::forward<F>(f))) {}
 
     explicit Computation(std::shared_ptr<const Fn> fn) : fn_(std::move(fn)) {}
 
     // The constant at every run or point.
     static Computation From(T value) {
-        return Computation(std::make_shared<const Detail::ConstantFn<T, Arg>>(std::move(value)));
+        return Computation(Detail::MakeSharedSmall<const Detail::ConstantFn<T, Arg>>(std::move(value)));
     }
 
     // The constant's value when this is a constant made by From, else null.

@@ -353,8 +353,12 @@ std::pair<DisposableCell, std::shared_ptr<ContCell<T>>> Freeze(const ContParams<
     auto h = Detail::MakeSharedSmall<std::optional<Disposable>>();
     auto r = Detail::MakeSharedSmall<ContCell<T>>();
     r->value = ContInvoke::substituteContPriority(c, p.Priority);
-    Disposable sub = c.Aux->Id->CancellationInitiating().Subscribe(
-        SignalHandler<ContEvent>([h, r](const ContEvent&, const Point& q) {
+    // Subscribed to the identifier's signal itself, with the filter of
+    // CancellationInitiating in the handler: the same place among the
+    // handlers, without a filtered signal of its own.
+    Disposable sub = c.Aux->Id->Signal().Subscribe(
+        SignalHandler<ContEvent>([h, r](const ContEvent& e, const Point& q) {
+            if (e != ContEvent::ContCancellationInitiating) return;
             if (!*h) ThrowHandlerLost();
             (*h)->Dispose();
             std::optional<ContParams<T>> c2 = r->Take();
