@@ -93,6 +93,8 @@ std::string ToString(CompTypeParameterId flags);
 // parameters; they compare by identity and live for the whole process.
 class CompTypeParameter {
 public:
+    using Id = CompTypeParameterId;
+
     explicit CompTypeParameter(CompTypeParameterId flags) noexcept : flags_(flags) {}
     CompTypeParameter(const CompTypeParameter&) = delete;
     CompTypeParameter& operator=(const CompTypeParameter&) = delete;
@@ -142,6 +144,8 @@ using CompTypePtr = std::shared_ptr<const CompType>;
 
 class CompType : public std::enable_shared_from_this<CompType> {
 public:
+    using Id = CompTypeId;
+
     // Made by the shared singletons and by the derived types; a plain type
     // made here is a new object, never equal to a singleton.
     CompType(CompTypeId kind, const CompTypeParameter* parameter) noexcept
