@@ -23,7 +23,7 @@ struct ChainOp {
     double c;
 };
 
-constexpr std::size_t MaxChain = 6;
+constexpr std::size_t MaxChain = 6;  // Invoke is unrolled to this length
 
 // A chain of operations with constant operands over one source: built when
 // an arithmetic operation takes a constant, it costs one call of the source
@@ -38,18 +38,29 @@ public:
 
     double Invoke(const Point& p) const override {
         double x = source_ ? source_->Invoke(p) : p.Time;
-        for (std::size_t i = 0; i < count_; ++i) {
-            const double c = ops_[i].c;
-            switch (ops_[i].code) {
-                case OpCode::Add: x = x + c; break;
-                case OpCode::Sub: x = x - c; break;
-                case OpCode::Mul: x = x * c; break;
-                case OpCode::Div: x = x / c; break;
-                case OpCode::AddTo: x = c + x; break;
-                case OpCode::SubFrom: x = c - x; break;
-                case OpCode::MulBy: x = c * x; break;
-                case OpCode::DivInto: x = c / x; break;
-            }
+        // Unrolled, so that every position has branch sites of its own: a
+        // chain's pattern is then predicted exactly, where one shared jump
+        // over the operation codes would not be.
+        x = Apply(ops_[0], x);
+        if (count_ > 1) x = Apply(ops_[1], x);
+        if (count_ > 2) x = Apply(ops_[2], x);
+        if (count_ > 3) x = Apply(ops_[3], x);
+        if (count_ > 4) x = Apply(ops_[4], x);
+        if (count_ > 5) x = Apply(ops_[5], x);
+        return x;
+    }
+
+    [[gnu::always_inline]] static double Apply(const ChainOp& op, double x) {
+        const double c = op.c;
+        switch (op.code) {
+            case OpCode::Add: return x + c;
+            case OpCode::Sub: return x - c;
+            case OpCode::Mul: return x * c;
+            case OpCode::Div: return x / c;
+            case OpCode::AddTo: return c + x;
+            case OpCode::SubFrom: return c - x;
+            case OpCode::MulBy: return c * x;
+            case OpCode::DivInto: return c / x;
         }
         return x;
     }
