@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -279,10 +280,13 @@ TEST_F(ProcTest, HandlersOfTheIdentifierRunAroundTheProcessesReactionInSubscript
         SCOPED_TRACE(subscribeFirst);
         log.clear();
         auto pid = NewId();
+        // The handler reaches the identifier weakly: the identifier keeps it.
         auto watch = [this, pid](const Point& p) {
+            const std::weak_ptr<ProcId> weak = pid;
             return pid->ContId->Signal().Subscribe(
-                Zelmora::SignalHandler<Zelmora::ContEvent>([this, pid](const Zelmora::ContEvent& e, const Point& q) {
-                    log.push_back(Stamp(Zelmora::ToString(e), q) + (pid->InterruptCont ? " holding" : " interrupted"));
+                Zelmora::SignalHandler<Zelmora::ContEvent>([this, weak](const Zelmora::ContEvent& e, const Point& q) {
+                    const auto id = weak.lock();
+                    log.push_back(Stamp(Zelmora::ToString(e), q) + (id && id->InterruptCont ? " holding" : " interrupted"));
                 }),
                 p);
         };
