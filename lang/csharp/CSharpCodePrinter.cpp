@@ -407,7 +407,18 @@ public:
         }
     }
 
+    // Printing recurses; an expression nested deeper than this (a fold over
+    // thousands of operands) is refused instead of exhausting the stack.
+    static constexpr int kMaxDepth = 1000;
+
     void Expression(const CodeExpression& e) {
+        if (++depth_ > kMaxDepth)
+            throw Base::NotSupportedException("The expression is nested too deeply to print.");
+        ExpressionBody(e);
+        --depth_;
+    }
+
+    void ExpressionBody(const CodeExpression& e) {
         using K = CodeExpressionKind;
         switch (e.Kind()) {
             case K::Null:
@@ -584,6 +595,7 @@ public:
 
 private:
     bool inNestedBinary_ = false;
+    int depth_ = 0;
 };
 
 }  // namespace

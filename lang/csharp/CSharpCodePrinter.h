@@ -9,7 +9,8 @@
 // numbers use the invariant form.  Identifiers are checked (ASCII letters,
 // digits and "_", not starting with a digit; keywords get "@"), and a name
 // that is no identifier fails with ArgumentException, so that no name can
-// change the program; strings are escaped.
+// change the program; strings are escaped.  An expression nested more than
+// 1000 levels deep is refused with NotSupportedException.
 #include <string>
 
 #include "lang/csharp/CodeModel.h"

@@ -1,5 +1,7 @@
 #include "lang/csharp/CodeModel.h"
 
+#include <vector>
+
 #include "basis/base/Errors.h"
 
 namespace Corvanta::Lang::CSharp {
@@ -29,6 +31,26 @@ std::shared_ptr<CodeExpression> NewExpression(K kind) {
 }
 
 }  // namespace
+
+CodeExpression::~CodeExpression() {
+    // Children owned by this node alone are moved out and destroyed one at a
+    // time, their own children first moved out in the same way.
+    std::vector<CodeExpressionPtr> pending;
+    const auto detach = [&pending](CodeExpression& node) {
+        const auto take = [&pending](CodeExpressionPtr& child) {
+            if (child && child.use_count() == 1) pending.push_back(std::move(child));
+        };
+        take(node.first_);
+        take(node.second_);
+        for (auto& item : node.items_) take(item);
+    };
+    detach(*this);
+    while (!pending.empty()) {
+        CodeExpressionPtr last = std::move(pending.back());
+        pending.pop_back();
+        detach(const_cast<CodeExpression&>(*last));
+    }
+}
 
 CodeExpressionPtr CodeExpression::Null() {
     return NewExpression(K::Null);

@@ -141,6 +141,10 @@ public:
 
     // Internal: use the makers above.
     explicit CodeExpression(CodeExpressionKind kind) : kind_(kind) {}
+    // Takes long chains (a fold over many operands) apart without recursion.
+    ~CodeExpression();
+    CodeExpression(const CodeExpression&) = delete;
+    CodeExpression& operator=(const CodeExpression&) = delete;
 
 private:
     CodeExpressionKind kind_;

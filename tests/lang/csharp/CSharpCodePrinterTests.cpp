@@ -218,3 +218,19 @@ TEST(CSharpCodePrinter, PrintedCodeIsAcceptedByACSharpCompiler) {
 }
 
 }  // namespace
+
+namespace {
+
+// A fold over very many operands is destroyed without recursion, and
+// refused, not overflowing the stack, when printed.
+TEST(CSharpCodePrinter, DeepExpressionsAreRefusedAndFreed) {
+    CodeExpressionPtr sum = E::Int(0);
+    for (int i = 0; i < 200000; ++i) sum = E::Binary(sum, Op::Add, E::Variable("x"));
+    EXPECT_THROW(CSharpCodePrinter::Print(*sum), Corvanta::Base::NotSupportedException);
+    sum.reset();
+    CodeExpressionPtr shallow = E::Int(0);
+    for (int i = 0; i < 500; ++i) shallow = E::Binary(shallow, Op::Add, E::Variable("x"));
+    EXPECT_FALSE(CSharpCodePrinter::Print(*shallow).empty());
+}
+
+}  // namespace
