@@ -1,0 +1,247 @@
+#pragma once
+// The resolved expressions of units: the language's side of the graph's
+// abstract expression.  A raw expression (unbound, shared) resolves afresh
+// for every unit that uses it into an expression bound to that unit; the
+// resolved expression gives the unit's signal, parameter, initial form and
+// its translation for the interpreter.
+//
+// Branches: ComputationExpr (computes a value), UnevaluableExpr (a
+// ComputationExpr without code evaluator) and PrecompiledExpr (raw only:
+// InitExpr).  Expressions are made only through CompExpr::New.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "lang/computations/CompExpr.h"
+#include "lang/computations/CompSystem.h"
+#include "lang/terms/CompTerm.h"
+
+namespace Corvanta::Lang::Exprs {
+
+using Computations::CompParameter;
+using Computations::CompSignal;
+using Computations::CompUnit;
+using Terms::CompTermPtr;
+using Terms::TranslationLookup;
+using Terms::TranslationSim;
+using Translations::TranslationOption;
+
+class CompExpr;
+using CompExprPtr = std::shared_ptr<const CompExpr>;
+
+class CompExpr : public Computations::CompExpr {
+protected:
+    struct Key {
+        explicit Key() = default;
+    };
+
+public:
+    template <class T, class... A>
+    static std::shared_ptr<const T> New(A&&... args) {
+        return std::make_shared<const T>(Key{}, std::forward<A>(args)...);
+    }
+
+    // The translation of the unit for the interpreter.
+    virtual TranslationSim GetTranslation(const TranslationLookup& map) const = 0;
+    // The term the expression stands for, as a term of the language.
+    virtual CompTermPtr ToLangTerm() const = 0;
+    Computations::CompTermPtr ToTerm() const override { return ToLangTerm(); }
+
+    Computations::CompExprPtr Self() const { return shared_from_this(); }
+};
+
+class ComputationExpr : public CompExpr {};
+class UnevaluableExpr : public ComputationExpr {};
+
+// May stand only as a raw expression: the value operations fail with
+// NotSupportedException (no message of its own).
+class PrecompiledExpr : public CompExpr {
+public:
+    std::optional<CompParameter> GetParameter() const override;
+    CompSignal GetSignal() const override;
+    TranslationSim GetTranslation(const TranslationLookup& map) const override;
+};
+
+// The general expression of a unit: it holds the unit's term.
+class TermExpr : public ComputationExpr {
+public:
+    TermExpr(Key, CompUnit* unit, CompTermPtr term) : unit_(unit), term_(std::move(term)) {}
+    CompUnit* Unit() const noexcept { return unit_; }
+    const CompTermPtr& Term() const noexcept { return term_; }
+
+    Computations::CompExprPtr GetResolvent(CompUnit& unit) const override;
+    Computations::CompExprPtr GetInitial(CompUnit& twin) const override;
+    std::optional<CompParameter> GetParameter() const override;
+    CompSignal GetSignal() const override;
+    TranslationSim GetTranslation(const TranslationLookup& map) const override;
+    CompTermPtr ToLangTerm() const override { return term_; }
+    std::string ToString() const override;
+    virtual bool IsConstantExpr() const noexcept { return false; }
+
+protected:
+    CompUnit* unit_;
+    CompTermPtr term_;
+};
+
+// The term expression of a unit at the constant level: computed once.
+class ConstantExpr final : public TermExpr {
+public:
+    using TermExpr::TermExpr;
+    Computations::CompExprPtr GetResolvent(CompUnit& unit) const override;
+    Computations::CompExprPtr GetInitial(CompUnit& twin) const override;
+    std::string ToString() const override;
+    CompTermPtr ToLangTerm() const override;
+    bool IsConstantExpr() const noexcept override { return true; }
+};
+
+// A unit that reads another unit (as a rule its own initial twin); the inner
+// expression, when present, is what the twin computes.
+class ReferenceExpr final : public ComputationExpr {
+public:
+    ReferenceExpr(Key, CompUnit* target, Computations::CompExprPtr inner)
+        : target_(target), inner_(std::move(inner)) {}
+    CompUnit* Target() const noexcept { return target_; }
+    const Computations::CompExprPtr& Inner() const noexcept { return inner_; }
+
+    Computations::CompExprPtr GetResolvent(CompUnit& unit) const override;
+    Computations::CompExprPtr GetInitial(CompUnit& twin) const override;
+    CompSignal GetSignal() const override;
+    TranslationSim GetTranslation(const TranslationLookup& map) const override;
+    bool IsReferenceExpr() const override { return true; }
+    CompTermPtr ToLangTerm() const override;
+    std::string ToString() const override;
+
+private:
+    CompUnit* target_;
+    Computations::CompExprPtr inner_;
+};
+
+// The initial form of another expression; raw only.
+class InitExpr final : public PrecompiledExpr {
+public:
+    InitExpr(Key, Computations::CompExprPtr expr) : expr_(std::move(expr)) {}
+    const Computations::CompExprPtr& Expr() const noexcept { return expr_; }
+    Computations::CompExprPtr GetResolvent(CompUnit& unit) const override;
+    Computations::CompExprPtr GetInitial(CompUnit& twin) const override;
+    CompTermPtr ToLangTerm() const override;
+    std::string ToString() const override;
+
+private:
+    Computations::CompExprPtr expr_;
+};
+
+// A unit whose value is a result of the model.
+class ResultExpr final : public ComputationExpr {
+public:
+    ResultExpr(Key, CompUnit* unit, CompTermPtr term, Computations::CompSpace* resultSpace)
+        : unit_(unit), term_(std::move(term)), resultSpace_(resultSpace) {}
+    CompUnit* Unit() const noexcept { return unit_; }
+    const CompTermPtr& Term() const noexcept { return term_; }
+    Computations::CompSpace* ResultSpace() const noexcept { return resultSpace_; }
+
+    Computations::CompExprPtr GetResolvent(CompUnit& unit) const override;
+    Computations::CompExprPtr GetInitial(CompUnit& twin) const override;
+    CompSignal GetSignal() const override;
+    TranslationSim GetTranslation(const TranslationLookup& map) const override;
+    CompTermPtr ToLangTerm() const override;
+    std::string ToString() const override;
+
+private:
+    CompUnit* unit_;
+    CompTermPtr term_;
+    Computations::CompSpace* resultSpace_;
+};
+
+// The modelling time, and the index and count of the run in its series.
+class TimeExpr final : public ComputationExpr {
+public:
+    TimeExpr(Key, CompUnit* unit) : unit_(unit) {}
+    CompUnit* Unit() const noexcept { return unit_; }
+    Computations::CompExprPtr GetResolvent(CompUnit& unit) const override;
+    Computations::CompExprPtr GetInitial(CompUnit& twin) const override;
+    CompSignal GetSignal() const override;
+    TranslationSim GetTranslation(const TranslationLookup& map) const override;
+    CompTermPtr ToLangTerm() const override;
+    std::string ToString() const override { return "time"; }
+
+private:
+    CompUnit* unit_;
+};
+
+class RunIndexExpr final : public ComputationExpr {
+public:
+    RunIndexExpr(Key, CompUnit* unit) : unit_(unit) {}
+    Computations::CompExprPtr GetResolvent(CompUnit& unit) const override;
+    Computations::CompExprPtr GetInitial(CompUnit& twin) const override;
+    CompSignal GetSignal() const override;
+    TranslationSim GetTranslation(const TranslationLookup& map) const override;
+    CompTermPtr ToLangTerm() const override;
+    std::string ToString() const override { return "runIndex"; }
+
+private:
+    CompUnit* unit_;
+};
+
+class RunCountExpr final : public ComputationExpr {
+public:
+    RunCountExpr(Key, CompUnit* unit) : unit_(unit) {}
+    Computations::CompExprPtr GetResolvent(CompUnit& unit) const override;
+    Computations::CompExprPtr GetInitial(CompUnit& twin) const override;
+    CompSignal GetSignal() const override;
+    TranslationSim GetTranslation(const TranslationLookup& map) const override;
+    CompTermPtr ToLangTerm() const override;
+    std::string ToString() const override { return "runCount"; }
+
+private:
+    CompUnit* unit_;
+};
+
+// ---- the language's errors ------------------------------------------------------
+
+// An invalid combination found in a term or an expression; keeps the text
+// of the offending object (units keep theirs in InvalidUnitException).
+class InvalidTermException : public Base::InvalidOperationException {
+public:
+    InvalidTermException(std::string termText, const std::string& message)
+        : Base::InvalidOperationException(message), termText_(std::move(termText)) {}
+    const std::string& TermText() const noexcept { return termText_; }
+
+private:
+    std::string termText_;
+};
+
+class InvalidExprException : public Base::InvalidOperationException {
+public:
+    InvalidExprException(std::string exprText, const std::string& message)
+        : Base::InvalidOperationException(message), exprText_(std::move(exprText)) {}
+    const std::string& ExprText() const noexcept { return exprText_; }
+
+private:
+    std::string exprText_;
+};
+
+// ---- the graph's seams ------------------------------------------------------------
+
+// The language's expression of a graph-level expression, or null.
+CompExprPtr AsExpr(const Computations::CompExprPtr& expr);
+
+// The translation of a unit: "Unit " + unit + " has no expression." without a
+// resolved expression; an initial twin gives the initial value of its own
+// expression's translation, or of its owner's translation when its
+// expression does not translate its initial form itself.
+TranslationSim GetUnitTranslation(CompUnit& unit, const TranslationLookup& map);
+
+// The expressions that the graph makes itself.
+class ExprFactory final : public Computations::CompExprFactory {
+public:
+    Computations::CompExprPtr MakeInitExpr(const Computations::CompExprPtr& raw) const override;
+    Computations::CompExprPtr MakeTermExpr(const Computations::CompTermPtr& term,
+                                           bool direct) const override;
+    Computations::CompExprPtr MakeTransactAttributeExpr(std::string_view path,
+                                                        bool that) const override;
+    Computations::CompExprPtr MakeBuiltInExpr(std::string_view name) const override;
+};
+
+}  // namespace Corvanta::Lang::Exprs

@@ -1,0 +1,159 @@
+// Terms as data and text: literal texts and equality, the shared terms, the
+// builders, the vocabulary's class names and its refusal to resolve before
+// its machinery exists.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "basis/base/Errors.h"
+#include "lang/terms/ConstructTerm.h"
+#include "lang/terms/CoreTerms.h"
+#include "lang/terms/OperatorTerms.h"
+#include "tests/lang/terms/TermTestSupport.h"
+
+namespace Corvanta::Lang::Terms::Testing {
+namespace {
+
+CompTermPtr I(std::int32_t v) {
+    return CompTerm::New<IntegerTerm>(v);
+}
+CompTermPtr D(double v) {
+    return CompTerm::New<DoubleTerm>(v);
+}
+CompTermPtr V(const char* name) {
+    return CompTerm::New<VariableTerm>(Names::NamePathPtr(), name);
+}
+
+TEST(LiteralTermTest, Texts) {
+    const std::pair<CompTermPtr, const char*> cases[] = {
+        {I(-3), "(-3)"},
+        {I(0), "0"},
+        {D(-2.5), "(-2.5)"},
+        {D(1.0), "1"},
+        {D(0.1), "0.1"},
+        {D(-std::numeric_limits<double>::infinity()), "(- infinity)"},
+        {D(std::numeric_limits<double>::infinity()), "infinity"},
+        {D(std::nan("")), "nan"},
+        {CompTerm::New<StringTerm>("a\\\"b\t\r\n"), "\"a\\\\\\\"b\\t\\r\\n\""},
+        {CompTerm::New<BooleanTerm>(true), "true"},
+        {CompTerm::New<ErrorMessageTerm>("it \"fails\""), "errorMessage(\"it \"fails\"\")"},
+    };
+    for (const auto& [term, text] : cases) EXPECT_EQ(term->ToString(), text);
+}
+
+TEST(LiteralTermTest, EqualityAndHashes) {
+    EXPECT_FALSE(CompTerm::New<BooleanTerm>(true)->Equals(*CompTerm::New<BooleanTerm>(true)));
+    EXPECT_TRUE(I(3)->Equals(*I(3)));
+    EXPECT_EQ(I(3)->GetHashCode(), I(3)->GetHashCode());
+    EXPECT_FALSE(I(3)->Equals(*D(3.0)));
+    EXPECT_TRUE(D(0.0)->Equals(*D(-0.0)));
+    EXPECT_EQ(D(0.0)->GetHashCode(), D(-0.0)->GetHashCode());
+    // Equality stays reflexive for NaN, so arrays and bounds holding NaN
+    // compare equal to themselves.
+    const auto nan = D(std::nan(""));
+    EXPECT_TRUE(nan->Equals(*nan));
+    EXPECT_TRUE(nan->Equals(*D(-std::numeric_limits<double>::quiet_NaN())));
+    EXPECT_EQ(nan->GetHashCode(), D(-std::numeric_limits<double>::quiet_NaN())->GetHashCode());
+    EXPECT_FALSE(CompTerm::New<StringTerm>("a")->Equals(*CompTerm::New<StringTerm>("a")));
+}
+
+TEST(LiteralTermTest, IsNumberAndParameters) {
+    EXPECT_TRUE(I(1)->IsNumber(1));
+    EXPECT_TRUE(D(1.0)->IsNumber(1));
+    EXPECT_FALSE(D(1.5)->IsNumber(1));
+    EXPECT_FALSE(CompTerm::New<BooleanTerm>(true)->IsNumber(1));
+    EXPECT_FALSE(V("x")->IsNumber(1));
+    EXPECT_EQ(I(4)->GetParameter(), C::CompParameter::FromInt(4));
+    EXPECT_EQ(D(2.5)->GetParameter(), C::CompParameter::FromDouble(2.5));
+    EXPECT_FALSE(CompTerm::New<StringTerm>("s")->GetParameter().has_value());
+    EXPECT_TRUE(C::Types::CompType::IsDiscrete(I(4)->GetSignal().Type.get()));
+    EXPECT_TRUE(C::Types::CompType::IsBoolean(CompTerm::True()->GetSignal().Type.get()));
+}
+
+TEST(NameTermTest, EqualityByNameAndPathIdentity) {
+    EXPECT_TRUE(V("x")->Equals(*V("x")));
+    EXPECT_EQ(V("x")->GetHashCode(), V("x")->GetHashCode());
+    EXPECT_FALSE(V("x")->Equals(*V("y")));
+    auto p1 = Names::NamePath::FromString("a.b");
+    auto p2 = Names::NamePath::FromString("a.b");
+    EXPECT_FALSE(CompTerm::New<VariableTerm>(p1, "")->Equals(*CompTerm::New<VariableTerm>(p2, "")));
+    EXPECT_TRUE(CompTerm::New<VariableTerm>(p1, "")->Equals(*CompTerm::New<VariableTerm>(p1, "")));
+    EXPECT_EQ(CompTerm::New<VariableTerm>(p1, "")->ToString(), "a.b");
+}
+
+TEST(PrecompiledTermTest, ValueOperationsFail) {
+    const CompTermPtr terms[] = {V("x"), CompTerm::TimeTerm(), CompTerm::New<InitTerm>(I(1)),
+                                 CompTerm::New<ConstantTerm>(I(1)), CompTerm::StartTime()};
+    PlainTranslationMap map;
+    for (const auto& t : terms) {
+        SCOPED_TRACE(t->ToString());
+        EXPECT_THROW(t->GetSignal(), Base::InvalidOperationException);
+        EXPECT_THROW(t->GetParameter(), Base::InvalidOperationException);
+        EXPECT_THROW(t->GetTranslation(map), Base::InvalidOperationException);
+    }
+}
+
+TEST(TermTest, ResultTermsAndBuilders) {
+    EXPECT_EQ(V("x")->ToResultTerm()->ToString(), "result(x)");
+    EXPECT_EQ(CompTerm::New<InitTerm>(V("x"))->ToString(), "init (x)");
+    EXPECT_EQ(CompTerm::Step(V("h"), V("t0"))->ToString(),
+              "discrete (inline if ((time + (dt / 2)) > t0) then h else 0)");
+    EXPECT_EQ(CompTerm::SinWave(V("a"), V("p"))->ToString(),
+              "(a * sin ((((2 * 3.141592653589793) * time) / p)))");
+    EXPECT_EQ(CompTerm::SelectBlock(V("c"), V("b1"), V("b2"))->ToString(),
+              "Block.select (if c then transactBarrier(b1) else transactBarrier(b2))");
+    EXPECT_EQ(CompTerm::Forecast(V("x"), V("a"), V("h"))->ToString(),
+              "(x * (1 + ((((x / smoothN (x, a, 1, init (x))) - 1) / a) * h)))");
+    auto inits = CompTerm::Init({V("a"), V("b")});
+    ASSERT_EQ(inits.size(), 2u);
+    EXPECT_EQ(inits[1]->ToString(), "init (b)");
+    EXPECT_THROW(ConstructTerm::DelayN(V("x"), V("t"), V("i"), 0), Base::AssertionException);
+}
+
+TEST(TermTest, VocabularyClassNamesAndRefusal) {
+    EXPECT_EQ(
+        ConstructTerm::RandomTerm(RandomLaw::Normal, RandomForm::Param, {I(1), I(2)})->ClassName(),
+        "NormalParamTerm");
+    EXPECT_EQ(ConstructTerm::Make(Construct::ResourceStatistic, {V("f")}, {}, 156,
+                                  static_cast<std::int32_t>(StatisticForm::Block))
+                  ->ClassName(),
+              "FacilityCountBlockTerm");
+    EXPECT_EQ(ConstructTerm::Make(Construct::ReferenceComputationValue, {V("r")}, {}, 0,
+                                  static_cast<std::int32_t>(ReferenceForm::InitialValueBlock))
+                  ->ToString(),
+              "init(ref(r))");
+    EXPECT_THROW(ConstructTerm::Make(Construct::CreateLinkChain, {}, {}, 4)->ToString(),
+                 Base::InvalidOperationException);
+    EXPECT_EQ(ConstructTerm::TableText({1, 2, 3, 4}, {5, 6, 7, 8}, 3),
+              "table ((1, 5), (2, 6), ..., (4, 8))");
+    // A random value prints its seed last, and only when present.
+    EXPECT_EQ(ConstructTerm::RandomTerm(RandomLaw::Random, RandomForm::Value, {I(7), I(1), I(2)})
+                  ->ToString(),
+              "random (1, 2, 7)");
+
+    C::CompSystem system(std::make_shared<E::ExprFactory>());
+    CompUnit& u = *system.RootDomain().Space().Units().Allocate("u");
+    auto integ = CompileText("integ(1, 0)");
+    try {
+        integ->GetResolvent(u);
+        ADD_FAILURE();
+    } catch (const Base::NotSupportedException& e) {
+        EXPECT_STREQ(e.what(), "The construct IntegTerm is not supported yet: integ (1, 0)");
+    }
+}
+
+TEST(OperatorTermTest, TypesByReduction) {
+    namespace T = C::Types;
+    auto type = [](const char* text) { return CompileText(text)->GetSignal().Type; };
+    EXPECT_TRUE(type("1 + 2")->Equals(T::CompType::DiscreteInteger().get()));
+    EXPECT_TRUE(type("1 + 2.5")->Equals(T::CompType::DiscreteDouble().get()));
+    EXPECT_TRUE(type("4 / 2")->Equals(T::CompType::DiscreteDouble().get()));
+    EXPECT_TRUE(type("1 < 2")->Equals(T::CompType::DiscreteBoolean().get()));
+    EXPECT_TRUE(type("int(2.5)")->Equals(T::CompType::DiscreteInteger().get()));
+    EXPECT_TRUE(type("if true then 1 else 2")->Equals(T::CompType::DiscreteInteger().get()));
+    EXPECT_TRUE(type("1 + \"s\"")->Equals(T::InstructionType::Error().get()));
+}
+
+}  // namespace
+}  // namespace Corvanta::Lang::Terms::Testing
