@@ -272,6 +272,14 @@ CompTermPtr CompTerm::TriangularStream(const CompTermPtr& a, const CompTermPtr& 
 
 // ---- branches --------------------------------------------------------------------------
 
+Generators::CompEvaluatorPtr CompTerm::MakeEvaluator(const Generators::CodeExpressionList*) const {
+    throw Base::NotSupportedException("The code of " + ToString() + " is not generated yet");
+}
+Generators::CompEvaluatorPtr PrecompiledTerm::MakeEvaluator(
+    const Generators::CodeExpressionList*) const {
+    throw Base::InvalidOperationException();
+}
+
 std::optional<CompParameter> PrecompiledTerm::GetParameter() const {
     throw Base::InvalidOperationException();
 }

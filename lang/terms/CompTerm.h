@@ -22,6 +22,7 @@
 #include "lang/computations/CompExpr.h"
 #include "lang/computations/CompParameter.h"
 #include "lang/computations/CompSignal.h"
+#include "lang/generators/Evaluators.h"
 #include "translation/values/TranslationOption.h"
 #include "translation/values/TranslationTypes.h"
 
@@ -86,7 +87,7 @@ enum class TermKind : std::int32_t {
     Construct,
 };
 
-class CompTerm : public Computations::CompTerm {
+class CompTerm : public Computations::CompTerm, public Generators::CompEvaluable {
 protected:
     // Only CompTerm::New can make a term; the constructors take the key.
     struct Key {
@@ -111,6 +112,14 @@ public:
     virtual std::optional<CompParameter> GetParameter() const = 0;
     virtual CompSignal GetSignal() const = 0;
     virtual TranslationSim GetTranslation(const TranslationLookup& map) const = 0;
+    // The code evaluator of the term's value, a new object on every call; the
+    // constructs whose generation is not built yet refuse with
+    // NotSupportedException.
+    Generators::CompEvaluatorPtr GetEvaluator() const final { return MakeEvaluator(nullptr); }
+    Generators::CompEvaluatorPtr GetEvaluator(
+        const Generators::CodeExpressionList& index) const final {
+        return MakeEvaluator(&index);
+    }
 
     // A new ResultTerm over this term.
     virtual CompTermPtr ToResultTerm() const;
@@ -135,6 +144,13 @@ public:
         return std::static_pointer_cast<const CompTerm>(shared_from_this());
     }
 
+protected:
+    // The evaluator of the value, or of the element at the index (null for
+    // the plain form).
+    virtual Generators::CompEvaluatorPtr MakeEvaluator(
+        const Generators::CodeExpressionList* index) const;
+
+public:
     // ---- the shared terms, made once, in this order -------------------------
     static const CompTermPtr& StartTime();
     static const CompTermPtr& StopTime();
@@ -186,6 +202,10 @@ public:
     std::optional<CompParameter> GetParameter() const override;
     CompSignal GetSignal() const override;
     TranslationSim GetTranslation(const TranslationLookup& map) const override;
+
+protected:
+    Generators::CompEvaluatorPtr MakeEvaluator(
+        const Generators::CodeExpressionList* index) const override;
 };
 
 class ComputationTerm : public CompTerm {

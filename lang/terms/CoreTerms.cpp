@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "basis/base/Convert.h"
 #include "basis/base/Errors.h"
 #include "basis/base/InvalidCastException.h"
 #include "basis/base/NumberText.h"
@@ -13,6 +14,7 @@
 #include "lang/computations/CompUnit.h"
 #include "lang/computations/CompUnitNames.h"
 #include "lang/computations/spaces/Spaces.h"
+#include "lang/csharp/CodeModel.h"
 #include "lang/exprs/CompExprs.h"
 #include "translation/builtins/TranslationOptionModule.h"
 #include "translation/values/Translation.h"
@@ -502,6 +504,118 @@ TranslationSim TransactAttributeTerm::GetTranslation(const TranslationLookup&) c
     }();
     return Constant(
         TranslationOption::NewSomeTranslation(Translation::NewDoubleTranslation(std::move(comp))));
+}
+
+}  // namespace Corvanta::Lang::Terms
+
+// ---- code evaluators -------------------------------------------------------------------------
+
+namespace Corvanta::Lang::Terms {
+
+namespace {
+
+namespace Cs = CSharp;
+namespace SC = Generators::ScalarConvert;
+using Generators::CodeExpressionPtr;
+
+class BooleanEvaluator final : public Generators::ScalarEvaluator {
+public:
+    explicit BooleanEvaluator(bool v) : v_(v) {}
+    CodeExpressionPtr EvaluateDouble() const override {
+        return SC::ToDouble(Cs::CodeExpression::Bool(v_));
+    }
+    CodeExpressionPtr EvaluateInteger() const override {
+        return SC::ToInteger(Cs::CodeExpression::Bool(v_));
+    }
+    CodeExpressionPtr EvaluateBoolean() const override { return Cs::CodeExpression::Bool(v_); }
+
+private:
+    bool v_;
+};
+
+class IntegerEvaluator final : public Generators::ScalarEvaluator {
+public:
+    explicit IntegerEvaluator(std::int32_t v) : v_(v) {}
+    CodeExpressionPtr EvaluateDouble() const override {
+        return SC::ToDouble(Cs::CodeExpression::Int(v_));
+    }
+    CodeExpressionPtr EvaluateInteger() const override { return Cs::CodeExpression::Int(v_); }
+    CodeExpressionPtr EvaluateBoolean() const override {
+        return SC::ToBoolean(Cs::CodeExpression::Int(v_));
+    }
+
+private:
+    std::int32_t v_;
+};
+
+class DoubleEvaluator final : public Generators::ScalarEvaluator {
+public:
+    explicit DoubleEvaluator(double v) : v_(v) {}
+    CodeExpressionPtr EvaluateDouble() const override {
+        // A whole number in the integer range is written as a cast, so that
+        // the printed literal stays a double.
+        const std::int32_t i = Base::ToInt32Saturating(std::trunc(v_));
+        if (v_ == static_cast<double>(i))
+            return Cs::CodeExpression::Cast(Cs::CodeTypeReference::Double(),
+                                            Cs::CodeExpression::Double(v_));
+        const auto type = Cs::CodeExpression::Type(Cs::CodeTypeReference::Double());
+        if (std::isnan(v_)) return Cs::CodeExpression::Field(type, "NaN");
+        if (std::isinf(v_))
+            return Cs::CodeExpression::Field(type,
+                                             v_ > 0 ? "PositiveInfinity" : "NegativeInfinity");
+        return Cs::CodeExpression::Double(v_);
+    }
+    CodeExpressionPtr EvaluateInteger() const override { return SC::ToInteger(EvaluateDouble()); }
+    CodeExpressionPtr EvaluateBoolean() const override { return SC::ToBoolean(EvaluateDouble()); }
+
+private:
+    double v_;
+};
+
+class StringEvaluator final : public Generators::StringEvaluator {
+public:
+    explicit StringEvaluator(std::string v) : v_(std::move(v)) {}
+    CodeExpressionPtr EvaluateString() const override { return Cs::CodeExpression::String(v_); }
+
+private:
+    std::string v_;
+};
+
+// The time parameter of a generated block's lambda.
+class TimeBlockEvaluator final : public Generators::ScalarEvaluator {
+public:
+    CodeExpressionPtr EvaluateDouble() const override {
+        return Cs::CodeExpression::Argument("time");
+    }
+    CodeExpressionPtr EvaluateInteger() const override { return SC::ToInteger(EvaluateDouble()); }
+    CodeExpressionPtr EvaluateBoolean() const override { return SC::ToBoolean(EvaluateDouble()); }
+};
+
+}  // namespace
+
+Generators::CompEvaluatorPtr BooleanTerm::MakeEvaluator(
+    const Generators::CodeExpressionList*) const {
+    return std::make_shared<BooleanEvaluator>(value_);
+}
+Generators::CompEvaluatorPtr IntegerTerm::MakeEvaluator(
+    const Generators::CodeExpressionList*) const {
+    return std::make_shared<IntegerEvaluator>(value_);
+}
+Generators::CompEvaluatorPtr DoubleTerm::MakeEvaluator(
+    const Generators::CodeExpressionList*) const {
+    return std::make_shared<DoubleEvaluator>(value_);
+}
+Generators::CompEvaluatorPtr StringTerm::MakeEvaluator(
+    const Generators::CodeExpressionList*) const {
+    return std::make_shared<StringEvaluator>(value_);
+}
+Generators::CompEvaluatorPtr TimeBlockTerm::MakeEvaluator(
+    const Generators::CodeExpressionList*) const {
+    return std::make_shared<TimeBlockEvaluator>();
+}
+Generators::CompEvaluatorPtr ErrorMessageTerm::MakeEvaluator(
+    const Generators::CodeExpressionList*) const {
+    throw Base::InvalidOperationException();
 }
 
 }  // namespace Corvanta::Lang::Terms

@@ -26,6 +26,12 @@ public:
     std::optional<CompParameter> GetParameter() const override;
     CompSignal GetSignal() const override;
     TranslationSim GetTranslation(const TranslationLookup& map) const override;
+
+protected:
+    Generators::CompEvaluatorPtr MakeEvaluator(
+        const Generators::CodeExpressionList* index) const override;
+
+public:
     std::string ToString() const override { return value_ ? "true" : "false"; }
 
 private:
@@ -42,6 +48,12 @@ public:
     std::optional<CompParameter> GetParameter() const override;
     CompSignal GetSignal() const override;
     TranslationSim GetTranslation(const TranslationLookup& map) const override;
+
+protected:
+    Generators::CompEvaluatorPtr MakeEvaluator(
+        const Generators::CodeExpressionList* index) const override;
+
+public:
     bool Equals(const CompTerm& other) const noexcept override;
     std::size_t GetHashCode() const noexcept override;
     bool IsNumber(std::int32_t n) const noexcept override { return value_ == n; }
@@ -61,6 +73,12 @@ public:
     std::optional<CompParameter> GetParameter() const override;
     CompSignal GetSignal() const override;
     TranslationSim GetTranslation(const TranslationLookup& map) const override;
+
+protected:
+    Generators::CompEvaluatorPtr MakeEvaluator(
+        const Generators::CodeExpressionList* index) const override;
+
+public:
     // Equal values, a NaN equal to a NaN (equality stays reflexive); the two
     // zeros are equal and hash alike.
     bool Equals(const CompTerm& other) const noexcept override;
@@ -83,6 +101,12 @@ public:
     CompTermPtr GetResolvent(CompUnit&) const override { return Self(); }
     CompSignal GetSignal() const override;
     TranslationSim GetTranslation(const TranslationLookup& map) const override;
+
+protected:
+    Generators::CompEvaluatorPtr MakeEvaluator(
+        const Generators::CodeExpressionList* index) const override;
+
+public:
     std::string ToString() const override;
 
 private:
@@ -280,6 +304,12 @@ public:
     // Fails with the term's own message (a TranslationException), so that the
     // user sees why the construct cannot be translated.
     TranslationSim GetTranslation(const TranslationLookup& map) const override;
+
+protected:
+    Generators::CompEvaluatorPtr MakeEvaluator(
+        const Generators::CodeExpressionList* index) const override;
+
+public:
     std::string ToString() const override { return "errorMessage(\"" + message_ + "\")"; }
 
 private:
@@ -297,6 +327,12 @@ public:
     CompTermPtr GetResolvent(CompUnit& unit) const override;
     CompSignal GetSignal() const override;
     TranslationSim GetTranslation(const TranslationLookup& map) const override;
+
+protected:
+    Generators::CompEvaluatorPtr MakeEvaluator(
+        const Generators::CodeExpressionList* index) const override;
+
+public:
     std::string ToString() const override { return "time"; }
 };
 

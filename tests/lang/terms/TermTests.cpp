@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "basis/base/Errors.h"
+#include "lang/csharp/CSharpCodePrinter.h"
 #include "lang/terms/ConstructTerm.h"
 #include "lang/terms/CoreTerms.h"
 #include "lang/terms/OperatorTerms.h"
@@ -153,6 +154,47 @@ TEST(OperatorTermTest, TypesByReduction) {
     EXPECT_TRUE(type("int(2.5)")->Equals(T::CompType::DiscreteInteger().get()));
     EXPECT_TRUE(type("if true then 1 else 2")->Equals(T::CompType::DiscreteInteger().get()));
     EXPECT_TRUE(type("1 + \"s\"")->Equals(T::InstructionType::Error().get()));
+}
+
+}  // namespace
+}  // namespace Corvanta::Lang::Terms::Testing
+
+namespace Corvanta::Lang::Terms::Testing {
+namespace {
+
+std::string DoubleCode(double v) {
+    auto e = CompTerm::New<DoubleTerm>(v)->GetEvaluator();
+    return CSharp::CSharpCodePrinter::Print(
+        *Generators::As<Generators::ScalarEvaluator>(*e).EvaluateDouble());
+}
+
+TEST(LiteralTermTest, Evaluators) {
+    using Generators::As;
+    using Generators::ScalarEvaluator;
+    auto print = [](const Generators::CodeExpressionPtr& e) {
+        return CSharp::CSharpCodePrinter::Print(*e);
+    };
+    // A whole number is a cast of the double literal, others plain literals
+    // or the fields of the special values.
+    EXPECT_EQ(DoubleCode(3.0),
+              print(CSharp::CodeExpression::Cast(CSharp::CodeTypeReference::Double(),
+                                                 CSharp::CodeExpression::Double(3.0))));
+    EXPECT_EQ(DoubleCode(2.5), print(CSharp::CodeExpression::Double(2.5)));
+    EXPECT_EQ(DoubleCode(4e10), print(CSharp::CodeExpression::Double(4e10)));
+    EXPECT_NE(DoubleCode(std::nan("")).find("NaN"), std::string::npos);
+    EXPECT_NE(DoubleCode(-std::numeric_limits<double>::infinity()).find("NegativeInfinity"),
+              std::string::npos);
+    auto i = CompTerm::New<IntegerTerm>(4)->GetEvaluator({});
+    EXPECT_EQ(print(As<ScalarEvaluator>(*i).EvaluateInteger()),
+              print(CSharp::CodeExpression::Int(4)));
+    EXPECT_NE(print(As<ScalarEvaluator>(*i).EvaluateDouble()).find("ToDouble"), std::string::npos);
+    auto s = CompTerm::New<StringTerm>("a")->GetEvaluator();
+    EXPECT_THROW(As<ScalarEvaluator>(*s), Base::InvalidOperationException);
+    EXPECT_EQ(print(As<Generators::StringEvaluator>(*s).EvaluateString()),
+              print(CSharp::CodeExpression::String("a")));
+    EXPECT_THROW(CompTerm::New<ErrorMessageTerm>("m")->GetEvaluator(),
+                 Base::InvalidOperationException);
+    EXPECT_THROW(CompileText("x")->GetEvaluator(), Base::InvalidOperationException);
 }
 
 }  // namespace
