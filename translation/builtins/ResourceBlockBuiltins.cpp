@@ -5,6 +5,7 @@
 
 #include "simulation/Simulation.Zelmora.Blocks/Blocks.h"
 #include "translation/arrays/TranslationValueModule.h"
+#include "translation/builtins/BlockArguments.h"
 #include "translation/builtins/EntityBuiltins.h"
 #include "translation/computations/TranslationCompModule.h"
 #include "translation/values/TranslationException.h"
@@ -42,53 +43,7 @@ const TranslationValue& LinkChains(const EntityTranslation& e) {
     return Entities(e, Tags::LinkChainDictionaryTranslation, "Expected the LinkChain entity to be the first argument.");
 }
 
-// An argument computed for every transact.  A constant stays a constant,
-// so that its block is built once, at translation; any other kind becomes
-// a block run on the transact.
-template <class A>
-struct Arg {
-    std::optional<A> constant;
-    TransactBlock<A> block;
-};
-
-// The argument values of the per-transact kind (constants as they are).
-struct Args {
-    bool constant;
-    TranslationValue value;
-};
-Args PerTransact(const TranslationComp& c) {
-    if (c.IsConstTranslation()) return {true, c.Value()};
-    return {false, TC::toTransact(c)};
-}
-
-template <class A>
-Arg<A> ArgOf(bool constant, const Item& i) {
-    if (constant) return {i.As<A>(), {}};
-    return {std::nullopt, i.As<TransactBlock<A>>()};
-}
-
-template <class A>
-Arg<A> ScalarArg(const TranslationComp& c) {
-    const Args a = PerTransact(c);
-    return ArgOf<A>(a.constant, TV::toItem(a.value));
-}
-
-// The block that runs the argument on the transact, then the block that
-// make gives for its value.
-template <class A, class Make>
-DictionaryBlock ArgBlock(const Arg<A>& arg, Make make) {
-    if (arg.constant) return make(*arg.constant);
-    return B::BlockInvoke::makeBlock<MapTransact, MapTransact>(
-        [block = arg.block, make = std::move(make)](const MapTransact& t, const Z::ProcIdPtr& pid,
-                                                    const Z::ContParams<MapTransact>& c, const Z::Point& p) {
-            if (Z::Detail::CancelledAtStep(c, p)) return;
-            Z::Callback<A, const Z::Point&> next = [make, t, pid, c](A a, const Z::Point& q) {
-                const DictionaryBlock b = make(std::move(a));
-                b(t, pid, c, q);
-            };
-            block(t, pid, Z::ContInvoke::substituteCont(c, std::move(next)), p);
-        });
-}
+using namespace BlockArguments;
 
 // Element-wise over the entities and the int arguments.
 template <class E, class Make>

@@ -16,7 +16,9 @@
 #include "simulation/Simulation.Zelmora/Signal.h"
 #include "tests/translation/builtins/ProcessTestSupport.h"
 #include "translation/builtins/ActionBuiltins.h"
+#include "translation/builtins/BlockBuiltins.h"
 #include "translation/builtins/BlockChainBuiltins.h"
+#include "translation/builtins/EntityCreationBuiltins.h"
 #include "translation/builtins/EntityBuiltins.h"
 #include "translation/builtins/KindChecks.h"
 #include "translation/builtins/ResourceBlockBuiltins.h"
@@ -358,40 +360,31 @@ QueueRun LibraryModel(double stop, std::int32_t seed) {
     return {q->WaitTime().Mean(), q->WaitTime().Count(), f->CaptureCount()};
 }
 
+// Every piece through the option layer: the entities, the blocks, the
+// stream, the generator and its do-action.
 QueueRun TranslatedModel(double stop, std::int32_t seed) {
+    namespace TO = T::TranslationOptionModule;
     const Z::Run run = Z::Detail::NewSeriesRun(1, 0, SeededSpecs(stop, seed));
-    const EntityTranslation queue = EM::createQueue()(run);
-    const EntityTranslation facility = EM::createFacility()(run);
-    const T::TranslationComp one = CompFixture::Comp<std::int32_t>(Kind::Const, 1);
-    const T::TranslationComp service = T::TranslationComp::OfItem<Kind::Parameter, double>(
-        Z::ParameterModule::RandomExponential(0.5));
-    // The delay computed for every transact, then the hold.
-    const T::TransactBlock<double> delay = T::TranslationCompModule::toTransact(service).ItemAs<T::TransactBlock<double>>();
-    const T::DictionaryBlock advance = B::BlockInvoke::makeBlock<T::MapTransact, T::MapTransact>(
-        [delay](const T::MapTransact& t, const Z::ProcIdPtr& pid, const Z::ContParams<T::MapTransact>& c,
-                const Z::Point& p) {
-            Z::Callback<double, const Z::Point&> hold = [t, pid, c](double dt, const Z::Point& q) {
-                Z::ProcWorkflow::proc.Bind(Z::ProcModule::Hold(dt), [t](Z::Unit) {
-                    return Z::ProcWorkflow::proc.Return(t);
-                })(pid, c, q);
-            };
-            delay(t, pid, Z::ContInvoke::substituteCont(c, std::move(hold)), p);
-        });
-    const T::BlockChain route = CM::compose(
-        One(BM::queue(queue, one)),
-        CM::compose(One(BM::seize(facility)),
-                    CM::compose(One(BM::depart(queue, one)),
-                                CM::compose(advance, CM::compose(One(BM::release(facility)),
-                                                                 CM::terminate().Item().ItemAs<T::BlockChain>())))));
-    const Translation chain = Translation::NewBlockChainTranslation(ChainOf(route));
-    const Translation generator =
-        TM::GeneratorBlockByStream(TM::ExponentialStream(DoubleOf(Kind::Const, 1.0)));
-    const Translation action = T::TranslationOptionModule::DoAction(
-        T::TranslationOptionModule::MemoAction(Some(TM::RunGeneratorBlock(generator, chain)))).Item();
-    T::ActionTranslationModule::tryGetDoAction(action.Action()).value()(run);
+    const T::TranslationOption queue = TO::CreateQueue()(run);
+    const T::TranslationOption facility = TO::CreateFacility()(run);
+    const T::TranslationOption one = Some(IntOf(Kind::Const, 1));
+    const T::TranslationOption service = Some(Translation::NewDoubleTranslation(
+        T::TranslationComp::OfItem<Kind::Parameter, double>(Z::ParameterModule::RandomExponential(0.5))));
+    const T::TranslationOption route = TO::ComposeBlock(
+        TO::QueueBlock(queue, one),
+        TO::ComposeBlock(TO::SeizeBlock(facility),
+                         TO::ComposeBlock(TO::DepartBlock(queue, one),
+                                          TO::ComposeBlock(TO::AdvanceBlock(service),
+                                                           TO::ComposeBlock(TO::ReleaseBlock(facility),
+                                                                            TO::TerminateBlock())))));
+    const T::TranslationOption generator =
+        TO::GeneratorBlockByStream(TO::ExponentialStream(Some(DoubleOf(Kind::Const, 1.0))));
+    const T::TranslationOption action = TO::DoAction(TO::MemoAction(TO::RunGeneratorBlock(generator, route)));
+    T::ActionTranslationModule::tryGetDoAction(action.Item().Action()).value()(run);
     run.EventQueue->Run(Z::Point{&run, &run.Specs, stop, 0, 1, -1}, true);
-    const T::QueuePtr q = queue.Item().ItemAs<T::QueuePtr>();
-    return {q->WaitTime().Mean(), q->WaitTime().Count(), facility.Item().ItemAs<T::MapFacility>()->CaptureCount()};
+    const T::QueuePtr q = queue.Item().Entity().Item().ItemAs<T::QueuePtr>();
+    return {q->WaitTime().Mean(), q->WaitTime().Count(),
+            facility.Item().Entity().Item().ItemAs<T::MapFacility>()->CaptureCount()};
 }
 
 TEST(ProcessModelTest, TranslatedSingleServerQueueReproducesTheLibraryModel) {
