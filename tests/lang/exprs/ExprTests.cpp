@@ -177,5 +177,41 @@ TEST_F(ExprTest, AConstantLevelUnitResolvesToAConstantExpression) {
     EXPECT_TRUE(Has(Inputs(x), twin->ToString()));
 }
 
+TEST_F(ExprTest, ReferencesAcrossDomainsAreInlined) {
+    CompUnit& x = Define("x", "3");
+    C::CompDomain sub(system, &system.RootDomain());
+    {
+        CompUnit& reader = *sub.Space().Units().Allocate("r");
+        reader.SetCounter(1);
+        auto reference = CompTerm::New<ReferenceTerm>(&x);
+        reader.SetRawExpr(E::CompExpr::New<E::TermExpr>(nullptr, reference));
+        EXPECT_EQ(reader.Expr()->ToString(), "3");
+        EXPECT_FALSE(Has(Inputs(reader), "x"));
+        const auto cached = reference->CachedTerm();
+        ASSERT_TRUE(cached);
+        reference->GetResolvent(reader);
+        EXPECT_EQ(reference->CachedTerm(), cached);
+        reader.SetCounter(0);
+    }
+    system.ForceGC();
+    // A reference to a unit that is its own twin is its own initial form.
+    CompUnit* twin = x.Initial();
+    auto toTwin = CompTerm::New<ReferenceTerm>(twin);
+    CompUnit& y = Unit("y");
+    C::CompUnit::EditGuard edit(y);
+    EXPECT_EQ(toTwin->GetInitial(y), toTwin);
+}
+
+TEST_F(ExprTest, TheInitialTimeIsTheStartTime) {
+    const std::int64_t n = FiniteTerm::PeekNextNumber();
+    CompUnit& y = Define("y", "init (time)");
+    EXPECT_FALSE(Has(Inputs(y), "time"));
+    const auto option = Run(y);
+    ASSERT_TRUE(option.IsSomeTranslation());
+    EXPECT_EQ(option.Item().Comp().Value().ItemAs<double>(), 0.0);
+    // The iterant of time holds its initial value in a finite unit.
+    EXPECT_GE(FiniteTerm::PeekNextNumber(), n);
+}
+
 }  // namespace
 }  // namespace Corvanta::Lang::Terms::Testing
