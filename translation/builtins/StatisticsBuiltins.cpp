@@ -61,10 +61,19 @@ Translation Wrap(TranslationComp c) {
     return Translation::NewValueTranslation(std::move(c));
 }
 
+// A reader through a function pointer: one instantiation of the kind
+// builders per pair of types instead of one per property.
+template <class S, class R>
+struct PropertyFn {
+    R (*read)(const S&);
+    R operator()(const S& s) const { return read(s); }
+};
+
 template <class S, class F>
-Translation Property(const TranslationComp& c, F f) {
-    using R = decltype(f(std::declval<const S&>()));
-    return Wrap<R>(TC::map<S, R>(f, c));
+Translation Property(const TranslationComp& c, F) {
+    using R = decltype(F{}(std::declval<const S&>()));
+    const PropertyFn<S, R> fn{[](const S& s) -> R { return F{}(s); }};
+    return Wrap<R>(TC::map<S, R>(fn, c));
 }
 
 template <class F>

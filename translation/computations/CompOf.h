@@ -6,6 +6,7 @@
 // ItemHooks); only the one builder per kind that applies the function is
 // instantiated per function, so a lifted node costs one indirect call and
 // inlines its operation.  Pass small stateless functors.
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -28,6 +29,14 @@ namespace TranslationCompModule {
 
 namespace Detail {
 
+// The kinds that work on transacts take the function erased: their items
+// run as process steps or per transact anyway, and one instantiation per
+// pair (triple) of types keeps the build small.
+template <class A, class B>
+Item MapTransactKinds(CompKind k, const std::function<B(A)>& g, const Item& x);
+template <class A, class B, class C>
+Item Lift2TransactKinds(CompKind k, const std::function<C(A, B)>& g, const Item& x, const Item& y);
+
 // The item of kind k over A mapped with f to an item of the kind over B.
 template <class A, class B, class F>
 Item MapItem(CompKind k, const F& f, const Item& x) {
@@ -43,19 +52,9 @@ Item MapItem(CompKind k, const F& f, const Item& x) {
         case CompKind::Dynamics:
             return Item::Of(DynamicsOf<B>(Z::Detail::Map(g, x.As<DynamicsOf<A>>())));
         case CompKind::Transact:
-            return Item::Of(TransactBlock<B>(Z::Blocks::BlockModule::Map(g, x.As<TransactBlock<A>>())));
-        case CompKind::Expression: {
-            Expression<B> e = [g, e1 = x.As<Expression<A>>()](const MapTransact& t) {
-                return EventiveOf<B>(Z::Detail::Map(g, e1(t)));
-            };
-            return Item::Of(std::move(e));
-        }
-        case CompKind::ExpressionPair: {
-            ExpressionPair<B> e = [g, e1 = x.As<ExpressionPair<A>>()](const TransactPair& pr) {
-                return EventiveOf<B>(Z::Detail::Map(g, e1(pr)));
-            };
-            return Item::Of(std::move(e));
-        }
+        case CompKind::Expression:
+        case CompKind::ExpressionPair:
+            return MapTransactKinds<A, B>(k, std::function<B(A)>(g), x);
     }
     return x;
 }
@@ -75,28 +74,15 @@ Item Lift2Item(CompKind k, const F& f, const Item& x, const Item& y) {
         case CompKind::Dynamics:
             return Item::Of(DynamicsOf<C>(Z::Detail::Lift2(g, x.As<DynamicsOf<A>>(), y.As<DynamicsOf<B>>())));
         case CompKind::Transact:
-            return Item::Of(TransactBlock<C>(
-                Z::Blocks::BlockModule::Lift2(g, x.As<TransactBlock<A>>(), y.As<TransactBlock<B>>())));
-        case CompKind::Expression: {
-            Expression<C> e = [g, e1 = x.As<Expression<A>>(), e2 = y.As<Expression<B>>()](const MapTransact& t) {
-                auto a = e1(t);
-                auto b = e2(t);
-                return EventiveOf<C>(Z::Detail::Lift2(g, std::move(a), std::move(b)));
-            };
-            return Item::Of(std::move(e));
-        }
-        case CompKind::ExpressionPair: {
-            ExpressionPair<C> e = [g, e1 = x.As<ExpressionPair<A>>(), e2 = y.As<ExpressionPair<B>>()](
-                                      const TransactPair& pr) {
-                auto a = e1(pr);
-                auto b = e2(pr);
-                return EventiveOf<C>(Z::Detail::Lift2(g, std::move(a), std::move(b)));
-            };
-            return Item::Of(std::move(e));
-        }
+        case CompKind::Expression:
+        case CompKind::ExpressionPair:
+            return Lift2TransactKinds<A, B, C>(k, std::function<C(A, B)>(g), x, y);
     }
     return x;
 }
+
+template <class S, class A>
+TranslationValue FoldTransactKinds(CompKind k, std::function<S(S, A)> f, S state0, const TranslationValue& v);
 
 // The checks of two-operand lifting and the joined kind; x and y raised to
 // it (only the lower one changes).
@@ -148,13 +134,9 @@ TranslationComp fold(F f, S state0, const TranslationComp& x) {
             r = TV::foldDynamics<S, A>(std::move(f), std::move(state0), v);
             break;
         case CompKind::Transact:
-            r = TV::foldTransact<S, A>(std::move(f), std::move(state0), v);
-            break;
         case CompKind::Expression:
-            r = TV::foldExpression<S, A>(std::move(f), std::move(state0), v);
-            break;
         case CompKind::ExpressionPair:
-            r = TV::foldExpressionPair<S, A>(std::move(f), std::move(state0), v);
+            r = Detail::FoldTransactKinds<S, A>(x.Kind(), std::function<S(S, A)>(std::move(f)), std::move(state0), v);
             break;
     }
     return TranslationComp::New(x.Kind(), ResultValueType<S>::Value, std::move(r));
@@ -216,3 +198,5 @@ private:
 };
 
 }  // namespace Corvanta::Lang::Translations
+
+#include "translation/computations/CompOfTransacts.h"
