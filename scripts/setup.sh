@@ -25,5 +25,17 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
+# One compile job per core, but no more than the memory holds: a heavy
+# translation unit takes up to 2 GB (more with the sanitizers).
+# CORVANTA_JOBS overrides the count.
+jobs="${CORVANTA_JOBS:-}"
+if [ -z "$jobs" ]; then
+  jobs="$(nproc)"
+  available_kb="$(awk '/MemAvailable/ {print $2}' /proc/meminfo 2>/dev/null || echo 0)"
+  by_memory=$(( available_kb / (2 * 1024 * 1024) ))
+  [ "$by_memory" -ge 1 ] || by_memory=1
+  [ "$by_memory" -lt "$jobs" ] && jobs="$by_memory"
+fi
+
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-cmake --build "$build" --parallel "$(nproc)"
+cmake --build "$build" --parallel "$jobs"
