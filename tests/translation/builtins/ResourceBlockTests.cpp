@@ -222,12 +222,13 @@ TEST_F(ResourceBlockTest, UnlinkBlocksTakeTransactsOutByOrderPredicateAndCount) 
     const T::BlockChain end = CM::terminate().Item().ItemAs<T::BlockChain>();
     auto byPred = Send(Then(One(BM::unlinkByPredicate(chain, Always(to), sameK)), end), 10, {{"k", std::any(3.0)}});
     auto none = Send(Then(One(BM::unlinkN(chain, Always(to), Comp<std::int32_t>(Kind::Const, 0))), end), 11);
-    auto two = Send(Then(One(BM::unlinkN(chain, Always(to), Comp<std::int32_t>(Kind::Dynamics, 2))), end), 12);
+    // Asks for more than are left: the chain is emptied.
+    auto two = Send(Then(One(BM::unlinkN(chain, Always(to), Comp<std::int32_t>(Kind::Dynamics, 5))), end), 12);
     RunUntil(20);
-    ASSERT_EQ(out->size(), 3u);
+    ASSERT_EQ(out->size(), 4u);
     EXPECT_EQ(Attr((*out)[0], "k"), 3.0);
-    // The two of one unlink move at one time, in the queue's order of ties.
-    EXPECT_EQ(Attr((*out)[1], "k") + Attr((*out)[2], "k"), 3.0);
+    // The three of one unlink move at one time, in the queue's order of ties.
+    EXPECT_EQ(Attr((*out)[1], "k") + Attr((*out)[2], "k") + Attr((*out)[3], "k"), 7.0);
     EXPECT_EQ(byPred->successes + none->successes + two->successes, 3);
 }
 
