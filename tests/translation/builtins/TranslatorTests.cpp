@@ -16,6 +16,7 @@
 #include "simulation/Simulation.Zelmora.Results/ResultSourceModule.h"
 #include "simulation/Simulation.Zelmora/SimulationModule.h"
 #include "simulation/Simulation.Zelmora/Table.h"
+#include "tests/translation/builtins/MapModelSupport.h"
 #include "tests/translation/builtins/ProcessTestSupport.h"
 #include "translation/builtins/ActionBuiltins.h"
 #include "translation/builtins/TranslationOptionModule.h"
@@ -27,61 +28,7 @@ namespace TranslationTests {
 namespace {
 
 namespace R = Simulation::Zelmora::Results;
-using Key = std::string;
-using Map = T::TranslationMap<Key>;
-using Option = T::TranslationOption;
-using Translate = std::function<Option(const Map&, const Z::Run&)>;
-
-class FnTranslator final : public T::ITranslator<Key> {
-public:
-    explicit FnTranslator(Translate f) : f_(std::move(f)) {}
-    T::SimulationOf<Option> GetTranslation(const Map& map) const override {
-        return T::SimulationOf<Option>([f = f_, map](const Z::Run& r) { return f(map, r); });
-    }
-
-private:
-    Translate f_;
-};
-
-// A model written as a map: a translator per name, the names each name
-// influences and initial-value names, with a count of translations by name.
-struct Model {
-    std::map<Key, Translate> units;
-    std::map<Key, std::vector<Key>> influence;
-    std::map<Key, Key> init;
-    std::shared_ptr<std::map<Key, int>> translated = std::make_shared<std::map<Key, int>>();
-
-    void Add(const Key& k, Translate f) {
-        units[k] = [counts = translated, k, f = std::move(f)](const Map& m, const Z::Run& r) {
-            ++(*counts)[k];
-            return f(m, r);
-        };
-    }
-    T::SimulationOf<T::TranslatorModule::Translations<Key>> Translator(std::vector<Key> order) const {
-        auto fs = std::make_shared<const std::map<Key, Translate>>(units);
-        return T::TranslatorModule::Translate<Key>(
-            std::move(order),
-            [fs](const Key& k) -> T::ITranslatorPtr<Key> { return std::make_shared<FnTranslator>(fs->at(k)); },
-            [inf = influence](const Key& k) {
-                auto it = inf.find(k);
-                return it == inf.end() ? std::vector<Key>{} : it->second;
-            },
-            [in = init](const Key& k) -> std::optional<Key> {
-                auto it = in.find(k);
-                if (it == in.end()) return std::nullopt;
-                return it->second;
-            },
-            [](const Key&) -> std::optional<Key> { return std::nullopt; });
-    }
-};
-
-Translate Constant(Option o) {
-    return [o](const Map&, const Z::Run&) { return o; };
-}
-// The translation of another name, as it is.
-Translate Read(Key k) {
-    return [k](const Map& m, const Z::Run& r) { return m.Item(k)(r); };
-}
+using namespace MapModels;
 
 std::int32_t IntConst(const Option& o) { return o.Item().Comp().Value().ItemAs<std::int32_t>(); }
 
