@@ -19,14 +19,33 @@ struct Arg {
     TransactBlock<A> block;
 };
 
+// The block of an expression: applying it to the transact (an attribute
+// read fails there when the attribute is missing) is guarded as well as its
+// evaluation, so that a failure of either takes the error path of the
+// transact's process.
+template <class A>
+TransactBlock<A> GuardedExpressionBlock(Expression<A> e) {
+    namespace Z = Simulation::Zelmora;
+    return Z::Blocks::BlockInvoke::makeBlock<MapTransact, A>(
+        [e = std::move(e)](const MapTransact& t, const Z::ProcIdPtr& pid, const Z::ContParams<A>& c,
+                           const Z::Point& p) {
+            if (Z::Detail::CancelledAtStep(c, p)) return;
+            auto ev = Z::Detail::Guarded(c, p, [&] { return e(t); });
+            if (ev) Z::Proc<A>::From(std::move(*ev))(pid, c, p);
+        });
+}
+
 // The argument values in the per-transact kind (constants as they are);
 // "Cannot convert Expression Pair to Block." as toTransact refuses.
 struct Args {
     bool constant;
     TranslationValue value;
 };
-inline Args PerTransact(const TranslationComp& c) {
+template <class A>
+Args PerTransact(const TranslationComp& c) {
     if (c.IsConstTranslation()) return {true, c.Value()};
+    if (c.IsExpressionTranslation())
+        return {false, TranslationValueModule::mapOf<Expression<A>>(&GuardedExpressionBlock<A>, c.Value())};
     return {false, TranslationCompModule::toTransact(c)};
 }
 
@@ -39,8 +58,16 @@ Arg<A> ArgOf(bool constant, const Item& i) {
 // The single item; "Expected to see a scalar item." for an array.
 template <class A>
 Arg<A> ScalarArg(const TranslationComp& c) {
-    const Args a = PerTransact(c);
+    const Args a = PerTransact<A>(c);
     return ArgOf<A>(a.constant, TranslationValueModule::toItem(a.value));
+}
+
+// The single item as a block; "Expected to see a scalar item." for an array.
+template <class A>
+TransactBlock<A> ScalarBlock(const TranslationComp& c) {
+    if (c.IsExpressionTranslation())
+        return GuardedExpressionBlock<A>(TranslationValueModule::toItemAs<Expression<A>>(c.Value()));
+    return TranslationValueModule::toItemAs<TransactBlock<A>>(TranslationCompModule::toTransact(c));
 }
 
 // The block that runs the argument on the transact, then the block that

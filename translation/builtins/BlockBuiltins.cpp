@@ -107,7 +107,7 @@ DictionaryBlock WriteBlock(Z::Ref<V> ref, TransactBlock<V> value) {
 template <class V>
 DictionaryBlock WriteBlockOf(const EntityTranslation& e, const TranslationComp& value) {
     const auto ref = TV::toItemAs<Z::Ref<V>>(e.Item());
-    const auto block = TV::toItemAs<TransactBlock<V>>(TC::toTransact(value));
+    const auto block = ScalarBlock<V>(value);
     return WriteBlock<V>(ref, block);
 }
 
@@ -207,7 +207,7 @@ Translation ThatAttribute(const std::string& attribute) {
 
 SimulationOf<Translation> SelectBlock(const Translation& condition, SimulationOf<Translation> thenPart,
                                       SimulationOf<Translation> elsePart) {
-    const auto test = TV::toItemAs<TransactBlock<bool>>(TC::toTransact(ToBoolean(condition)));
+    const auto test = ScalarBlock<bool>(ToBoolean(condition));
     const SimulationOf<BlockChain> yes = ChainItems(std::move(thenPart));
     const SimulationOf<BlockChain> no = ChainItems(std::move(elsePart));
     const BlockChain select = B::BlockInvoke::makeBlock<MapTransact, Unit>(

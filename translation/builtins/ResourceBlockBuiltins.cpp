@@ -48,7 +48,7 @@ using namespace BlockArguments;
 // Element-wise over the entities and the int arguments.
 template <class E, class Make>
 BlockTranslation WithIntArgs(const TranslationValue& entities, const TranslationComp& amounts, Make make) {
-    const Args a = PerTransact(amounts);
+    const Args a = PerTransact<std::int32_t>(amounts);
     return Blocks(TV::lift2(
         [&](const Item& e, const Item& n) {
             return Item::Of(ArgBlock(ArgOf<std::int32_t>(a.constant, n),
@@ -65,7 +65,7 @@ BlockTranslation ForEach(const TranslationValue& entities, Make make) {
 // One block per count.
 template <class Make>
 BlockTranslation WithCounts(const TranslationComp& counts, Make make) {
-    const Args a = PerTransact(counts);
+    const Args a = PerTransact<std::int32_t>(counts);
     return Blocks(TV::map(
         [&](const Item& n) { return Item::Of(ArgBlock(ArgOf<std::int32_t>(a.constant, n), make)); }, a.value));
 }

@@ -72,6 +72,7 @@ TEST_F(BlockBuiltinTest, AdvanceTakesOnePerTransactDelayAndFailsTheProcessOnANeg
     auto constant = Send(Then(TM::AdvanceBlock(DoubleOf(Kind::Const, 2.0)), out), 1);
     auto own = Send(Then(TM::AdvanceBlock(TM::TransactAttribute("d")), out), 1, {{"d", std::any(5.0)}});
     auto negative = Send(Then(TM::AdvanceBlock(DoubleOf(Kind::Dynamics, -1.0)), out), 1);
+    auto missing = Send(Then(TM::AdvanceBlock(TM::TransactAttribute("d")), out), 1);
     RunUntil(3);
     EXPECT_EQ(seen->size(), 1u);
     RunUntil(10);
@@ -79,6 +80,9 @@ TEST_F(BlockBuiltinTest, AdvanceTakesOnePerTransactDelayAndFailsTheProcessOnANeg
     EXPECT_EQ(constant->successes + own->successes, 2);
     EXPECT_EQ(negative->errors, 1);
     EXPECT_EQ(negative->error, "Cannot hold the process as the time period is negative.");
+    // A missing attribute fails the process of its transact, not the run.
+    EXPECT_EQ(missing->errors, 1);
+    EXPECT_EQ(missing->error, "The given key was not present in the dictionary.");
 }
 
 TEST_F(BlockBuiltinTest, AssignmentReplacesOneAttributeOfTheSameTransact) {
