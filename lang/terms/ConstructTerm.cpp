@@ -1,6 +1,7 @@
 #include "lang/terms/ConstructTerm.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "basis/base/Errors.h"
@@ -171,8 +172,14 @@ ConstructTermPtr ConstructTerm::TableFromXY(std::vector<double> xs, std::vector<
     CORVANTA_ASSERT(xs.size() == ys.size());
     std::vector<std::size_t> order(xs.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return xs[a] < xs[b]; });
+    // Stable by position for equal x (and NaN last), without the temporary
+    // buffer of std::stable_sort.
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const bool na = std::isnan(xs[a]), nb = std::isnan(xs[b]);
+        if (na != nb) return nb;
+        if (!na && xs[a] != xs[b]) return xs[a] < xs[b];
+        return a < b;
+    });
     Data d{Construct::Table, {}, {}, 0, 0, {}, {}};
     for (std::size_t i : order) {
         d.xs.push_back(xs[i]);

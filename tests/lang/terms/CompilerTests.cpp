@@ -188,6 +188,7 @@ TEST(CompilerTest, BlockOperandsAndDefaults) {
         {"outflow(c)", "outflow (c)"},
         {"step(t)", "discrete (step (t))"},
         {"table((2, 3), (1, -1))", "table ((1, -1), (2, 3))"},
+        {"table((1, 6), (0, 0), (1, 5))", "table ((0, 0), (1, 6), (1, 5))"},
         {"f(1, x)", "(new f(1, x))"},
         {"f()", "(new f())"},
         {"a..b", "a .. b"},
