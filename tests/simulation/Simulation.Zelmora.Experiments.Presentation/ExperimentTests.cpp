@@ -222,8 +222,16 @@ TEST(Providers, ChartsWithoutARegisteredRendererRefuseToMakeOne) {
     const auto experiment = std::make_shared<const E::Experiment>();
     const E::ExperimentContext<E::ExperimentWriter> context(
         experiment, "", E::ExperimentFilePathModule::Resolve(), E::ExperimentWriter{});
+    // The chart tests of this executable register the real renderers: take
+    // them out for this test and put them back after it.
+    using Extremum = P::RendererFactoryRegistry<P::ExtremumChartProvider>;
+    using Deviation = P::RendererFactoryRegistry<P::DeviationChartProvider>;
+    const auto extremumBefore = Extremum::Get();
+    const auto deviationBefore = Deviation::Get();
+    Extremum::Register(nullptr);
     EXPECT_THROW(P::ExtremumChartProvider(panel).CreateRenderer(context),
                  Corvanta::Base::NotSupportedException);
+    Extremum::Register(extremumBefore);
 
     struct NullRenderer final : E::IExperimentRenderer {
         void BeginRendering() override {}
@@ -234,7 +242,7 @@ TEST(Providers, ChartsWithoutARegisteredRendererRefuseToMakeOne) {
         void EndRendering() override {}
     };
     std::string seenTitle;
-    P::RendererFactoryRegistry<P::DeviationChartProvider>::Register(
+    Deviation::Register(
         [&](const P::DeviationChartProvider& p, const E::ExperimentContext<E::ExperimentWriter>&) {
             seenTitle = p.Title();
             return std::make_shared<NullRenderer>();
@@ -243,7 +251,7 @@ TEST(Providers, ChartsWithoutARegisteredRendererRefuseToMakeOne) {
     deviation.SetTitle("Spread");
     EXPECT_NE(deviation.CreateRenderer(context), nullptr);
     EXPECT_EQ(seenTitle, "Spread");
-    P::RendererFactoryRegistry<P::DeviationChartProvider>::Register(nullptr);
+    Deviation::Register(deviationBefore);
 }
 
 }  // namespace
