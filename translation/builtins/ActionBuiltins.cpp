@@ -20,8 +20,9 @@ using Action = SimulationOf<Unit>;
 
 // A value in the case of x.
 ActionTranslation InCaseOf(const ActionTranslation& x, TranslationValue v) {
-    return x.IsActionDoSimulationTranslation() ? ActionTranslation::NewActionDoSimulationTranslation(std::move(v))
-                                               : ActionTranslation::NewActionSimulationTranslation(std::move(v));
+    return x.IsActionDoSimulationTranslation()
+               ? ActionTranslation::NewActionDoSimulationTranslation(std::move(v))
+               : ActionTranslation::NewActionSimulationTranslation(std::move(v));
 }
 
 TranslationComp IntConst(TranslationValue v) {
@@ -36,7 +37,8 @@ const TranslationValue& toAction(const ActionTranslation& x) {
 }
 
 const TranslationValue& toDoAction(const ActionTranslation& x) {
-    if (!x.IsActionDoSimulationTranslation()) ThrowTranslation("Expected the do-action application.");
+    if (!x.IsActionDoSimulationTranslation())
+        ThrowTranslation("Expected the do-action application.");
     return x.Item();
 }
 
@@ -60,15 +62,23 @@ ActionTranslation nth(const ActionTranslation& x, std::int32_t index) {
     return InCaseOf(x, TV::nth(x.Item(), index));
 }
 
-ActionTranslation nths(const std::vector<std::int32_t>& indices, std::int32_t start, const ActionTranslation& x) {
+ActionTranslation nths(const std::vector<std::int32_t>& indices, std::int32_t start,
+                       const ActionTranslation& x) {
     ActionTranslation r = x;
-    for (std::size_t i = static_cast<std::size_t>(start); i < indices.size(); ++i) r = nth(r, indices[i]);
+    for (std::size_t i = static_cast<std::size_t>(start); i < indices.size(); ++i)
+        r = nth(r, indices[i]);
     return r;
 }
 
-TranslationComp length(const ActionTranslation& x) { return IntConst(TV::length(x.Item())); }
-TranslationComp low(const ActionTranslation& x) { return IntConst(TV::low(x.Item())); }
-TranslationComp high(const ActionTranslation& x) { return IntConst(TV::high(x.Item())); }
+TranslationComp length(const ActionTranslation& x) {
+    return IntConst(TV::length(x.Item()));
+}
+TranslationComp low(const ActionTranslation& x) {
+    return IntConst(TV::low(x.Item()));
+}
+TranslationComp high(const ActionTranslation& x) {
+    return IntConst(TV::high(x.Item()));
+}
 TranslationComp lengthByDim(const ActionTranslation& x, std::int32_t dim) {
     return IntConst(TV::lengthByDim(x.Item(), dim));
 }
@@ -78,11 +88,14 @@ TranslationComp lowByDim(const ActionTranslation& x, std::int32_t dim) {
 TranslationComp highByDim(const ActionTranslation& x, std::int32_t dim) {
     return IntConst(TV::highByDim(x.Item(), dim));
 }
-std::int32_t card(const ActionTranslation& x) { return TV::card(x.Item()); }
+std::int32_t card(const ActionTranslation& x) {
+    return TV::card(x.Item());
+}
 
 ActionTranslation doAction(const ActionTranslation& x) {
     if (x.IsActionDoSimulationTranslation())
-        ThrowTranslation("This is already a do-action expression, while expected the action definition.");
+        ThrowTranslation(
+            "This is already a do-action expression, while expected the action definition.");
     return ActionTranslation::NewActionDoSimulationTranslation(x.Item());
 }
 

@@ -26,7 +26,8 @@ const ActionTranslation& sift(const ActionTranslation& x, const ActionTranslatio
 ActionTranslation arr(std::int32_t startIndex, const std::vector<ActionTranslation>& xs);
 ActionTranslation nth(const ActionTranslation& x, std::int32_t index);
 // nth for every index from the start position on, left to right.
-ActionTranslation nths(const std::vector<std::int32_t>& indices, std::int32_t start, const ActionTranslation& x);
+ActionTranslation nths(const std::vector<std::int32_t>& indices, std::int32_t start,
+                       const ActionTranslation& x);
 
 // Constants of int, either case.
 TranslationComp length(const ActionTranslation& x);

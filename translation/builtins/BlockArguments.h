@@ -45,7 +45,8 @@ template <class A>
 Args PerTransact(const TranslationComp& c) {
     if (c.IsConstTranslation()) return {true, c.Value()};
     if (c.IsExpressionTranslation())
-        return {false, TranslationValueModule::mapOf<Expression<A>>(&GuardedExpressionBlock<A>, c.Value())};
+        return {false, TranslationValueModule::mapOf<Expression<A>>(&GuardedExpressionBlock<A>,
+                                                                    c.Value())};
     return {false, TranslationCompModule::toTransact(c)};
 }
 
@@ -66,7 +67,8 @@ Arg<A> ScalarArg(const TranslationComp& c) {
 template <class A>
 TransactBlock<A> ScalarBlock(const TranslationComp& c) {
     if (c.IsExpressionTranslation())
-        return GuardedExpressionBlock<A>(TranslationValueModule::toItemAs<Expression<A>>(c.Value()));
+        return GuardedExpressionBlock<A>(
+            TranslationValueModule::toItemAs<Expression<A>>(c.Value()));
     return TranslationValueModule::toItemAs<TransactBlock<A>>(TranslationCompModule::toTransact(c));
 }
 
@@ -78,7 +80,8 @@ DictionaryBlock ArgBlock(const Arg<A>& arg, Make make) {
     if (arg.constant) return make(*arg.constant);
     return Z::Blocks::BlockInvoke::makeBlock<MapTransact, MapTransact>(
         [block = arg.block, make = std::move(make)](const MapTransact& t, const Z::ProcIdPtr& pid,
-                                                    const Z::ContParams<MapTransact>& c, const Z::Point& p) {
+                                                    const Z::ContParams<MapTransact>& c,
+                                                    const Z::Point& p) {
             if (Z::Detail::CancelledAtStep(c, p)) return;
             Z::Callback<A, const Z::Point&> next = [make, t, pid, c](A a, const Z::Point& q) {
                 const DictionaryBlock b = make(std::move(a));

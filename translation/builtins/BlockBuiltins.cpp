@@ -33,13 +33,19 @@ namespace B = Simulation::Zelmora::Blocks;
 using namespace BlockArguments;
 using EntityTags = EntityTranslation::Tags;
 
-Translation OfBlocks(BlockTranslation b) { return Translation::NewBlockTranslation(std::move(b)); }
-Translation OfChains(BlockChainTranslation c) { return Translation::NewBlockChainTranslation(std::move(c)); }
+Translation OfBlocks(BlockTranslation b) {
+    return Translation::NewBlockTranslation(std::move(b));
+}
+Translation OfChains(BlockChainTranslation c) {
+    return Translation::NewBlockChainTranslation(std::move(c));
+}
 Translation OneBlock(DictionaryBlock b) {
-    return OfBlocks(BlockTranslation::NewBlockDictionaryTranslation(TranslationValue::NewTranslationItem(std::move(b))));
+    return OfBlocks(BlockTranslation::NewBlockDictionaryTranslation(
+        TranslationValue::NewTranslationItem(std::move(b))));
 }
 Translation OneChain(BlockChain c) {
-    return OfChains(BlockChainTranslation::NewBlockChainDictionaryTranslation(TranslationValue::NewTranslationItem(std::move(c))));
+    return OfChains(BlockChainTranslation::NewBlockChainDictionaryTranslation(
+        TranslationValue::NewTranslationItem(std::move(c))));
 }
 
 // A boxed attribute as a double: a double as it is, other numbers converted.
@@ -67,12 +73,16 @@ double AttributeOf(const MapTransact& t, const std::string& name) {
 // refusal takes the error path of the transact's process.
 DictionaryBlock HoldBlock(double dt) {
     return B::BlockInvoke::makeBlock<MapTransact, MapTransact>(
-        [dt](const MapTransact& t, const Z::ProcIdPtr& pid, const Z::ContParams<MapTransact>& c, const Z::Point& p) {
+        [dt](const MapTransact& t, const Z::ProcIdPtr& pid, const Z::ContParams<MapTransact>& c,
+             const Z::Point& p) {
             if (Z::Detail::CancelledAtStep(c, p)) return;
             auto hold = Z::Detail::Guarded(c, p, [&] {
-                if (dt < 0) throw Corvanta::Base::Exception("Cannot hold the process as the time period is negative.");
+                if (dt < 0)
+                    throw Corvanta::Base::Exception(
+                        "Cannot hold the process as the time period is negative.");
                 if (std::isnan(dt))
-                    throw Corvanta::Base::Exception("Cannot hold the process as the time period is not a number.");
+                    throw Corvanta::Base::Exception(
+                        "Cannot hold the process as the time period is not a number.");
                 return Z::ProcModule::Hold(dt);
             });
             if (!hold) return;
@@ -133,13 +143,15 @@ DictionaryBlock ReferenceWrite(const EntityTranslation& e, const Translation& v)
 }
 
 SimulationOf<BlockChainTranslation> Destinations(SimulationOf<Translation> d) {
-    return Z::SimulationModule::Map([](const Translation& t) { return TranslationModule::ToBlockChain(t); },
-                                    std::move(d));
+    return Z::SimulationModule::Map(
+        [](const Translation& t) { return TranslationModule::ToBlockChain(t); }, std::move(d));
 }
 
 SimulationOf<BlockChain> ChainItems(SimulationOf<Translation> d) {
     return Z::SimulationModule::Map(
-        [](const Translation& t) { return TV::toItemAs<BlockChain>(TranslationModule::ToBlockChain(t).Item()); },
+        [](const Translation& t) {
+            return TV::toItemAs<BlockChain>(TranslationModule::ToBlockChain(t).Item());
+        },
         std::move(d));
 }
 
@@ -151,18 +163,21 @@ Translation ComposeBlock(const Translation& x, const Translation& y) {
     if (!x.IsBlockTranslation()) ThrowTranslation("Expected block computations.");
     if (y.IsBlockTranslation())
         return OfBlocks(BlockTranslation::NewBlockDictionaryTranslation(
-            TV::lift2Of<DictionaryBlock, DictionaryBlock>(&BM::compose, x.Block().Item(), y.Block().Item())));
+            TV::lift2Of<DictionaryBlock, DictionaryBlock>(&BM::compose, x.Block().Item(),
+                                                          y.Block().Item())));
     if (y.IsBlockChainTranslation())
         return OfChains(BlockChainTranslation::NewBlockChainDictionaryTranslation(
-            TV::lift2Of<DictionaryBlock, BlockChain>(&CM::compose, x.Block().Item(), y.BlockChain().Item())));
+            TV::lift2Of<DictionaryBlock, BlockChain>(&CM::compose, x.Block().Item(),
+                                                     y.BlockChain().Item())));
     ThrowTranslation("Expected block computations.");
 }
 
 Translation TransferBlock(SimulationOf<Translation> chain) {
     SimulationOf<TranslationComp> destination = Z::SimulationModule::Map(
-        [](const Translation& t) { return TranslationComp(ToBlockChainDelayed(t).Item()); }, std::move(chain));
-    return OfChains(
-        BlockChainTranslation::NewBlockChainDictionaryTranslation(TC::transferBlock(std::move(destination))));
+        [](const Translation& t) { return TranslationComp(ToBlockChainDelayed(t).Item()); },
+        std::move(chain));
+    return OfChains(BlockChainTranslation::NewBlockChainDictionaryTranslation(
+        TC::transferBlock(std::move(destination))));
 }
 
 Translation AdvanceBlock(const Translation& delay) {
@@ -172,7 +187,8 @@ Translation AdvanceBlock(const Translation& delay) {
 
 Translation PriorityBlock(const Translation& priority) {
     const Arg<std::int32_t> k = ScalarArg<std::int32_t>(ToInt(priority));
-    return OneBlock(ArgBlock(k, [](std::int32_t n) { return B::Blocks::WithPriority<AttributeMap>(n); }));
+    return OneBlock(
+        ArgBlock(k, [](std::int32_t n) { return B::Blocks::WithPriority<AttributeMap>(n); }));
 }
 
 Translation AssignmentBlock(const std::string& attribute, const Translation& value) {
@@ -180,11 +196,12 @@ Translation AssignmentBlock(const std::string& attribute, const Translation& val
     return OneBlock(ArgBlock(x, [attribute](double v) { return AssignBlock(attribute, v); }));
 }
 
-Translation AssignmentReferenceComputationBlock(const Translation& reference, const Translation& value) {
+Translation AssignmentReferenceComputationBlock(const Translation& reference,
+                                                const Translation& value) {
     const EntityTranslation e = ToEntity(reference);
     return OneBlock(B::BlockInvoke::makeBlock<MapTransact, MapTransact>(
-        [e, value](const MapTransact& t, const Z::ProcIdPtr& pid, const Z::ContParams<MapTransact>& c,
-                   const Z::Point& p) {
+        [e, value](const MapTransact& t, const Z::ProcIdPtr& pid,
+                   const Z::ContParams<MapTransact>& c, const Z::Point& p) {
             if (Z::Detail::CancelledAtStep(c, p)) return;
             auto write = Z::Detail::Guarded(c, p, [&] { return ReferenceWrite(e, value); });
             if (write) (*write)(t, pid, c, p);
@@ -195,17 +212,20 @@ Translation TransactAttribute(const std::string& attribute) {
     Expression<double> f = [attribute](const MapTransact& t) {
         return EventiveOf<double>::From(AttributeOf(t, attribute));
     };
-    return Translation::NewDoubleTranslation(TranslationComp::OfItem<CompKind::Expression, double>(std::move(f)));
+    return Translation::NewDoubleTranslation(
+        TranslationComp::OfItem<CompKind::Expression, double>(std::move(f)));
 }
 
 Translation ThatAttribute(const std::string& attribute) {
     ExpressionPair<double> f = [attribute](const TransactPair& pr) {
         return EventiveOf<double>::From(AttributeOf(pr.second, attribute));
     };
-    return Translation::NewDoubleTranslation(TranslationComp::OfItem<CompKind::ExpressionPair, double>(std::move(f)));
+    return Translation::NewDoubleTranslation(
+        TranslationComp::OfItem<CompKind::ExpressionPair, double>(std::move(f)));
 }
 
-SimulationOf<Translation> SelectBlock(const Translation& condition, SimulationOf<Translation> thenPart,
+SimulationOf<Translation> SelectBlock(const Translation& condition,
+                                      SimulationOf<Translation> thenPart,
                                       SimulationOf<Translation> elsePart) {
     const auto test = ScalarBlock<bool>(ToBoolean(condition));
     const SimulationOf<BlockChain> yes = ChainItems(std::move(thenPart));
@@ -214,7 +234,8 @@ SimulationOf<Translation> SelectBlock(const Translation& condition, SimulationOf
         [test, yes, no](const MapTransact& t, const Z::ProcIdPtr& pid, const Z::ContParams<Unit>& c,
                         const Z::Point& p) {
             if (Z::Detail::CancelledAtStep(c, p)) return;
-            Z::Callback<bool, const Z::Point&> branch = [t, pid, c, yes, no](bool b, const Z::Point& q) {
+            Z::Callback<bool, const Z::Point&> branch = [t, pid, c, yes, no](bool b,
+                                                                             const Z::Point& q) {
                 auto chain = Z::Detail::Guarded(c, q, [&] { return (b ? yes : no)(*q.Run); });
                 if (chain) B::BlockModule::Run(t, std::move(*chain))(pid, c, q);
             };
@@ -245,7 +266,8 @@ Translation PreemptBlockViaTransfer(const Translation& facility, const Translati
     return OfBlocks(BM::preemptViaTransfer(e, p, r, chain, attribute));
 }
 
-Translation PreemptBlock(const Translation& facility, const Translation& priorityMode, const Translation& removalMode) {
+Translation PreemptBlock(const Translation& facility, const Translation& priorityMode,
+                         const Translation& removalMode) {
     const EntityTranslation& e = ToEntity(facility);
     const TranslationComp p = ToBoolean(priorityMode);
     const TranslationComp r = ToBoolean(removalMode);
@@ -280,7 +302,8 @@ Translation UnlinkBlock(const Translation& linkChain, SimulationOf<Translation> 
     return OfBlocks(BM::unlink(e, Destinations(std::move(destination))));
 }
 
-Translation UnlinkBlockByPredicate(const Translation& linkChain, SimulationOf<Translation> destination,
+Translation UnlinkBlockByPredicate(const Translation& linkChain,
+                                   SimulationOf<Translation> destination,
                                    const Translation& predicate) {
     const EntityTranslation& e = ToEntity(linkChain);
     const SimulationOf<BlockChainTranslation> d = Destinations(std::move(destination));
@@ -305,13 +328,15 @@ namespace TM = TranslationModule;
 SimulationOf<Translation> ChainOrTerminate(SimulationOf<TranslationOption> chain) {
     return Z::SimulationModule::Map(
         [](const TranslationOption& o) {
-            return o.IsSomeTranslation() ? o.Item() : Translation::NewBlockChainTranslation(CM::terminate());
+            return o.IsSomeTranslation() ? o.Item()
+                                         : Translation::NewBlockChainTranslation(CM::terminate());
         },
         std::move(chain));
 }
 
 const TranslationOption& TerminateBlock() {
-    static const TranslationOption t = TranslationOption::NewSomeTranslation(OfChains(CM::terminate()));
+    static const TranslationOption t =
+        TranslationOption::NewSomeTranslation(OfChains(CM::terminate()));
     return t;
 }
 
@@ -326,11 +351,16 @@ TranslationOption ComposeBlock(const TranslationOption& x, const TranslationOpti
 }
 
 TranslationOption TransferBlock(SimulationOf<TranslationOption> chain) {
-    return TranslationOption::NewSomeTranslation(TM::TransferBlock(ChainOrTerminate(std::move(chain))));
+    return TranslationOption::NewSomeTranslation(
+        TM::TransferBlock(ChainOrTerminate(std::move(chain))));
 }
 
-TranslationOption AdvanceBlock(const TranslationOption& delay) { return Lift(&TM::AdvanceBlock, delay); }
-TranslationOption PriorityBlock(const TranslationOption& priority) { return Lift(&TM::PriorityBlock, priority); }
+TranslationOption AdvanceBlock(const TranslationOption& delay) {
+    return Lift(&TM::AdvanceBlock, delay);
+}
+TranslationOption PriorityBlock(const TranslationOption& priority) {
+    return Lift(&TM::PriorityBlock, priority);
+}
 
 TranslationOption AssignmentBlock(const std::string& attribute, const TranslationOption& value) {
     return Lift([&](const Translation& v) { return TM::AssignmentBlock(attribute, v); }, value);
@@ -341,7 +371,8 @@ TranslationOption AssignmentReferenceComputationBlock(const TranslationOption& r
     return Lift(&TM::AssignmentReferenceComputationBlock, reference, value);
 }
 
-SimulationOf<TranslationOption> SelectBlock(const TranslationOption& condition, SimulationOf<TranslationOption> thenPart,
+SimulationOf<TranslationOption> SelectBlock(const TranslationOption& condition,
+                                            SimulationOf<TranslationOption> thenPart,
                                             SimulationOf<TranslationOption> elsePart) {
     if (!IsSome(condition)) return NoneInRun();
     return SomeInRun(TM::SelectBlock(Get(condition), ChainOrTerminate(std::move(thenPart)),
@@ -355,26 +386,31 @@ TranslationOption DepartBlock(const TranslationOption& queue, const TranslationO
     return Lift(&TM::DepartBlock, queue, decrement);
 }
 TranslationOption SeizeBlock(const TranslationOption& facility) {
-    return Lift([](const Translation& f) { return OfBlocks(BM::seize(TM::ToEntity(f))); }, facility);
+    return Lift([](const Translation& f) { return OfBlocks(BM::seize(TM::ToEntity(f))); },
+                facility);
 }
-TranslationOption PreemptBlockViaTransfer(const TranslationOption& facility, const TranslationOption& priorityMode,
-                                          const TranslationOption& removalMode, const TranslationOption& transfer,
+TranslationOption PreemptBlockViaTransfer(const TranslationOption& facility,
+                                          const TranslationOption& priorityMode,
+                                          const TranslationOption& removalMode,
+                                          const TranslationOption& transfer,
                                           const std::string& attribute) {
     return Lift(
-        [&](const Translation& f, const Translation& p, const Translation& r, const Translation& c) {
-            return TM::PreemptBlockViaTransfer(f, p, r, c, attribute);
-        },
+        [&](const Translation& f, const Translation& p, const Translation& r,
+            const Translation& c) { return TM::PreemptBlockViaTransfer(f, p, r, c, attribute); },
         facility, priorityMode, removalMode, transfer);
 }
-TranslationOption PreemptBlock(const TranslationOption& facility, const TranslationOption& priorityMode,
+TranslationOption PreemptBlock(const TranslationOption& facility,
+                               const TranslationOption& priorityMode,
                                const TranslationOption& removalMode) {
     return Lift(&TM::PreemptBlock, facility, priorityMode, removalMode);
 }
 TranslationOption ReleaseBlock(const TranslationOption& facility) {
-    return Lift([](const Translation& f) { return OfBlocks(BM::release(TM::ToEntity(f))); }, facility);
+    return Lift([](const Translation& f) { return OfBlocks(BM::release(TM::ToEntity(f))); },
+                facility);
 }
 TranslationOption ReturnBlock(const TranslationOption& facility) {
-    return Lift([](const Translation& f) { return OfBlocks(BM::return_(TM::ToEntity(f))); }, facility);
+    return Lift([](const Translation& f) { return OfBlocks(BM::return_(TM::ToEntity(f))); },
+                facility);
 }
 TranslationOption EnterBlock(const TranslationOption& storage, const TranslationOption& count) {
     return Lift(&TM::EnterBlock, storage, count);
@@ -382,7 +418,8 @@ TranslationOption EnterBlock(const TranslationOption& storage, const Translation
 TranslationOption LeaveBlock(const TranslationOption& storage, const TranslationOption& count) {
     return Lift(&TM::LeaveBlock, storage, count);
 }
-TranslationOption SplitBlock(const TranslationOption& count, SimulationOf<TranslationOption> destination) {
+TranslationOption SplitBlock(const TranslationOption& count,
+                             SimulationOf<TranslationOption> destination) {
     const SimulationOf<Translation> d = ChainOrTerminate(std::move(destination));
     return Lift([&](const Translation& n) { return TM::SplitBlock(n, d); }, count);
 }
@@ -393,35 +430,45 @@ TranslationOption GatherBlock(const TranslationOption& count) {
     return Lift([](const Translation& n) { return OfBlocks(BM::gather(TM::ToInt(n))); }, count);
 }
 TranslationOption MatchChainBlock(const TranslationOption& matchChain) {
-    return Lift([](const Translation& m) { return OfBlocks(BM::matchTransact(TM::ToEntity(m))); }, matchChain);
+    return Lift([](const Translation& m) { return OfBlocks(BM::matchTransact(TM::ToEntity(m))); },
+                matchChain);
 }
 TranslationOption AwaitBlock(const TranslationOption& signal) {
     return Lift([](const Translation& s) { return OfBlocks(BM::await(TM::ToSignal(s))); }, signal);
 }
 TranslationOption AwaitAssignBlock(const std::string& prefix, const TranslationOption& signal) {
-    return Lift([&](const Translation& s) { return OfBlocks(BM::awaitAssign(prefix, TM::ToSignal(s))); }, signal);
+    return Lift(
+        [&](const Translation& s) { return OfBlocks(BM::awaitAssign(prefix, TM::ToSignal(s))); },
+        signal);
 }
 TranslationOption LinkBlock(const TranslationOption& linkChain) {
-    return Lift([](const Translation& l) { return OfChains(CM::link(TM::ToEntity(l))); }, linkChain);
+    return Lift([](const Translation& l) { return OfChains(CM::link(TM::ToEntity(l))); },
+                linkChain);
 }
-TranslationOption LinkBlockByPriority(const TranslationOption& linkChain, const TranslationOption& priority) {
+TranslationOption LinkBlockByPriority(const TranslationOption& linkChain,
+                                      const TranslationOption& priority) {
     return Lift(&TM::LinkBlockByPriority, linkChain, priority);
 }
-TranslationOption UnlinkBlock(const TranslationOption& linkChain, SimulationOf<TranslationOption> destination) {
+TranslationOption UnlinkBlock(const TranslationOption& linkChain,
+                              SimulationOf<TranslationOption> destination) {
     const SimulationOf<Translation> d = ChainOrTerminate(std::move(destination));
     return Lift([&](const Translation& l) { return TM::UnlinkBlock(l, d); }, linkChain);
 }
-TranslationOption UnlinkBlockByPredicate(const TranslationOption& linkChain, SimulationOf<TranslationOption> destination,
+TranslationOption UnlinkBlockByPredicate(const TranslationOption& linkChain,
+                                         SimulationOf<TranslationOption> destination,
                                          const TranslationOption& predicate) {
     const SimulationOf<Translation> d = ChainOrTerminate(std::move(destination));
-    return Lift([&](const Translation& l, const Translation& p) { return TM::UnlinkBlockByPredicate(l, d, p); },
+    return Lift([&](const Translation& l,
+                    const Translation& p) { return TM::UnlinkBlockByPredicate(l, d, p); },
                 linkChain, predicate);
 }
-TranslationOption UnlinkBlockN(const TranslationOption& linkChain, SimulationOf<TranslationOption> destination,
+TranslationOption UnlinkBlockN(const TranslationOption& linkChain,
+                               SimulationOf<TranslationOption> destination,
                                const TranslationOption& count) {
     const SimulationOf<Translation> d = ChainOrTerminate(std::move(destination));
-    return Lift([&](const Translation& l, const Translation& n) { return TM::UnlinkBlockN(l, d, n); }, linkChain,
-                count);
+    return Lift(
+        [&](const Translation& l, const Translation& n) { return TM::UnlinkBlockN(l, d, n); },
+        linkChain, count);
 }
 
 }  // namespace TranslationOptionModule

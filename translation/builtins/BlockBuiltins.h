@@ -34,7 +34,8 @@ Translation PriorityBlock(const Translation& priority);
 Translation AssignmentBlock(const std::string& attribute, const Translation& value);
 // The reference and the value are checked against each other for every
 // transact ("The reference type and transact expression type mismatch").
-Translation AssignmentReferenceComputationBlock(const Translation& reference, const Translation& value);
+Translation AssignmentReferenceComputationBlock(const Translation& reference,
+                                                const Translation& value);
 // Double expressions of the attribute of the transact, of the tested
 // transact (the second of the pair); a missing attribute fails with the
 // key-not-found error when the expression is applied.
@@ -42,7 +43,8 @@ Translation TransactAttribute(const std::string& attribute);
 Translation ThatAttribute(const std::string& attribute);
 // The chain that runs the condition for every transact and sends it on to
 // the chain of the branch taken, looked up then.
-SimulationOf<Translation> SelectBlock(const Translation& condition, SimulationOf<Translation> thenPart,
+SimulationOf<Translation> SelectBlock(const Translation& condition,
+                                      SimulationOf<Translation> thenPart,
                                       SimulationOf<Translation> elsePart);
 
 // The resource blocks with two or more arguments or a lazy destination.
@@ -51,13 +53,15 @@ Translation DepartBlock(const Translation& queue, const Translation& decrement);
 Translation PreemptBlockViaTransfer(const Translation& facility, const Translation& priorityMode,
                                     const Translation& removalMode, const Translation& transfer,
                                     const std::string& attribute);
-Translation PreemptBlock(const Translation& facility, const Translation& priorityMode, const Translation& removalMode);
+Translation PreemptBlock(const Translation& facility, const Translation& priorityMode,
+                         const Translation& removalMode);
 Translation EnterBlock(const Translation& storage, const Translation& count);
 Translation LeaveBlock(const Translation& storage, const Translation& count);
 Translation SplitBlock(const Translation& count, SimulationOf<Translation> destination);
 Translation LinkBlockByPriority(const Translation& linkChain, const Translation& priority);
 Translation UnlinkBlock(const Translation& linkChain, SimulationOf<Translation> destination);
-Translation UnlinkBlockByPredicate(const Translation& linkChain, SimulationOf<Translation> destination,
+Translation UnlinkBlockByPredicate(const Translation& linkChain,
+                                   SimulationOf<Translation> destination,
                                    const Translation& predicate);
 Translation UnlinkBlockN(const Translation& linkChain, SimulationOf<Translation> destination,
                          const Translation& count);
@@ -81,33 +85,42 @@ TranslationOption AssignmentBlock(const std::string& attribute, const Translatio
 TranslationOption AssignmentReferenceComputationBlock(const TranslationOption& reference,
                                                       const TranslationOption& value);
 // A simulation yielding NoneTranslation when the condition is absent.
-SimulationOf<TranslationOption> SelectBlock(const TranslationOption& condition, SimulationOf<TranslationOption> thenPart,
+SimulationOf<TranslationOption> SelectBlock(const TranslationOption& condition,
+                                            SimulationOf<TranslationOption> thenPart,
                                             SimulationOf<TranslationOption> elsePart);
 
 TranslationOption QueueBlock(const TranslationOption& queue, const TranslationOption& increment);
 TranslationOption DepartBlock(const TranslationOption& queue, const TranslationOption& decrement);
 TranslationOption SeizeBlock(const TranslationOption& facility);
-TranslationOption PreemptBlockViaTransfer(const TranslationOption& facility, const TranslationOption& priorityMode,
-                                          const TranslationOption& removalMode, const TranslationOption& transfer,
+TranslationOption PreemptBlockViaTransfer(const TranslationOption& facility,
+                                          const TranslationOption& priorityMode,
+                                          const TranslationOption& removalMode,
+                                          const TranslationOption& transfer,
                                           const std::string& attribute);
-TranslationOption PreemptBlock(const TranslationOption& facility, const TranslationOption& priorityMode,
+TranslationOption PreemptBlock(const TranslationOption& facility,
+                               const TranslationOption& priorityMode,
                                const TranslationOption& removalMode);
 TranslationOption ReleaseBlock(const TranslationOption& facility);
 TranslationOption ReturnBlock(const TranslationOption& facility);
 TranslationOption EnterBlock(const TranslationOption& storage, const TranslationOption& count);
 TranslationOption LeaveBlock(const TranslationOption& storage, const TranslationOption& count);
-TranslationOption SplitBlock(const TranslationOption& count, SimulationOf<TranslationOption> destination);
+TranslationOption SplitBlock(const TranslationOption& count,
+                             SimulationOf<TranslationOption> destination);
 TranslationOption AssembleBlock(const TranslationOption& count);
 TranslationOption GatherBlock(const TranslationOption& count);
 TranslationOption MatchChainBlock(const TranslationOption& matchChain);
 TranslationOption AwaitBlock(const TranslationOption& signal);
 TranslationOption AwaitAssignBlock(const std::string& prefix, const TranslationOption& signal);
 TranslationOption LinkBlock(const TranslationOption& linkChain);
-TranslationOption LinkBlockByPriority(const TranslationOption& linkChain, const TranslationOption& priority);
-TranslationOption UnlinkBlock(const TranslationOption& linkChain, SimulationOf<TranslationOption> destination);
-TranslationOption UnlinkBlockByPredicate(const TranslationOption& linkChain, SimulationOf<TranslationOption> destination,
+TranslationOption LinkBlockByPriority(const TranslationOption& linkChain,
+                                      const TranslationOption& priority);
+TranslationOption UnlinkBlock(const TranslationOption& linkChain,
+                              SimulationOf<TranslationOption> destination);
+TranslationOption UnlinkBlockByPredicate(const TranslationOption& linkChain,
+                                         SimulationOf<TranslationOption> destination,
                                          const TranslationOption& predicate);
-TranslationOption UnlinkBlockN(const TranslationOption& linkChain, SimulationOf<TranslationOption> destination,
+TranslationOption UnlinkBlockN(const TranslationOption& linkChain,
+                               SimulationOf<TranslationOption> destination,
                                const TranslationOption& count);
 
 }  // namespace TranslationOptionModule

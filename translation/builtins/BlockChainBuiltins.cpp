@@ -30,8 +30,8 @@ const TranslationValue& LinkChains(const EntityTranslation& e) {
 
 BlockChain LinkInto(MapLinkChain chain) {
     return B::BlockInvoke::makeBlock<MapTransact, Unit>(
-        [chain = std::move(chain)](const MapTransact& t, const Z::ProcIdPtr& pid, const Z::ContParams<Unit>& c,
-                                   const Z::Point& p) {
+        [chain = std::move(chain)](const MapTransact& t, const Z::ProcIdPtr& pid,
+                                   const Z::ContParams<Unit>& c, const Z::Point& p) {
             if (Z::Detail::CancelledAtStep(c, p)) return;
             B::Detail::LinkChainAccess<AttributeMap>::Link(std::nullopt, t, chain, pid, c, p);
         });
@@ -40,7 +40,8 @@ BlockChain LinkInto(MapLinkChain chain) {
 BlockChain LinkByPriorityInto(Expression<double> priority, MapLinkChain chain) {
     return B::BlockInvoke::makeBlock<MapTransact, Unit>(
         [priority = std::move(priority), chain = std::move(chain)](
-            const MapTransact& t, const Z::ProcIdPtr& pid, const Z::ContParams<Unit>& c, const Z::Point& p) {
+            const MapTransact& t, const Z::ProcIdPtr& pid, const Z::ContParams<Unit>& c,
+            const Z::Point& p) {
             if (Z::Detail::CancelledAtStep(c, p)) return;
             const auto k = Z::Detail::Guarded(c, p, [&] { return priority(t)(p); });
             if (!k) return;
@@ -52,7 +53,9 @@ BlockChain LinkByPriorityInto(Expression<double> priority, MapLinkChain chain) {
 
 namespace BlockChainTranslationModule {
 
-const TranslationValue& toBlockChain(const BlockChainTranslation& x) { return x.Item(); }
+const TranslationValue& toBlockChain(const BlockChainTranslation& x) {
+    return x.Item();
+}
 
 const BlockChainTranslation& terminate() {
     static const BlockChainTranslation t =
@@ -67,8 +70,8 @@ BlockChainTranslation link(const EntityTranslation& e) {
 BlockChainTranslation linkByPriority(const EntityTranslation& e, const TranslationComp& priority) {
     const TranslationValue& chains = LinkChains(e);
     const Expression<double> k = TV::toItemAs<Expression<double>>(TC::toExpression(priority));
-    return Chains(
-        TV::mapOf<MapLinkChain>([&](const MapLinkChain& chain) { return LinkByPriorityInto(k, chain); }, chains));
+    return Chains(TV::mapOf<MapLinkChain>(
+        [&](const MapLinkChain& chain) { return LinkByPriorityInto(k, chain); }, chains));
 }
 
 BlockChain compose(const DictionaryBlock& block, const BlockChain& chain) {
@@ -86,7 +89,8 @@ BlockChainTranslation arr(std::int32_t startIndex, const std::vector<BlockChainT
 BlockChainTranslation nths(const std::vector<std::int32_t>& indices, std::int32_t start,
                            const BlockChainTranslation& x) {
     TranslationValue v = x.Item();
-    for (std::size_t i = static_cast<std::size_t>(start); i < indices.size(); ++i) v = TV::nth(v, indices[i]);
+    for (std::size_t i = static_cast<std::size_t>(start); i < indices.size(); ++i)
+        v = TV::nth(v, indices[i]);
     return Chains(std::move(v));
 }
 
@@ -94,7 +98,9 @@ BlockChainTranslation nths(const std::vector<std::int32_t>& indices, std::int32_
 
 namespace BlockChainDelayedTranslationModule {
 
-const TranslationComp& toBlockChainDelayed(const BlockChainDelayedTranslation& x) { return x.Item(); }
+const TranslationComp& toBlockChainDelayed(const BlockChainDelayedTranslation& x) {
+    return x.Item();
+}
 
 }  // namespace BlockChainDelayedTranslationModule
 

@@ -66,7 +66,8 @@ R::Array5<K> Record5(const ArrayNode& n) {
 }
 
 template <class K>
-R::ResultSource SourceOf(const std::string& name, const TranslationValue& v, const R::ResultId& id) {
+R::ResultSource SourceOf(const std::string& name, const TranslationValue& v,
+                         const R::ResultId& id) {
     namespace RS = R::ResultSourceExtensions;
     if (v.IsTranslationItem()) return RS::From(name, v.ItemAs<K>(), id);
     const ArrayNode& n = *v.Array();
@@ -88,7 +89,9 @@ R::ResultSource SourceOf(const std::string& name, const TranslationValue& v, con
 template <class E>
 SimulationOf<EntityTranslation> Creating(Tags tag, SimulationOf<E> create) {
     return Z::SimulationModule::Map(
-        [tag](E e) { return EntityTranslation::New(tag, TranslationValue::NewTranslationItem(std::move(e))); },
+        [tag](E e) {
+            return EntityTranslation::New(tag, TranslationValue::NewTranslationItem(std::move(e)));
+        },
         std::move(create));
 }
 
@@ -118,7 +121,8 @@ const TranslationValue& toIntReferenceComputation(const EntityTranslation& x) {
     return Expect(x, Tags::IntReferenceComputationTranslation, "Expected the Ref<int> definition.");
 }
 const TranslationValue& toDoubleReferenceComputation(const EntityTranslation& x) {
-    return Expect(x, Tags::DoubleReferenceComputationTranslation, "Expected the Ref<float> definition.");
+    return Expect(x, Tags::DoubleReferenceComputationTranslation,
+                  "Expected the Ref<float> definition.");
 }
 const TranslationValue& toIntSamplingStatsReferenceComputation(const EntityTranslation& x) {
     return Expect(x, Tags::IntSamplingStatsReferenceComputationTranslation,
@@ -152,17 +156,27 @@ EntityTranslation arr(std::int32_t startIndex, const std::vector<EntityTranslati
     return InCaseOf(*first, TV::arr(startIndex, values));
 }
 
-EntityTranslation nth(const EntityTranslation& x, std::int32_t index) { return InCaseOf(x, TV::nth(x.Item(), index)); }
+EntityTranslation nth(const EntityTranslation& x, std::int32_t index) {
+    return InCaseOf(x, TV::nth(x.Item(), index));
+}
 
-EntityTranslation nths(const std::vector<std::int32_t>& indices, std::int32_t start, const EntityTranslation& x) {
+EntityTranslation nths(const std::vector<std::int32_t>& indices, std::int32_t start,
+                       const EntityTranslation& x) {
     EntityTranslation r = x;
-    for (std::size_t i = static_cast<std::size_t>(start); i < indices.size(); ++i) r = nth(r, indices[i]);
+    for (std::size_t i = static_cast<std::size_t>(start); i < indices.size(); ++i)
+        r = nth(r, indices[i]);
     return r;
 }
 
-TranslationComp length(const EntityTranslation& x) { return IntConst(TV::length(x.Item())); }
-TranslationComp low(const EntityTranslation& x) { return IntConst(TV::low(x.Item())); }
-TranslationComp high(const EntityTranslation& x) { return IntConst(TV::high(x.Item())); }
+TranslationComp length(const EntityTranslation& x) {
+    return IntConst(TV::length(x.Item()));
+}
+TranslationComp low(const EntityTranslation& x) {
+    return IntConst(TV::low(x.Item()));
+}
+TranslationComp high(const EntityTranslation& x) {
+    return IntConst(TV::high(x.Item()));
+}
 TranslationComp lengthByDim(const EntityTranslation& x, std::int32_t dim) {
     return IntConst(TV::lengthByDim(x.Item(), dim));
 }
@@ -172,9 +186,12 @@ TranslationComp lowByDim(const EntityTranslation& x, std::int32_t dim) {
 TranslationComp highByDim(const EntityTranslation& x, std::int32_t dim) {
     return IntConst(TV::highByDim(x.Item(), dim));
 }
-std::int32_t card(const EntityTranslation& x) { return TV::card(x.Item()); }
+std::int32_t card(const EntityTranslation& x) {
+    return TV::card(x.Item());
+}
 
-R::ResultSource resultSource(const std::string& name, const EntityTranslation& x, const R::ResultId& id) {
+R::ResultSource resultSource(const std::string& name, const EntityTranslation& x,
+                             const R::ResultId& id) {
     const TranslationValue& v = x.Item();
     switch (static_cast<Tags>(x.Tag())) {
         case Tags::QueueTranslation:
@@ -205,61 +222,72 @@ R::ResultSource resultSource(const std::string& name, const EntityTranslation& x
 }
 
 const SimulationOf<EntityTranslation>& createQueue() {
-    static const auto c = CreatingAtStart<QueuePtr>(Tags::QueueTranslation, B::QueueModule::Create());
+    static const auto c =
+        CreatingAtStart<QueuePtr>(Tags::QueueTranslation, B::QueueModule::Create());
     return c;
 }
 const SimulationOf<EntityTranslation>& createFacility() {
-    static const auto c =
-        CreatingAtStart<MapFacility>(Tags::FacilityDictionaryTranslation, B::FacilityModule::Create<AttributeMap>());
+    static const auto c = CreatingAtStart<MapFacility>(Tags::FacilityDictionaryTranslation,
+                                                       B::FacilityModule::Create<AttributeMap>());
     return c;
 }
 SimulationOf<EntityTranslation> createStorage(std::int32_t capacity) {
-    return CreatingAtStart<StoragePtr>(Tags::StorageTranslation, B::StorageModule::Create(capacity));
+    return CreatingAtStart<StoragePtr>(Tags::StorageTranslation,
+                                       B::StorageModule::Create(capacity));
 }
 const SimulationOf<EntityTranslation>& createMatchChain() {
-    static const auto c = Creating<MatchChainPtr>(Tags::MatchChainTranslation, B::MatchChainModule::Create());
+    static const auto c =
+        Creating<MatchChainPtr>(Tags::MatchChainTranslation, B::MatchChainModule::Create());
     return c;
 }
 const SimulationOf<EntityTranslation>& createLinkChainFIFO() {
-    static const auto c = CreatingAtStart<MapLinkChain>(Tags::LinkChainDictionaryTranslation,
-                                                         B::LinkChainModule::CreateUsingFCFS<AttributeMap>());
+    static const auto c = CreatingAtStart<MapLinkChain>(
+        Tags::LinkChainDictionaryTranslation, B::LinkChainModule::CreateUsingFCFS<AttributeMap>());
     return c;
 }
 const SimulationOf<EntityTranslation>& createLinkChainLIFO() {
-    static const auto c = CreatingAtStart<MapLinkChain>(Tags::LinkChainDictionaryTranslation,
-                                                         B::LinkChainModule::CreateUsingLCFS<AttributeMap>());
+    static const auto c = CreatingAtStart<MapLinkChain>(
+        Tags::LinkChainDictionaryTranslation, B::LinkChainModule::CreateUsingLCFS<AttributeMap>());
     return c;
 }
 const SimulationOf<EntityTranslation>& createLinkChainSIRO() {
-    static const auto c = CreatingAtStart<MapLinkChain>(Tags::LinkChainDictionaryTranslation,
-                                                         B::LinkChainModule::CreateUsingSIRO<AttributeMap>());
+    static const auto c = CreatingAtStart<MapLinkChain>(
+        Tags::LinkChainDictionaryTranslation, B::LinkChainModule::CreateUsingSIRO<AttributeMap>());
     return c;
 }
 const SimulationOf<EntityTranslation>& createLinkChainByPriorities() {
-    static const auto c = CreatingAtStart<MapLinkChain>(Tags::LinkChainDictionaryTranslation,
-                                                         B::LinkChainModule::CreateUsingPriorities<AttributeMap>());
+    static const auto c =
+        CreatingAtStart<MapLinkChain>(Tags::LinkChainDictionaryTranslation,
+                                      B::LinkChainModule::CreateUsingPriorities<AttributeMap>());
     return c;
 }
 
 SimulationOf<EntityTranslation> createIntReferenceComputation(std::int32_t initial) {
-    return Creating<IntRef>(Tags::IntReferenceComputationTranslation, Z::RefModule::Create(initial));
+    return Creating<IntRef>(Tags::IntReferenceComputationTranslation,
+                            Z::RefModule::Create(initial));
 }
 SimulationOf<EntityTranslation> createDoubleReferenceComputation(double initial) {
-    return Creating<DoubleRef>(Tags::DoubleReferenceComputationTranslation, Z::RefModule::Create(initial));
+    return Creating<DoubleRef>(Tags::DoubleReferenceComputationTranslation,
+                               Z::RefModule::Create(initial));
 }
-SimulationOf<EntityTranslation> createIntSamplingStatsReferenceComputation(Z::SamplingStats<std::int32_t> initial) {
+SimulationOf<EntityTranslation> createIntSamplingStatsReferenceComputation(
+    Z::SamplingStats<std::int32_t> initial) {
     return Creating<IntSamplingStatsRef>(Tags::IntSamplingStatsReferenceComputationTranslation,
                                          Z::RefModule::Create(std::move(initial)));
 }
-SimulationOf<EntityTranslation> createDoubleSamplingStatsReferenceComputation(Z::SamplingStats<double> initial) {
-    return Creating<DoubleSamplingStatsRef>(Tags::DoubleSamplingStatsReferenceComputationTranslation,
-                                            Z::RefModule::Create(std::move(initial)));
+SimulationOf<EntityTranslation> createDoubleSamplingStatsReferenceComputation(
+    Z::SamplingStats<double> initial) {
+    return Creating<DoubleSamplingStatsRef>(
+        Tags::DoubleSamplingStatsReferenceComputationTranslation,
+        Z::RefModule::Create(std::move(initial)));
 }
-SimulationOf<EntityTranslation> createIntTimingStatsReferenceComputation(Z::TimingStats<std::int32_t> initial) {
+SimulationOf<EntityTranslation> createIntTimingStatsReferenceComputation(
+    Z::TimingStats<std::int32_t> initial) {
     return Creating<IntTimingStatsRef>(Tags::IntTimingStatsReferenceComputationTranslation,
                                        Z::RefModule::Create(std::move(initial)));
 }
-SimulationOf<EntityTranslation> createDoubleTimingStatsReferenceComputation(Z::TimingStats<double> initial) {
+SimulationOf<EntityTranslation> createDoubleTimingStatsReferenceComputation(
+    Z::TimingStats<double> initial) {
     return Creating<DoubleTimingStatsRef>(Tags::DoubleTimingStatsReferenceComputationTranslation,
                                           Z::RefModule::Create(std::move(initial)));
 }

@@ -29,7 +29,8 @@ using MapFacility = Simulation::Zelmora::Blocks::FacilityPtr<AttributeMap>;
 using MapLinkChain = Simulation::Zelmora::Blocks::LinkChainPtr<AttributeMap>;
 using IntRef = Simulation::Zelmora::Ref<std::int32_t>;
 using DoubleRef = Simulation::Zelmora::Ref<double>;
-using IntSamplingStatsRef = Simulation::Zelmora::Ref<Simulation::Zelmora::SamplingStats<std::int32_t>>;
+using IntSamplingStatsRef =
+    Simulation::Zelmora::Ref<Simulation::Zelmora::SamplingStats<std::int32_t>>;
 using DoubleSamplingStatsRef = Simulation::Zelmora::Ref<Simulation::Zelmora::SamplingStats<double>>;
 using IntTimingStatsRef = Simulation::Zelmora::Ref<Simulation::Zelmora::TimingStats<std::int32_t>>;
 using DoubleTimingStatsRef = Simulation::Zelmora::Ref<Simulation::Zelmora::TimingStats<double>>;
@@ -54,7 +55,8 @@ const TranslationValue& toDoubleTimingStatsReferenceComputation(const EntityTran
 const EntityTranslation& sift(const EntityTranslation& x, const EntityTranslation& y);
 EntityTranslation arr(std::int32_t startIndex, const std::vector<EntityTranslation>& xs);
 EntityTranslation nth(const EntityTranslation& x, std::int32_t index);
-EntityTranslation nths(const std::vector<std::int32_t>& indices, std::int32_t start, const EntityTranslation& x);
+EntityTranslation nths(const std::vector<std::int32_t>& indices, std::int32_t start,
+                       const EntityTranslation& x);
 TranslationComp length(const EntityTranslation& x);
 TranslationComp low(const EntityTranslation& x);
 TranslationComp high(const EntityTranslation& x);
@@ -65,8 +67,9 @@ std::int32_t card(const EntityTranslation& x);
 
 // The results library's source of the entity or of the array record of
 // entities; a match chain exposes nothing but its name.
-Simulation::Zelmora::Results::ResultSource resultSource(const std::string& name, const EntityTranslation& x,
-                                                        const Simulation::Zelmora::Results::ResultId& id);
+Simulation::Zelmora::Results::ResultSource resultSource(
+    const std::string& name, const EntityTranslation& x,
+    const Simulation::Zelmora::Results::ResultId& id);
 
 // New entities each time they run; the resources at the start time of the
 // run, the match chain and the references when they run.

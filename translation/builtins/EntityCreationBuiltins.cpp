@@ -23,8 +23,9 @@ using Tags = Translation::Tags;
 using EntityTags = EntityTranslation::Tags;
 
 SimulationOf<Translation> AsTranslation(SimulationOf<EntityTranslation> e) {
-    return Z::SimulationModule::Map([](EntityTranslation x) { return Translation::NewEntityTranslation(std::move(x)); },
-                                    std::move(e));
+    return Z::SimulationModule::Map(
+        [](EntityTranslation x) { return Translation::NewEntityTranslation(std::move(x)); },
+        std::move(e));
 }
 
 template <class V>
@@ -35,21 +36,37 @@ V ConstItem(const Translation& t) {
 // The initial values of the references of V, as a constant.
 template <class V>
 Translation InitialValues(const EntityTranslation& e) {
-    TranslationValue v = TV::mapOf<Z::Ref<V>>([](const Z::Ref<V>& r) { return Z::RefModule::InitialValue(r); }, e.Item());
-    return Translation::NewValueTranslation(TranslationComp::NewConstTranslation(ValueTypeOf<V>::Value, std::move(v)));
+    TranslationValue v = TV::mapOf<Z::Ref<V>>(
+        [](const Z::Ref<V>& r) { return Z::RefModule::InitialValue(r); }, e.Item());
+    return Translation::NewValueTranslation(
+        TranslationComp::NewConstTranslation(ValueTypeOf<V>::Value, std::move(v)));
 }
 
 }  // namespace
 
 namespace TranslationModule {
 
-SimulationOf<Translation> CreateQueue() { return AsTranslation(EM::createQueue()); }
-SimulationOf<Translation> CreateFacility() { return AsTranslation(EM::createFacility()); }
-SimulationOf<Translation> CreateMatchChain() { return AsTranslation(EM::createMatchChain()); }
-SimulationOf<Translation> CreateLinkChainFIFO() { return AsTranslation(EM::createLinkChainFIFO()); }
-SimulationOf<Translation> CreateLinkChainLIFO() { return AsTranslation(EM::createLinkChainLIFO()); }
-SimulationOf<Translation> CreateLinkChainSIRO() { return AsTranslation(EM::createLinkChainSIRO()); }
-SimulationOf<Translation> CreateLinkChainByPriorities() { return AsTranslation(EM::createLinkChainByPriorities()); }
+SimulationOf<Translation> CreateQueue() {
+    return AsTranslation(EM::createQueue());
+}
+SimulationOf<Translation> CreateFacility() {
+    return AsTranslation(EM::createFacility());
+}
+SimulationOf<Translation> CreateMatchChain() {
+    return AsTranslation(EM::createMatchChain());
+}
+SimulationOf<Translation> CreateLinkChainFIFO() {
+    return AsTranslation(EM::createLinkChainFIFO());
+}
+SimulationOf<Translation> CreateLinkChainLIFO() {
+    return AsTranslation(EM::createLinkChainLIFO());
+}
+SimulationOf<Translation> CreateLinkChainSIRO() {
+    return AsTranslation(EM::createLinkChainSIRO());
+}
+SimulationOf<Translation> CreateLinkChainByPriorities() {
+    return AsTranslation(EM::createLinkChainByPriorities());
+}
 
 SimulationOf<Translation> CreateStorage(const Translation& capacity) {
     const TranslationValue v = TC::toSimulation(CastToInt(capacity));
@@ -63,21 +80,22 @@ SimulationOf<Translation> CreateStorage(const Translation& capacity) {
 SimulationOf<Translation> CreateReferenceComputation(const Translation& initial) {
     switch (initial.TagOf()) {
         case Tags::IntTranslation:
-            return AsTranslation(EM::createIntReferenceComputation(ConstItem<std::int32_t>(initial)));
+            return AsTranslation(
+                EM::createIntReferenceComputation(ConstItem<std::int32_t>(initial)));
         case Tags::DoubleTranslation:
             return AsTranslation(EM::createDoubleReferenceComputation(ConstItem<double>(initial)));
         case Tags::IntSamplingStatsTranslation:
             return AsTranslation(EM::createIntSamplingStatsReferenceComputation(
                 ConstItem<Z::SamplingStats<std::int32_t>>(initial)));
         case Tags::DoubleSamplingStatsTranslation:
-            return AsTranslation(
-                EM::createDoubleSamplingStatsReferenceComputation(ConstItem<Z::SamplingStats<double>>(initial)));
+            return AsTranslation(EM::createDoubleSamplingStatsReferenceComputation(
+                ConstItem<Z::SamplingStats<double>>(initial)));
         case Tags::IntTimingStatsTranslation:
-            return AsTranslation(
-                EM::createIntTimingStatsReferenceComputation(ConstItem<Z::TimingStats<std::int32_t>>(initial)));
+            return AsTranslation(EM::createIntTimingStatsReferenceComputation(
+                ConstItem<Z::TimingStats<std::int32_t>>(initial)));
         case Tags::DoubleTimingStatsTranslation:
-            return AsTranslation(
-                EM::createDoubleTimingStatsReferenceComputation(ConstItem<Z::TimingStats<double>>(initial)));
+            return AsTranslation(EM::createDoubleTimingStatsReferenceComputation(
+                ConstItem<Z::TimingStats<double>>(initial)));
         default:
             ThrowTranslation(
                 "Expected a value of one of the following types: int, float, SamplingStats<int>, "
@@ -111,13 +129,27 @@ namespace TranslationOptionModule {
 
 namespace TM = TranslationModule;
 
-SimulationOf<TranslationOption> CreateQueue() { return SomeInRun(TM::CreateQueue()); }
-SimulationOf<TranslationOption> CreateFacility() { return SomeInRun(TM::CreateFacility()); }
-SimulationOf<TranslationOption> CreateMatchChain() { return SomeInRun(TM::CreateMatchChain()); }
-SimulationOf<TranslationOption> CreateLinkChainFIFO() { return SomeInRun(TM::CreateLinkChainFIFO()); }
-SimulationOf<TranslationOption> CreateLinkChainLIFO() { return SomeInRun(TM::CreateLinkChainLIFO()); }
-SimulationOf<TranslationOption> CreateLinkChainSIRO() { return SomeInRun(TM::CreateLinkChainSIRO()); }
-SimulationOf<TranslationOption> CreateLinkChainByPriorities() { return SomeInRun(TM::CreateLinkChainByPriorities()); }
+SimulationOf<TranslationOption> CreateQueue() {
+    return SomeInRun(TM::CreateQueue());
+}
+SimulationOf<TranslationOption> CreateFacility() {
+    return SomeInRun(TM::CreateFacility());
+}
+SimulationOf<TranslationOption> CreateMatchChain() {
+    return SomeInRun(TM::CreateMatchChain());
+}
+SimulationOf<TranslationOption> CreateLinkChainFIFO() {
+    return SomeInRun(TM::CreateLinkChainFIFO());
+}
+SimulationOf<TranslationOption> CreateLinkChainLIFO() {
+    return SomeInRun(TM::CreateLinkChainLIFO());
+}
+SimulationOf<TranslationOption> CreateLinkChainSIRO() {
+    return SomeInRun(TM::CreateLinkChainSIRO());
+}
+SimulationOf<TranslationOption> CreateLinkChainByPriorities() {
+    return SomeInRun(TM::CreateLinkChainByPriorities());
+}
 
 SimulationOf<TranslationOption> CreateStorage(const TranslationOption& capacity) {
     return LiftInRun(&TM::CreateStorage, capacity);

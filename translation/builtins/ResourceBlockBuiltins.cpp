@@ -21,7 +21,9 @@ namespace B = Simulation::Zelmora::Blocks;
 using Tags = EntityTranslation::Tags;
 namespace BlocksOf = B::Blocks;
 
-BlockTranslation Blocks(TranslationValue v) { return BlockTranslation::NewBlockDictionaryTranslation(std::move(v)); }
+BlockTranslation Blocks(TranslationValue v) {
+    return BlockTranslation::NewBlockDictionaryTranslation(std::move(v));
+}
 
 const TranslationValue& Entities(const EntityTranslation& e, Tags tag, const char* message) {
     if (e.Tag() != static_cast<std::int32_t>(tag)) ThrowTranslation(message);
@@ -40,19 +42,22 @@ const TranslationValue& MatchChains(const EntityTranslation& e) {
     return Entities(e, Tags::MatchChainTranslation, "Expected the match chain entity.");
 }
 const TranslationValue& LinkChains(const EntityTranslation& e) {
-    return Entities(e, Tags::LinkChainDictionaryTranslation, "Expected the LinkChain entity to be the first argument.");
+    return Entities(e, Tags::LinkChainDictionaryTranslation,
+                    "Expected the LinkChain entity to be the first argument.");
 }
 
 using namespace BlockArguments;
 
 // Element-wise over the entities and the int arguments.
 template <class E, class Make>
-BlockTranslation WithIntArgs(const TranslationValue& entities, const TranslationComp& amounts, Make make) {
+BlockTranslation WithIntArgs(const TranslationValue& entities, const TranslationComp& amounts,
+                             Make make) {
     const Args a = PerTransact<std::int32_t>(amounts);
     return Blocks(TV::lift2(
         [&](const Item& e, const Item& n) {
-            return Item::Of(ArgBlock(ArgOf<std::int32_t>(a.constant, n),
-                                     [entity = e.As<E>(), make](std::int32_t k) { return make(k, entity); }));
+            return Item::Of(
+                ArgBlock(ArgOf<std::int32_t>(a.constant, n),
+                         [entity = e.As<E>(), make](std::int32_t k) { return make(k, entity); }));
         },
         entities, a.value));
 }
@@ -67,7 +72,8 @@ template <class Make>
 BlockTranslation WithCounts(const TranslationComp& counts, Make make) {
     const Args a = PerTransact<std::int32_t>(counts);
     return Blocks(TV::map(
-        [&](const Item& n) { return Item::Of(ArgBlock(ArgOf<std::int32_t>(a.constant, n), make)); }, a.value));
+        [&](const Item& n) { return Item::Of(ArgBlock(ArgOf<std::int32_t>(a.constant, n), make)); },
+        a.value));
 }
 
 // The chain of a destination for the run of the point.
@@ -103,8 +109,9 @@ BlockTranslation depart(const EntityTranslation& queue, const TranslationComp& d
 }
 
 BlockTranslation seize(const EntityTranslation& facility) {
-    return ForEach<MapFacility>(Facilities(facility),
-                                [](const MapFacility& f) { return BlocksOf::Seize<AttributeMap>(f); });
+    return ForEach<MapFacility>(Facilities(facility), [](const MapFacility& f) {
+        return BlocksOf::Seize<AttributeMap>(f);
+    });
 }
 
 BlockTranslation preempt(const EntityTranslation& facility, const TranslationComp& priorityMode,
@@ -122,17 +129,20 @@ BlockTranslation preempt(const EntityTranslation& facility, const TranslationCom
     })));
 }
 
-BlockTranslation preemptViaTransfer(const EntityTranslation& facility, const TranslationComp& priorityMode,
-                                    const TranslationComp& removalMode, const BlockChainTranslation& transfer,
+BlockTranslation preemptViaTransfer(const EntityTranslation& facility,
+                                    const TranslationComp& priorityMode,
+                                    const TranslationComp& removalMode,
+                                    const BlockChainTranslation& transfer,
                                     const std::string& attribute) {
     const MapFacility f = TV::toItemAs<MapFacility>(Facilities(facility));
     const Arg<bool> priority = ScalarArg<bool>(priorityMode);
     const Arg<bool> removal = ScalarArg<bool>(removalMode);
     const BlockChain chain = TV::toItemAs<BlockChain>(transfer.Item());
-    return Blocks(TranslationValue::NewTranslationItem(ArgBlock(priority, [removal, f, chain, attribute](bool p) {
+    return Blocks(TranslationValue::NewTranslationItem(ArgBlock(priority, [removal, f, chain,
+                                                                           attribute](bool p) {
         return ArgBlock(removal, [p, f, chain, attribute](bool r) {
-            return B::Detail::ProcOfBlock<AttributeMap>([p, r, f, chain, attribute](const MapTransact& t,
-                                                                                    const Z::Point&) {
+            return B::Detail::ProcOfBlock<AttributeMap>([p, r, f, chain, attribute](
+                                                            const MapTransact& t, const Z::Point&) {
                 return B::FacilityExtraModule::PreemptMapViaTransfer(t, p, r, chain, attribute, f);
             });
         });
@@ -140,13 +150,15 @@ BlockTranslation preemptViaTransfer(const EntityTranslation& facility, const Tra
 }
 
 BlockTranslation release(const EntityTranslation& facility) {
-    return ForEach<MapFacility>(Facilities(facility),
-                                [](const MapFacility& f) { return BlocksOf::Release<AttributeMap>(f); });
+    return ForEach<MapFacility>(Facilities(facility), [](const MapFacility& f) {
+        return BlocksOf::Release<AttributeMap>(f);
+    });
 }
 
 BlockTranslation return_(const EntityTranslation& facility) {
-    return ForEach<MapFacility>(Facilities(facility),
-                                [](const MapFacility& f) { return BlocksOf::Return_<AttributeMap>(f); });
+    return ForEach<MapFacility>(Facilities(facility), [](const MapFacility& f) {
+        return BlocksOf::Return_<AttributeMap>(f);
+    });
 }
 
 BlockTranslation enter(const EntityTranslation& storage, const TranslationComp& amount) {
@@ -166,8 +178,8 @@ BlockTranslation leave(const EntityTranslation& storage, const TranslationComp& 
 BlockTranslation split(const TranslationComp& count, Destination destination) {
     return WithCounts(count, [destination = std::move(destination)](std::int32_t n) {
         return B::BlockInvoke::makeBlock<MapTransact, MapTransact>(
-            [n, destination](const MapTransact& t, const Z::ProcIdPtr& pid, const Z::ContParams<MapTransact>& c,
-                             const Z::Point& p) {
+            [n, destination](const MapTransact& t, const Z::ProcIdPtr& pid,
+                             const Z::ContParams<MapTransact>& c, const Z::Point& p) {
                 if (Z::Detail::CancelledAtStep(c, p)) return;
                 auto chain = Z::Detail::Guarded(c, p, [&] { return ChainAt(destination, p); });
                 if (!chain) return;
@@ -185,8 +197,9 @@ BlockTranslation gather(const TranslationComp& count) {
 }
 
 BlockTranslation matchTransact(const EntityTranslation& matchChain) {
-    return ForEach<MatchChainPtr>(MatchChains(matchChain),
-                                  [](const MatchChainPtr& m) { return BlocksOf::MatchTransact<AttributeMap>(m); });
+    return ForEach<MatchChainPtr>(MatchChains(matchChain), [](const MatchChainPtr& m) {
+        return BlocksOf::MatchTransact<AttributeMap>(m);
+    });
 }
 
 BlockTranslation await(const SignalTranslation& signal) {
@@ -196,7 +209,8 @@ BlockTranslation await(const SignalTranslation& signal) {
 
 BlockTranslation awaitAssign(const std::string& prefix, const SignalTranslation& signal) {
     const auto s = TV::toItemAs<Z::Signal<Z::Arrival<AttributeMap>>>(signal.Item());
-    return Blocks(TranslationValue::NewTranslationItem(B::BlockExtraModule::AwaitMapAssign(prefix, s)));
+    return Blocks(
+        TranslationValue::NewTranslationItem(B::BlockExtraModule::AwaitMapAssign(prefix, s)));
 }
 
 BlockTranslation unlink(const EntityTranslation& linkChain, Destination destination) {
@@ -223,14 +237,16 @@ BlockTranslation unlinkByPredicate(const EntityTranslation& linkChain, Destinati
     });
 }
 
-BlockTranslation unlinkN(const EntityTranslation& linkChain, Destination destination, const TranslationComp& count) {
+BlockTranslation unlinkN(const EntityTranslation& linkChain, Destination destination,
+                         const TranslationComp& count) {
     const TranslationValue& chains = LinkChains(linkChain);
     const auto n = TV::toItemAs<Expression<std::int32_t>>(TC::toExpression(count));
     return ForEach<MapLinkChain>(chains, [&](const MapLinkChain& l) {
         return Sync([destination, n, l](const MapTransact& t, const Z::Point& p) {
             const BlockChain chain = ChainAt(destination, p);
             const std::int32_t k = n(t)(p);
-            for (std::int32_t i = 0; i < k; ++i) B::Detail::LinkChainAccess<AttributeMap>::Unlink(chain, l, p);
+            for (std::int32_t i = 0; i < k; ++i)
+                B::Detail::LinkChainAccess<AttributeMap>::Unlink(chain, l, p);
         });
     });
 }
@@ -249,6 +265,8 @@ BlockTranslation nths(const std::vector<std::int32_t>& indices, const BlockTrans
     return r;
 }
 
-DictionaryBlock compose(const DictionaryBlock& x, const DictionaryBlock& y) { return B::BlockModule::Compose(x, y); }
+DictionaryBlock compose(const DictionaryBlock& x, const DictionaryBlock& y) {
+    return B::BlockModule::Compose(x, y);
+}
 
 }  // namespace Corvanta::Lang::Translations::BlockTranslationModule

@@ -30,8 +30,10 @@ BlockTranslation preempt(const EntityTranslation& facility, const TranslationCom
                          const TranslationComp& removalMode);
 // A preempted owner goes to the transfer chain with its remaining delay
 // (0 when none) stored under the attribute.
-BlockTranslation preemptViaTransfer(const EntityTranslation& facility, const TranslationComp& priorityMode,
-                                    const TranslationComp& removalMode, const BlockChainTranslation& transfer,
+BlockTranslation preemptViaTransfer(const EntityTranslation& facility,
+                                    const TranslationComp& priorityMode,
+                                    const TranslationComp& removalMode,
+                                    const BlockChainTranslation& transfer,
                                     const std::string& attribute);
 BlockTranslation release(const EntityTranslation& facility);
 BlockTranslation return_(const EntityTranslation& facility);
@@ -54,7 +56,8 @@ BlockTranslation unlink(const EntityTranslation& linkChain, Destination destinat
 BlockTranslation unlinkByPredicate(const EntityTranslation& linkChain, Destination destination,
                                    const TranslationComp& pred);
 // count: an int expression of the transact at the block, a single item.
-BlockTranslation unlinkN(const EntityTranslation& linkChain, Destination destination, const TranslationComp& count);
+BlockTranslation unlinkN(const EntityTranslation& linkChain, Destination destination,
+                         const TranslationComp& count);
 
 BlockTranslation arr(std::int32_t startIndex, const std::vector<BlockTranslation>& xs);
 // nth by every index in turn; the list empty gives x.

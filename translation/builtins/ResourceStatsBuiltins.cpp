@@ -36,7 +36,8 @@ E EntityOf(const Translation& t, const TranslationValue& (*conversion)(const Ent
 template <class V, class P>
 Translation BlockForm(P property) {
     Expression<V> f = [property = std::move(property)](const MapTransact&) { return property(); };
-    return Translation::NewValueTranslation(TranslationComp::OfItem<CompKind::Expression, V>(std::move(f)));
+    return Translation::NewValueTranslation(
+        TranslationComp::OfItem<CompKind::Expression, V>(std::move(f)));
 }
 
 // The tabulation of the values, made at the start time of the run.  Bools
@@ -45,10 +46,12 @@ Translation BlockForm(P property) {
 template <class V>
 SimulationOf<DynamicsOf<V>> Tabulated(EventiveOf<V> e) {
     if constexpr (std::is_same_v<V, bool>) {
-        auto bytes = Z::EventiveModule::Map([](bool b) { return static_cast<std::uint8_t>(b ? 1 : 0); }, std::move(e));
+        auto bytes = Z::EventiveModule::Map(
+            [](bool b) { return static_cast<std::uint8_t>(b ? 1 : 0); }, std::move(e));
         return Z::SimulationModule::Map(
             [](const DynamicsOf<std::uint8_t>& d) {
-                return DynamicsOf<bool>(Z::DynamicsModule::Map([](std::uint8_t x) { return x != 0; }, d));
+                return DynamicsOf<bool>(
+                    Z::DynamicsModule::Map([](std::uint8_t x) { return x != 0; }, d));
             },
             Z::EventiveModule::RunInStartTime(Z::VarModule::Tabulate(std::move(bytes))));
     } else {
@@ -105,53 +108,59 @@ auto WithReference(const EntityTranslation& e, F f) {
 namespace TranslationModule {
 
 // Stem, entity type, conversion, library property.
-#define CORVANTA_RESOURCE_STAT_TABLE(X)                                                                  \
-    X(FacilityInterrupted, MapFacility, toDictionaryFacility, B::FacilityModule::IsInterrupted)          \
-    X(FacilityCount, MapFacility, toDictionaryFacility, B::FacilityModule::Count)                        \
-    X(FacilityCountStats, MapFacility, toDictionaryFacility, B::FacilityModule::CountStats)              \
-    X(FacilityCaptureCount, MapFacility, toDictionaryFacility, B::FacilityModule::CaptureCount)          \
-    X(FacilityUtilisationCount, MapFacility, toDictionaryFacility, B::FacilityModule::UtilisationCount)  \
-    X(FacilityUtilisationCountStats, MapFacility, toDictionaryFacility,                                  \
-      B::FacilityModule::UtilisationCountStats)                                                          \
-    X(FacilityQueueLength, MapFacility, toDictionaryFacility, B::FacilityModule::QueueCount)             \
-    X(FacilityQueueLengthStats, MapFacility, toDictionaryFacility, B::FacilityModule::QueueCountStats)   \
-    X(FacilityTotalWaitTime, MapFacility, toDictionaryFacility, B::FacilityModule::TotalWaitTime)        \
-    X(FacilityWaitTime, MapFacility, toDictionaryFacility, B::FacilityModule::WaitTime)                  \
-    X(FacilityTotalHoldingTime, MapFacility, toDictionaryFacility, B::FacilityModule::TotalHoldingTime)  \
-    X(FacilityHoldingTime, MapFacility, toDictionaryFacility, B::FacilityModule::HoldingTime)            \
-    X(StorageContent, StoragePtr, toStorage, B::StorageModule::Content)                                  \
-    X(StorageContentStats, StoragePtr, toStorage, B::StorageModule::ContentStats)                        \
-    X(StorageUseCount, StoragePtr, toStorage, B::StorageModule::UseCount)                                \
-    X(StorageUsedContent, StoragePtr, toStorage, B::StorageModule::UsedContent)                          \
-    X(StorageContentUtilisation, StoragePtr, toStorage, B::StorageModule::ContentUtilisation)            \
-    X(StorageContentUtilisationStats, StoragePtr, toStorage, B::StorageModule::ContentUtilisationStats)  \
-    X(StorageQueueLength, StoragePtr, toStorage, B::StorageModule::QueueCount)                           \
-    X(StorageQueueLengthStats, StoragePtr, toStorage, B::StorageModule::QueueCountStats)                 \
-    X(StorageTotalWaitTime, StoragePtr, toStorage, B::StorageModule::TotalWaitTime)                      \
-    X(StorageWaitTime, StoragePtr, toStorage, B::StorageModule::WaitTime)                                \
-    X(StorageAverageHoldingTime, StoragePtr, toStorage, B::StorageModule::AverageHoldingTime)            \
-    X(QueueContent, QueuePtr, toQueue, B::QueueModule::Content)                                          \
-    X(QueueContentStats, QueuePtr, toQueue, B::QueueModule::ContentStats)                                \
-    X(QueueEnqueueCount, QueuePtr, toQueue, B::QueueModule::EnqueueCount)                                \
-    X(QueueZeroEntryEnqueueCount, QueuePtr, toQueue, B::QueueModule::ZeroEntryEnqueueCount)              \
-    X(QueueWaitTime, QueuePtr, toQueue, B::QueueModule::WaitTime)                                        \
-    X(QueueNonZeroEntryWaitTime, QueuePtr, toQueue, B::QueueModule::NonZeroEntryWaitTime)                \
-    X(LinkChainQueueLength, MapLinkChain, toDictionaryLinkChain, B::LinkChainModule::QueueCount)         \
-    X(LinkChainQueueLengthStats, MapLinkChain, toDictionaryLinkChain, B::LinkChainModule::QueueCountStats) \
-    X(LinkChainTotalWaitTime, MapLinkChain, toDictionaryLinkChain, B::LinkChainModule::TotalWaitTime)    \
-    X(LinkChainWaitTime, MapLinkChain, toDictionaryLinkChain, B::LinkChainModule::WaitTime)              \
-    X(LinkChainAverageResidenceTime, MapLinkChain, toDictionaryLinkChain,                                \
+#define CORVANTA_RESOURCE_STAT_TABLE(X)                                                           \
+    X(FacilityInterrupted, MapFacility, toDictionaryFacility, B::FacilityModule::IsInterrupted)   \
+    X(FacilityCount, MapFacility, toDictionaryFacility, B::FacilityModule::Count)                 \
+    X(FacilityCountStats, MapFacility, toDictionaryFacility, B::FacilityModule::CountStats)       \
+    X(FacilityCaptureCount, MapFacility, toDictionaryFacility, B::FacilityModule::CaptureCount)   \
+    X(FacilityUtilisationCount, MapFacility, toDictionaryFacility,                                \
+      B::FacilityModule::UtilisationCount)                                                        \
+    X(FacilityUtilisationCountStats, MapFacility, toDictionaryFacility,                           \
+      B::FacilityModule::UtilisationCountStats)                                                   \
+    X(FacilityQueueLength, MapFacility, toDictionaryFacility, B::FacilityModule::QueueCount)      \
+    X(FacilityQueueLengthStats, MapFacility, toDictionaryFacility,                                \
+      B::FacilityModule::QueueCountStats)                                                         \
+    X(FacilityTotalWaitTime, MapFacility, toDictionaryFacility, B::FacilityModule::TotalWaitTime) \
+    X(FacilityWaitTime, MapFacility, toDictionaryFacility, B::FacilityModule::WaitTime)           \
+    X(FacilityTotalHoldingTime, MapFacility, toDictionaryFacility,                                \
+      B::FacilityModule::TotalHoldingTime)                                                        \
+    X(FacilityHoldingTime, MapFacility, toDictionaryFacility, B::FacilityModule::HoldingTime)     \
+    X(StorageContent, StoragePtr, toStorage, B::StorageModule::Content)                           \
+    X(StorageContentStats, StoragePtr, toStorage, B::StorageModule::ContentStats)                 \
+    X(StorageUseCount, StoragePtr, toStorage, B::StorageModule::UseCount)                         \
+    X(StorageUsedContent, StoragePtr, toStorage, B::StorageModule::UsedContent)                   \
+    X(StorageContentUtilisation, StoragePtr, toStorage, B::StorageModule::ContentUtilisation)     \
+    X(StorageContentUtilisationStats, StoragePtr, toStorage,                                      \
+      B::StorageModule::ContentUtilisationStats)                                                  \
+    X(StorageQueueLength, StoragePtr, toStorage, B::StorageModule::QueueCount)                    \
+    X(StorageQueueLengthStats, StoragePtr, toStorage, B::StorageModule::QueueCountStats)          \
+    X(StorageTotalWaitTime, StoragePtr, toStorage, B::StorageModule::TotalWaitTime)               \
+    X(StorageWaitTime, StoragePtr, toStorage, B::StorageModule::WaitTime)                         \
+    X(StorageAverageHoldingTime, StoragePtr, toStorage, B::StorageModule::AverageHoldingTime)     \
+    X(QueueContent, QueuePtr, toQueue, B::QueueModule::Content)                                   \
+    X(QueueContentStats, QueuePtr, toQueue, B::QueueModule::ContentStats)                         \
+    X(QueueEnqueueCount, QueuePtr, toQueue, B::QueueModule::EnqueueCount)                         \
+    X(QueueZeroEntryEnqueueCount, QueuePtr, toQueue, B::QueueModule::ZeroEntryEnqueueCount)       \
+    X(QueueWaitTime, QueuePtr, toQueue, B::QueueModule::WaitTime)                                 \
+    X(QueueNonZeroEntryWaitTime, QueuePtr, toQueue, B::QueueModule::NonZeroEntryWaitTime)         \
+    X(LinkChainQueueLength, MapLinkChain, toDictionaryLinkChain, B::LinkChainModule::QueueCount)  \
+    X(LinkChainQueueLengthStats, MapLinkChain, toDictionaryLinkChain,                             \
+      B::LinkChainModule::QueueCountStats)                                                        \
+    X(LinkChainTotalWaitTime, MapLinkChain, toDictionaryLinkChain,                                \
+      B::LinkChainModule::TotalWaitTime)                                                          \
+    X(LinkChainWaitTime, MapLinkChain, toDictionaryLinkChain, B::LinkChainModule::WaitTime)       \
+    X(LinkChainAverageResidenceTime, MapLinkChain, toDictionaryLinkChain,                         \
       B::LinkChainModule::AverageResidenceTime)
 
-#define CORVANTA_DEFINE_STAT(Stem, E, Conversion, Property)                        \
-    Translation Stem##BlockExpression(const Translation& entity) {                 \
-        const E e = EntityOf<E>(entity, &EM::Conversion);                          \
-        auto property = [e] { return Property(e); };                               \
-        return BlockForm<PropertyValue<decltype(property)>>(std::move(property));  \
-    }                                                                              \
-    SimulationOf<Translation> Stem##DynamicsExpression(const Translation& entity) { \
-        const E e = EntityOf<E>(entity, &EM::Conversion);                          \
-        auto property = [e] { return Property(e); };                               \
+#define CORVANTA_DEFINE_STAT(Stem, E, Conversion, Property)                          \
+    Translation Stem##BlockExpression(const Translation& entity) {                   \
+        const E e = EntityOf<E>(entity, &EM::Conversion);                            \
+        auto property = [e] { return Property(e); };                                 \
+        return BlockForm<PropertyValue<decltype(property)>>(std::move(property));    \
+    }                                                                                \
+    SimulationOf<Translation> Stem##DynamicsExpression(const Translation& entity) {  \
+        const E e = EntityOf<E>(entity, &EM::Conversion);                            \
+        auto property = [e] { return Property(e); };                                 \
         return DynamicsForm<PropertyValue<decltype(property)>>(std::move(property)); \
     }
 CORVANTA_RESOURCE_STAT_TABLE(CORVANTA_DEFINE_STAT)
@@ -172,7 +181,8 @@ Translation ReferenceComputationValueBlockExpression(const Translation& referenc
     });
 }
 
-SimulationOf<Translation> ReferenceComputationValueDynamicsExpression(const Translation& reference) {
+SimulationOf<Translation> ReferenceComputationValueDynamicsExpression(
+    const Translation& reference) {
     const EntityTranslation e = ToEntity(reference);
     return SimulationOf<Translation>([e](const Z::Run& r) {
         return WithReference(e, [&r](const auto& ref) {
@@ -186,12 +196,13 @@ Translation ReferenceComputationChangedExpression(const Translation& reference) 
     const EntityTranslation& e = ToEntity(reference);
     return WithReference(e, [](const auto& ref) {
         const auto signal = Z::SignalModule::ToArrival(Z::RefExtraModule::ChangedMap(ref));
-        return Translation::NewSignalTranslation(
-            SignalTranslation::NewSignalDictionaryTranslation(TranslationValue::NewTranslationItem(signal)));
+        return Translation::NewSignalTranslation(SignalTranslation::NewSignalDictionaryTranslation(
+            TranslationValue::NewTranslationItem(signal)));
     });
 }
 
-SimulationOf<Translation> ReferenceComputationChangedDynamicsExpression(const Translation& reference) {
+SimulationOf<Translation> ReferenceComputationChangedDynamicsExpression(
+    const Translation& reference) {
     return SimulationOf<Translation>::From(ReferenceComputationChangedExpression(reference));
 }
 
@@ -201,12 +212,12 @@ namespace TranslationOptionModule {
 
 namespace TM = TranslationModule;
 
-#define CORVANTA_DEFINE_STAT(Stem)                                                                  \
-    TranslationOption Stem##BlockExpression(const TranslationOption& entity) {                      \
-        return Lift(&TM::Stem##BlockExpression, entity);                                            \
-    }                                                                                               \
-    SimulationOf<TranslationOption> Stem##DynamicsExpression(const TranslationOption& entity) {     \
-        return LiftInRun(&TM::Stem##DynamicsExpression, entity);                                    \
+#define CORVANTA_DEFINE_STAT(Stem)                                                              \
+    TranslationOption Stem##BlockExpression(const TranslationOption& entity) {                  \
+        return Lift(&TM::Stem##BlockExpression, entity);                                        \
+    }                                                                                           \
+    SimulationOf<TranslationOption> Stem##DynamicsExpression(const TranslationOption& entity) { \
+        return LiftInRun(&TM::Stem##DynamicsExpression, entity);                                \
     }
 CORVANTA_RESOURCE_STAT_STEMS(CORVANTA_DEFINE_STAT)
 #undef CORVANTA_DEFINE_STAT
@@ -217,13 +228,15 @@ TranslationOption StorageCapacityExpression(const TranslationOption& storage) {
 TranslationOption ReferenceComputationValueBlockExpression(const TranslationOption& reference) {
     return Lift(&TM::ReferenceComputationValueBlockExpression, reference);
 }
-SimulationOf<TranslationOption> ReferenceComputationValueDynamicsExpression(const TranslationOption& reference) {
+SimulationOf<TranslationOption> ReferenceComputationValueDynamicsExpression(
+    const TranslationOption& reference) {
     return LiftInRun(&TM::ReferenceComputationValueDynamicsExpression, reference);
 }
 TranslationOption ReferenceComputationChangedBlockExpression(const TranslationOption& reference) {
     return Lift(&TM::ReferenceComputationChangedExpression, reference);
 }
-SimulationOf<TranslationOption> ReferenceComputationChangedDynamicsExpression(const TranslationOption& reference) {
+SimulationOf<TranslationOption> ReferenceComputationChangedDynamicsExpression(
+    const TranslationOption& reference) {
     return LiftInRun(&TM::ReferenceComputationChangedDynamicsExpression, reference);
 }
 

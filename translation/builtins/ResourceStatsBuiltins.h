@@ -12,24 +12,50 @@
 #include "translation/values/TranslationOption.h"
 
 // The stems of the resource properties, each with both forms.
-#define CORVANTA_RESOURCE_STAT_STEMS(X)                                                          \
-    X(FacilityInterrupted) X(FacilityCount) X(FacilityCountStats) X(FacilityCaptureCount)       \
-    X(FacilityUtilisationCount) X(FacilityUtilisationCountStats) X(FacilityQueueLength)         \
-    X(FacilityQueueLengthStats) X(FacilityTotalWaitTime) X(FacilityWaitTime)                    \
-    X(FacilityTotalHoldingTime) X(FacilityHoldingTime) X(StorageContent) X(StorageContentStats) \
-    X(StorageUseCount) X(StorageUsedContent) X(StorageContentUtilisation)                       \
-    X(StorageContentUtilisationStats) X(StorageQueueLength) X(StorageQueueLengthStats)          \
-    X(StorageTotalWaitTime) X(StorageWaitTime) X(StorageAverageHoldingTime) X(QueueContent)     \
-    X(QueueContentStats) X(QueueEnqueueCount) X(QueueZeroEntryEnqueueCount) X(QueueWaitTime)    \
-    X(QueueNonZeroEntryWaitTime) X(LinkChainQueueLength) X(LinkChainQueueLengthStats)           \
-    X(LinkChainTotalWaitTime) X(LinkChainWaitTime) X(LinkChainAverageResidenceTime)
+// clang-format off
+#define CORVANTA_RESOURCE_STAT_STEMS(X) \
+    X(FacilityInterrupted) \
+    X(FacilityCount) \
+    X(FacilityCountStats) \
+    X(FacilityCaptureCount) \
+    X(FacilityUtilisationCount) \
+    X(FacilityUtilisationCountStats) \
+    X(FacilityQueueLength) \
+    X(FacilityQueueLengthStats) \
+    X(FacilityTotalWaitTime) \
+    X(FacilityWaitTime) \
+    X(FacilityTotalHoldingTime) \
+    X(FacilityHoldingTime) \
+    X(StorageContent) \
+    X(StorageContentStats) \
+    X(StorageUseCount) \
+    X(StorageUsedContent) \
+    X(StorageContentUtilisation) \
+    X(StorageContentUtilisationStats) \
+    X(StorageQueueLength) \
+    X(StorageQueueLengthStats) \
+    X(StorageTotalWaitTime) \
+    X(StorageWaitTime) \
+    X(StorageAverageHoldingTime) \
+    X(QueueContent) \
+    X(QueueContentStats) \
+    X(QueueEnqueueCount) \
+    X(QueueZeroEntryEnqueueCount) \
+    X(QueueWaitTime) \
+    X(QueueNonZeroEntryWaitTime) \
+    X(LinkChainQueueLength) \
+    X(LinkChainQueueLengthStats) \
+    X(LinkChainTotalWaitTime) \
+    X(LinkChainWaitTime) \
+    X(LinkChainAverageResidenceTime)
+// clang-format on
 
 namespace Corvanta::Lang::Translations {
 
 namespace TranslationModule {
 
-#define CORVANTA_DECLARE_STAT(Stem)                                    \
-    Translation Stem##BlockExpression(const Translation& entity);      \
+#define CORVANTA_DECLARE_STAT(Stem)                               \
+    Translation Stem##BlockExpression(const Translation& entity); \
     SimulationOf<Translation> Stem##DynamicsExpression(const Translation& entity);
 CORVANTA_RESOURCE_STAT_STEMS(CORVANTA_DECLARE_STAT)
 #undef CORVANTA_DECLARE_STAT
@@ -42,13 +68,14 @@ Translation ReferenceComputationValueBlockExpression(const Translation& referenc
 SimulationOf<Translation> ReferenceComputationValueDynamicsExpression(const Translation& reference);
 // Ref.changed: the signal of arrivals of {"Value": the new value}.
 Translation ReferenceComputationChangedExpression(const Translation& reference);
-SimulationOf<Translation> ReferenceComputationChangedDynamicsExpression(const Translation& reference);
+SimulationOf<Translation> ReferenceComputationChangedDynamicsExpression(
+    const Translation& reference);
 
 }  // namespace TranslationModule
 
 namespace TranslationOptionModule {
 
-#define CORVANTA_DECLARE_STAT(Stem)                                         \
+#define CORVANTA_DECLARE_STAT(Stem)                                           \
     TranslationOption Stem##BlockExpression(const TranslationOption& entity); \
     SimulationOf<TranslationOption> Stem##DynamicsExpression(const TranslationOption& entity);
 CORVANTA_RESOURCE_STAT_STEMS(CORVANTA_DECLARE_STAT)
@@ -56,9 +83,11 @@ CORVANTA_RESOURCE_STAT_STEMS(CORVANTA_DECLARE_STAT)
 
 TranslationOption StorageCapacityExpression(const TranslationOption& storage);
 TranslationOption ReferenceComputationValueBlockExpression(const TranslationOption& reference);
-SimulationOf<TranslationOption> ReferenceComputationValueDynamicsExpression(const TranslationOption& reference);
+SimulationOf<TranslationOption> ReferenceComputationValueDynamicsExpression(
+    const TranslationOption& reference);
 TranslationOption ReferenceComputationChangedBlockExpression(const TranslationOption& reference);
-SimulationOf<TranslationOption> ReferenceComputationChangedDynamicsExpression(const TranslationOption& reference);
+SimulationOf<TranslationOption> ReferenceComputationChangedDynamicsExpression(
+    const TranslationOption& reference);
 
 }  // namespace TranslationOptionModule
 

@@ -28,28 +28,37 @@ std::vector<TranslationValue> ValuesOf(const std::vector<U>& xs) {
     return values;
 }
 
-TranslationValue NthsOf(const std::vector<std::int32_t>& indices, std::int32_t start, TranslationValue v) {
-    for (std::size_t i = static_cast<std::size_t>(start); i < indices.size(); ++i) v = TV::nth(v, indices[i]);
+TranslationValue NthsOf(const std::vector<std::int32_t>& indices, std::int32_t start,
+                        TranslationValue v) {
+    for (std::size_t i = static_cast<std::size_t>(start); i < indices.size(); ++i)
+        v = TV::nth(v, indices[i]);
     return v;
 }
 
 StreamTranslation StreamItem(MapStream s) {
-    return StreamTranslation::NewStreamDictionaryTranslation(TranslationValue::NewTranslationItem(std::move(s)));
+    return StreamTranslation::NewStreamDictionaryTranslation(
+        TranslationValue::NewTranslationItem(std::move(s)));
 }
 
 // The constant of an argument: the kind check, then a constant item.
-double ConstDouble(const Translation& t) { return TV::toItemAs<double>(TC::toConst(TranslationModule::ToDouble(t))); }
+double ConstDouble(const Translation& t) {
+    return TV::toItemAs<double>(TC::toConst(TranslationModule::ToDouble(t)));
+}
 std::int32_t ConstInt(const Translation& t) {
     return TV::toItemAs<std::int32_t>(TC::toConst(TranslationModule::ToInt(t)));
 }
 
-Translation OfStream(StreamTranslation s) { return Translation::NewStreamTranslation(std::move(s)); }
+Translation OfStream(StreamTranslation s) {
+    return Translation::NewStreamTranslation(std::move(s));
+}
 
 }  // namespace
 
 namespace StreamTranslationModule {
 
-const TranslationValue& toStream(const StreamTranslation& x) { return x.Item(); }
+const TranslationValue& toStream(const StreamTranslation& x) {
+    return x.Item();
+}
 
 const StreamTranslation& empty() {
     static const StreamTranslation e = StreamItem(Z::StreamBuilderImpl::zeroS<MapArrival>());
@@ -58,9 +67,9 @@ const StreamTranslation& empty() {
 
 StreamTranslation take(const TranslationValue& stream, ParameterOf<std::int32_t> count) {
     const MapStream s = TV::toItemAs<MapStream>(stream);
-    MapStream taken = Z::StreamWorkflow::stream.Bind(
-        Z::Proc<std::int32_t>::From(std::move(count)),
-        [s](std::int32_t n) { return Z::StreamModule::Take(n, s); });
+    MapStream taken =
+        Z::StreamWorkflow::stream.Bind(Z::Proc<std::int32_t>::From(std::move(count)),
+                                       [s](std::int32_t n) { return Z::StreamModule::Take(n, s); });
     return StreamItem(std::move(taken));
 }
 
@@ -76,11 +85,15 @@ StreamTranslation triangular(double minimum, double median, double maximum) {
 StreamTranslation normal(double mean, double deviation) {
     return StreamItem(Z::StreamExtraModule::RandomNormalMap(mean, deviation));
 }
-StreamTranslation exponential(double mean) { return StreamItem(Z::StreamExtraModule::RandomExponentialMap(mean)); }
+StreamTranslation exponential(double mean) {
+    return StreamItem(Z::StreamExtraModule::RandomExponentialMap(mean));
+}
 StreamTranslation erlang(double scale, std::int32_t shape) {
     return StreamItem(Z::StreamExtraModule::RandomErlangMap(scale, shape));
 }
-StreamTranslation poisson(double mean) { return StreamItem(Z::StreamExtraModule::RandomPoissonMap(mean)); }
+StreamTranslation poisson(double mean) {
+    return StreamItem(Z::StreamExtraModule::RandomPoissonMap(mean));
+}
 StreamTranslation binomial(double probability, std::int32_t trials) {
     return StreamItem(Z::StreamExtraModule::RandomBinomialMap(probability, trials));
 }
@@ -89,7 +102,8 @@ StreamTranslation arr(std::int32_t startIndex, const std::vector<StreamTranslati
     return StreamTranslation::NewStreamDictionaryTranslation(TV::arr(startIndex, ValuesOf(xs)));
 }
 
-StreamTranslation nths(const std::vector<std::int32_t>& indices, std::int32_t start, const StreamTranslation& x) {
+StreamTranslation nths(const std::vector<std::int32_t>& indices, std::int32_t start,
+                       const StreamTranslation& x) {
     return StreamTranslation::NewStreamDictionaryTranslation(NthsOf(indices, start, x.Item()));
 }
 
@@ -97,7 +111,9 @@ StreamTranslation nths(const std::vector<std::int32_t>& indices, std::int32_t st
 
 namespace SignalTranslationModule {
 
-const TranslationValue& toSignal(const SignalTranslation& x) { return x.Item(); }
+const TranslationValue& toSignal(const SignalTranslation& x) {
+    return x.Item();
+}
 
 const SignalTranslation& empty() {
     static const SignalTranslation e = SignalTranslation::NewSignalDictionaryTranslation(
@@ -116,7 +132,8 @@ SignalTranslation arr(std::int32_t startIndex, const std::vector<SignalTranslati
     return SignalTranslation::NewSignalDictionaryTranslation(TV::arr(startIndex, ValuesOf(xs)));
 }
 
-SignalTranslation nths(const std::vector<std::int32_t>& indices, std::int32_t start, const SignalTranslation& x) {
+SignalTranslation nths(const std::vector<std::int32_t>& indices, std::int32_t start,
+                       const SignalTranslation& x) {
     return SignalTranslation::NewSignalDictionaryTranslation(NthsOf(indices, start, x.Item()));
 }
 
@@ -124,22 +141,32 @@ SignalTranslation nths(const std::vector<std::int32_t>& indices, std::int32_t st
 
 namespace GeneratorBlockTranslationModule {
 
-const TranslationValue& toGeneratorBlock(const GeneratorBlockTranslation& x) { return x.Item(); }
-
-SimulationOf<Unit> run(const MapGenerator& generator, const BlockChain& chain) {
-    return Z::EventiveModule::RunInStartTime(Z::ProcModule::Run(B::GeneratorBlockModule::Run(chain, generator)));
+const TranslationValue& toGeneratorBlock(const GeneratorBlockTranslation& x) {
+    return x.Item();
 }
 
-MapGenerator byStream(const MapStream& stream) { return B::GeneratorBlockModule::ByStream(0, stream); }
-MapGenerator bySignal(const MapSignal& signal) { return B::GeneratorBlockModule::BySignal(0, signal); }
+SimulationOf<Unit> run(const MapGenerator& generator, const BlockChain& chain) {
+    return Z::EventiveModule::RunInStartTime(
+        Z::ProcModule::Run(B::GeneratorBlockModule::Run(chain, generator)));
+}
 
-GeneratorBlockTranslation arr(std::int32_t startIndex, const std::vector<GeneratorBlockTranslation>& xs) {
-    return GeneratorBlockTranslation::NewGeneratorBlockDictionaryTranslation(TV::arr(startIndex, ValuesOf(xs)));
+MapGenerator byStream(const MapStream& stream) {
+    return B::GeneratorBlockModule::ByStream(0, stream);
+}
+MapGenerator bySignal(const MapSignal& signal) {
+    return B::GeneratorBlockModule::BySignal(0, signal);
+}
+
+GeneratorBlockTranslation arr(std::int32_t startIndex,
+                              const std::vector<GeneratorBlockTranslation>& xs) {
+    return GeneratorBlockTranslation::NewGeneratorBlockDictionaryTranslation(
+        TV::arr(startIndex, ValuesOf(xs)));
 }
 
 GeneratorBlockTranslation nths(const std::vector<std::int32_t>& indices, std::int32_t start,
                                const GeneratorBlockTranslation& x) {
-    return GeneratorBlockTranslation::NewGeneratorBlockDictionaryTranslation(NthsOf(indices, start, x.Item()));
+    return GeneratorBlockTranslation::NewGeneratorBlockDictionaryTranslation(
+        NthsOf(indices, start, x.Item()));
 }
 
 }  // namespace GeneratorBlockTranslationModule
@@ -150,7 +177,8 @@ namespace SM = StreamTranslationModule;
 
 Translation TakeStream(const Translation& stream, const Translation& count) {
     const StreamTranslation& s = ToStream(stream);
-    const ParameterOf<std::int32_t> n = TV::toItemAs<ParameterOf<std::int32_t>>(TC::toParameter(ToInt(count)));
+    const ParameterOf<std::int32_t> n =
+        TV::toItemAs<ParameterOf<std::int32_t>>(TC::toParameter(ToInt(count)));
     return OfStream(SM::take(SM::toStream(s), n));
 }
 
@@ -166,7 +194,8 @@ Translation RandomIntStream(const Translation& minimum, const Translation& maxim
     return OfStream(SM::randomInt(a, b));
 }
 
-Translation TriangularStream(const Translation& minimum, const Translation& median, const Translation& maximum) {
+Translation TriangularStream(const Translation& minimum, const Translation& median,
+                             const Translation& maximum) {
     const double a = ConstDouble(minimum);
     const double b = ConstDouble(median);
     const double c = ConstDouble(maximum);
@@ -179,7 +208,9 @@ Translation NormalStream(const Translation& mean, const Translation& deviation) 
     return OfStream(SM::normal(a, b));
 }
 
-Translation ExponentialStream(const Translation& mean) { return OfStream(SM::exponential(ConstDouble(mean))); }
+Translation ExponentialStream(const Translation& mean) {
+    return OfStream(SM::exponential(ConstDouble(mean)));
+}
 
 Translation ErlangStream(const Translation& scale, const Translation& shape) {
     const double a = ConstDouble(scale);
@@ -187,7 +218,9 @@ Translation ErlangStream(const Translation& scale, const Translation& shape) {
     return OfStream(SM::erlang(a, m));
 }
 
-Translation PoissonStream(const Translation& mean) { return OfStream(SM::poisson(ConstDouble(mean))); }
+Translation PoissonStream(const Translation& mean) {
+    return OfStream(SM::poisson(ConstDouble(mean)));
+}
 
 Translation BinomialStream(const Translation& probability, const Translation& trials) {
     const double a = ConstDouble(probability);
@@ -204,25 +237,32 @@ Translation MergeSignal(const Translation& x, const Translation& y) {
 Translation RunGeneratorBlock(const Translation& generator, const Translation& chain) {
     const bool isGenerator = generator.IsGeneratorBlockTranslation();
     const bool isChain = chain.IsBlockChainTranslation();
-    if (isGenerator && !isChain) ThrowTranslation("Expected the second argument to be a block chain.");
-    if (!isGenerator && isChain) ThrowTranslation("Expected the first argument to be a block generator.");
+    if (isGenerator && !isChain)
+        ThrowTranslation("Expected the second argument to be a block chain.");
+    if (!isGenerator && isChain)
+        ThrowTranslation("Expected the first argument to be a block generator.");
     if (!isGenerator) ThrowTranslation("Expected the block generator and block chain.");
     TranslationValue actions = TV::lift2Of<MapGenerator, BlockChain>(
-        [](const MapGenerator& g, const BlockChain& c) { return GeneratorBlockTranslationModule::run(g, c); },
+        [](const MapGenerator& g, const BlockChain& c) {
+            return GeneratorBlockTranslationModule::run(g, c);
+        },
         generator.GeneratorBlock().Item(), chain.BlockChain().Item());
-    return Translation::NewActionTranslation(ActionTranslation::NewActionSimulationTranslation(std::move(actions)));
+    return Translation::NewActionTranslation(
+        ActionTranslation::NewActionSimulationTranslation(std::move(actions)));
 }
 
 Translation GeneratorBlockByStream(const Translation& stream) {
     if (!stream.IsStreamTranslation()) ThrowTranslation("Expected the stream.");
-    return Translation::NewGeneratorBlockTranslation(GeneratorBlockTranslation::NewGeneratorBlockDictionaryTranslation(
-        TV::mapOf<MapStream>(&GeneratorBlockTranslationModule::byStream, stream.Stream().Item())));
+    return Translation::NewGeneratorBlockTranslation(
+        GeneratorBlockTranslation::NewGeneratorBlockDictionaryTranslation(TV::mapOf<MapStream>(
+            &GeneratorBlockTranslationModule::byStream, stream.Stream().Item())));
 }
 
 Translation GeneratorBlockBySignal(const Translation& signal) {
     if (!signal.IsSignalTranslation()) ThrowTranslation("Expected the signal.");
-    return Translation::NewGeneratorBlockTranslation(GeneratorBlockTranslation::NewGeneratorBlockDictionaryTranslation(
-        TV::mapOf<MapSignal>(&GeneratorBlockTranslationModule::bySignal, signal.Signal().Item())));
+    return Translation::NewGeneratorBlockTranslation(
+        GeneratorBlockTranslation::NewGeneratorBlockDictionaryTranslation(TV::mapOf<MapSignal>(
+            &GeneratorBlockTranslationModule::bySignal, signal.Signal().Item())));
 }
 
 }  // namespace TranslationModule
@@ -243,35 +283,43 @@ TranslationOption TakeStream(const TranslationOption& stream, const TranslationO
 TranslationOption RandomStream(const TranslationOption& minimum, const TranslationOption& maximum) {
     return Lift(&TM::RandomStream, minimum, maximum);
 }
-TranslationOption RandomIntStream(const TranslationOption& minimum, const TranslationOption& maximum) {
+TranslationOption RandomIntStream(const TranslationOption& minimum,
+                                  const TranslationOption& maximum) {
     return Lift(&TM::RandomIntStream, minimum, maximum);
 }
-TranslationOption TriangularStream(const TranslationOption& minimum, const TranslationOption& median,
+TranslationOption TriangularStream(const TranslationOption& minimum,
+                                   const TranslationOption& median,
                                    const TranslationOption& maximum) {
     return Lift(&TM::TriangularStream, minimum, median, maximum);
 }
 TranslationOption NormalStream(const TranslationOption& mean, const TranslationOption& deviation) {
     return Lift(&TM::NormalStream, mean, deviation);
 }
-TranslationOption ExponentialStream(const TranslationOption& mean) { return Lift(&TM::ExponentialStream, mean); }
+TranslationOption ExponentialStream(const TranslationOption& mean) {
+    return Lift(&TM::ExponentialStream, mean);
+}
 TranslationOption ErlangStream(const TranslationOption& scale, const TranslationOption& shape) {
     return Lift(&TM::ErlangStream, scale, shape);
 }
-TranslationOption PoissonStream(const TranslationOption& mean) { return Lift(&TM::PoissonStream, mean); }
-TranslationOption BinomialStream(const TranslationOption& probability, const TranslationOption& trials) {
+TranslationOption PoissonStream(const TranslationOption& mean) {
+    return Lift(&TM::PoissonStream, mean);
+}
+TranslationOption BinomialStream(const TranslationOption& probability,
+                                 const TranslationOption& trials) {
     return Lift(&TM::BinomialStream, probability, trials);
 }
 
 const TranslationOption& EmptySignal() {
-    static const TranslationOption e =
-        TranslationOption::NewSomeTranslation(Translation::NewSignalTranslation(SignalTranslationModule::empty()));
+    static const TranslationOption e = TranslationOption::NewSomeTranslation(
+        Translation::NewSignalTranslation(SignalTranslationModule::empty()));
     return e;
 }
 
 TranslationOption MergeSignal(const TranslationOption& x, const TranslationOption& y) {
     return Lift(&TM::MergeSignal, x, y);
 }
-TranslationOption RunGeneratorBlock(const TranslationOption& generator, const TranslationOption& chain) {
+TranslationOption RunGeneratorBlock(const TranslationOption& generator,
+                                    const TranslationOption& chain) {
     return Lift(&TM::RunGeneratorBlock, generator, chain);
 }
 TranslationOption GeneratorBlockByStream(const TranslationOption& stream) {

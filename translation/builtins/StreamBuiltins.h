@@ -41,7 +41,8 @@ StreamTranslation erlang(double scale, std::int32_t shape);
 StreamTranslation poisson(double mean);
 StreamTranslation binomial(double probability, std::int32_t trials);
 StreamTranslation arr(std::int32_t startIndex, const std::vector<StreamTranslation>& xs);
-StreamTranslation nths(const std::vector<std::int32_t>& indices, std::int32_t start, const StreamTranslation& x);
+StreamTranslation nths(const std::vector<std::int32_t>& indices, std::int32_t start,
+                       const StreamTranslation& x);
 
 }  // namespace StreamTranslationModule
 
@@ -53,7 +54,8 @@ const SignalTranslation& empty();
 // The signal of both single items; "Expected to see a scalar item.".
 SignalTranslation merge(const TranslationValue& x, const TranslationValue& y);
 SignalTranslation arr(std::int32_t startIndex, const std::vector<SignalTranslation>& xs);
-SignalTranslation nths(const std::vector<std::int32_t>& indices, std::int32_t start, const SignalTranslation& x);
+SignalTranslation nths(const std::vector<std::int32_t>& indices, std::int32_t start,
+                       const SignalTranslation& x);
 
 }  // namespace SignalTranslationModule
 
@@ -66,7 +68,8 @@ SimulationOf<Unit> run(const MapGenerator& generator, const BlockChain& chain);
 // Transacts of priority 0 for every arrival.
 MapGenerator byStream(const MapStream& stream);
 MapGenerator bySignal(const MapSignal& signal);
-GeneratorBlockTranslation arr(std::int32_t startIndex, const std::vector<GeneratorBlockTranslation>& xs);
+GeneratorBlockTranslation arr(std::int32_t startIndex,
+                              const std::vector<GeneratorBlockTranslation>& xs);
 GeneratorBlockTranslation nths(const std::vector<std::int32_t>& indices, std::int32_t start,
                                const GeneratorBlockTranslation& x);
 
@@ -78,7 +81,8 @@ Translation TakeStream(const Translation& stream, const Translation& count);
 // The arguments are constants of the translation, converted left to right.
 Translation RandomStream(const Translation& minimum, const Translation& maximum);
 Translation RandomIntStream(const Translation& minimum, const Translation& maximum);
-Translation TriangularStream(const Translation& minimum, const Translation& median, const Translation& maximum);
+Translation TriangularStream(const Translation& minimum, const Translation& median,
+                             const Translation& maximum);
 Translation NormalStream(const Translation& mean, const Translation& deviation);
 Translation ExponentialStream(const Translation& mean);
 Translation ErlangStream(const Translation& scale, const Translation& shape);
@@ -98,17 +102,21 @@ namespace TranslationOptionModule {
 const TranslationOption& EmptyStream();
 TranslationOption TakeStream(const TranslationOption& stream, const TranslationOption& count);
 TranslationOption RandomStream(const TranslationOption& minimum, const TranslationOption& maximum);
-TranslationOption RandomIntStream(const TranslationOption& minimum, const TranslationOption& maximum);
-TranslationOption TriangularStream(const TranslationOption& minimum, const TranslationOption& median,
+TranslationOption RandomIntStream(const TranslationOption& minimum,
+                                  const TranslationOption& maximum);
+TranslationOption TriangularStream(const TranslationOption& minimum,
+                                   const TranslationOption& median,
                                    const TranslationOption& maximum);
 TranslationOption NormalStream(const TranslationOption& mean, const TranslationOption& deviation);
 TranslationOption ExponentialStream(const TranslationOption& mean);
 TranslationOption ErlangStream(const TranslationOption& scale, const TranslationOption& shape);
 TranslationOption PoissonStream(const TranslationOption& mean);
-TranslationOption BinomialStream(const TranslationOption& probability, const TranslationOption& trials);
+TranslationOption BinomialStream(const TranslationOption& probability,
+                                 const TranslationOption& trials);
 const TranslationOption& EmptySignal();
 TranslationOption MergeSignal(const TranslationOption& x, const TranslationOption& y);
-TranslationOption RunGeneratorBlock(const TranslationOption& generator, const TranslationOption& chain);
+TranslationOption RunGeneratorBlock(const TranslationOption& generator,
+                                    const TranslationOption& chain);
 TranslationOption GeneratorBlockByStream(const TranslationOption& stream);
 TranslationOption GeneratorBlockBySignal(const TranslationOption& signal);
 

@@ -33,20 +33,25 @@ protected:
         });
     }
     Translation Definition(std::string tag) {
-        return Translation::NewActionTranslation(
-            ActionTranslation::NewActionSimulationTranslation(T::TranslationValue::NewTranslationItem(Logging(tag))));
+        return Translation::NewActionTranslation(ActionTranslation::NewActionSimulationTranslation(
+            T::TranslationValue::NewTranslationItem(Logging(tag))));
     }
     // do! of the option layer: memoised first, then flagged.
-    T::TranslationOption DoBang(const Translation& x) { return TO::DoAction(TO::MemoAction(Some(x))); }
+    T::TranslationOption DoBang(const Translation& x) {
+        return TO::DoAction(TO::MemoAction(Some(x)));
+    }
 };
 
 TEST_F(ActionTest, DoBangOnADoActionAndDoActionOnADoActionAreRefused) {
     const Translation done = DoBang(Definition("a")).Item();
     ExpectTranslationError([&] { DoBang(done); }, "Expected the action definition.");
-    ExpectTranslationError([&] { TO::DoAction(Some(done)); },
-                           "This is already a do-action expression, while expected the action definition.");
-    ExpectTranslationError([&] { TM::MemoAction(IntOf(Kind::Const, 1)); }, "Expected the action definition.");
-    ExpectTranslationError([&] { AM::toDoAction(Definition("a").Action()); }, "Expected the do-action application.");
+    ExpectTranslationError(
+        [&] { TO::DoAction(Some(done)); },
+        "This is already a do-action expression, while expected the action definition.");
+    ExpectTranslationError([&] { TM::MemoAction(IntOf(Kind::Const, 1)); },
+                           "Expected the action definition.");
+    ExpectTranslationError([&] { AM::toDoAction(Definition("a").Action()); },
+                           "Expected the do-action application.");
     EXPECT_TRUE(TO::DoAction(T::TranslationOption::NoneTranslation()).IsNoneTranslation());
 }
 
@@ -76,7 +81,11 @@ TEST_F(ActionTest, DoActionOfTwoRowsOfThreeRunsRowByRowAndDoBangPerformsOnce) {
 TEST_F(ActionTest, ArraysOfActionsKeepOneCase) {
     const ActionTranslation plain = Definition("a").Action();
     const ActionTranslation done = TM::DoAction(Definition("b")).Action();
-    ExpectTranslationError([&] { AM::arr(0, {plain, done}); }, "Cannot combine values of different types.");
+    ExpectTranslationError(
+        [&] {
+            AM::arr(0, {plain, done});
+        },
+        "Cannot combine values of different types.");
     ExpectTranslationError([&] { AM::arr(0, {}); }, "The array has zero length.");
     ExpectTranslationError([&] { AM::length(plain); }, "Expected to see an array.");
 }
@@ -89,27 +98,32 @@ TEST_F(StreamTest, RandomStreamsTakeConstantsOnlyConvertedLeftToRight) {
                            "Cannot convert Parameter to a constant.");
     ExpectTranslationError([&] { TM::RandomStream(DoubleOf(Kind::Dynamics, 1.0), param); },
                            "Cannot convert Dynamics to a constant.");
-    const Translation text =
-        Translation::NewStringTranslation(T::TranslationComp::NewConstTranslation(T::ValueType::String, Item<std::string>("x")));
+    const Translation text = Translation::NewStringTranslation(
+        T::TranslationComp::NewConstTranslation(T::ValueType::String, Item<std::string>("x")));
     ExpectTranslationError([&] { TM::ErlangStream(DoubleOf(Kind::Const, 1.0), text); },
                            "Expected to see an integer computation.");
-    EXPECT_TRUE(TM::RandomStream(DoubleOf(Kind::Const, 1.0), DoubleOf(Kind::Const, 2.0)).IsStreamTranslation());
-    EXPECT_TRUE(TO::RandomStream(Some(param), T::TranslationOption::NoneTranslation()).IsNoneTranslation());
-    ExpectTranslationError([&] { TM::TakeStream(TO::EmptyStream().Item(), IntOf(Kind::Dynamics, 2)); },
-                           "Cannot convert Dynamics to Parameter.");
+    EXPECT_TRUE(TM::RandomStream(DoubleOf(Kind::Const, 1.0), DoubleOf(Kind::Const, 2.0))
+                    .IsStreamTranslation());
+    EXPECT_TRUE(
+        TO::RandomStream(Some(param), T::TranslationOption::NoneTranslation()).IsNoneTranslation());
+    ExpectTranslationError(
+        [&] { TM::TakeStream(TO::EmptyStream().Item(), IntOf(Kind::Dynamics, 2)); },
+        "Cannot convert Dynamics to Parameter.");
 }
 
 TEST_F(StreamTest, RunGeneratorBlockRefusesWhatIsNotAGeneratorAndAChain) {
     const Translation stream = TO::EmptyStream().Item();
     const Translation generator = TM::GeneratorBlockByStream(stream);
-    const Translation chain = Translation::NewBlockChainTranslation(T::BlockChainTranslationModule::terminate());
+    const Translation chain =
+        Translation::NewBlockChainTranslation(T::BlockChainTranslationModule::terminate());
     ExpectTranslationError([&] { TM::RunGeneratorBlock(stream, chain); },
                            "Expected the first argument to be a block generator.");
     ExpectTranslationError([&] { TM::RunGeneratorBlock(generator, stream); },
                            "Expected the second argument to be a block chain.");
     ExpectTranslationError([&] { TM::RunGeneratorBlock(stream, stream); },
                            "Expected the block generator and block chain.");
-    ExpectTranslationError([&] { TM::GeneratorBlockByStream(TO::EmptySignal().Item()); }, "Expected the stream.");
+    ExpectTranslationError([&] { TM::GeneratorBlockByStream(TO::EmptySignal().Item()); },
+                           "Expected the stream.");
     ExpectTranslationError([&] { TM::GeneratorBlockBySignal(stream); }, "Expected the signal.");
     EXPECT_TRUE(TM::RunGeneratorBlock(generator, chain).Action().IsActionSimulationTranslation());
 }
@@ -117,29 +131,34 @@ TEST_F(StreamTest, RunGeneratorBlockRefusesWhatIsNotAGeneratorAndAChain) {
 TEST_F(StreamTest, GeneratorsOfArraysKeepTheShapeAndMergeWantsItems) {
     const Translation s = TM::ExponentialStream(DoubleOf(Kind::Const, 1.0));
     const T::StreamTranslation two = T::StreamTranslationModule::arr(3, {s.Stream(), s.Stream()});
-    const Translation generators = TM::GeneratorBlockByStream(Translation::NewStreamTranslation(two));
+    const Translation generators =
+        TM::GeneratorBlockByStream(Translation::NewStreamTranslation(two));
     EXPECT_EQ(generators.GeneratorBlock().Item().Rank(), 1);
     EXPECT_EQ(generators.GeneratorBlock().Item().Array()->StartIndex(), 3);
     EXPECT_EQ(generators.GeneratorBlock().Item().Array()->Length(), 2);
 
     const Translation signal = TO::EmptySignal().Item();
-    const T::SignalTranslation signals = T::SignalTranslationModule::arr(0, {signal.Signal(), signal.Signal()});
-    ExpectTranslationError([&] { TM::MergeSignal(Translation::NewSignalTranslation(signals), signal); },
-                           "Expected to see a scalar item.");
+    const T::SignalTranslation signals =
+        T::SignalTranslationModule::arr(0, {signal.Signal(), signal.Signal()});
+    ExpectTranslationError(
+        [&] { TM::MergeSignal(Translation::NewSignalTranslation(signals), signal); },
+        "Expected to see a scalar item.");
     ExpectTranslationError([&] { TM::MergeSignal(signal, s); }, "Expected to see a signal.");
 }
 
 // Generators of a stream taken by a count, run into collecting chains as
 // their do-actions would be: the transacts made by time 100.
 TEST_F(StreamTest, TakenStreamsFeedTheChainOfTheirAction) {
-    const Translation every = TM::RandomStream(DoubleOf(Kind::Const, 1.0), DoubleOf(Kind::Const, 1.0));
+    const Translation every =
+        TM::RandomStream(DoubleOf(Kind::Const, 1.0), DoubleOf(Kind::Const, 1.0));
     std::vector<std::shared_ptr<std::vector<T::MapTransact>>> seen;
     for (const std::int32_t n : {0, 4}) {
         seen.push_back(std::make_shared<std::vector<T::MapTransact>>());
         const T::BlockChainTranslation chains = T::BlockChainTranslationModule::arr(
             0, {T::BlockChainTranslation::NewBlockChainDictionaryTranslation(
                    T::TranslationValue::NewTranslationItem(Collect(seen.back())))});
-        const Translation one = Translation::NewBlockChainTranslation(T::BlockChainTranslationModule::nths({0}, 0, chains));
+        const Translation one = Translation::NewBlockChainTranslation(
+            T::BlockChainTranslationModule::nths({0}, 0, chains));
         const Translation taken = TM::TakeStream(every, IntOf(Kind::Parameter, n));
         const Translation action = TM::RunGeneratorBlock(TM::GeneratorBlockByStream(taken), one);
         AM::tryGetDoAction(TM::DoAction(action).Action()).value()(run);
@@ -154,7 +173,8 @@ TEST_F(StreamTest, TakenStreamsFeedTheChainOfTheirAction) {
 TEST_F(StreamTest, AGeneratorOfTheEmptySignalOrStreamMakesNothing) {
     auto seen = std::make_shared<std::vector<T::MapTransact>>();
     const Translation chain = Translation::NewBlockChainTranslation(
-        T::BlockChainTranslation::NewBlockChainDictionaryTranslation(T::TranslationValue::NewTranslationItem(Collect(seen))));
+        T::BlockChainTranslation::NewBlockChainDictionaryTranslation(
+            T::TranslationValue::NewTranslationItem(Collect(seen))));
     for (const Translation& g : {TM::GeneratorBlockBySignal(TO::EmptySignal().Item()),
                                  TM::GeneratorBlockByStream(TO::EmptyStream().Item())})
         AM::tryGetDoAction(TM::DoAction(TM::RunGeneratorBlock(g, chain)).Action()).value()(run);

@@ -27,16 +27,21 @@ using T::Translation;
 using T::TranslationOption;
 using Seen = std::shared_ptr<std::vector<T::MapTransact>>;
 
-const TranslationOption& None() { return TranslationOption::NoneTranslation(); }
+const TranslationOption& None() {
+    return TranslationOption::NoneTranslation();
+}
 
 class BlockBuiltinTest : public ProcessFixture {
 protected:
     static Seen NewSeen() { return std::make_shared<std::vector<T::MapTransact>>(); }
     Translation CollectInto(const Seen& seen, std::string tag = "") {
-        return Translation::NewBlockChainTranslation(T::BlockChainTranslation::NewBlockChainDictionaryTranslation(
-            T::TranslationValue::NewTranslationItem(Collect(seen, std::move(tag)))));
+        return Translation::NewBlockChainTranslation(
+            T::BlockChainTranslation::NewBlockChainDictionaryTranslation(
+                T::TranslationValue::NewTranslationItem(Collect(seen, std::move(tag)))));
     }
-    static T::BlockChain ChainItem(const Translation& t) { return t.BlockChain().Item().ItemAs<T::BlockChain>(); }
+    static T::BlockChain ChainItem(const Translation& t) {
+        return t.BlockChain().Item().ItemAs<T::BlockChain>();
+    }
     // The chain of the block followed by the chain.
     static T::BlockChain Then(const Translation& block, const Translation& chain) {
         return ChainItem(TM::ComposeBlock(block, chain));
@@ -50,11 +55,13 @@ TEST_F(BlockBuiltinTest, ComposeWantsABlockFirstAndShapesThatAgree) {
     const Translation block = TO::IdentityBlock().Item();
     const Translation chain = TO::TerminateBlock().Item();
     ExpectTranslationError([&] { TM::ComposeBlock(chain, block); }, "Expected block computations.");
-    ExpectTranslationError([&] { TM::ComposeBlock(block, IntOf(Kind::Const, 1)); }, "Expected block computations.");
+    ExpectTranslationError([&] { TM::ComposeBlock(block, IntOf(Kind::Const, 1)); },
+                           "Expected block computations.");
     EXPECT_TRUE(TM::ComposeBlock(block, block).IsBlockTranslation());
     EXPECT_TRUE(TM::ComposeBlock(block, chain).IsBlockChainTranslation());
-    const Translation blocks = Translation::NewBlockTranslation(
-        T::BlockTranslation::NewBlockDictionaryTranslation(ValueArray(0, {block.Block().Item(), block.Block().Item()})));
+    const Translation blocks =
+        Translation::NewBlockTranslation(T::BlockTranslation::NewBlockDictionaryTranslation(
+            ValueArray(0, {block.Block().Item(), block.Block().Item()})));
     ExpectTranslationError([&] { TM::ComposeBlock(blocks, chain); },
                            "Expected to see the both arguments of the same dimension.");
     EXPECT_EQ(TM::ComposeBlock(blocks, blocks).Block().Item().Array()->Length(), 2);
@@ -62,15 +69,18 @@ TEST_F(BlockBuiltinTest, ComposeWantsABlockFirstAndShapesThatAgree) {
 }
 
 TEST_F(BlockBuiltinTest, AdvanceTakesOnePerTransactDelayAndFailsTheProcessOnANegativeOne) {
-    ExpectTranslationError([&] { TM::AdvanceBlock(TM::ThatAttribute("x")); }, "Cannot convert Expression Pair to Block.");
-    const Translation delays = Translation::NewDoubleTranslation(
-        T::TranslationComp::NewConstTranslation(T::ValueType::Double, Array1<double>(0, {1.0, 2.0})));
+    ExpectTranslationError([&] { TM::AdvanceBlock(TM::ThatAttribute("x")); },
+                           "Cannot convert Expression Pair to Block.");
+    const Translation delays =
+        Translation::NewDoubleTranslation(T::TranslationComp::NewConstTranslation(
+            T::ValueType::Double, Array1<double>(0, {1.0, 2.0})));
     ExpectTranslationError([&] { TM::AdvanceBlock(delays); }, "Expected to see a scalar item.");
 
     auto seen = NewSeen();
     const Translation out = CollectInto(seen, "out");
     auto constant = Send(Then(TM::AdvanceBlock(DoubleOf(Kind::Const, 2.0)), out), 1);
-    auto own = Send(Then(TM::AdvanceBlock(TM::TransactAttribute("d")), out), 1, {{"d", std::any(5.0)}});
+    auto own =
+        Send(Then(TM::AdvanceBlock(TM::TransactAttribute("d")), out), 1, {{"d", std::any(5.0)}});
     auto negative = Send(Then(TM::AdvanceBlock(DoubleOf(Kind::Dynamics, -1.0)), out), 1);
     auto missing = Send(Then(TM::AdvanceBlock(TM::TransactAttribute("d")), out), 1);
     RunUntil(3);
@@ -88,7 +98,8 @@ TEST_F(BlockBuiltinTest, AdvanceTakesOnePerTransactDelayAndFailsTheProcessOnANeg
 TEST_F(BlockBuiltinTest, AssignmentReplacesOneAttributeOfTheSameTransact) {
     auto seen = NewSeen();
     const Translation assign = TM::AssignmentBlock("a", TM::TransactAttribute("b"));
-    Send(Then(assign, CollectInto(seen)), 1, {{"a", std::any(1.0)}, {"b", std::any(std::int32_t{4})}});
+    Send(Then(assign, CollectInto(seen)), 1,
+         {{"a", std::any(1.0)}, {"b", std::any(std::int32_t{4})}});
     Send(Then(TM::PriorityBlock(IntOf(Kind::Expression, 7)), CollectInto(seen)), 2);
     RunUntil(5);
     ASSERT_EQ(seen->size(), 2u);
@@ -114,11 +125,16 @@ TEST_F(BlockBuiltinTest, AReferenceAssignmentChecksTheReferenceForEveryTransact)
     const Translation queue = TM::CreateQueue()(run);
     const Translation ref = TM::CreateReferenceComputation(IntOf(Kind::Const, 0))(run);
     const Translation wrong = TM::AssignmentReferenceComputationBlock(queue, IntOf(Kind::Const, 1));
-    const Translation right = TM::AssignmentReferenceComputationBlock(ref, IntOf(Kind::Expression, 9));
+    const Translation right =
+        TM::AssignmentReferenceComputationBlock(ref, IntOf(Kind::Expression, 9));
     const Translation text = TM::AssignmentReferenceComputationBlock(
-        ref, Translation::NewStringTranslation(T::TranslationComp::NewConstTranslation(T::ValueType::String, Item<std::string>("s"))));
-    ExpectTranslationError([&] { TM::AssignmentReferenceComputationBlock(IntOf(Kind::Const, 1), IntOf(Kind::Const, 1)); },
-                           "Expected to see the entity.");
+        ref, Translation::NewStringTranslation(T::TranslationComp::NewConstTranslation(
+                 T::ValueType::String, Item<std::string>("s"))));
+    ExpectTranslationError(
+        [&] {
+            TM::AssignmentReferenceComputationBlock(IntOf(Kind::Const, 1), IntOf(Kind::Const, 1));
+        },
+        "Expected to see the entity.");
     const Translation end = TO::TerminateBlock().Item();
     auto a = Send(Then(wrong, end), 1);
     auto b = Send(Then(right, end), 2);
@@ -142,8 +158,8 @@ TEST_F(BlockBuiltinTest, SelectRunsTheConditionAndLooksUpTheBranchTaken) {
     });
     const T::TranslationComp positive = T::TranslationComp::OfItem<Kind::Expression, bool>(
         [](const T::MapTransact& t) { return T::EventiveOf<bool>::From(Attr(t, "x") > 0); });
-    const TranslationOption select =
-        TO::SelectBlock(Some(Translation::NewBooleanTranslation(positive)), Lazy(thenPart), elsePart)(run);
+    const TranslationOption select = TO::SelectBlock(
+        Some(Translation::NewBooleanTranslation(positive)), Lazy(thenPart), elsePart)(run);
     const T::BlockChain chain = ChainItem(select.Item());
     auto a = Send(chain, 1, {{"x", std::any(1.0)}});
     auto b = Send(chain, 2, {{"x", std::any(-1.0)}});
@@ -164,7 +180,8 @@ TEST_F(BlockBuiltinTest, SelectRunsTheConditionAndLooksUpTheBranchTaken) {
 TEST_F(BlockBuiltinTest, TransferFindsTheChainWhenTheTransactArrives) {
     auto seen = NewSeen();
     auto target = std::make_shared<TranslationOption>(TranslationOption::NoneTranslation());
-    const auto lookup = T::SimulationOf<TranslationOption>([target](const Z::Run&) { return *target; });
+    const auto lookup =
+        T::SimulationOf<TranslationOption>([target](const Z::Run&) { return *target; });
     const TranslationOption transfer = TO::TransferBlock(lookup);
     ASSERT_TRUE(transfer.IsSomeTranslation());
     const T::BlockChain chain = ChainItem(transfer.Item());
@@ -175,10 +192,13 @@ TEST_F(BlockBuiltinTest, TransferFindsTheChainWhenTheTransactArrives) {
     const T::TranslationComp more = T::TranslationComp::OfItem<Kind::Expression, bool>(
         [](const T::MapTransact& t) { return T::EventiveOf<bool>::From(Attr(t, "n") > 0); });
     const Translation decrement = TM::AssignmentBlock(
-        "n", Translation::NewDoubleTranslation(T::TranslationComp::OfItem<Kind::Expression, double>(
-                 [](const T::MapTransact& t) { return T::EventiveOf<double>::From(Attr(t, "n") - 1); })));
+        "n", Translation::NewDoubleTranslation(
+                 T::TranslationComp::OfItem<Kind::Expression, double>([](const T::MapTransact& t) {
+                     return T::EventiveOf<double>::From(Attr(t, "n") - 1);
+                 })));
     const TranslationOption back = Some(TM::ComposeBlock(decrement, transfer.Item()));
-    *target = TO::SelectBlock(Some(Translation::NewBooleanTranslation(more)), Lazy(back), Lazy(Some(CollectInto(seen))))(run);
+    *target = TO::SelectBlock(Some(Translation::NewBooleanTranslation(more)), Lazy(back),
+                              Lazy(Some(CollectInto(seen))))(run);
     Send(chain, 3, {{"n", std::any(1000.0)}});
     RunUntil(5);
     ASSERT_EQ(seen->size(), 1u);
@@ -199,17 +219,24 @@ TEST_F(BlockBuiltinTest, ResourceEntryPointsWithAnAbsentArgumentGiveNone) {
     const TranslationOption yes = Some(BoolOf(Kind::Const, true));
     const auto end = Lazy(TO::TerminateBlock());
     const TranslationOption absent[] = {
-        TO::QueueBlock(queue, None()),       TO::DepartBlock(None(), Some(IntOf(Kind::Const, 1))),
-        TO::SeizeBlock(None()),              TO::PreemptBlock(queue, yes, None()),
+        TO::QueueBlock(queue, None()),
+        TO::DepartBlock(None(), Some(IntOf(Kind::Const, 1))),
+        TO::SeizeBlock(None()),
+        TO::PreemptBlock(queue, yes, None()),
         TO::PreemptBlockViaTransfer(queue, yes, yes, None(), "Rest"),
-        TO::EnterBlock(queue, None()),       TO::SplitBlock(None(), end),
-        TO::AwaitAssignBlock("p", None()),   TO::LinkBlockByPriority(queue, None()),
-        TO::UnlinkBlock(None(), end),        TO::UnlinkBlockN(queue, end, None()),
-        TO::AdvanceBlock(None()),            TO::AssignmentBlock("a", None()),
+        TO::EnterBlock(queue, None()),
+        TO::SplitBlock(None(), end),
+        TO::AwaitAssignBlock("p", None()),
+        TO::LinkBlockByPriority(queue, None()),
+        TO::UnlinkBlock(None(), end),
+        TO::UnlinkBlockN(queue, end, None()),
+        TO::AdvanceBlock(None()),
+        TO::AssignmentBlock("a", None()),
     };
     for (const auto& o : absent) EXPECT_TRUE(o.IsNoneTranslation());
     ExpectTranslationError([&] { TO::EnterBlock(queue, yes); }, "Expected the storage entity.");
-    ExpectTranslationError([&] { TO::QueueBlock(Some(IntOf(Kind::Const, 1)), yes); }, "Expected to see the entity.");
+    ExpectTranslationError([&] { TO::QueueBlock(Some(IntOf(Kind::Const, 1)), yes); },
+                           "Expected to see the entity.");
     ExpectTranslationError([&] { TO::SeizeBlock(queue); }, "Expected the facility entity.");
     // An absent destination ends the transact: the split copy terminates.
     const TranslationOption split = TO::SplitBlock(Some(IntOf(Kind::Const, 1)), Lazy(None()));

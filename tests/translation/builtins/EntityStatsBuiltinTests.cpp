@@ -24,7 +24,9 @@ using Kind = T::CompKind;
 using T::Translation;
 using T::TranslationOption;
 
-const TranslationOption& None() { return TranslationOption::NoneTranslation(); }
+const TranslationOption& None() {
+    return TranslationOption::NoneTranslation();
+}
 
 class EntityStatsTest : public ProcessFixture {
 protected:
@@ -36,8 +38,9 @@ protected:
 };
 
 TEST_F(EntityStatsTest, StorageCapacitiesAreCastToIntsAndComputedInTheRun) {
-    const std::pair<Translation, std::int32_t> cases[] = {
-        {DoubleOf(Kind::Const, 2.9), 2}, {BoolOf(Kind::Const, true), 1}, {IntOf(Kind::Parameter, 0), 0}};
+    const std::pair<Translation, std::int32_t> cases[] = {{DoubleOf(Kind::Const, 2.9), 2},
+                                                          {BoolOf(Kind::Const, true), 1},
+                                                          {IntOf(Kind::Parameter, 0), 0}};
     for (const auto& [capacity, n] : cases) {
         const Translation s = TM::CreateStorage(capacity)(run);
         EXPECT_EQ(TM::StorageCapacityExpression(s).Comp().Value().ItemAs<std::int32_t>(), n);
@@ -45,10 +48,15 @@ TEST_F(EntityStatsTest, StorageCapacitiesAreCastToIntsAndComputedInTheRun) {
     }
     ExpectTranslationError([&] { TM::CreateStorage(DoubleOf(Kind::Dynamics, 1.0)); },
                            "Cannot convert Dynamics to Simulation.");
-    ExpectTranslationError([&] { TM::CreateStorage(Translation::NewIntTranslation(T::TranslationComp::NewConstTranslation(
-                               T::ValueType::Int, Array1<std::int32_t>(0, {1, 2})))); },
-                           "Expected to see a scalar item.");
-    ExpectTranslationError([&] { TM::CreateStorage(TO::TerminateBlock().Item()); }, "Expected to see a numeric operand.");
+    ExpectTranslationError(
+        [&] {
+            TM::CreateStorage(
+                Translation::NewIntTranslation(T::TranslationComp::NewConstTranslation(
+                    T::ValueType::Int, Array1<std::int32_t>(0, {1, 2}))));
+        },
+        "Expected to see a scalar item.");
+    ExpectTranslationError([&] { TM::CreateStorage(TO::TerminateBlock().Item()); },
+                           "Expected to see a numeric operand.");
     // A negative capacity would make every enter wait for ever: refused.
     const auto negative = TM::CreateStorage(IntOf(Kind::Const, -1));
     try {
@@ -64,9 +72,11 @@ TEST_F(EntityStatsTest, EveryRunOfACreationMakesANewEntity) {
     const auto create = TO::CreateQueue();
     const TranslationOption a = create(run);
     const TranslationOption b = create(run);
-    EXPECT_NE(a.Item().Entity().Item().ItemAs<T::QueuePtr>(), b.Item().Entity().Item().ItemAs<T::QueuePtr>());
+    EXPECT_NE(a.Item().Entity().Item().ItemAs<T::QueuePtr>(),
+              b.Item().Entity().Item().ItemAs<T::QueuePtr>());
     const Z::Run other = Z::Detail::NewSeriesRun(1, 0, TestSpecs());
-    EXPECT_NE(create(other).Item().Entity().Item().ItemAs<T::QueuePtr>(), a.Item().Entity().Item().ItemAs<T::QueuePtr>());
+    EXPECT_NE(create(other).Item().Entity().Item().ItemAs<T::QueuePtr>(),
+              a.Item().Entity().Item().ItemAs<T::QueuePtr>());
     EXPECT_TRUE(TO::CreateLinkChainSIRO()(run).Item().Entity().IsLinkChainDictionaryTranslation());
     EXPECT_TRUE(TO::CreateMatchChain()(run).Item().Entity().IsMatchChainTranslation());
     // Past the start time the resources can no longer be made.
@@ -76,17 +86,24 @@ TEST_F(EntityStatsTest, EveryRunOfACreationMakesANewEntity) {
 }
 
 TEST_F(EntityStatsTest, ReferencesTakeAConstantOfTheirTypeAndKeepItAsTheirInitialValue) {
-    ExpectTranslationError([&] { TM::CreateReferenceComputation(BoolOf(Kind::Const, true)); },
-                           "Expected a value of one of the following types: int, float, SamplingStats<int>, "
-                           "SamplingStats<float>, TimingStats<int> or TimingStats<float>");
+    ExpectTranslationError(
+        [&] { TM::CreateReferenceComputation(BoolOf(Kind::Const, true)); },
+        "Expected a value of one of the following types: int, float, SamplingStats<int>, "
+        "SamplingStats<float>, TimingStats<int> or TimingStats<float>");
     ExpectTranslationError([&] { TM::CreateReferenceComputation(IntOf(Kind::Parameter, 1)); },
                            "Cannot convert Parameter to a constant.");
     ExpectTranslationError([&] { TM::CreateReferenceComputation(DoubleOf(Kind::Dynamics, 1)); },
                            "Cannot convert Dynamics to a constant.");
-    ExpectTranslationError([&] { TM::CreateReferenceComputation(Translation::NewIntTranslation(
-                               T::TranslationComp::NewConstTranslation(T::ValueType::Int, Array1<std::int32_t>(0, {1, 2})))); },
-                           "Expected to see a scalar item.");
-    EXPECT_TRUE(TM::CreateReferenceComputation(DoubleOf(Kind::Const, 0.0))(run).Entity().IsDoubleReferenceComputationTranslation());
+    ExpectTranslationError(
+        [&] {
+            TM::CreateReferenceComputation(
+                Translation::NewIntTranslation(T::TranslationComp::NewConstTranslation(
+                    T::ValueType::Int, Array1<std::int32_t>(0, {1, 2}))));
+        },
+        "Expected to see a scalar item.");
+    EXPECT_TRUE(TM::CreateReferenceComputation(DoubleOf(Kind::Const, 0.0))(run)
+                    .Entity()
+                    .IsDoubleReferenceComputationTranslation());
 
     const Translation five = TM::CreateReferenceComputation(IntOf(Kind::Const, 5))(run);
     ASSERT_TRUE(five.Entity().IsIntReferenceComputationTranslation());
@@ -95,8 +112,11 @@ TEST_F(EntityStatsTest, ReferencesTakeAConstantOfTheirTypeAndKeepItAsTheirInitia
     ASSERT_TRUE(init.IsIntTranslation());
     EXPECT_TRUE(init.Comp().IsConstTranslation());
     EXPECT_EQ(init.Comp().Value().ItemAs<std::int32_t>(), 5);
-    ExpectTranslationError([&] { TM::ReferenceComputationInitialValue(TM::CreateStorage(IntOf(Kind::Const, 1))(run)); },
-                           "Expected the Ref<_> entity");
+    ExpectTranslationError(
+        [&] {
+            TM::ReferenceComputationInitialValue(TM::CreateStorage(IntOf(Kind::Const, 1))(run));
+        },
+        "Expected the Ref<_> entity");
 
     const auto d = TM::CreateReferenceComputation(DoubleOf(Kind::Const, 1.5));
     const Translation refs = Entities({d(run), d(run), d(run)});
@@ -111,15 +131,24 @@ TEST_F(EntityStatsTest, ReferencesTakeAConstantOfTheirTypeAndKeepItAsTheirInitia
 
 TEST_F(EntityStatsTest, ResourceStatisticsCheckTheirEntityWhenTheyAreTranslated) {
     const Translation queue = TM::CreateQueue()(run);
-    const Translation storages = Entities({TM::CreateStorage(IntOf(Kind::Const, 1))(run), TM::CreateStorage(IntOf(Kind::Const, 1))(run)});
-    ExpectTranslationError([&] { TM::FacilityCountBlockExpression(queue); }, "Expected the facility definition.");
-    ExpectTranslationError([&] { TM::FacilityCountDynamicsExpression(queue); }, "Expected the facility definition.");
-    ExpectTranslationError([&] { TM::FacilityCountBlockExpression(IntOf(Kind::Const, 1)); }, "Expected to see the entity.");
-    ExpectTranslationError([&] { TM::StorageContentBlockExpression(storages); }, "Expected to see a scalar item.");
-    ExpectTranslationError([&] { TM::LinkChainQueueLengthBlockExpression(queue); }, "Expected the link chain definition.");
+    const Translation storages = Entities({TM::CreateStorage(IntOf(Kind::Const, 1))(run),
+                                           TM::CreateStorage(IntOf(Kind::Const, 1))(run)});
+    ExpectTranslationError([&] { TM::FacilityCountBlockExpression(queue); },
+                           "Expected the facility definition.");
+    ExpectTranslationError([&] { TM::FacilityCountDynamicsExpression(queue); },
+                           "Expected the facility definition.");
+    ExpectTranslationError([&] { TM::FacilityCountBlockExpression(IntOf(Kind::Const, 1)); },
+                           "Expected to see the entity.");
+    ExpectTranslationError([&] { TM::StorageContentBlockExpression(storages); },
+                           "Expected to see a scalar item.");
+    ExpectTranslationError([&] { TM::LinkChainQueueLengthBlockExpression(queue); },
+                           "Expected the link chain definition.");
     EXPECT_TRUE(TO::QueueContentBlockExpression(None()).IsNoneTranslation());
-    EXPECT_TRUE(TO::QueueContentDynamicsExpression(TranslationOption::NewIndexTranslation(queue))(run).IsNoneTranslation());
-    EXPECT_TRUE(TM::FacilityInterruptedBlockExpression(TM::CreateFacility()(run)).IsBooleanTranslation());
+    EXPECT_TRUE(
+        TO::QueueContentDynamicsExpression(TranslationOption::NewIndexTranslation(queue))(run)
+            .IsNoneTranslation());
+    EXPECT_TRUE(
+        TM::FacilityInterruptedBlockExpression(TM::CreateFacility()(run)).IsBooleanTranslation());
     EXPECT_TRUE(TM::QueueWaitTimeBlockExpression(queue).IsDoubleSamplingStatsTranslation());
     EXPECT_TRUE(TM::QueueContentStatsDynamicsExpression(queue)(run).IsIntTimingStatsTranslation());
 }
@@ -139,7 +168,11 @@ TEST_F(EntityStatsTest, TheDynamicsFormReadsTheValueRecordedAtTheLastIntegration
     run.EventQueue->Enqueue(1.5, 0, [r](const Z::Point& p) { r.Write(1, p); });
     run.EventQueue->Enqueue(2.2, 0, [r](const Z::Point& p) { r.Write(7, p); });
     const Translation seize = TO::SeizeBlock(Some(facility)).Item();
-    Send(TM::ComposeBlock(seize, TO::TerminateBlock().Item()).BlockChain().Item().ItemAs<T::BlockChain>(), 2.3);
+    Send(TM::ComposeBlock(seize, TO::TerminateBlock().Item())
+             .BlockChain()
+             .Item()
+             .ItemAs<T::BlockChain>(),
+         2.3);
     std::int32_t fromBlock = -1, fromDynamics = -1, busyAt = -1;
     run.EventQueue->Enqueue(2.5, 0, [&](const Z::Point& p) {
         fromBlock = block.Comp().Value().ItemAs<T::Expression<std::int32_t>>()(NewTransact())(p);
@@ -154,10 +187,12 @@ TEST_F(EntityStatsTest, TheDynamicsFormReadsTheValueRecordedAtTheLastIntegration
 
 TEST_F(EntityStatsTest, RefOfAnotherEntityFailsAtOnceInBlocksAndWhenRunInDynamics) {
     const Translation queue = TM::CreateQueue()(run);
-    ExpectTranslationError([&] { TM::ReferenceComputationValueBlockExpression(queue); }, "Expected the Ref<_> entity");
+    ExpectTranslationError([&] { TM::ReferenceComputationValueBlockExpression(queue); },
+                           "Expected the Ref<_> entity");
     const auto dynamics = TM::ReferenceComputationValueDynamicsExpression(queue);
     ExpectTranslationError([&] { dynamics(run); }, "Expected the Ref<_> entity");
-    ExpectTranslationError([&] { TM::ReferenceComputationChangedExpression(queue); }, "Expected the Ref<_> entity");
+    ExpectTranslationError([&] { TM::ReferenceComputationChangedExpression(queue); },
+                           "Expected the Ref<_> entity");
     // Past the start time no tabulation can begin.
     const auto later = TM::QueueContentDynamicsExpression(queue);
     run.EventQueue->Enqueue(1, 0, [](const Z::Point&) {});
@@ -166,20 +201,23 @@ TEST_F(EntityStatsTest, RefOfAnotherEntityFailsAtOnceInBlocksAndWhenRunInDynamic
 }
 
 TEST_F(EntityStatsTest, RefChangedDeliversEveryValueAsTheOnlyEntryValue) {
-    const Translation stats = TM::CreateReferenceComputation(Translation::NewIntTimingStatsTranslation(
-        T::TranslationComp::NewConstTranslation(T::ValueType::IntTimingStats, Item(Z::TimingStats<std::int32_t>::Empty()))))(run);
+    const Translation stats = TM::CreateReferenceComputation(
+        Translation::NewIntTimingStatsTranslation(T::TranslationComp::NewConstTranslation(
+            T::ValueType::IntTimingStats, Item(Z::TimingStats<std::int32_t>::Empty()))))(run);
     const Translation number = TM::CreateReferenceComputation(DoubleOf(Kind::Const, 0.0))(run);
     const Translation changed = TM::ReferenceComputationChangedExpression(number);
-    const Translation changedStats = TO::ReferenceComputationChangedDynamicsExpression(Some(stats))(run).Item();
+    const Translation changedStats =
+        TO::ReferenceComputationChangedDynamicsExpression(Some(stats))(run).Item();
     EXPECT_TRUE(changedStats.IsSignalTranslation());
     auto seen = std::make_shared<std::vector<T::MapTransact>>();
-    const T::BlockChain waiting = TM::ComposeBlock(TO::AwaitAssignBlock("R", Some(changed)).Item(),
-                                                   Translation::NewBlockChainTranslation(
-                                                       T::BlockChainTranslation::NewBlockChainDictionaryTranslation(
-                                                           T::TranslationValue::NewTranslationItem(Collect(seen)))))
-                                      .BlockChain()
-                                      .Item()
-                                      .ItemAs<T::BlockChain>();
+    const T::BlockChain waiting =
+        TM::ComposeBlock(TO::AwaitAssignBlock("R", Some(changed)).Item(),
+                         Translation::NewBlockChainTranslation(
+                             T::BlockChainTranslation::NewBlockChainDictionaryTranslation(
+                                 T::TranslationValue::NewTranslationItem(Collect(seen)))))
+            .BlockChain()
+            .Item()
+            .ItemAs<T::BlockChain>();
     Send(waiting, 1);
     const T::DoubleRef r = number.Entity().Item().ItemAs<T::DoubleRef>();
     run.EventQueue->Enqueue(2, 0, [r](const Z::Point& p) { r.Write(4.5, p); });

@@ -26,11 +26,14 @@ inline T::Translation DoubleOf(T::CompKind k, double x) {
 inline T::Translation BoolOf(T::CompKind k, bool x) {
     return T::Translation::NewBooleanTranslation(CompFixture::Comp<bool>(k, x));
 }
-inline T::TranslationOption Some(T::Translation t) { return T::TranslationOption::NewSomeTranslation(std::move(t)); }
+inline T::TranslationOption Some(T::Translation t) {
+    return T::TranslationOption::NewSomeTranslation(std::move(t));
+}
 
 // A translation of an array of rank 1 from the items of a translation
 // value of one case (the case of the first).
-inline T::TranslationValue ValueArray(std::int32_t start, const std::vector<T::TranslationValue>& items) {
+inline T::TranslationValue ValueArray(std::int32_t start,
+                                      const std::vector<T::TranslationValue>& items) {
     std::vector<T::Item> boxes;
     for (const auto& v : items) boxes.push_back(v.ItemBox());
     return ItemsArray(start, std::move(boxes));
@@ -40,13 +43,15 @@ class ProcessFixture : public CompFixture {
 protected:
     // Sends a transact with the attributes through the chain from an event
     // at the time: the process takes the transact, then runs the chain.
-    std::shared_ptr<Recorded<Z::Unit>> Send(const T::BlockChain& chain, double time, T::AttributeMap attributes = {},
+    std::shared_ptr<Recorded<Z::Unit>> Send(const T::BlockChain& chain, double time,
+                                            T::AttributeMap attributes = {},
                                             std::int32_t priority = 0) {
         auto r = std::make_shared<Recorded<Z::Unit>>();
         T::MapTransact t{B::TransactId::New(std::nullopt, time, priority), std::move(attributes)};
         auto pid = Z::ProcId::Create(run);
-        Z::Proc<Z::Unit> body = Z::ProcWorkflow::proc.Bind(B::TransactModule::Take(t.TransactId),
-                                                           [t, chain](Z::Unit) { return B::BlockModule::Run(t, chain); });
+        Z::Proc<Z::Unit> body = Z::ProcWorkflow::proc.Bind(
+            B::TransactModule::Take(t.TransactId),
+            [t, chain](Z::Unit) { return B::BlockModule::Run(t, chain); });
         run.EventQueue->Enqueue(time, priority, [this, r, pid, body](const Z::Point& p) {
             pid->Started = true;
             body(pid, Record(r, pid->ContId), p);

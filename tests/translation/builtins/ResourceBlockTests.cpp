@@ -18,8 +18,8 @@
 #include "translation/builtins/ActionBuiltins.h"
 #include "translation/builtins/BlockBuiltins.h"
 #include "translation/builtins/BlockChainBuiltins.h"
-#include "translation/builtins/EntityCreationBuiltins.h"
 #include "translation/builtins/EntityBuiltins.h"
+#include "translation/builtins/EntityCreationBuiltins.h"
 #include "translation/builtins/KindChecks.h"
 #include "translation/builtins/ResourceBlockBuiltins.h"
 #include "translation/builtins/StreamBuiltins.h"
@@ -38,10 +38,15 @@ using T::EntityTranslation;
 using T::Translation;
 using Seen = std::shared_ptr<std::vector<T::MapTransact>>;
 
-T::DictionaryBlock One(const T::BlockTranslation& b) { return b.Item().ItemAs<T::DictionaryBlock>(); }
-T::BlockChain Then(const T::DictionaryBlock& b, const T::BlockChain& c) { return CM::compose(b, c); }
+T::DictionaryBlock One(const T::BlockTranslation& b) {
+    return b.Item().ItemAs<T::DictionaryBlock>();
+}
+T::BlockChain Then(const T::DictionaryBlock& b, const T::BlockChain& c) {
+    return CM::compose(b, c);
+}
 T::BlockChainTranslation ChainOf(const T::BlockChain& c) {
-    return T::BlockChainTranslation::NewBlockChainDictionaryTranslation(T::TranslationValue::NewTranslationItem(c));
+    return T::BlockChainTranslation::NewBlockChainDictionaryTranslation(
+        T::TranslationValue::NewTranslationItem(c));
 }
 BM::Destination Always(const T::BlockChainTranslation& c) {
     return BM::Destination([c](const Z::Run&) { return c; });
@@ -53,12 +58,13 @@ protected:
     // Holds the transact for dt, then passes it on.
     static T::DictionaryBlock Advance(double dt) {
         return B::BlockModule::ArrC<T::MapTransact>([dt](const T::MapTransact& t) {
-            return Z::ProcWorkflow::proc.Bind(Z::ProcModule::Hold(dt),
-                                              [t](Z::Unit) { return Z::ProcWorkflow::proc.Return(t); });
+            return Z::ProcWorkflow::proc.Bind(
+                Z::ProcModule::Hold(dt), [t](Z::Unit) { return Z::ProcWorkflow::proc.Return(t); });
         });
     }
     EntityTranslation Make(const T::SimulationOf<EntityTranslation>& c) { return c(run); }
-    EntityTranslation MakeArray(const T::SimulationOf<EntityTranslation>& c, std::int32_t n, std::int32_t start = 0) {
+    EntityTranslation MakeArray(const T::SimulationOf<EntityTranslation>& c, std::int32_t n,
+                                std::int32_t start = 0) {
         std::vector<EntityTranslation> xs;
         for (std::int32_t i = 0; i < n; ++i) xs.push_back(c(run));
         return EM::arr(start, xs);
@@ -83,11 +89,16 @@ TEST_F(ResourceBlockTest, EveryBlockChecksTheCaseOfItsEntity) {
     ExpectTranslationError([&] { BM::release(queue); }, "Expected the facility entity.");
     ExpectTranslationError([&] { BM::enter(queue, one); }, "Expected the storage entity.");
     ExpectTranslationError([&] { BM::matchTransact(queue); }, "Expected the match chain entity.");
-    ExpectTranslationError([&] { BM::unlink(queue, end); }, "Expected the LinkChain entity to be the first argument.");
+    ExpectTranslationError([&] { BM::unlink(queue, end); },
+                           "Expected the LinkChain entity to be the first argument.");
     ExpectTranslationError([&] { BM::unlinkN(queue, end, Comp<std::int32_t>(Kind::Transact, 1)); },
                            "Expected the LinkChain entity to be the first argument.");
     ExpectTranslationError([&] { CM::link(queue); }, "Expected the LinkChain entity.");
-    ExpectTranslationError([&] { EM::arr(0, {queue, storage}); }, "Cannot combine values of different types.");
+    ExpectTranslationError(
+        [&] {
+            EM::arr(0, {queue, storage});
+        },
+        "Cannot combine values of different types.");
 }
 
 TEST_F(ResourceBlockTest, ArgumentsAreConvertedToTheirPerTransactKinds) {
@@ -98,8 +109,9 @@ TEST_F(ResourceBlockTest, ArgumentsAreConvertedToTheirPerTransactKinds) {
                            "Cannot convert Expression Pair to Block.");
     ExpectTranslationError([&] { BM::unlinkN(chain, end, Comp<std::int32_t>(Kind::Transact, 1)); },
                            "Cannot convert Block to Expression.");
-    ExpectTranslationError([&] { BM::unlinkByPredicate(chain, end, Comp<bool>(Kind::Transact, true)); },
-                           "Cannot convert Block to Expression Pair.");
+    ExpectTranslationError(
+        [&] { BM::unlinkByPredicate(chain, end, Comp<bool>(Kind::Transact, true)); },
+        "Cannot convert Block to Expression Pair.");
     ExpectTranslationError([&] { CM::linkByPriority(chain, Comp<double>(Kind::Transact, 1.0)); },
                            "Cannot convert Block to Expression.");
 }
@@ -110,15 +122,21 @@ TEST_F(ResourceBlockTest, ArraysOfEntitiesGiveArraysOfBlocksOfTheirShape) {
     EXPECT_EQ(EM::high(queues).Value().ItemAs<std::int32_t>(), 3);
     ExpectTranslationError([&] { BM::queue(queues, Comp<std::int32_t>(Kind::Const, 1)); },
                            "Expected to see the both arguments of the same dimension.");
-    ExpectTranslationError([&] { BM::queue(queues, Ints(Kind::Const, {1, 2})); },
-                           "Expected to see two arrays of the same dimension.");
+    ExpectTranslationError(
+        [&] {
+            BM::queue(queues, Ints(Kind::Const, {1, 2}));
+        },
+        "Expected to see two arrays of the same dimension.");
 
     // Increments 10, 20, 30 of every kind that blocks accept: the block at
     // index i enqueues into queue i with increment i.
     std::vector<EntityTranslation> arrays;
     for (int i = 0; i < 4; ++i) arrays.push_back(MakeArray(EM::createQueue(), 3, 1));
     for (const Kind k : {Kind::Const, Kind::Dynamics, Kind::Transact, Kind::Expression}) {
-        const EntityTranslation qs = arrays[static_cast<std::size_t>(k == Kind::Const ? 0 : k == Kind::Dynamics ? 1 : k == Kind::Transact ? 2 : 3)];
+        const EntityTranslation qs = arrays[static_cast<std::size_t>(k == Kind::Const      ? 0
+                                                                     : k == Kind::Dynamics ? 1
+                                                                     : k == Kind::Transact ? 2
+                                                                                           : 3)];
         std::vector<T::Item> items;
         for (std::int32_t n : {10, 20, 30}) items.push_back(KindItem<std::int32_t>(k, n));
         const T::TranslationComp increments =
@@ -127,18 +145,21 @@ TEST_F(ResourceBlockTest, ArraysOfEntitiesGiveArraysOfBlocksOfTheirShape) {
         ASSERT_EQ(blocks.Item().Array()->Length(), 3);
         EXPECT_EQ(blocks.Item().Array()->StartIndex(), 1);
         for (std::int32_t i = 1; i <= 3; ++i)
-            Send(Then(One(BM::nths({i}, blocks)), CM::terminate().Item().ItemAs<T::BlockChain>()), clock + i);
+            Send(Then(One(BM::nths({i}, blocks)), CM::terminate().Item().ItemAs<T::BlockChain>()),
+                 clock + i);
         clock += 10;
         RunUntil(clock);
         for (std::int32_t i = 1; i <= 3; ++i)
-            EXPECT_EQ(EM::nth(qs, i).Item().ItemAs<T::QueuePtr>()->Content(), 10 * i) << T::KindWord(k);
+            EXPECT_EQ(EM::nth(qs, i).Item().ItemAs<T::QueuePtr>()->Content(), 10 * i)
+                << T::KindWord(k);
     }
 }
 
 TEST_F(ResourceBlockTest, ScalarBlocksRefuseArraysThatMappedBlocksAccept) {
     const EntityTranslation facilities = MakeArray(EM::createFacility(), 2);
     const T::TranslationComp yes = Comp<bool>(Kind::Const, true);
-    ExpectTranslationError([&] { BM::preempt(facilities, yes, yes); }, "Expected to see a scalar item.");
+    ExpectTranslationError([&] { BM::preempt(facilities, yes, yes); },
+                           "Expected to see a scalar item.");
     EXPECT_EQ(BM::seize(facilities).Item().Array()->Length(), 2);
     const EntityTranslation one = EM::nth(facilities, 0);
     ExpectTranslationError([&] { BM::preempt(one, yes, Comp<bool>(Kind::ExpressionPair, true)); },
@@ -154,7 +175,8 @@ TEST_F(ResourceBlockTest, ScalarBlocksRefuseArraysThatMappedBlocksAccept) {
 // process ends with the error, the run goes on.
 TEST_F(ResourceBlockTest, ALibraryErrorGoesToTheErrorPathOfTheTransact) {
     const EntityTranslation facility = Make(EM::createFacility());
-    auto r = Send(Then(One(BM::release(facility)), CM::terminate().Item().ItemAs<T::BlockChain>()), 1);
+    auto r =
+        Send(Then(One(BM::release(facility)), CM::terminate().Item().ItemAs<T::BlockChain>()), 1);
     auto ok = Send(CM::terminate().Item().ItemAs<T::BlockChain>(), 2);
     RunUntil(5);
     EXPECT_EQ(r->errors, 1);
@@ -171,7 +193,10 @@ TEST_F(ResourceBlockTest, AwaitAssignAddsTheArrivalsAttributesUnderThePrefix) {
     Send(chain, 1, {{"Sig.Value", std::any(9.0)}, {"Own", std::any(5.0)}});
     Send(chain, 1);
     run.EventQueue->Enqueue(2, 0, [source](const Z::Point& p) {
-        source.Trigger(Z::Arrival<T::AttributeMap>{{{"Value", std::any(3.0)}, {"Kind", std::any(1.0)}}, p.Time, {}}, p);
+        source.Trigger(
+            Z::Arrival<T::AttributeMap>{
+                {{"Value", std::any(3.0)}, {"Kind", std::any(1.0)}}, p.Time, {}},
+            p);
     });
     RunUntil(3);
     ASSERT_EQ(seen->size(), 2u);
@@ -184,8 +209,11 @@ TEST_F(ResourceBlockTest, AwaitAssignAddsTheArrivalsAttributesUnderThePrefix) {
     EXPECT_EQ(u.Value.size(), 2u);
     EXPECT_NE(t.TransactId, u.TransactId);
 
-    ExpectTranslationError([&] { BM::await(T::SignalTranslationModule::arr(0, {signal, signal})); },
-                           "Expected to see a scalar item.");
+    ExpectTranslationError(
+        [&] {
+            BM::await(T::SignalTranslationModule::arr(0, {signal, signal}));
+        },
+        "Expected to see a scalar item.");
 }
 
 // An owner preempted in a delay goes to the transfer chain with the rest of
@@ -198,10 +226,12 @@ TEST_F(ResourceBlockTest, PreemptViaTransferStoresTheRemainingDelay) {
         const T::BlockChainTranslation transfer = ChainOf(Collect(moved));
         const T::TranslationComp yes = Comp<bool>(Kind::Const, true);
         const T::TranslationComp yesPerTransact = Comp<bool>(Kind::Expression, true);
-        const T::DictionaryBlock take = One(BM::preemptViaTransfer(facility, yes, yesPerTransact, transfer, "Rest"));
+        const T::DictionaryBlock take =
+            One(BM::preemptViaTransfer(facility, yes, yesPerTransact, transfer, "Rest"));
         const T::DictionaryBlock wait =
             inDelay ? Advance(10) : One(BM::await(T::SignalTranslationModule::empty()));
-        Send(Then(take, Then(wait, CM::terminate().Item().ItemAs<T::BlockChain>())), clock + 1, {{"Own", std::any(2.0)}}, 0);
+        Send(Then(take, Then(wait, CM::terminate().Item().ItemAs<T::BlockChain>())), clock + 1,
+             {{"Own", std::any(2.0)}}, 0);
         Send(Then(take, CM::terminate().Item().ItemAs<T::BlockChain>()), clock + 4, {}, 1);
         clock += 20;
         RunUntil(clock);
@@ -215,15 +245,20 @@ TEST_F(ResourceBlockTest, UnlinkBlocksTakeTransactsOutByOrderPredicateAndCount) 
     const EntityTranslation chain = Make(EM::createLinkChainFIFO());
     auto out = NewSeen();
     const T::BlockChainTranslation to = ChainOf(Collect(out));
-    const T::TranslationComp sameK = T::TranslationComp::OfItem<Kind::ExpressionPair, bool>(
-        [](const T::TransactPair& pr) { return T::EventiveOf<bool>::From(Attr(pr.first, "k") == Attr(pr.second, "k")); });
+    const T::TranslationComp sameK =
+        T::TranslationComp::OfItem<Kind::ExpressionPair, bool>([](const T::TransactPair& pr) {
+            return T::EventiveOf<bool>::From(Attr(pr.first, "k") == Attr(pr.second, "k"));
+        });
     const T::BlockChain linked = CM::link(chain).Item().ItemAs<T::BlockChain>();
     for (double k : {1.0, 2.0, 3.0, 4.0}) Send(linked, k, {{"k", std::any(k)}});
     const T::BlockChain end = CM::terminate().Item().ItemAs<T::BlockChain>();
-    auto byPred = Send(Then(One(BM::unlinkByPredicate(chain, Always(to), sameK)), end), 10, {{"k", std::any(3.0)}});
-    auto none = Send(Then(One(BM::unlinkN(chain, Always(to), Comp<std::int32_t>(Kind::Const, 0))), end), 11);
+    auto byPred = Send(Then(One(BM::unlinkByPredicate(chain, Always(to), sameK)), end), 10,
+                       {{"k", std::any(3.0)}});
+    auto none = Send(
+        Then(One(BM::unlinkN(chain, Always(to), Comp<std::int32_t>(Kind::Const, 0))), end), 11);
     // Asks for more than are left: the chain is emptied.
-    auto two = Send(Then(One(BM::unlinkN(chain, Always(to), Comp<std::int32_t>(Kind::Dynamics, 5))), end), 12);
+    auto two = Send(
+        Then(One(BM::unlinkN(chain, Always(to), Comp<std::int32_t>(Kind::Dynamics, 5))), end), 12);
     RunUntil(20);
     ASSERT_EQ(out->size(), 4u);
     EXPECT_EQ(Attr((*out)[0], "k"), 3.0);
@@ -242,7 +277,8 @@ TEST_F(ResourceBlockTest, LinkByPriorityOrdersByEachTransactsOwnPriority) {
     auto out = NewSeen();
     // One at a time: the transfers of one unlink all run at its time.
     for (double t : {5.0, 6.0, 7.0})
-        Send(Then(One(BM::unlinkN(chain, Always(ChainOf(Collect(out))), Comp<std::int32_t>(Kind::Const, 1))),
+        Send(Then(One(BM::unlinkN(chain, Always(ChainOf(Collect(out))),
+                                  Comp<std::int32_t>(Kind::Const, 1))),
                   CM::terminate().Item().ItemAs<T::BlockChain>()),
              t);
     RunUntil(10);
@@ -259,9 +295,11 @@ TEST_F(ResourceBlockTest, SplitCopiesToADestinationComputedForEveryTransact) {
     const T::BlockChainTranslation to = ChainOf(Collect(copies));
     const T::BlockChain end = CM::terminate().Item().ItemAs<T::BlockChain>();
     auto two = Send(Then(One(BM::split(Comp<std::int32_t>(Kind::Const, 2), Always(to))), end), 1);
-    auto none = Send(Then(One(BM::split(Comp<std::int32_t>(Kind::Expression, -1), Always(to))), end), 2);
+    auto none =
+        Send(Then(One(BM::split(Comp<std::int32_t>(Kind::Expression, -1), Always(to))), end), 2);
     const BM::Destination arrayOfChains = Always(CM::arr(0, {to, to}));
-    auto bad = Send(Then(One(BM::split(Comp<std::int32_t>(Kind::Const, 1), arrayOfChains)), end), 3);
+    auto bad =
+        Send(Then(One(BM::split(Comp<std::int32_t>(Kind::Const, 1), arrayOfChains)), end), 3);
     RunUntil(5);
     EXPECT_EQ(copies->size(), 2u);
     EXPECT_EQ(two->successes + none->successes, 2);
@@ -271,19 +309,25 @@ TEST_F(ResourceBlockTest, SplitCopiesToADestinationComputedForEveryTransact) {
 TEST_F(ResourceBlockTest, DelayedChainsAreSelectedByIndicesOfTheTransact) {
     auto first = NewSeen();
     auto second = NewSeen();
-    const T::BlockChainDelayedTranslation delayed = DM::arr(
-        0, {T::TranslationModule::ToBlockChainDelayed(Translation::NewBlockChainTranslation(ChainOf(Collect(first)))),
-            T::TranslationModule::ToBlockChainDelayed(Translation::NewBlockChainTranslation(ChainOf(Collect(second))))});
+    const T::BlockChainDelayedTranslation delayed =
+        DM::arr(0, {T::TranslationModule::ToBlockChainDelayed(
+                        Translation::NewBlockChainTranslation(ChainOf(Collect(first)))),
+                    T::TranslationModule::ToBlockChainDelayed(
+                        Translation::NewBlockChainTranslation(ChainOf(Collect(second))))});
     ExpectTranslationError([&] { DM::nths(delayed, {Comp<std::int32_t>(Kind::Dynamics, 0)}); },
                            "Cannot convert Block to Dynamics.");
     ExpectTranslationError([&] { DM::nths(delayed, {Comp<std::int32_t>(Kind::Const, 0)}); },
                            "Cannot convert Block to a constant.");
-    const T::TranslationComp own = T::TranslationComp::OfItem<Kind::Expression, std::int32_t>(
-        [](const T::MapTransact& t) { return T::EventiveOf<std::int32_t>::From(static_cast<std::int32_t>(Attr(t, "i"))); });
+    const T::TranslationComp own =
+        T::TranslationComp::OfItem<Kind::Expression, std::int32_t>([](const T::MapTransact& t) {
+            return T::EventiveOf<std::int32_t>::From(static_cast<std::int32_t>(Attr(t, "i")));
+        });
     const T::BlockChainDelayedTranslation chosen = DM::nths(delayed, {own});
     EXPECT_TRUE(DM::toBlockChainDelayed(chosen).IsTransactTranslation());
-    const T::BlockChain transfer = T::TranslationCompModule::transferBlock(
-        T::SimulationOf<T::TranslationComp>::From(DM::toBlockChainDelayed(chosen))).ItemAs<T::BlockChain>();
+    const T::BlockChain transfer =
+        T::TranslationCompModule::transferBlock(
+            T::SimulationOf<T::TranslationComp>::From(DM::toBlockChainDelayed(chosen)))
+            .ItemAs<T::BlockChain>();
     for (double i : {1.0, 0.0, 1.0}) Send(transfer, 1, {{"i", std::any(i)}});
     RunUntil(5);
     EXPECT_EQ(first->size(), 1u);
@@ -291,14 +335,18 @@ TEST_F(ResourceBlockTest, DelayedChainsAreSelectedByIndicesOfTheTransact) {
 }
 
 TEST_F(ResourceBlockTest, EntitiesAreCheckedIndexedAndPublished) {
-    const EntityTranslation stats = Make(EM::createDoubleTimingStatsReferenceComputation(Z::TimingStats<double>::Empty()));
+    const EntityTranslation stats =
+        Make(EM::createDoubleTimingStatsReferenceComputation(Z::TimingStats<double>::Empty()));
     ExpectTranslationError([&] { EM::toIntTimingStatsReferenceComputation(stats); },
                            "Expected the Ref<TimingStats<int>> definition.");
-    ExpectTranslationError([&] { EM::toDoubleTimingStatsReferenceComputation(Make(EM::createQueue())); },
-                           "Expected the Ref<TimingStats<float>> definition.");
-    ExpectTranslationError([&] { EM::toQueue(MakeArray(EM::createStorage(1), 2)); }, "Expected the queue definition.");
+    ExpectTranslationError(
+        [&] { EM::toDoubleTimingStatsReferenceComputation(Make(EM::createQueue())); },
+        "Expected the Ref<TimingStats<float>> definition.");
+    ExpectTranslationError([&] { EM::toQueue(MakeArray(EM::createStorage(1), 2)); },
+                           "Expected the queue definition.");
 
-    const EntityTranslation rows = EM::arr(0, {MakeArray(EM::createFacility(), 2), MakeArray(EM::createFacility(), 2)});
+    const EntityTranslation rows =
+        EM::arr(0, {MakeArray(EM::createFacility(), 2), MakeArray(EM::createFacility(), 2)});
     EXPECT_EQ(EM::nth(rows, 1).Item().Rank(), 1);
     EXPECT_TRUE(EM::nth(rows, 1).IsFacilityDictionaryTranslation());
     EXPECT_EQ(EM::card(rows), 4);
@@ -307,8 +355,8 @@ TEST_F(ResourceBlockTest, EntitiesAreCheckedIndexedAndPublished) {
     const auto id = Z::Results::ResultId::NewCustomResultId("d");
     const auto match = EM::resultSource("m", MakeArray(EM::createMatchChain(), 2), id);
     EXPECT_EQ(match.ToString(), Z::Results::ResultSourceModule::Empty("m", id).ToString());
-    const EntityTranslation cube =
-        EM::arr(1, {EM::arr(0, {MakeArray(EM::createStorage(2), 2)}), EM::arr(0, {MakeArray(EM::createStorage(2), 2)})});
+    const EntityTranslation cube = EM::arr(1, {EM::arr(0, {MakeArray(EM::createStorage(2), 2)}),
+                                               EM::arr(0, {MakeArray(EM::createStorage(2), 2)})});
     const auto source = EM::resultSource("s", cube, id);
     ASSERT_TRUE(source.IsResultArraySource());
     EXPECT_EQ(source.Array()->Name(), "s");
@@ -349,12 +397,13 @@ QueueRun LibraryModel(double stop, std::int32_t seed) {
     const Z::Parameter<double> service = Z::ParameterModule::RandomExponential(0.5);
     auto advance = B::BlockModule::ArrC<D>([service](const D& t) {
         return Z::ProcWorkflow::proc.Bind(Z::Proc<double>::From(service), [t](double dt) {
-            return Z::ProcWorkflow::proc.Bind(Z::ProcModule::Hold(dt),
-                                              [t](Z::Unit) { return Z::ProcWorkflow::proc.Return(t); });
+            return Z::ProcWorkflow::proc.Bind(
+                Z::ProcModule::Hold(dt), [t](Z::Unit) { return Z::ProcWorkflow::proc.Return(t); });
         });
     });
-    auto route = B::Blocks::Queue<double>(1, q) >> B::Blocks::Seize<double>(f) >> B::Blocks::Depart<double>(1, q) >>
-                 advance >> B::Blocks::Release<double>(f) >> B::BlockModule::Terminate<D>();
+    auto route = B::Blocks::Queue<double>(1, q) >> B::Blocks::Seize<double>(f) >>
+                 B::Blocks::Depart<double>(1, q) >> advance >> B::Blocks::Release<double>(f) >>
+                 B::BlockModule::Terminate<D>();
     Z::ProcModule::Run(B::GeneratorBlockModule::Run(
         route, B::GeneratorBlockModule::ByStream0(Z::StreamModule::RandomExponential(1.0))))(start);
     run.EventQueue->Run(Z::Point{&run, &run.Specs, stop, 0, 1, -1}, true);
@@ -369,18 +418,21 @@ QueueRun TranslatedModel(double stop, std::int32_t seed) {
     const T::TranslationOption queue = TO::CreateQueue()(run);
     const T::TranslationOption facility = TO::CreateFacility()(run);
     const T::TranslationOption one = Some(IntOf(Kind::Const, 1));
-    const T::TranslationOption service = Some(Translation::NewDoubleTranslation(
-        T::TranslationComp::OfItem<Kind::Parameter, double>(Z::ParameterModule::RandomExponential(0.5))));
+    const T::TranslationOption service =
+        Some(Translation::NewDoubleTranslation(T::TranslationComp::OfItem<Kind::Parameter, double>(
+            Z::ParameterModule::RandomExponential(0.5))));
     const T::TranslationOption route = TO::ComposeBlock(
         TO::QueueBlock(queue, one),
-        TO::ComposeBlock(TO::SeizeBlock(facility),
-                         TO::ComposeBlock(TO::DepartBlock(queue, one),
-                                          TO::ComposeBlock(TO::AdvanceBlock(service),
-                                                           TO::ComposeBlock(TO::ReleaseBlock(facility),
-                                                                            TO::TerminateBlock())))));
+        TO::ComposeBlock(
+            TO::SeizeBlock(facility),
+            TO::ComposeBlock(TO::DepartBlock(queue, one),
+                             TO::ComposeBlock(TO::AdvanceBlock(service),
+                                              TO::ComposeBlock(TO::ReleaseBlock(facility),
+                                                               TO::TerminateBlock())))));
     const T::TranslationOption generator =
         TO::GeneratorBlockByStream(TO::ExponentialStream(Some(DoubleOf(Kind::Const, 1.0))));
-    const T::TranslationOption action = TO::DoAction(TO::MemoAction(TO::RunGeneratorBlock(generator, route)));
+    const T::TranslationOption action =
+        TO::DoAction(TO::MemoAction(TO::RunGeneratorBlock(generator, route)));
     T::ActionTranslationModule::tryGetDoAction(action.Item().Action()).value()(run);
     run.EventQueue->Run(Z::Point{&run, &run.Specs, stop, 0, 1, -1}, true);
     const T::QueuePtr q = queue.Item().Entity().Item().ItemAs<T::QueuePtr>();
