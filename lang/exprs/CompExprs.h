@@ -16,6 +16,8 @@
 
 #include "lang/computations/CompExpr.h"
 #include "lang/computations/CompSystem.h"
+#include "lang/csharp/CodeModel.h"
+#include "lang/generators/Evaluators.h"
 #include "lang/terms/CompTerm.h"
 
 namespace Corvanta::Lang::Exprs {
@@ -27,11 +29,20 @@ using Terms::CompTermPtr;
 using Terms::TranslationLookup;
 using Terms::TranslationSim;
 using Translations::TranslationOption;
+using Generators::CodeExpressionList;
+using Generators::CodeExpressionPtr;
+using Generators::CompEvaluatorPtr;
+using CSharp::CodeStatementList;
+using CSharp::CodeTypeMemberList;
 
 class CompExpr;
 using CompExprPtr = std::shared_ptr<const CompExpr>;
 
-class CompExpr : public Computations::CompExpr {
+// Beside its translation, a resolved expression adds its members to the
+// model class of a generated application and hands out the code evaluators
+// of its value.  The integration method is 0 (Euler), 1 (second-order) or 2
+// (fourth-order Runge-Kutta); phases count from 0.
+class CompExpr : public Computations::CompExpr, public Generators::CompEvaluable {
 protected:
     struct Key {
         explicit Key() = default;
@@ -49,11 +60,31 @@ public:
     virtual CompTermPtr ToLangTerm() const = 0;
     Computations::CompTermPtr ToTerm() const override { return ToLangTerm(); }
 
+    // The constructs whose generation is not built yet refuse these with
+    // NotSupportedException naming the expression.
+    CompEvaluatorPtr GetEvaluator() const override;
+    CompEvaluatorPtr GetEvaluator(const CodeExpressionList& index) const override;
+    virtual void AddDeclaratorTo(CodeTypeMemberList& members, int method) const;
+    virtual void AddInitiatorTo(CodeStatementList& statements, int method) const;
+    virtual void AddIteratorTo(CodeStatementList& statements, int method, int phase) const;
+    virtual void AddCorrectorTo(CodeStatementList& statements, int method) const;
+    virtual void AddValidatorTo(CodeStatementList& statements, int method) const;
+    virtual void AddDisposerTo(CodeStatementList&) const {}
+    virtual bool ContainsExternalAssemblyFileNames() const { return false; }
+
     Computations::CompExprPtr Self() const { return shared_from_this(); }
+
+protected:
+    [[noreturn]] void NotGenerated() const;
 };
 
 class ComputationExpr : public CompExpr {};
-class UnevaluableExpr : public ComputationExpr {};
+// Computes a value but has no code evaluator.
+class UnevaluableExpr : public ComputationExpr {
+public:
+    CompEvaluatorPtr GetEvaluator() const override;
+    CompEvaluatorPtr GetEvaluator(const CodeExpressionList& index) const override;
+};
 
 // May stand only as a raw expression: the value operations fail with
 // NotSupportedException (no message of its own).
@@ -62,6 +93,13 @@ public:
     std::optional<CompParameter> GetParameter() const override;
     CompSignal GetSignal() const override;
     TranslationSim GetTranslation(const TranslationLookup& map) const override;
+    CompEvaluatorPtr GetEvaluator() const override;
+    CompEvaluatorPtr GetEvaluator(const CodeExpressionList& index) const override;
+    void AddDeclaratorTo(CodeTypeMemberList& members, int method) const override;
+    void AddInitiatorTo(CodeStatementList& statements, int method) const override;
+    void AddIteratorTo(CodeStatementList& statements, int method, int phase) const override;
+    void AddCorrectorTo(CodeStatementList& statements, int method) const override;
+    void AddValidatorTo(CodeStatementList& statements, int method) const override;
 };
 
 // The general expression of a unit: it holds the unit's term.
@@ -80,9 +118,42 @@ public:
     std::string ToString() const override;
     virtual bool IsConstantExpr() const noexcept { return false; }
 
+    // ---- generation: a cached unit is a field "var" N of the model class,
+    // an uncached one (in a calculable space) is inlined into its readers.
+    CompEvaluatorPtr GetEvaluator() const override;
+    CompEvaluatorPtr GetEvaluator(const CodeExpressionList& index) const override;
+    void AddDeclaratorTo(CodeTypeMemberList& members, int method) const override;
+    void AddInitiatorTo(CodeStatementList& statements, int method) const override;
+    void AddIteratorTo(CodeStatementList& statements, int method, int phase) const override;
+    void AddCorrectorTo(CodeStatementList& statements, int method) const override;
+    void AddValidatorTo(CodeStatementList& statements, int method) const override;
+    bool ContainsExternalAssemblyFileNames() const override;
+    // A parameter of the generated model written instead of the term: only
+    // for scalar units, and not for a cached unit of an index space.
+    void AddInitiatorTo(CodeStatementList& statements, const CodeExpressionPtr& value) const;
+    void AddCorrectorTo(CodeStatementList& statements, const CodeExpressionPtr& value) const;
+
+    // The unit's space is in the caching mode.
+    bool IsCaching() const;
+    // The unit's type; GetType fails in an index space, GetIndexType outside.
+    const Computations::Types::CompType* GetType() const;
+    const Computations::Types::CompType* GetIndexType() const;
+    // this.varN, or its element that the space's index selects.
+    CodeExpressionPtr GetReference() const;
+    CodeExpressionPtr GetReference(const CodeExpressionList& index) const;
+    // The type of the field (of one element in an index space).
+    CSharp::CodeTypeReference GetTypeReference(int method) const;
+    // The evaluator of the initial value: the twin's expression when the unit
+    // has a twin of its own, else the term.
+    CompEvaluatorPtr GetInitialEvaluator() const;
+    CompEvaluatorPtr GetInitialEvaluator(const CodeExpressionList& index) const;
+
 protected:
     CompUnit* unit_;
     CompTermPtr term_;
+
+private:
+    void AddAssignment(CodeStatementList& statements, bool initial, int method) const;
 };
 
 // The term expression of a unit at the constant level: computed once.
@@ -94,6 +165,8 @@ public:
     std::string ToString() const override;
     CompTermPtr ToLangTerm() const override;
     bool IsConstantExpr() const noexcept override { return true; }
+    // A constant is never updated after its initialisation.
+    void AddIteratorTo(CodeStatementList&, int, int) const override {}
 };
 
 // A unit that reads another unit (as a rule its own initial twin); the inner
@@ -112,6 +185,14 @@ public:
     bool IsReferenceExpr() const override { return true; }
     CompTermPtr ToLangTerm() const override;
     std::string ToString() const override;
+    // The target's evaluators; the target declares and updates itself.
+    CompEvaluatorPtr GetEvaluator() const override;
+    CompEvaluatorPtr GetEvaluator(const CodeExpressionList& index) const override;
+    void AddDeclaratorTo(CodeTypeMemberList&, int) const override {}
+    void AddInitiatorTo(CodeStatementList&, int) const override {}
+    void AddIteratorTo(CodeStatementList&, int, int) const override {}
+    void AddCorrectorTo(CodeStatementList&, int) const override {}
+    void AddValidatorTo(CodeStatementList&, int) const override {}
 
 private:
     CompUnit* target_;
@@ -147,6 +228,15 @@ public:
     TranslationSim GetTranslation(const TranslationLookup& map) const override;
     CompTermPtr ToLangTerm() const override;
     std::string ToString() const override;
+    // The term's evaluators; the result field and its statements only with
+    // a result space.
+    CompEvaluatorPtr GetEvaluator() const override;
+    CompEvaluatorPtr GetEvaluator(const CodeExpressionList& index) const override;
+    void AddDeclaratorTo(CodeTypeMemberList& members, int method) const override;
+    void AddInitiatorTo(CodeStatementList& statements, int method) const override;
+    void AddIteratorTo(CodeStatementList& statements, int method, int phase) const override;
+    void AddCorrectorTo(CodeStatementList& statements, int method) const override;
+    void AddValidatorTo(CodeStatementList& statements, int method) const override;
 
 private:
     CompUnit* unit_;
@@ -165,6 +255,15 @@ public:
     TranslationSim GetTranslation(const TranslationLookup& map) const override;
     CompTermPtr ToLangTerm() const override;
     std::string ToString() const override { return "time"; }
+    // The field "var" N: the start time at the initialisation, the current
+    // time in every phase.
+    CompEvaluatorPtr GetEvaluator() const override;
+    CompEvaluatorPtr GetEvaluator(const CodeExpressionList& index) const override;
+    void AddDeclaratorTo(CodeTypeMemberList& members, int method) const override;
+    void AddInitiatorTo(CodeStatementList& statements, int method) const override;
+    void AddIteratorTo(CodeStatementList& statements, int method, int phase) const override;
+    void AddCorrectorTo(CodeStatementList&, int) const override {}
+    void AddValidatorTo(CodeStatementList&, int) const override {}
 
 private:
     CompUnit* unit_;
@@ -179,6 +278,14 @@ public:
     TranslationSim GetTranslation(const TranslationLookup& map) const override;
     CompTermPtr ToLangTerm() const override;
     std::string ToString() const override { return "runIndex"; }
+    // Read from the run argument of the generated method; no member.
+    CompEvaluatorPtr GetEvaluator() const override;
+    CompEvaluatorPtr GetEvaluator(const CodeExpressionList& index) const override;
+    void AddDeclaratorTo(CodeTypeMemberList&, int) const override {}
+    void AddInitiatorTo(CodeStatementList&, int) const override {}
+    void AddIteratorTo(CodeStatementList&, int, int) const override {}
+    void AddCorrectorTo(CodeStatementList&, int) const override {}
+    void AddValidatorTo(CodeStatementList&, int) const override {}
 
 private:
     CompUnit* unit_;
@@ -193,6 +300,14 @@ public:
     TranslationSim GetTranslation(const TranslationLookup& map) const override;
     CompTermPtr ToLangTerm() const override;
     std::string ToString() const override { return "runCount"; }
+    // Read from the run argument of the generated method; no member.
+    CompEvaluatorPtr GetEvaluator() const override;
+    CompEvaluatorPtr GetEvaluator(const CodeExpressionList& index) const override;
+    void AddDeclaratorTo(CodeTypeMemberList&, int) const override {}
+    void AddInitiatorTo(CodeStatementList&, int) const override {}
+    void AddIteratorTo(CodeStatementList&, int, int) const override {}
+    void AddCorrectorTo(CodeStatementList&, int) const override {}
+    void AddValidatorTo(CodeStatementList&, int) const override {}
 
 private:
     CompUnit* unit_;

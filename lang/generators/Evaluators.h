@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "basis/base/Errors.h"
+#include "basis/base/InvalidCastException.h"
 #include "lang/csharp/CodeModel.h"
 
 namespace Corvanta::Lang::Generators {
@@ -26,6 +27,16 @@ template <class I>
 const I& As(const CompEvaluator& evaluator) {
     if (const auto* i = dynamic_cast<const I*>(&evaluator)) return *i;
     throw Base::InvalidOperationException();
+}
+
+// The evaluator as interface I, kept by an evaluator that is being built
+// over it: a wrong operand fails there, with the invalid-cast error, rather
+// than later when its code is asked for.
+template <class I>
+std::shared_ptr<const I> Cast(const CompEvaluatorPtr& evaluator) {
+    auto i = std::dynamic_pointer_cast<const I>(evaluator);
+    if (!i) throw Base::InvalidCastException();
+    return i;
 }
 
 class ScalarEvaluator : public virtual CompEvaluator {

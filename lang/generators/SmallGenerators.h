@@ -21,6 +21,34 @@ CodeExpressionPtr EvaluateIntegerTimingStats(const CodeExpressionPtr& statistics
                                              const CodeExpressionPtr& time);
 }  // namespace IntegerTimingStatsAddGenerator
 
+// The attribute of the transact that a generated block processes, read from
+// its map: MapModule.Find<string, object>(name, transact.Value), converted to
+// the scalar kind asked.  ThatAttributeGenerator reads the other transact of
+// a pair, the lambda parameter "that".
+namespace TransactAttributeGenerator {
+CodeExpressionPtr EvaluateReference(const std::string& name);
+CodeExpressionPtr EvaluateDouble(const std::string& name);
+CodeExpressionPtr EvaluateInteger(const std::string& name);
+CodeExpressionPtr EvaluateBoolean(const std::string& name);
+}  // namespace TransactAttributeGenerator
+
+namespace ThatAttributeGenerator {
+CodeExpressionPtr EvaluateReference(const std::string& name);
+CodeExpressionPtr EvaluateDouble(const std::string& name);
+CodeExpressionPtr EvaluateInteger(const std::string& name);
+CodeExpressionPtr EvaluateBoolean(const std::string& name);
+}  // namespace ThatAttributeGenerator
+
+// The module of map functions of the runtime that generated applications
+// reference.
+CSharp::CodeTypeReference MapModuleType();
+
+namespace ProcessGenerator {
+// "EulerProcess", "RK2Process" or "RK4Process" for the methods 0, 1 and 2;
+// ArgumentException for any other.
+std::string GetProcessName(int method);
+}  // namespace ProcessGenerator
+
 enum class SimulationMethod : std::uint8_t { Euler, RungeKutta2, RungeKutta4 };
 enum class SimulationRandomness : std::uint8_t { Simple, SimpleWithSeed, Strong };
 

@@ -16,6 +16,7 @@
 #include "lang/computations/spaces/Spaces.h"
 #include "lang/csharp/CodeModel.h"
 #include "lang/exprs/CompExprs.h"
+#include "lang/generators/SmallGenerators.h"
 #include "translation/builtins/TranslationOptionModule.h"
 #include "translation/values/Translation.h"
 #include "translation/values/TranslationException.h"
@@ -581,6 +582,28 @@ private:
     std::string v_;
 };
 
+// "transact." name or "that." name inside a generated block.
+class AttributeEvaluator final : public Generators::ScalarEvaluator {
+public:
+    AttributeEvaluator(std::string name, bool that) : name_(std::move(name)), that_(that) {}
+    CodeExpressionPtr EvaluateDouble() const override {
+        return that_ ? Generators::ThatAttributeGenerator::EvaluateDouble(name_)
+                     : Generators::TransactAttributeGenerator::EvaluateDouble(name_);
+    }
+    CodeExpressionPtr EvaluateInteger() const override {
+        return that_ ? Generators::ThatAttributeGenerator::EvaluateInteger(name_)
+                     : Generators::TransactAttributeGenerator::EvaluateInteger(name_);
+    }
+    CodeExpressionPtr EvaluateBoolean() const override {
+        return that_ ? Generators::ThatAttributeGenerator::EvaluateBoolean(name_)
+                     : Generators::TransactAttributeGenerator::EvaluateBoolean(name_);
+    }
+
+private:
+    std::string name_;
+    bool that_;
+};
+
 // The time parameter of a generated block's lambda.
 class TimeBlockEvaluator final : public Generators::ScalarEvaluator {
 public:
@@ -612,6 +635,19 @@ Generators::CompEvaluatorPtr StringTerm::MakeEvaluator(
 Generators::CompEvaluatorPtr TimeBlockTerm::MakeEvaluator(
     const Generators::CodeExpressionList*) const {
     return std::make_shared<TimeBlockEvaluator>();
+}
+Generators::CompEvaluatorPtr TransactAttributeTerm::MakeEvaluator(
+    const Generators::CodeExpressionList*) const {
+    return std::make_shared<AttributeEvaluator>(name_, that_);
+}
+Generators::CompEvaluatorPtr UnitReadTerm::MakeEvaluator(
+    const Generators::CodeExpressionList* index) const {
+    CORVANTA_ASSERT(target_ != nullptr);
+    // Resolved expressions of the language hand out evaluators; the graph's
+    // own expression type does not know them.
+    const auto* evaluable = dynamic_cast<const Generators::CompEvaluable*>(target_->Expr().get());
+    if (evaluable == nullptr) throw Base::InvalidOperationException();
+    return index ? evaluable->GetEvaluator(*index) : evaluable->GetEvaluator();
 }
 Generators::CompEvaluatorPtr ErrorMessageTerm::MakeEvaluator(
     const Generators::CodeExpressionList*) const {

@@ -248,6 +248,10 @@ public:
 
 protected:
     explicit UnitReadTerm(CompUnit* target) : target_(target) {}
+    // The evaluator of the target's resolved expression, plain or for the
+    // index; InvalidOperationException while the target has none.
+    Generators::CompEvaluatorPtr MakeEvaluator(
+        const Generators::CodeExpressionList* index) const override;
     CompUnit* target_;
 };
 
@@ -352,6 +356,10 @@ public:
     CompSignal GetSignal() const override;
     TranslationSim GetTranslation(const TranslationLookup& map) const override;
     std::string ToString() const override { return (that_ ? "that." : "transact.") + name_; }
+
+protected:
+    Generators::CompEvaluatorPtr MakeEvaluator(
+        const Generators::CodeExpressionList* index) const override;
 
 private:
     CompUnit* unit_;
