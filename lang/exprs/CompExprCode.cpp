@@ -16,11 +16,11 @@ namespace Corvanta::Lang::Exprs {
 
 namespace G = Generators;
 namespace SC = Generators::ScalarConvert;
+using Computations::Types::CompType;
 using CSharp::CodeAccess;
 using CSharp::CodeStatement;
 using CSharp::CodeTypeMember;
 using CSharp::CodeTypeReference;
-using Computations::Types::CompType;
 using E = CSharp::CodeExpression;
 
 // ---- defaults -----------------------------------------------------------------------------
@@ -184,7 +184,8 @@ CodeTypeReference FieldType(const CompType* t, int method) {
 
 // The evaluator's value in the kind of the unit's type.
 CodeExpressionPtr EvaluateReference(const G::CompEvaluator& e, const CompType* t) {
-    if (CompType::IsScalar(t)) return G::ScalarGenerator::EvaluateScalar(G::As<G::ScalarEvaluator>(e), t);
+    if (CompType::IsScalar(t))
+        return G::ScalarGenerator::EvaluateScalar(G::As<G::ScalarEvaluator>(e), t);
     if (CompType::IsBlock(t) || CompType::IsBlockChain(t))
         return G::As<G::BlockEvaluator>(e).EvaluateBlock();
     if (CompType::IsGeneratorBlock(t))
@@ -197,8 +198,7 @@ CodeExpressionPtr EvaluateReference(const G::CompEvaluator& e, const CompType* t
     if (CompType::IsQueue(t)) return G::As<G::QueueEvaluator>(e).EvaluateQueueRef();
     if (CompType::IsFacility(t)) return G::As<G::FacilityEvaluator>(e).EvaluateFacilityRef();
     if (CompType::IsStorage(t)) return G::As<G::StorageEvaluator>(e).EvaluateStorageRef();
-    if (CompType::IsMatchChain(t))
-        return G::As<G::MatchChainEvaluator>(e).EvaluateMatchChainRef();
+    if (CompType::IsMatchChain(t)) return G::As<G::MatchChainEvaluator>(e).EvaluateMatchChainRef();
     if (CompType::IsLinkChain(t)) return G::As<G::LinkChainEvaluator>(e).EvaluateLinkChainRef();
     if (CompType::IsReferenceComputation(t))
         return G::As<G::ReferenceComputationEvaluator>(e).EvaluateReferenceComputationRef();
@@ -400,9 +400,7 @@ private:
     static void Require(bool condition) {
         if (!condition) throw Base::InvalidOperationException();
     }
-    bool Indexed() const {
-        return hasIndex_ && G::CompUnitView(*expr_->Unit()).Index() != nullptr;
-    }
+    bool Indexed() const { return hasIndex_ && G::CompUnitView(*expr_->Unit()).Index() != nullptr; }
     const CompType* Type() const { return Indexed() ? expr_->GetIndexType() : expr_->GetType(); }
     G::CompEvaluatorPtr Inner() const {
         return Indexed() ? expr_->Term()->GetEvaluator(index_) : expr_->Term()->GetEvaluator();
@@ -535,16 +533,16 @@ void TermExpr::AddAssignment(CodeStatementList& statements, bool initial, int me
     const bool scalar = GroupOf(t) == Group::Scalar;
     const G::AbstractIndex* index = view.Index();
     if (index == nullptr) {
-        const auto evaluator =
-            initial && scalar ? GetInitialEvaluator() : term_->GetEvaluator();
+        const auto evaluator = initial && scalar ? GetInitialEvaluator() : term_->GetEvaluator();
         auto value = EvaluateReference(*evaluator, t);
         statements.push_back(CodeStatement::Assign(GetReference(), std::move(value)));
         return;
     }
     const auto field = G::ScalarGenerator::GetField(view);
-    auto frame = initial ? index->LoopInitiator(field, GetTypeReference(method)) : index->LoopIterator();
-    const auto evaluator = initial && scalar ? GetInitialEvaluator(frame.indices)
-                                             : term_->GetEvaluator(frame.indices);
+    auto frame =
+        initial ? index->LoopInitiator(field, GetTypeReference(method)) : index->LoopIterator();
+    const auto evaluator =
+        initial && scalar ? GetInitialEvaluator(frame.indices) : term_->GetEvaluator(frame.indices);
     auto value = EvaluateReference(*evaluator, t);
     frame.body->push_back(
         CodeStatement::Assign(index->ApplyIndex(frame.indices, field), std::move(value)));

@@ -25,15 +25,15 @@ namespace Corvanta::Lang::Exprs {
 using Computations::CompParameter;
 using Computations::CompSignal;
 using Computations::CompUnit;
+using CSharp::CodeStatementList;
+using CSharp::CodeTypeMemberList;
+using Generators::CodeExpressionList;
+using Generators::CodeExpressionPtr;
+using Generators::CompEvaluatorPtr;
 using Terms::CompTermPtr;
 using Terms::TranslationLookup;
 using Terms::TranslationSim;
 using Translations::TranslationOption;
-using Generators::CodeExpressionList;
-using Generators::CodeExpressionPtr;
-using Generators::CompEvaluatorPtr;
-using CSharp::CodeStatementList;
-using CSharp::CodeTypeMemberList;
 
 class CompExpr;
 using CompExprPtr = std::shared_ptr<const CompExpr>;

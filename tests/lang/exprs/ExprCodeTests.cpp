@@ -102,6 +102,13 @@ private:
     G::RangeIndex index_;
 };
 
+// A space that holds a model variable's result.
+class ResultSpace final : public C::DependentSpace, public C::IResultSpace {
+public:
+    explicit ResultSpace(std::shared_ptr<C::CompSpace> parent)
+        : C::DependentSpace(std::move(parent), "(result-1)") {}
+};
+
 class ExprCodeTest : public ModelFixture {
 protected:
     CompUnit& Typed(const std::string& name, const T::CompTypePtr& type) {
@@ -195,8 +202,9 @@ TEST(LiteralCodeTest, AttributesReadTheTransactMap) {
         auto term = CompTerm::New<TransactAttributeTerm>(nullptr, "d", c.that);
         auto e = term->GetEvaluator({CSharp::CodeExpression::Int(1)});
         const auto& s = G::As<G::ScalarEvaluator>(*e);
-        auto code = c.op == 0 ? s.EvaluateDouble() : c.op == 1 ? s.EvaluateInteger()
-                                                               : s.EvaluateBoolean();
+        auto code = c.op == 0   ? s.EvaluateDouble()
+                    : c.op == 1 ? s.EvaluateInteger()
+                                : s.EvaluateBoolean();
         EXPECT_EQ(Print(code), std::string("System.Convert.") + c.convert + "(" + find +
                                    (c.that ? "that" : "transact") + ".Value))");
     }
@@ -323,8 +331,8 @@ TEST_F(ExprCodeTest, AParameterValueIsWrittenInsteadOfTheTerm) {
 }
 
 TEST_F(ExprCodeTest, AnIndexSpaceUnitGetsAnArrayFieldLoopsAndValidation) {
-    auto space = std::make_shared<IndexedSpace>(Root().shared_from_this(),
-                                                std::vector<std::int32_t>{3});
+    auto space =
+        std::make_shared<IndexedSpace>(Root().shared_from_this(), std::vector<std::int32_t>{3});
     CompUnit& u = Hidden(space, CompTerm::New<TypedTerm>(T::CompType::Double(), "v"));
     const std::string f = "this.var" + N(u);
     CodeTypeMemberList members;
@@ -368,6 +376,27 @@ TEST_F(ExprCodeTest, ReferencesAndResultsPassOnToWhatTheyRead) {
     EXPECT_EQ(gr.init + gr.phases[0] + gr.correct + gr.validate, "");
 }
 
+TEST_F(ExprCodeTest, AResultInAResultSpaceWritesTheResultField) {
+    auto space = std::make_shared<ResultSpace>(Root().shared_from_this());
+    CompUnit* u = space->HiddenUnits().Allocate("(value)");
+    u->SetCounter(1);
+    u->SetRawExpr(E::CompExpr::New<E::ResultExpr>(
+        nullptr, CompTerm::New<TypedTerm>(T::CompType::Double(), "v"), nullptr));
+    const auto* result = dynamic_cast<const E::ResultExpr*>(&ExprOf(*u));
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->ResultSpace(), space.get());
+    const auto g = Generate(*u, 0, 2);
+    const std::string f = "this.res" + N(*u);
+    EXPECT_EQ(g.members, 1u);
+    EXPECT_NE(g.init.find(f + " = run.CreateResultRef(\"" + space->ToString() + "\", vD);"),
+              std::string::npos)
+        << g.init;
+    EXPECT_EQ(g.phases[0], f + ".WriteValue(vD, point);\r\n");
+    EXPECT_EQ(g.phases[1], "");
+    EXPECT_EQ(g.correct, g.phases[0]);
+    EXPECT_EQ(g.validate, "");
+}
+
 TEST_F(ExprCodeTest, TimeAndRunValues) {
     CompUnit& time = Unit("t");
     time.SetRawExpr(E::CompExpr::New<E::TimeExpr>(nullptr));
@@ -377,7 +406,8 @@ TEST_F(ExprCodeTest, TimeAndRunValues) {
     EXPECT_EQ(g.init, f + " = this.mint;\r\n");
     for (const auto& p : g.phases) EXPECT_EQ(p, f + " = this.t;\r\n");
     EXPECT_EQ(g.correct + g.validate, "");
-    EXPECT_EQ(Print(Scalar(Evaluator(time)).EvaluateInteger()), "System.Convert.ToInt32(" + f + ")");
+    EXPECT_EQ(Print(Scalar(Evaluator(time)).EvaluateInteger()),
+              "System.Convert.ToInt32(" + f + ")");
 
     CompUnit& index = Unit("ri");
     index.SetRawExpr(E::CompExpr::New<E::RunIndexExpr>(nullptr));
@@ -394,7 +424,8 @@ TEST_F(ExprCodeTest, TimeAndRunValues) {
 }
 
 TEST_F(ExprCodeTest, InitialFormsRefuseGeneration) {
-    auto init = E::CompExpr::New<E::InitExpr>(E::CompExpr::New<E::TermExpr>(nullptr, CompileText("1")));
+    auto init =
+        E::CompExpr::New<E::InitExpr>(E::CompExpr::New<E::TermExpr>(nullptr, CompileText("1")));
     CodeTypeMemberList members;
     EXPECT_THROW(init->GetEvaluator(), Base::NotSupportedException);
     EXPECT_THROW(init->AddDeclaratorTo(members, 0), Base::NotSupportedException);
@@ -421,14 +452,26 @@ TEST_F(ExprCodeTest, GeneratedFragmentsAreAcceptedByACSharpCompiler) {
         "public class Run { public int RunIndex = 0; public int RunCount = 1; }\n"
         "public class P {\n"
         "    double mint = 0; double t = 0;\n"
-        "    int var" + N(i) + "; bool var" + N(b) + "; double var" + N(d) + "; double var" + N(time) + ";\n"
-        "    void Step(Run run) {\n" + body +
-        "        double x = " + Print(Scalar(Evaluator(i)).EvaluateDouble()) + ";\n"
-        "        bool y = " + Print(Scalar(Evaluator(d)).EvaluateBoolean()) + ";\n"
-        "        int z = " + Print(Scalar(Evaluator(b)).EvaluateInteger()) + ";\n"
-        "        double w = " + Print(Scalar(CompTerm::New<DoubleTerm>(-2147483648.0)->GetEvaluator()).EvaluateDouble()) + " + " +
-        Print(Scalar(CompTerm::New<DoubleTerm>(std::nan(""))->GetEvaluator()).EvaluateDouble()) + ";\n"
-        "        double r = " + Print(Scalar(E::CompExpr::New<E::RunIndexExpr>(nullptr)->GetEvaluator()).EvaluateDouble()) + ";\n"
+        "    int var" +
+        N(i) + "; bool var" + N(b) + "; double var" + N(d) + "; double var" + N(time) +
+        ";\n"
+        "    void Step(Run run) {\n" +
+        body + "        double x = " + Print(Scalar(Evaluator(i)).EvaluateDouble()) +
+        ";\n"
+        "        bool y = " +
+        Print(Scalar(Evaluator(d)).EvaluateBoolean()) +
+        ";\n"
+        "        int z = " +
+        Print(Scalar(Evaluator(b)).EvaluateInteger()) +
+        ";\n"
+        "        double w = " +
+        Print(Scalar(CompTerm::New<DoubleTerm>(-2147483648.0)->GetEvaluator()).EvaluateDouble()) +
+        " + " +
+        Print(Scalar(CompTerm::New<DoubleTerm>(std::nan(""))->GetEvaluator()).EvaluateDouble()) +
+        ";\n"
+        "        double r = " +
+        Print(Scalar(E::CompExpr::New<E::RunIndexExpr>(nullptr)->GetEvaluator()).EvaluateDouble()) +
+        ";\n"
         "    }\n}\n";
     std::string messages;
     EXPECT_TRUE(CompilesAsCSharp(source, messages)) << messages << source;
