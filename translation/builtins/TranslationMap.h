@@ -320,10 +320,10 @@ public:
     explicit TranslationMap(std::shared_ptr<const State> s) : s_(std::move(s)) {}
 
     // The map of one run over the units (each key once); it registers with
-    // the run, which releases it when it goes.  A null run registers nothing.
+    // the run, which releases it when it goes.
     static TranslationMap ForRun(std::shared_ptr<const TranslationFunctions<Key, Less>> functions,
-                                 std::shared_ptr<const std::vector<Key>> units, const Simulation::Zelmora::Run* run) {
-        return TranslationMap(State::NewRoot(std::move(functions), std::move(units), run));
+                                 std::shared_ptr<const std::vector<Key>> units, const Simulation::Zelmora::Run& run) {
+        return TranslationMap(State::NewRoot(std::move(functions), std::move(units), &run));
     }
 
     const TranslationFunctions<Key, Less>& Functions() const noexcept { return s_->Functions(); }

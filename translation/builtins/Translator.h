@@ -41,7 +41,7 @@ SimulationOf<Translations<Key, Less>> Translate(
     auto keys = std::make_shared<const std::vector<Key>>(std::move(units));
     return SimulationOf<Translations<Key, Less>>(
         [functions = std::move(functions), keys = std::move(keys)](const Simulation::Zelmora::Run& r) {
-            const TranslationMap<Key, Less> map = TranslationMap<Key, Less>::ForRun(functions, keys, &r);
+            const TranslationMap<Key, Less> map = TranslationMap<Key, Less>::ForRun(functions, keys, r);
             Translations<Key, Less> result;
             for (const Key& k : *keys) {
                 TranslationOption o = map.Item(k)(r);

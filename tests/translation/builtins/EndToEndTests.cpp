@@ -111,14 +111,24 @@ Z::Specs RungeKuttaSpecs() {
     return s;
 }
 
-// A cup of tea cooling toward the room: T' = -(T - room) / tau.
-Model Teacup() {
+// A cup of tea cooling toward the room: T' = -(T - room) / tau.  The loss
+// reaches the stock through the map, the run's table of computations, at
+// every time point: a loss that held the stock's own computation would form
+// a cycle with the stock's memoised derivative, which nothing of the run
+// breaks.  A sentinel made in the run rides along with the loss.
+Model Teacup(std::shared_ptr<std::weak_ptr<int>> watch) {
     Model m;
     m.Add("room", Constant(TO::FromDouble(70)));
     m.Add("tau", Constant(TO::FromDouble(10)));
-    // The loss reads the stock, whose derivative reads the loss.
-    m.Add("loss", [](const Map& map, const Z::Run& r) {
-        const Option t = map.Item("T")(r);
+    m.Add("loss", [watch](const Map& map, const Z::Run& r) {
+        auto sentinel = std::make_shared<int>(0);
+        *watch = sentinel;
+        const T::SimulationOf<Option> stock = map.Item("T");
+        const Option t = Some(T::Translation::NewDoubleTranslation(T::TranslationComp::OfItem<T::CompKind::Dynamics, double>(
+            T::DynamicsOf<double>([stock, sentinel](const Z::Point& p) {
+                const Option o = stock(*p.Run);
+                return o.Item().Comp().Value().ItemAs<T::DynamicsOf<double>>()(p) + double(*sentinel);
+            }))));
         const Option room = map.Item("room")(r);
         const Option tau = map.Item("tau")(r);
         return TO::Div(TO::Sub(t, room), tau);
@@ -156,7 +166,8 @@ E::ExperimentModel KernelTeacup() {
 }
 
 TEST(EndToEndTest, AStockAndFlowMapGivesTheValuesOfTheSameModelBuiltFromTheKernel) {
-    const Model cup = Teacup();
+    auto watch = std::make_shared<std::weak_ptr<int>>();
+    const Model cup = Teacup(watch);
     const auto translated = Tables(FromMap(cup, {"T", "loss", "room", "tau"}), RungeKuttaSpecs(), 1);
     const auto direct = Tables(KernelTeacup(), RungeKuttaSpecs(), 1);
     ASSERT_EQ(translated.size(), 1u);
@@ -166,8 +177,9 @@ TEST(EndToEndTest, AStockAndFlowMapGivesTheValuesOfTheSameModelBuiltFromTheKerne
     EXPECT_EQ(lines[0], "time,T,loss,room,tau");
     EXPECT_EQ(lines[1], "0,180,11,70,10");
     EXPECT_EQ(translated[0], direct[0]);
-    // Each unit once in the run.
-    EXPECT_EQ((*cup.translated), (std::map<Key, int>{{"T", 1}, {"loss", 1}, {"room", 1}, {"tau", 1}}));
+    // Each unit once in the run, and nothing of the run kept after it.
+    EXPECT_EQ(cup.Translated(), (std::map<Key, int>{{"T", 1}, {"loss", 1}, {"room", 1}, {"tau", 1}}));
+    EXPECT_TRUE(watch->expired());
 }
 
 TEST(EndToEndTest, RandomValuesAreDrawnAnewInEveryRunOfASeries) {
@@ -207,7 +219,7 @@ TEST(EndToEndTest, RandomValuesAreDrawnAnewInEveryRunOfASeries) {
         xs.insert(x);
     }
     EXPECT_EQ(xs.size(), 3u);
-    EXPECT_EQ((*m.translated), (std::map<Key, int>{{"x", 3}, {"y", 3}, {"z", 3}}));
+    EXPECT_EQ(m.Translated(), (std::map<Key, int>{{"x", 3}, {"y", 3}, {"z", 3}}));
 }
 
 // The single-server queue of the block tests: exponential arrivals of mean

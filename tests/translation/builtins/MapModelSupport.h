@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -45,13 +46,25 @@ struct Model {
     std::map<Key, Translate> units;
     std::map<Key, std::vector<Key>> influence;
     std::map<Key, Key> init;
-    std::shared_ptr<std::map<Key, int>> translated = std::make_shared<std::map<Key, int>>();
+    // Counted under a lock: the runs of an experiment translate in parallel.
+    struct Counts {
+        std::mutex mutex;
+        std::map<Key, int> byKey;
+    };
+    std::shared_ptr<Counts> translated = std::make_shared<Counts>();
 
     void Add(const Key& k, Translate f) {
         units[k] = [counts = translated, k, f = std::move(f)](const Map& m, const Z::Run& r) {
-            ++(*counts)[k];
+            {
+                std::lock_guard lock(counts->mutex);
+                ++counts->byKey[k];
+            }
             return f(m, r);
         };
+    }
+    std::map<Key, int> Translated() const {
+        std::lock_guard lock(translated->mutex);
+        return translated->byKey;
     }
     T::SimulationOf<T::TranslatorModule::Translations<Key>> Translator(std::vector<Key> order) const {
         auto fs = std::make_shared<const std::map<Key, Translate>>(units);

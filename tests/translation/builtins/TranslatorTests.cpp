@@ -44,7 +44,7 @@ TEST_F(TranslatorTest, EveryUnitIsTranslatedOnceAndRecordedOnceWithAbsentOnesInc
     EXPECT_EQ(IntConst(result.at("a")), 1);
     EXPECT_EQ(result.at("b"), result.at("a"));
     EXPECT_TRUE(result.at("none").IsNoneTranslation());
-    EXPECT_EQ((*m.translated), (std::map<Key, int>{{"a", 1}, {"b", 1}, {"none", 1}}));
+    EXPECT_EQ(m.Translated(), (std::map<Key, int>{{"a", 1}, {"b", 1}, {"none", 1}}));
 }
 
 TEST_F(TranslatorTest, AnUnknownKeyIsNotInTheDictionary) {
@@ -104,7 +104,7 @@ TEST_F(TranslatorTest, AnEntryReadOutsideItsRunIsRefused) {
         [u = m.units](const Key& k) -> T::ITranslatorPtr<Key> { return std::make_shared<FnTranslator>(u.at(k)); },
         [](const Key&) { return std::vector<Key>{}; }, [](const Key&) { return std::optional<Key>{}; },
         [](const Key&) { return std::optional<Key>{}; }});
-    const Map map = Map::ForRun(fs, std::make_shared<const std::vector<Key>>(std::vector<Key>{"a"}), nullptr);
+    const Map map = Map::ForRun(fs, std::make_shared<const std::vector<Key>>(std::vector<Key>{"a"}), run);
     EXPECT_EQ(IntConst(map.Item("a")(run)), 1);
     const Z::Run other = Z::Detail::NewSeriesRun(1, 0, TestSpecs());
     EXPECT_THROW(map.Item("a")(other), Corvanta::Base::InvalidOperationException);
@@ -206,7 +206,7 @@ TEST_F(TranslatorTest, SubstituteSharesTheEntriesOfKeysThatAreNotAffected) {
         [in = m.init](const Key& k) { return in.contains(k) ? std::optional<Key>(in.at(k)) : std::nullopt; },
         [](const Key&) { return std::optional<Key>{}; }});
     const Map map = Map::ForRun(
-        functions, std::make_shared<const std::vector<Key>>(std::vector<Key>{"k", "u", "v", "k0"}), &run);
+        functions, std::make_shared<const std::vector<Key>>(std::vector<Key>{"k", "u", "v", "k0"}), run);
     const Map derived = map.Substitute("k", T::SimulationOf<Option>::From(T::TranslationOptionModule::FromInt(7)));
     EXPECT_EQ(derived.Item("v"), map.Item("v"));
     EXPECT_FALSE(derived.Item("u") == map.Item("u"));
