@@ -95,13 +95,15 @@ private:
             return static_cast<std::size_t>(it - times.begin()) - 1;
         }
 
-        const T& Read(double t) const {
+        // By value: the reads hand the value on by value anyway, and a
+        // reference into std::vector<bool> would dangle.
+        T Read(double t) const {
             const std::size_t n = times.size() - 1;
             if (t >= times[n]) return values[n];
             return values[Find(t)];
         }
 
-        const T& MemoRead(double t) {
+        T MemoRead(double t) {
             const std::size_t n = times.size() - 1;
             if (t > times[n]) {
                 const T x = values[n];
