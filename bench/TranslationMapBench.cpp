@@ -70,7 +70,8 @@ public:
         // The stock: its derivative is translated at its first use.
         return T::SimulationOf<Option>([map, key](const Zelmora::Run&) {
             const T::SimulationOf<Option> in =
-                key == 0 ? T::SimulationOf<Option>::From(TO::FromDouble(Inflow)) : map.Item(key - 1);
+                key == 0 ? T::SimulationOf<Option>::From(TO::FromDouble(Inflow))
+                         : map.Item(key - 1);
             const T::SimulationOf<Option> out = map.Item(key + 1);
             const T::SimulationOf<Option> derivative([in, out](const Zelmora::Run& r) {
                 const Option a = in(r);
@@ -89,15 +90,19 @@ T::SimulationOf<T::TranslatorModule::Translations<Key>> ChainTranslator(std::int
     std::vector<Key> units;
     for (Key i = 0; i < 2 * n; ++i) units.push_back(i);
     return T::TranslatorModule::Translate<Key>(
-        std::move(units), [](const Key& k) -> T::ITranslatorPtr<Key> { return std::make_shared<StockTranslator>(k); },
+        std::move(units),
+        [](const Key& k) -> T::ITranslatorPtr<Key> { return std::make_shared<StockTranslator>(k); },
         [n](const Key& k) {
             // A stock influences its flow, a flow the next stock.
             std::vector<Key> keys;
-            if (k % 2 == 0) keys.push_back(k + 1);
-            else if (k + 1 < 2 * n) keys.push_back(k + 1);
+            if (k % 2 == 0)
+                keys.push_back(k + 1);
+            else if (k + 1 < 2 * n)
+                keys.push_back(k + 1);
             return keys;
         },
-        [](const Key&) { return std::optional<Key>{}; }, [](const Key&) { return std::optional<Key>{}; });
+        [](const Key&) { return std::optional<Key>{}; },
+        [](const Key&) { return std::optional<Key>{}; });
 }
 
 std::vector<Dynamics<double>> Stocks(const T::TranslatorModule::Translations<Key>& result) {
@@ -116,7 +121,8 @@ std::vector<Dynamics<double>> KernelStocks(std::vector<Dynamics<double>>& stocks
     for (std::size_t i = 0; i < stocks.size(); ++i) {
         const Dynamics<double> self = ref(i);
         const Dynamics<double> in = i == 0 ? inflow : k * ref(i - 1);
-        stocks[i] = Zelmora::SD::Integ([in, k, self] { return in - k * self; }, Dynamics<double>::From(0.0));
+        stocks[i] = Zelmora::SD::Integ([in, k, self] { return in - k * self; },
+                                       Dynamics<double>::From(0.0));
     }
     return stocks;
 }
@@ -191,7 +197,8 @@ void BM_RunMap(benchmark::State& state) {
     std::vector<double> last;
     for (auto _ : state) last = RunModel(n, true, true);
     SetSteps(state, n);
-    if (last != PlainChain(n)) state.SkipWithError("the translated chain and the plain loop disagree");
+    if (last != PlainChain(n))
+        state.SkipWithError("the translated chain and the plain loop disagree");
 }
 
 void BM_RunKernelChain(benchmark::State& state) {
@@ -199,7 +206,8 @@ void BM_RunKernelChain(benchmark::State& state) {
     std::vector<double> last;
     for (auto _ : state) last = RunModel(n, false, true);
     SetSteps(state, n);
-    if (last != PlainChain(n)) state.SkipWithError("the kernel's chain and the plain loop disagree");
+    if (last != PlainChain(n))
+        state.SkipWithError("the kernel's chain and the plain loop disagree");
 }
 
 void BM_RunPlainLoop(benchmark::State& state) {
@@ -231,13 +239,16 @@ public:
             const double runMap = Rate(rates, "BM_RunMap");
             const double runKernel = Rate(rates, "BM_RunKernelChain");
             const double plain = Rate(rates, "BM_RunPlainLoop");
-            std::printf("N=%s: translation %.3g ns/name, kernel chain made in %.3g ns/name; "
-                        "the translation takes %.2f times as long\n",
-                        args.c_str(), 1e9 / translate, 1e9 / build, build / translate);
-            std::printf("N=%s: run %.3g ns/stock-step translated, %.3g kernel, %.3g plain loop; "
-                        "the translated run takes %.3f times as long as the kernel's, %.3f times the plain loop's\n",
-                        args.c_str(), 1e9 / runMap, 1e9 / runKernel, 1e9 / plain, runKernel / runMap,
-                        plain / runMap);
+            std::printf(
+                "N=%s: translation %.3g ns/name, kernel chain made in %.3g ns/name; "
+                "the translation takes %.2f times as long\n",
+                args.c_str(), 1e9 / translate, 1e9 / build, build / translate);
+            std::printf(
+                "N=%s: run %.3g ns/stock-step translated, %.3g kernel, %.3g plain loop; "
+                "the translated run takes %.3f times as long as the kernel's, %.3f times the plain "
+                "loop's\n",
+                args.c_str(), 1e9 / runMap, 1e9 / runKernel, 1e9 / plain, runKernel / runMap,
+                plain / runMap);
         }
     }
 };

@@ -11,8 +11,9 @@
 namespace Corvanta::Lang::Translations::Detail {
 
 void ThrowTranslationCycle(const std::string& keyText) {
-    throw TranslationException("The translation of '" + keyText +
-                               "' demands its own value while it is being translated (a cyclic definition).");
+    throw TranslationException(
+        "The translation of '" + keyText +
+        "' demands its own value while it is being translated (a cyclic definition).");
 }
 
 void ThrowTranslationEntryReleased() {
@@ -30,8 +31,12 @@ TranslationOption ArrayOf(std::int32_t low, const std::vector<TranslationOption>
     return TranslationOptionModule::Arr(low, elements);
 }
 
-TranslationOption IndexOption(std::int32_t index) { return TranslationOptionModule::FromInt(index); }
+TranslationOption IndexOption(std::int32_t index) {
+    return TranslationOptionModule::FromInt(index);
+}
 
-TranslationOption InitOf(const TranslationOption& o) { return TranslationOptionModule::Init(o); }
+TranslationOption InitOf(const TranslationOption& o) {
+    return TranslationOptionModule::Init(o);
+}
 
 }  // namespace Corvanta::Lang::Translations::Detail

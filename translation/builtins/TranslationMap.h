@@ -49,7 +49,8 @@ template <class Key, class Less = std::less<Key>>
 class ITranslator {
 public:
     virtual ~ITranslator() = default;
-    virtual SimulationOf<TranslationOption> GetTranslation(const TranslationMap<Key, Less>& map) const = 0;
+    virtual SimulationOf<TranslationOption> GetTranslation(
+        const TranslationMap<Key, Less>& map) const = 0;
 };
 template <class Key, class Less = std::less<Key>>
 using ITranslatorPtr = std::shared_ptr<const ITranslator<Key, Less>>;
@@ -115,7 +116,8 @@ class TranslationMapState;
 // One memoised entry: translated at its first run, in the map it belongs
 // to, and bound to that run.
 template <class Key, class Less>
-class TranslationEntryFn final : public Simulation::Zelmora::ComputationFn<TranslationOption, Simulation::Zelmora::Run> {
+class TranslationEntryFn final
+    : public Simulation::Zelmora::ComputationFn<TranslationOption, Simulation::Zelmora::Run> {
 public:
     TranslationEntryFn(Key key, std::shared_ptr<const TranslationMapState<Key, Less>> map)
         : key_(std::move(key)), map_(std::move(map)) {}
@@ -184,26 +186,29 @@ private:
 // The state of one map: the keys it binds itself, over the map it derives
 // from (whose entries it shares).  Its dictionary is made at first use.
 template <class Key, class Less>
-class TranslationMapState final : public Simulation::Zelmora::IRunReleasable,
-                                  public std::enable_shared_from_this<TranslationMapState<Key, Less>> {
+class TranslationMapState final
+    : public Simulation::Zelmora::IRunReleasable,
+      public std::enable_shared_from_this<TranslationMapState<Key, Less>> {
 public:
     using FunctionSet = TranslationFunctions<Key, Less>;
     using Dictionary = std::map<Key, SimulationOf<TranslationOption>, Less>;
     using Entry = TranslationEntryFn<Key, Less>;
 
     // The map of a run over the units.
-    static std::shared_ptr<TranslationMapState> NewRoot(std::shared_ptr<const FunctionSet> f,
-                                                        std::shared_ptr<const std::vector<Key>> units,
-                                                        const Simulation::Zelmora::Run* run) {
-        auto s = std::shared_ptr<TranslationMapState>(new TranslationMapState(std::move(f), nullptr, run));
+    static std::shared_ptr<TranslationMapState> NewRoot(
+        std::shared_ptr<const FunctionSet> f, std::shared_ptr<const std::vector<Key>> units,
+        const Simulation::Zelmora::Run* run) {
+        auto s = std::shared_ptr<TranslationMapState>(
+            new TranslationMapState(std::move(f), nullptr, run));
         s->units_ = std::move(units);
         s->Register();
         return s;
     }
 
     // The map derived from base with key bound to v.
-    static std::shared_ptr<TranslationMapState> NewDerived(std::shared_ptr<const TranslationMapState> base,
-                                                           Key key, SimulationOf<TranslationOption> v) {
+    static std::shared_ptr<TranslationMapState> NewDerived(
+        std::shared_ptr<const TranslationMapState> base, Key key,
+        SimulationOf<TranslationOption> v) {
         auto s = std::shared_ptr<TranslationMapState>(
             new TranslationMapState(base->functions_, base, base->run_));
         s->substituted_.emplace(std::move(key), std::move(v));
@@ -237,11 +242,14 @@ public:
 
 private:
     TranslationMapState(std::shared_ptr<const TranslationFunctions<Key, Less>> f,
-                        std::shared_ptr<const TranslationMapState> base, const Simulation::Zelmora::Run* run)
+                        std::shared_ptr<const TranslationMapState> base,
+                        const Simulation::Zelmora::Run* run)
         : functions_(std::move(f)), base_(std::move(base)), run_(run) {}
 
     void Register() {
-        if (run_) run_->ReleaseWithRun(std::weak_ptr<Simulation::Zelmora::IRunReleasable>(this->shared_from_this()));
+        if (run_)
+            run_->ReleaseWithRun(
+                std::weak_ptr<Simulation::Zelmora::IRunReleasable>(this->shared_from_this()));
     }
 
     const Dictionary& Own() const {
@@ -253,8 +261,8 @@ private:
         auto e = std::make_shared<Entry>(k, this->shared_from_this());
         entries_.push_back(e);
         own_.insert_or_assign(k, SimulationOf<TranslationOption>(
-                                   std::shared_ptr<const Simulation::Zelmora::ComputationFn<
-                                       TranslationOption, Simulation::Zelmora::Run>>(e)));
+                                     std::shared_ptr<const Simulation::Zelmora::ComputationFn<
+                                         TranslationOption, Simulation::Zelmora::Run>>(e)));
     }
 
     void Fill() const {
@@ -270,10 +278,11 @@ private:
             if (!Less()(a, k) && !Less()(k, a)) {
                 own_.insert_or_assign(a, substituted_->second);
             } else if (initKey && !Less()(a, *initKey) && !Less()(*initKey, a)) {
-                own_.insert_or_assign(a, SimulationOf<TranslationOption>(
-                                             [v = substituted_->second](const Simulation::Zelmora::Run& r) {
-                                                 return InitOf(v(r));
-                                             }));
+                own_.insert_or_assign(
+                    a, SimulationOf<TranslationOption>(
+                           [v = substituted_->second](const Simulation::Zelmora::Run& r) {
+                               return InitOf(v(r));
+                           }));
             } else {
                 Add(a);
             }
@@ -322,7 +331,8 @@ public:
     // The map of one run over the units (each key once); it registers with
     // the run, which releases it when it goes.
     static TranslationMap ForRun(std::shared_ptr<const TranslationFunctions<Key, Less>> functions,
-                                 std::shared_ptr<const std::vector<Key>> units, const Simulation::Zelmora::Run& run) {
+                                 std::shared_ptr<const std::vector<Key>> units,
+                                 const Simulation::Zelmora::Run& run) {
         return TranslationMap(State::NewRoot(std::move(functions), std::move(units), &run));
     }
 
@@ -347,16 +357,20 @@ public:
     // range keys are bound to its indices.
     SimulationOf<TranslationOption> Arr(Key elem, std::vector<Key> ranges) const {
         return SimulationOf<TranslationOption>(
-            [s = s_, elem = std::move(elem), ranges = std::move(ranges)](const Simulation::Zelmora::Run& r) {
+            [s = s_, elem = std::move(elem),
+             ranges = std::move(ranges)](const Simulation::Zelmora::Run& r) {
                 return ArrIn(TranslationMap(s), elem, ranges, 0, r);
             });
     }
 
-    friend bool operator==(const TranslationMap& a, const TranslationMap& b) noexcept { return a.s_ == b.s_; }
+    friend bool operator==(const TranslationMap& a, const TranslationMap& b) noexcept {
+        return a.s_ == b.s_;
+    }
 
 private:
-    static TranslationOption ArrIn(const TranslationMap& m, const Key& elem, const std::vector<Key>& ranges,
-                                   std::size_t at, const Simulation::Zelmora::Run& r) {
+    static TranslationOption ArrIn(const TranslationMap& m, const Key& elem,
+                                   const std::vector<Key>& ranges, std::size_t at,
+                                   const Simulation::Zelmora::Run& r) {
         if (at == ranges.size()) return m.Item(elem)(r);
         const Key& q = ranges[at];
         const TranslationOption o = m.Item(q)(r);
@@ -365,8 +379,8 @@ private:
         std::vector<TranslationOption> elements;
         for (std::int64_t i = 0; i < count; ++i) {
             const auto index = static_cast<std::int32_t>(std::int64_t{low} + i);
-            const TranslationMap derived = m.Substitute(
-                q, SimulationOf<TranslationOption>::From(Detail::IndexOption(index)));
+            const TranslationMap derived =
+                m.Substitute(q, SimulationOf<TranslationOption>::From(Detail::IndexOption(index)));
             elements.push_back(ArrIn(derived, elem, ranges, at + 1, r));
         }
         return Detail::ArrayOf(low, elements);

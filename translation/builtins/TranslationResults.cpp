@@ -19,7 +19,8 @@ namespace Z = Simulation::Zelmora;
 
 // The items of a value of one type, as dynamics at the current time point.
 template <class T>
-R::ResultSource ValueSource(const std::string& name, const TranslationComp& c, const R::ResultId& id) {
+R::ResultSource ValueSource(const std::string& name, const TranslationComp& c,
+                            const R::ResultId& id) {
     return TranslationCompModule::resultSource<T>(
         name, c, id, [](const std::string& n, const DynamicsOf<T>& d, const R::ResultId& rid) {
             return R::ResultSourceExtensions::From(n, d, rid);
@@ -61,7 +62,8 @@ R::ResultSource ResultSource(const std::string& name, const Translation& t, cons
 
 namespace TranslationOptionModule {
 
-R::ResultSource ResultSource(const std::string& name, const TranslationOption& o, const R::ResultId& id) {
+R::ResultSource ResultSource(const std::string& name, const TranslationOption& o,
+                             const R::ResultId& id) {
     if (!o.IsSomeTranslation()) return R::ResultSourceModule::Empty(name, id);
     return TranslationModule::ResultSource(name, o.Item(), id);
 }

@@ -20,21 +20,23 @@ namespace Corvanta::Lang::Translations {
 
 namespace TranslationModule {
 
-Simulation::Zelmora::Results::ResultSource ResultSource(const std::string& name, const Translation& t,
-                                                        const Simulation::Zelmora::Results::ResultId& id);
+Simulation::Zelmora::Results::ResultSource ResultSource(
+    const std::string& name, const Translation& t,
+    const Simulation::Zelmora::Results::ResultId& id);
 
 }  // namespace TranslationModule
 
 namespace TranslationOptionModule {
 
-Simulation::Zelmora::Results::ResultSource ResultSource(const std::string& name, const TranslationOption& o,
-                                                        const Simulation::Zelmora::Results::ResultId& id);
+Simulation::Zelmora::Results::ResultSource ResultSource(
+    const std::string& name, const TranslationOption& o,
+    const Simulation::Zelmora::Results::ResultId& id);
 
 // The result set of a run's translations, in ascending key order; for every
 // key its name is asked before its description.
 template <class Key, class Less, class Name, class Id>
-Simulation::Zelmora::Results::ResultSetPtr Results(const std::map<Key, TranslationOption, Less>& translations,
-                                                   Name&& name, Id&& id) {
+Simulation::Zelmora::Results::ResultSetPtr Results(
+    const std::map<Key, TranslationOption, Less>& translations, Name&& name, Id&& id) {
     std::vector<Simulation::Zelmora::Results::ResultSource> sources;
     sources.reserve(translations.size());
     for (const auto& [key, option] : translations) {

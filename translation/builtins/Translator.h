@@ -32,24 +32,27 @@ using Translations = std::map<Key, TranslationOption, Less>;
 // out of the run.
 template <class Key, class Less = std::less<Key>>
 SimulationOf<Translations<Key, Less>> Translate(
-    std::vector<Key> units, std::type_identity_t<std::function<ITranslatorPtr<Key, Less>(const Key&)>> tr,
+    std::vector<Key> units,
+    std::type_identity_t<std::function<ITranslatorPtr<Key, Less>(const Key&)>> tr,
     std::type_identity_t<std::function<std::vector<Key>(const Key&)>> influence,
     std::type_identity_t<std::function<std::optional<Key>(const Key&)>> init,
     std::type_identity_t<std::function<std::optional<Key>(const Key&)>> parent) {
-    auto functions = std::make_shared<const TranslationFunctions<Key, Less>>(
-        TranslationFunctions<Key, Less>{std::move(tr), std::move(influence), std::move(init), std::move(parent)});
+    auto functions =
+        std::make_shared<const TranslationFunctions<Key, Less>>(TranslationFunctions<Key, Less>{
+            std::move(tr), std::move(influence), std::move(init), std::move(parent)});
     auto keys = std::make_shared<const std::vector<Key>>(std::move(units));
-    return SimulationOf<Translations<Key, Less>>(
-        [functions = std::move(functions), keys = std::move(keys)](const Simulation::Zelmora::Run& r) {
-            const TranslationMap<Key, Less> map = TranslationMap<Key, Less>::ForRun(functions, keys, r);
-            Translations<Key, Less> result;
-            for (const Key& k : *keys) {
-                TranslationOption o = map.Item(k)(r);
-                Detail::PerformDoAction(o, r);
-                result.insert_or_assign(k, std::move(o));
-            }
-            return result;
-        });
+    return SimulationOf<Translations<Key, Less>>([functions = std::move(functions),
+                                                  keys = std::move(keys)](
+                                                     const Simulation::Zelmora::Run& r) {
+        const TranslationMap<Key, Less> map = TranslationMap<Key, Less>::ForRun(functions, keys, r);
+        Translations<Key, Less> result;
+        for (const Key& k : *keys) {
+            TranslationOption o = map.Item(k)(r);
+            Detail::PerformDoAction(o, r);
+            result.insert_or_assign(k, std::move(o));
+        }
+        return result;
+    });
 }
 
 }  // namespace TranslatorModule

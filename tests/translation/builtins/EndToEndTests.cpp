@@ -19,9 +19,9 @@
 #include "simulation/Simulation.Zelmora.Results/ResultId.h"
 #include "simulation/Simulation.Zelmora.Results/ResultSet.h"
 #include "simulation/Simulation.Zelmora.Results/ResultSourceExtensions.h"
+#include "simulation/Simulation.Zelmora/EventiveModule.h"
 #include "simulation/Simulation.Zelmora/RandomValues.h"
 #include "simulation/Simulation.Zelmora/SD.h"
-#include "simulation/Simulation.Zelmora/EventiveModule.h"
 #include "tests/translation/builtins/MapModelSupport.h"
 #include "tests/translation/builtins/ProcessTestSupport.h"
 #include "translation/builtins/ActionBuiltins.h"
@@ -98,7 +98,9 @@ std::vector<std::string> Tables(E::ExperimentModel model, Z::Specs specs, std::i
     experiment->SetSpecs(specs);
     experiment->SetRunCount(runs);
     experiment->SetTransform(std::move(transform));
-    E::ExperimentIterationModule::IterateRenderingAsync(experiment, std::move(model), {provider}).Start().get();
+    E::ExperimentIterationModule::IterateRenderingAsync(experiment, std::move(model), {provider})
+        .Start()
+        .get();
     return panel->Tables();
 }
 
@@ -124,11 +126,13 @@ Model Teacup(std::shared_ptr<std::weak_ptr<int>> watch) {
         auto sentinel = std::make_shared<int>(0);
         *watch = sentinel;
         const T::SimulationOf<Option> stock = map.Item("T");
-        const Option t = Some(T::Translation::NewDoubleTranslation(T::TranslationComp::OfItem<T::CompKind::Dynamics, double>(
-            T::DynamicsOf<double>([stock, sentinel](const Z::Point& p) {
-                const Option o = stock(*p.Run);
-                return o.Item().Comp().Value().ItemAs<T::DynamicsOf<double>>()(p) + double(*sentinel);
-            }))));
+        const Option t = Some(T::Translation::NewDoubleTranslation(
+            T::TranslationComp::OfItem<T::CompKind::Dynamics, double>(
+                T::DynamicsOf<double>([stock, sentinel](const Z::Point& p) {
+                    const Option o = stock(*p.Run);
+                    return o.Item().Comp().Value().ItemAs<T::DynamicsOf<double>>()(p) +
+                           double(*sentinel);
+                }))));
         const Option room = map.Item("room")(r);
         const Option tau = map.Item("tau")(r);
         return TO::Div(TO::Sub(t, room), tau);
@@ -154,8 +158,9 @@ E::ExperimentModel KernelTeacup() {
             const double t = tRef(p);
             return (t - room(p)) / tau(p);
         });
-        *holder = Z::SD::Integ([loss] { return Z::Dynamics<double>([loss](const Z::Point& p) { return -loss(p); }); },
-                               Z::Dynamics<double>::From(180));
+        *holder = Z::SD::Integ(
+            [loss] { return Z::Dynamics<double>([loss](const Z::Point& p) { return -loss(p); }); },
+            Z::Dynamics<double>::From(180));
         const Z::Dynamics<double> t([holder](const Z::Point& p) { return (*holder)(p); });
         const auto id = R::ResultId::NewCustomResultId(std::nullopt);
         return R::ResultSetModule::Create({R::ResultSourceExtensions::From("T", t, id),
@@ -168,7 +173,8 @@ E::ExperimentModel KernelTeacup() {
 TEST(EndToEndTest, AStockAndFlowMapGivesTheValuesOfTheSameModelBuiltFromTheKernel) {
     auto watch = std::make_shared<std::weak_ptr<int>>();
     const Model cup = Teacup(watch);
-    const auto translated = Tables(FromMap(cup, {"T", "loss", "room", "tau"}), RungeKuttaSpecs(), 1);
+    const auto translated =
+        Tables(FromMap(cup, {"T", "loss", "room", "tau"}), RungeKuttaSpecs(), 1);
     const auto direct = Tables(KernelTeacup(), RungeKuttaSpecs(), 1);
     ASSERT_EQ(translated.size(), 1u);
     ASSERT_EQ(direct.size(), 1u);
@@ -178,7 +184,8 @@ TEST(EndToEndTest, AStockAndFlowMapGivesTheValuesOfTheSameModelBuiltFromTheKerne
     EXPECT_EQ(lines[1], "0,180,11,70,10");
     EXPECT_EQ(translated[0], direct[0]);
     // Each unit once in the run, and nothing of the run kept after it.
-    EXPECT_EQ(cup.Translated(), (std::map<Key, int>{{"T", 1}, {"loss", 1}, {"room", 1}, {"tau", 1}}));
+    EXPECT_EQ(cup.Translated(),
+              (std::map<Key, int>{{"T", 1}, {"loss", 1}, {"room", 1}, {"tau", 1}}));
     EXPECT_TRUE(watch->expired());
 }
 
@@ -186,8 +193,12 @@ TEST(EndToEndTest, RandomValuesAreDrawnAnewInEveryRunOfASeries) {
     Model m;
     // x once per run, y once per integration step, z their sum.
     // The draws are made by the translation, anew in every run.
-    m.Add("x", [](const Map&, const Z::Run&) { return TO::RandomParam(TO::FromDouble(0), TO::FromDouble(1)); });
-    m.Add("y", [](const Map&, const Z::Run&) { return TO::Random(TO::FromDouble(0), TO::FromDouble(1)); });
+    m.Add("x", [](const Map&, const Z::Run&) {
+        return TO::RandomParam(TO::FromDouble(0), TO::FromDouble(1));
+    });
+    m.Add("y", [](const Map&, const Z::Run&) {
+        return TO::Random(TO::FromDouble(0), TO::FromDouble(1));
+    });
     m.Add("z", [](const Map& map, const Z::Run& r) {
         const Option x = map.Item("x")(r);
         const Option y = map.Item("y")(r);
@@ -242,15 +253,17 @@ Model SingleServer(std::shared_ptr<T::QueuePtr> queueOut) {
         const Option one = TO::FromInt(1);
         return TO::ComposeBlock(
             TO::QueueBlock(queue, one),
-            TO::ComposeBlock(TO::SeizeBlock(server),
-                             TO::ComposeBlock(TO::DepartBlock(queue, one),
-                                              TO::ComposeBlock(TO::AdvanceBlock(service),
-                                                               TO::ComposeBlock(TO::ReleaseBlock(server),
-                                                                                TO::TerminateBlock())))));
+            TO::ComposeBlock(
+                TO::SeizeBlock(server),
+                TO::ComposeBlock(TO::DepartBlock(queue, one),
+                                 TO::ComposeBlock(TO::AdvanceBlock(service),
+                                                  TO::ComposeBlock(TO::ReleaseBlock(server),
+                                                                   TO::TerminateBlock())))));
     });
     m.Add("arrivals", [](const Map& map, const Z::Run& r) {
         const Option route = map.Item("route")(r);
-        const Option generator = TO::GeneratorBlockByStream(TO::ExponentialStream(TO::FromDouble(1.0)));
+        const Option generator =
+            TO::GeneratorBlockByStream(TO::ExponentialStream(TO::FromDouble(1.0)));
         return TO::DoAction(TO::MemoAction(TO::RunGeneratorBlock(generator, route)));
     });
     return m;
@@ -268,16 +281,19 @@ E::ExperimentModel LibraryModel(std::shared_ptr<B::QueuePtr> queueOut) {
         const Z::Parameter<double> service = Z::ParameterModule::RandomExponential(0.5);
         auto advance = B::BlockModule::ArrC<D>([service](const D& t) {
             return Z::ProcWorkflow::proc.Bind(Z::Proc<double>::From(service), [t](double dt) {
-                return Z::ProcWorkflow::proc.Bind(Z::ProcModule::Hold(dt),
-                                                  [t](Z::Unit) { return Z::ProcWorkflow::proc.Return(t); });
+                return Z::ProcWorkflow::proc.Bind(Z::ProcModule::Hold(dt), [t](Z::Unit) {
+                    return Z::ProcWorkflow::proc.Return(t);
+                });
             });
         });
         auto route = B::Blocks::Queue<double>(1, q) >> B::Blocks::Seize<double>(f) >>
                      B::Blocks::Depart<double>(1, q) >> advance >> B::Blocks::Release<double>(f) >>
                      B::BlockModule::Terminate<D>();
         Z::ProcModule::Run(B::GeneratorBlockModule::Run(
-            route, B::GeneratorBlockModule::ByStream0(Z::StreamModule::RandomExponential(1.0))))(start);
-        return R::ResultSetModule::Create({R::ResultSourceExtensions::From("queue", q, R::ResultId::NewCustomResultId(std::nullopt))});
+            route, B::GeneratorBlockModule::ByStream0(Z::StreamModule::RandomExponential(1.0))))(
+            start);
+        return R::ResultSetModule::Create({R::ResultSourceExtensions::From(
+            "queue", q, R::ResultId::NewCustomResultId(std::nullopt))});
     });
 }
 
@@ -291,8 +307,9 @@ TEST(EndToEndTest, ASingleServerMapGivesTheMeanWaitOfTheLibraryBlocks) {
     auto queue = std::make_shared<T::QueuePtr>();
     // Only the queue is shown: a table that read the random service time at
     // its time points would draw from the run's generator.
-    const auto tables = Tables(FromMap(SingleServer(queue), {"queue", "server", "service", "route", "arrivals"}),
-                               specs, 1, R::ResultTransformModule::FindByName("queue"));
+    const auto tables =
+        Tables(FromMap(SingleServer(queue), {"queue", "server", "service", "route", "arrivals"}),
+               specs, 1, R::ResultTransformModule::FindByName("queue"));
     ASSERT_EQ(tables.size(), 1u);
     ASSERT_TRUE(*queue);
     EXPECT_GT((*queue)->WaitTime().Count(), 1500);

@@ -66,11 +66,14 @@ struct Model {
         std::lock_guard lock(translated->mutex);
         return translated->byKey;
     }
-    T::SimulationOf<T::TranslatorModule::Translations<Key>> Translator(std::vector<Key> order) const {
+    T::SimulationOf<T::TranslatorModule::Translations<Key>> Translator(
+        std::vector<Key> order) const {
         auto fs = std::make_shared<const std::map<Key, Translate>>(units);
         return T::TranslatorModule::Translate<Key>(
             std::move(order),
-            [fs](const Key& k) -> T::ITranslatorPtr<Key> { return std::make_shared<FnTranslator>(fs->at(k)); },
+            [fs](const Key& k) -> T::ITranslatorPtr<Key> {
+                return std::make_shared<FnTranslator>(fs->at(k));
+            },
             [inf = influence](const Key& k) {
                 auto it = inf.find(k);
                 return it == inf.end() ? std::vector<Key>{} : it->second;

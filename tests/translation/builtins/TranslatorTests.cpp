@@ -30,7 +30,9 @@ namespace {
 namespace R = Simulation::Zelmora::Results;
 using namespace MapModels;
 
-std::int32_t IntConst(const Option& o) { return o.Item().Comp().Value().ItemAs<std::int32_t>(); }
+std::int32_t IntConst(const Option& o) {
+    return o.Item().Comp().Value().ItemAs<std::int32_t>();
+}
 
 class TranslatorTest : public CompFixture {};
 
@@ -64,10 +66,11 @@ TEST_F(TranslatorTest, ADoActionRunsOncePerRunAndADefinitionRunsNothing) {
     auto performed = std::make_shared<int>(0);
     auto defined = std::make_shared<int>(0);
     auto action = [](std::shared_ptr<int> counter) {
-        return T::TranslationValue::NewTranslationItem(T::Item::Of(T::SimulationOf<Z::Unit>([counter](const Z::Run&) {
-            ++*counter;
-            return Z::Unit{};
-        })));
+        return T::TranslationValue::NewTranslationItem(
+            T::Item::Of(T::SimulationOf<Z::Unit>([counter](const Z::Run&) {
+                ++*counter;
+                return Z::Unit{};
+            })));
     };
     Model m;
     m.Add("do", Constant(Some(T::Translation::NewActionTranslation(
@@ -92,7 +95,8 @@ TEST_F(TranslatorTest, ACyclicDefinitionIsATranslationErrorNamingTheKey) {
         FAIL();
     } catch (const T::TranslationException& e) {
         EXPECT_STREQ(e.what(),
-                     "The translation of 'x' demands its own value while it is being translated (a cyclic definition).");
+                     "The translation of 'x' demands its own value while it is being translated (a "
+                     "cyclic definition).");
     }
 }
 
@@ -100,11 +104,15 @@ TEST_F(TranslatorTest, AnEntryReadOutsideItsRunIsRefused) {
     Model m;
     m.Add("a", Constant(T::TranslationOptionModule::FromInt(1)));
     T::SimulationOf<Option> entry;
-    auto fs = std::make_shared<const T::TranslationFunctions<Key>>(T::TranslationFunctions<Key>{
-        [u = m.units](const Key& k) -> T::ITranslatorPtr<Key> { return std::make_shared<FnTranslator>(u.at(k)); },
-        [](const Key&) { return std::vector<Key>{}; }, [](const Key&) { return std::optional<Key>{}; },
-        [](const Key&) { return std::optional<Key>{}; }});
-    const Map map = Map::ForRun(fs, std::make_shared<const std::vector<Key>>(std::vector<Key>{"a"}), run);
+    auto fs = std::make_shared<const T::TranslationFunctions<Key>>(
+        T::TranslationFunctions<Key>{[u = m.units](const Key& k) -> T::ITranslatorPtr<Key> {
+                                         return std::make_shared<FnTranslator>(u.at(k));
+                                     },
+                                     [](const Key&) { return std::vector<Key>{}; },
+                                     [](const Key&) { return std::optional<Key>{}; },
+                                     [](const Key&) { return std::optional<Key>{}; }});
+    const Map map =
+        Map::ForRun(fs, std::make_shared<const std::vector<Key>>(std::vector<Key>{"a"}), run);
     EXPECT_EQ(IntConst(map.Item("a")(run)), 1);
     const Z::Run other = Z::Detail::NewSeriesRun(1, 0, TestSpecs());
     EXPECT_THROW(map.Item("a")(other), Corvanta::Base::InvalidOperationException);
@@ -129,14 +137,16 @@ protected:
         m.Add("y", [](const Map& map, const Z::Run& r) {
             const Option i = map.Item("i")(r);
             const Option j = map.Item("j")(r);
-            if (!i.IsSomeTranslation() || !j.IsSomeTranslation()) return T::TranslationOptionModule::None();
+            if (!i.IsSomeTranslation() || !j.IsSomeTranslation())
+                return T::TranslationOptionModule::None();
             return T::TranslationOptionModule::FromInt(10 * IntConst(i) + IntConst(j));
         });
         m.influence = {{"i", {"x", "y"}}, {"j", {"y"}}};
         return m;
     }
     Option ArrOf(Model m, Key elem, std::vector<Key> ranges) const {
-        m.Add("arr", [elem, ranges](const Map& map, const Z::Run& r) { return map.Arr(elem, ranges)(r); });
+        m.Add("arr",
+              [elem, ranges](const Map& map, const Z::Run& r) { return map.Arr(elem, ranges)(r); });
         return m.Translator({"arr", "i", "j", "x", "y"})(run).at("arr");
     }
 };
@@ -200,14 +210,23 @@ TEST_F(TranslatorTest, SubstituteSharesTheEntriesOfKeysThatAreNotAffected) {
     m.influence = {{"k", {"u"}}};
     m.init = {{"k", "k0"}};
     auto fs = std::make_shared<const std::map<Key, Translate>>(m.units);
-    auto functions = std::make_shared<const T::TranslationFunctions<Key>>(T::TranslationFunctions<Key>{
-        [fs](const Key& k) -> T::ITranslatorPtr<Key> { return std::make_shared<FnTranslator>(fs->at(k)); },
-        [inf = m.influence](const Key& k) { return inf.contains(k) ? inf.at(k) : std::vector<Key>{}; },
-        [in = m.init](const Key& k) { return in.contains(k) ? std::optional<Key>(in.at(k)) : std::nullopt; },
-        [](const Key&) { return std::optional<Key>{}; }});
+    auto functions = std::make_shared<const T::TranslationFunctions<Key>>(
+        T::TranslationFunctions<Key>{[fs](const Key& k) -> T::ITranslatorPtr<Key> {
+                                         return std::make_shared<FnTranslator>(fs->at(k));
+                                     },
+                                     [inf = m.influence](const Key& k) {
+                                         return inf.contains(k) ? inf.at(k) : std::vector<Key>{};
+                                     },
+                                     [in = m.init](const Key& k) {
+                                         return in.contains(k) ? std::optional<Key>(in.at(k))
+                                                               : std::nullopt;
+                                     },
+                                     [](const Key&) { return std::optional<Key>{}; }});
     const Map map = Map::ForRun(
-        functions, std::make_shared<const std::vector<Key>>(std::vector<Key>{"k", "u", "v", "k0"}), run);
-    const Map derived = map.Substitute("k", T::SimulationOf<Option>::From(T::TranslationOptionModule::FromInt(7)));
+        functions, std::make_shared<const std::vector<Key>>(std::vector<Key>{"k", "u", "v", "k0"}),
+        run);
+    const Map derived =
+        map.Substitute("k", T::SimulationOf<Option>::From(T::TranslationOptionModule::FromInt(7)));
     EXPECT_EQ(derived.Item("v"), map.Item("v"));
     EXPECT_FALSE(derived.Item("u") == map.Item("u"));
     EXPECT_EQ(IntConst(derived.Item("u")(run)), 7);
@@ -229,7 +248,8 @@ TEST_F(TranslatorTest, NothingOfARunOutlivesItThoughEntriesReferToThemselves) {
         T::DynamicsOf<double> d([sentinel, self](const Z::Point& p) {
             return self(*p.Run).IsSomeTranslation() ? double(*sentinel) : -1.0;
         });
-        return Some(T::Translation::NewDoubleTranslation(T::TranslationComp::OfItem<T::CompKind::Dynamics, double>(d)));
+        return Some(T::Translation::NewDoubleTranslation(
+            T::TranslationComp::OfItem<T::CompKind::Dynamics, double>(d)));
     });
     const auto translator = m.Translator({"s"});
     for (int i = 0; i < 2; ++i) {
@@ -267,7 +287,8 @@ TEST_F(TranslatorTest, ResultsFollowTheKeyOrderAndAskTheNameBeforeTheDescription
 class ResultSourceTest : public TranslatorTest {
 protected:
     R::ResultSource SourceOf(const Option& o) {
-        return T::TranslationOptionModule::ResultSource("x", o, R::ResultId::NewCustomResultId("d"));
+        return T::TranslationOptionModule::ResultSource("x", o,
+                                                        R::ResultId::NewCustomResultId("d"));
     }
     double DoubleAt(const R::ResultSource& s, double time) {
         return s.Item()->GetDoubleValue()->Data()(At(time));
@@ -286,19 +307,22 @@ TEST_F(ResultSourceTest, ValuesBecomeItemsAndBooleansAreInts) {
     EXPECT_EQ(DoubleAt(p, 3), 2.5);
     EXPECT_EQ(p.Item()->Name(), "x");
 
-    const R::ResultSource a = SourceOf(Some(T::Translation::NewBooleanTranslation(
-        T::TranslationComp::NewConstTranslation(T::ValueType::Boolean, ValueArray(0, {Item(true), Item(false)})))));
+    const R::ResultSource a =
+        SourceOf(Some(T::Translation::NewBooleanTranslation(T::TranslationComp::NewConstTranslation(
+            T::ValueType::Boolean, ValueArray(0, {Item(true), Item(false)})))));
     ASSERT_TRUE(a.IsResultArraySource());
 }
 
 TEST_F(ResultSourceTest, KindsWithoutAnObservableValueGiveTheEmptySourceOfTheName) {
-    const T::Translation lookup = T::Translation::NewLookupTranslation(T::LookupTranslation::NewTableTranslation(
-        Item(std::shared_ptr<const ::Simulation::Zelmora::Table>())));
-    const T::Translation block = T::Translation::NewBlockTranslation(
-        T::BlockTranslation::NewBlockDictionaryTranslation(Item(B::BlockModule::Arr<T::MapTransact>(
-            [](const T::MapTransact& t) { return t; }))));
-    const T::Translation stream = T::Translation::NewStreamTranslation(
-        T::StreamTranslation::NewStreamDictionaryTranslation(Item(Z::StreamExtraModule::RandomExponentialMap(1.0))));
+    const T::Translation lookup =
+        T::Translation::NewLookupTranslation(T::LookupTranslation::NewTableTranslation(
+            Item(std::shared_ptr<const ::Simulation::Zelmora::Table>())));
+    const T::Translation block =
+        T::Translation::NewBlockTranslation(T::BlockTranslation::NewBlockDictionaryTranslation(
+            Item(B::BlockModule::Arr<T::MapTransact>([](const T::MapTransact& t) { return t; }))));
+    const T::Translation stream =
+        T::Translation::NewStreamTranslation(T::StreamTranslation::NewStreamDictionaryTranslation(
+            Item(Z::StreamExtraModule::RandomExponentialMap(1.0))));
     const Option cases[] = {
         Some(lookup),
         Some(block),
@@ -307,7 +331,8 @@ TEST_F(ResultSourceTest, KindsWithoutAnObservableValueGiveTheEmptySourceOfTheNam
         T::TranslationOptionModule::FromIndex(T::TranslationOptionModule::FromInt(1)),
         Some(DoubleOf(T::CompKind::Expression, 1.0)),
         Some(IntOf(T::CompKind::Transact, 1)),
-        Some(T::Translation::NewUnitTranslation(CompFixture::Comp<Z::Unit>(T::CompKind::Const, Z::Unit{}))),
+        Some(T::Translation::NewUnitTranslation(
+            CompFixture::Comp<Z::Unit>(T::CompKind::Const, Z::Unit{}))),
     };
     for (const Option& o : cases) {
         const R::ResultSource s = SourceOf(o);
