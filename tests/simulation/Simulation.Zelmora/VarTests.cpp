@@ -90,6 +90,20 @@ TEST_F(VarTest, AMemoReadBeforeTheFirstWriteOfATimeKeepsTheEarlierValue) {
     ExpectFrozen(v, At(2), {0, 2}, {1, 1}, {1, 6});
 }
 
+// The values of a variable of booleans sit in a std::vector<bool>, whose
+// elements have no address of their own: reads must not return references.
+TEST_F(VarTest, AVariableOfBooleansReadsItsHistory) {
+    const Var<bool> v = VM::Create(false)(run);
+    VM::Write(true, v)(At(3));
+    EXPECT_FALSE(VM::Read(v)(At(2)));
+    EXPECT_TRUE(VM::Read(v)(At(3)));
+    EXPECT_FALSE(VM::Memo(v)(At(2)));
+    EXPECT_TRUE(VM::Memo(v)(At(3)));  // fixed by the first write at that time
+    EXPECT_TRUE(VM::Memo(v)(At(6)));  // appends (6, true, true)
+    EXPECT_TRUE(VM::Read(v)(At(8)));
+    EXPECT_EQ(v.EntryCount(), 3u);
+}
+
 TEST_F(VarTest, ReadsFindTheEntryInEffectByBisection) {
     const Var<int> v = VM::Create(10)(run);
     for (int i = 1; i <= 6; ++i) VM::Write(10 + i, v)(At(i * 1.5));  // 1.5 .. 9
