@@ -37,5 +37,9 @@ if [ -z "$jobs" ]; then
   [ "$by_memory" -lt "$jobs" ] && jobs="$by_memory"
 fi
 
+# The plain and the sanitizer builds together need more than ccache's default
+# 5 GB, or each evicts the other's objects.
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-25G}"
+
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 cmake --build "$build" --parallel "$jobs"
