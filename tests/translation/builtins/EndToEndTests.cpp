@@ -189,6 +189,38 @@ TEST(EndToEndTest, AStockAndFlowMapGivesTheValuesOfTheSameModelBuiltFromTheKerne
     EXPECT_TRUE(watch->expired());
 }
 
+// A loss that holds the stock's own computation, as a translated term does:
+// the stock's held derivative and the stock form a cycle that only the end
+// of the run breaks.
+TEST(EndToEndTest, AStockWhoseFlowHoldsTheStockItselfIsFreedWithItsRun) {
+    auto watch = std::make_shared<std::weak_ptr<int>>();
+    Model m;
+    m.Add("loss", [watch](const Map& map, const Z::Run& r) {
+        auto sentinel = std::make_shared<int>(0);
+        *watch = sentinel;
+        const Option stock = map.Item("T")(r);
+        const Option t = Some(T::Translation::NewDoubleTranslation(
+            T::TranslationComp::OfItem<T::CompKind::Dynamics, double>(
+                T::DynamicsOf<double>([stock, sentinel](const Z::Point& p) {
+                    return stock.Item().Comp().Value().ItemAs<T::DynamicsOf<double>>()(p) +
+                           double(*sentinel);
+                }))));
+        return TO::Div(TO::Sub(t, TO::FromDouble(70)), TO::FromDouble(10));
+    });
+    m.Add("T", [](const Map& map, const Z::Run&) {
+        const T::SimulationOf<Option> loss = map.Item("loss");
+        const T::SimulationOf<Option> derivative(
+            [loss](const Z::Run& r) { return TO::Neg(loss(r)); });
+        return TO::Integ(derivative, TO::FromDouble(180));
+    });
+    const auto tables = Tables(FromMap(m, {"T", "loss"}), RungeKuttaSpecs(), 1);
+    ASSERT_EQ(tables.size(), 1u);
+    const auto lines = Lines(tables[0]);
+    ASSERT_EQ(lines.size(), 42u);
+    EXPECT_EQ(lines[1], "0,180,11");
+    EXPECT_TRUE(watch->expired());
+}
+
 TEST(EndToEndTest, RandomValuesAreDrawnAnewInEveryRunOfASeries) {
     Model m;
     // x once per run, y once per integration step, z their sum.
