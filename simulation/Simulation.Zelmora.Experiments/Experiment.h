@@ -1,5 +1,5 @@
 #pragma once
-// A series of simulation runs of one model under one run specification.
+// A series of simulation runs of one model under one set of run settings.
 // The application builds one for every simulation, sets its properties on
 // the user-interface thread and hands it to ExperimentIterationModule; the
 // execution and the renderers then only read it.
@@ -24,7 +24,7 @@ public:
     Experiment();
 
     const Zelmora::Specs& Specs() const noexcept { return specs_; }
-    // Refuses a specification that Specs::Validate refuses.
+    // Refuses the run settings that Specs::Validate refuses.
     void SetSpecs(Zelmora::Specs specs);
 
     // Applied to the result set of every run before the renderers see it.

@@ -64,7 +64,7 @@ IntegTimeRange integTimes(const Specs& specs) { return IntegTimeRange(specs); }
 void validate(const Specs& specs) {
     using Corvanta::Base::ArgumentException;
     const auto refuse = [](const std::string& what) {
-        throw ArgumentException("Invalid run specification: " + what);
+        throw ArgumentException("Invalid run settings: " + what);
     };
     if (!std::isfinite(specs.StartTime))
         refuse("StartTime = " + FormatDouble(specs.StartTime) + " is not a finite number");

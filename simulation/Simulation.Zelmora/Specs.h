@@ -10,7 +10,7 @@ namespace Simulation::Zelmora {
 
 class IntegTimeRange;
 
-// A run specification, shared read-only by every run of a series.  A run
+// The settings of a run (Specs), shared read-only by every run of a series.  A run
 // refuses one that Validate refuses.
 struct Specs {
     double StartTime = 0.0;

@@ -67,7 +67,7 @@ Zelmora::Eventive<Zelmora::Disposable> BandChartRenderer::Simulate(
                     const std::int32_t d = q.Iteration;
                     if (d < 0 || d >= static_cast<std::int32_t>(state->times.size()))
                         throw Corvanta::Base::InvalidOperationException(
-                            "The integration iteration lies outside the run specification of the "
+                            "The integration iteration lies outside the run settings of the "
                             "experiment.");
                     const auto cell = static_cast<std::size_t>(d);
                     for (std::size_t i = 0; i < data.size(); ++i) {

@@ -1,5 +1,5 @@
-// What an experiment refuses to hold: a negative number of runs and a run
-// specification that a run would refuse; a refused setting leaves the old
+// What an experiment refuses to hold: a negative number of runs and run
+// settings (Specs) that a run would refuse; a refused setting leaves the old
 // one in place.
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ TEST(ExperimentSettingsTest, ANegativeRunCountIsRefused) {
     EXPECT_EQ(e.RunCount(), 0);
 }
 
-TEST(ExperimentSettingsTest, AnInvalidSpecificationIsRefused) {
+TEST(ExperimentSettingsTest, InvalidRunSettingsAreRefused) {
     E::Experiment e;
     Z::Specs bad = e.Specs();
     bad.DT = 0;
@@ -37,7 +37,7 @@ TEST(ExperimentSettingsTest, AnInvalidSpecificationIsRefused) {
         ADD_FAILURE() << "accepted";
     } catch (const Corvanta::Base::ArgumentException& x) {
         EXPECT_EQ(std::string(x.what()),
-                  "Invalid run specification: DT = 0 is not a positive finite number");
+                  "Invalid run settings: DT = 0 is not a positive finite number");
     }
     EXPECT_EQ(e.Specs().DT, 0.01);
     bad.DT = 1;

@@ -235,14 +235,14 @@ class BadSpecsTest : public ::testing::TestWithParam<BadSpecsCase> {};
 
 // Each would otherwise run one iteration, wrap the iteration count or fail
 // later with an unrelated message.
-TEST_P(BadSpecsTest, ARunRefusesTheSpecificationNamingTheField) {
+TEST_P(BadSpecsTest, ARunRefusesBadSettingsNamingTheField) {
     const BadSpecsCase& c = GetParam();
     EXPECT_THROW(c.specs.Validate(), Corvanta::Base::ArgumentException);
     try {
         MakeRun(c.specs);
         ADD_FAILURE() << "accepted";
     } catch (const Corvanta::Base::ArgumentException& e) {
-        EXPECT_EQ(std::string(e.what()), "Invalid run specification: " + c.message);
+        EXPECT_EQ(std::string(e.what()), "Invalid run settings: " + c.message);
     }
 }
 
