@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
+#include <algorithm>
 #include <utility>
 
 #include "basis/base/Errors.h"
@@ -44,18 +45,25 @@ void AddChartImage(PanelContent& content, const ChartPng& png, std::int32_t widt
                          Thickness{});
 }
 
-PanelContent RunChartsContent(const std::string& title, const std::string& description,
-                              const std::string& runTitle, std::int32_t runCount,
-                              const std::vector<ChartPng>& images, std::int32_t width,
-                              std::int32_t height,
-                              const Corvanta::Base::IFormatProvider& formatProvider) {
+RunChartImages::RunChartImages(const ExperimentContext<ExperimentWriter>& context) {
+    if (!context.Experiment) throw Corvanta::Base::ArgumentNullException();
+    formatInfo_ = context.Experiment->FormatInfo();
+    runCount_ = context.Experiment->RunCount();
+    images_.resize(static_cast<std::size_t>(std::max(0, runCount_)));
+}
+
+ChartPng& RunChartImages::SlotOf(const Zelmora::Run& run) {
+    return images_[RunSlot(run, images_.size())];
+}
+
+void RunChartImages::Post(const RunChartSettings& s) const {
     PanelContent content;
-    content.push_back(SectionTitleBlock(title));
-    AddDescriptionBlock(content, description);
-    AddRunParts(content, runCount, runTitle, title, formatProvider, [&](std::int32_t runIndex) {
-        AddChartImage(content, images.at(static_cast<std::size_t>(runIndex)), width, height);
+    content.push_back(SectionTitleBlock(s.Title));
+    AddDescriptionBlock(content, s.Description);
+    AddRunParts(content, runCount_, s.RunTitle, s.Title, *formatInfo_, [&](std::int32_t runIndex) {
+        AddChartImage(content, images_.at(static_cast<std::size_t>(runIndex)), s.Width, s.Height);
     });
-    return content;
+    s.Panel->Post(std::move(content));
 }
 
 }  // namespace Simulation::Zelmora::Experiments::Presentation

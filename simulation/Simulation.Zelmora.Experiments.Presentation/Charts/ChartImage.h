@@ -10,6 +10,10 @@
 #include <vector>
 
 #include "basis/base/FormatProvider.h"
+#include "simulation/Simulation.Zelmora.Experiments/ExperimentContext.h"
+#include "simulation/Simulation.Zelmora.Experiments/ExperimentWriter.h"
+#include "simulation/Simulation.Zelmora.Results/ResultTransform.h"
+#include "simulation/Simulation.Zelmora/Computation.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Plot/PlotModel.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/PanelContent.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/ProviderSupport.h"
@@ -40,13 +44,51 @@ Plot::PlotModel ChartFrame(std::string bottomAxisTitle);
 void AddChartImage(PanelContent& content, const ChartPng& png, std::int32_t width,
                    std::int32_t height);
 
-// The section of the charts that draw one image per run: the title, the
-// description, then the image of every run (images[run index]), under its
-// heading made from `runTitle` when there is more than one run.
-PanelContent RunChartsContent(const std::string& title, const std::string& description,
-                              const std::string& runTitle, std::int32_t runCount,
-                              const std::vector<ChartPng>& images, std::int32_t width,
-                              std::int32_t height,
-                              const Corvanta::Base::IFormatProvider& formatProvider);
+// What the charts that draw one image per run take from their provider.
+struct RunChartSettings {
+    ResultPanelPtr Panel;
+    std::string Title;
+    std::string Description;
+    std::string RunTitle;
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+    Zelmora::Eventive<bool> Filter;
+    Results::ResultTransform Transform;
+    std::vector<Color> SeriesColors;
+
+    template <class Provider>
+    void CopyFrom(const Provider& provider) {
+        Panel = provider.Panel();
+        Title = provider.Title();
+        Description = provider.Description();
+        RunTitle = provider.RunTitle();
+        Width = provider.Width();
+        Height = provider.Height();
+        Filter = provider.Filter();
+        Transform = provider.Transform();
+        SeriesColors = provider.SeriesColors();
+    }
+};
+
+// The images of those charts: one slot per run index, made before the runs
+// start; each run writes only its own, and Post reads them after every run
+// has ended.
+class RunChartImages {
+public:
+    // Fails with ArgumentNullException without an experiment.
+    explicit RunChartImages(const ExperimentContext<ExperimentWriter>& context);
+
+    ChartPng& SlotOf(const Zelmora::Run& run);
+
+    // Posts to the panel the title, the description, then the image of
+    // every run under its heading made from the run title when there is
+    // more than one run.
+    void Post(const RunChartSettings& settings) const;
+
+private:
+    ExperimentFormatInfoPtr formatInfo_;
+    std::int32_t runCount_ = 0;
+    std::vector<ChartPng> images_;
+};
 
 }  // namespace Simulation::Zelmora::Experiments::Presentation

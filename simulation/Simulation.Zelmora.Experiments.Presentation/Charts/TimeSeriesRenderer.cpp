@@ -18,32 +18,16 @@
 namespace Simulation::Zelmora::Experiments::Presentation {
 
 struct TimeSeriesRenderer::State {
+    explicit State(const ExperimentContext<ExperimentWriter>& context) : images(context) {}
     Settings settings;
-    ExperimentFormatInfoPtr formatInfo;
-    std::int32_t runCount = 0;
-    // One slot per run index, made before the runs start; each run writes
-    // only its own, and EndRendering reads them after every run has ended.
-    std::vector<ChartPng> images;
+    RunChartImages images;
 };
 
 TimeSeriesRenderer::TimeSeriesRenderer(const TimeSeriesProvider& provider,
                                        const ExperimentContext<ExperimentWriter>& context)
-    : state_(std::make_shared<State>()) {
-    if (!context.Experiment) throw Corvanta::Base::ArgumentNullException();
-    Settings& s = state_->settings;
-    s.Panel = provider.Panel();
-    s.Title = provider.Title();
-    s.Description = provider.Description();
-    s.RunTitle = provider.RunTitle();
-    s.Width = provider.Width();
-    s.Height = provider.Height();
-    s.Filter = provider.Filter();
-    s.Transform = provider.Transform();
-    s.Series = provider.Series();
-    s.SeriesColors = provider.SeriesColors();
-    state_->formatInfo = context.Experiment->FormatInfo();
-    state_->runCount = context.Experiment->RunCount();
-    state_->images.resize(static_cast<std::size_t>(std::max(0, state_->runCount)));
+    : state_(std::make_shared<State>(context)) {
+    state_->settings.CopyFrom(provider);
+    state_->settings.Series = provider.Series();
 }
 
 void TimeSeriesRenderer::BeginRendering() {}
@@ -77,7 +61,7 @@ Zelmora::Eventive<Zelmora::Disposable> TimeSeriesRenderer::Simulate(
              Results::ResultSetModule::DoubleValues(selected))
             items.push_back(std::move(item));
 
-        const std::size_t runSlot = RunSlot(*p.Run, state->images.size());
+        ChartPng* image = &state->images.SlotOf(*p.Run);
 
         using History = std::shared_ptr<Zelmora::SignalHistory<double>>;
         std::vector<History> histories;
@@ -96,7 +80,7 @@ Zelmora::Eventive<Zelmora::Disposable> TimeSeriesRenderer::Simulate(
             histories.push_back(Zelmora::SignalHistoryModule::Create(numbers)(p));
         }
 
-        Zelmora::Eventive<Zelmora::Unit> draw([state, runSlot, items = std::move(items),
+        Zelmora::Eventive<Zelmora::Unit> draw([state, image, items = std::move(items),
                                                histories =
                                                    std::move(histories)](const Zelmora::Point&) {
             std::vector<RecordedSeries> series;
@@ -108,7 +92,7 @@ Zelmora::Eventive<Zelmora::Disposable> TimeSeriesRenderer::Simulate(
             series.clear();
             // Rendered and read back here, so that a chart that cannot be
             // made fails its run.
-            state->images[runSlot] = RenderChartImage(model, s.Width, s.Height);
+            *image = RenderChartImage(model, s.Width, s.Height);
             return Zelmora::Unit{};
         });
         return Zelmora::EventiveModule::ToDisposable(std::move(draw))(p);
@@ -116,10 +100,7 @@ Zelmora::Eventive<Zelmora::Disposable> TimeSeriesRenderer::Simulate(
 }
 
 void TimeSeriesRenderer::EndRendering() {
-    const State& state = *state_;
-    const Settings& s = state.settings;
-    s.Panel->Post(RunChartsContent(s.Title, s.Description, s.RunTitle, state.runCount, state.images,
-                                   s.Width, s.Height, *state.formatInfo));
+    state_->images.Post(state_->settings);
 }
 
 }  // namespace Simulation::Zelmora::Experiments::Presentation

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/Charts/ChartImage.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Plot/PlotModel.h"
 #include "simulation/Simulation.Zelmora.Experiments/ExperimentContext.h"
 #include "simulation/Simulation.Zelmora.Experiments/ExperimentWriter.h"
@@ -47,17 +48,8 @@ public:
                                    const std::vector<Color>& colors);
 
 private:
-    struct Settings {
-        ResultPanelPtr Panel;
-        std::string Title;
-        std::string Description;
-        std::string RunTitle;
-        std::int32_t Width = 0;
-        std::int32_t Height = 0;
-        Zelmora::Eventive<bool> Filter;
-        Results::ResultTransform Transform;
+    struct Settings : RunChartSettings {
         Results::ResultTransform Series;
-        std::vector<Color> SeriesColors;
     };
     struct State;
 

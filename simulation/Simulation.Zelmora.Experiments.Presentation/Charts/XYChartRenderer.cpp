@@ -18,23 +18,10 @@ namespace Simulation::Zelmora::Experiments::Presentation {
 
 XYChartRenderer::XYChartRenderer(const XYChartProvider& provider,
                                  const ExperimentContext<ExperimentWriter>& context)
-    : state_(std::make_shared<State>()) {
-    if (!context.Experiment) throw Corvanta::Base::ArgumentNullException();
-    Settings& s = state_->settings;
-    s.Panel = provider.Panel();
-    s.Title = provider.Title();
-    s.Description = provider.Description();
-    s.RunTitle = provider.RunTitle();
-    s.Width = provider.Width();
-    s.Height = provider.Height();
-    s.Filter = provider.Filter();
-    s.Transform = provider.Transform();
-    s.SeriesX = provider.SeriesX();
-    s.SeriesY = provider.SeriesY();
-    s.SeriesColors = provider.SeriesColors();
-    state_->formatInfo = context.Experiment->FormatInfo();
-    state_->runCount = context.Experiment->RunCount();
-    state_->images.resize(static_cast<std::size_t>(std::max(0, state_->runCount)));
+    : state_(std::make_shared<State>(context)) {
+    state_->settings.CopyFrom(provider);
+    state_->settings.SeriesX = provider.SeriesX();
+    state_->settings.SeriesY = provider.SeriesY();
 }
 
 Plot::PlotModel XYChartRenderer::ChartOf(const std::string& xName,
@@ -70,7 +57,7 @@ Zelmora::Eventive<Zelmora::Disposable> XYChartRenderer::Simulate(
                 throw Corvanta::Base::Exception("Expected a single X series for the XY Chart.");
             const Results::ResultValuePtr<double>& x = xs.front();
 
-            const std::size_t runSlot = RunSlot(*p.Run, state->images.size());
+            ChartPng* image = &state->images.SlotOf(*p.Run);
 
             auto recorded = std::make_shared<std::vector<RecordedXYSeries>>();
             recorded->reserve(ys.size());
@@ -94,14 +81,14 @@ Zelmora::Eventive<Zelmora::Disposable> XYChartRenderer::Simulate(
             }
 
             Zelmora::Eventive<Zelmora::Unit> draw(
-                [state, runSlot, xName = x->Name(), recorded,
+                [state, image, xName = x->Name(), recorded,
                  subscriptions = std::move(subscriptions)](const Zelmora::Point&) {
                     // The run is over: nothing more is recorded.
                     for (const Zelmora::Disposable& d : subscriptions) d.Dispose();
                     const Settings& s = state->settings;
                     const Plot::PlotModel model = ChartOf(xName, *recorded, s.SeriesColors);
                     recorded->clear();
-                    state->images[runSlot] = RenderChartImage(model, s.Width, s.Height);
+                    *image = RenderChartImage(model, s.Width, s.Height);
                     return Zelmora::Unit{};
                 });
             return Zelmora::EventiveModule::ToDisposable(std::move(draw))(p);
@@ -109,10 +96,7 @@ Zelmora::Eventive<Zelmora::Disposable> XYChartRenderer::Simulate(
 }
 
 void XYChartRenderer::EndRendering() {
-    const State& state = *state_;
-    const Settings& s = state.settings;
-    s.Panel->Post(RunChartsContent(s.Title, s.Description, s.RunTitle, state.runCount, state.images,
-                                   s.Width, s.Height, *state.formatInfo));
+    state_->images.Post(state_->settings);
 }
 
 }  // namespace Simulation::Zelmora::Experiments::Presentation

@@ -50,26 +50,14 @@ public:
                                    const std::vector<Color>& colors);
 
 private:
-    struct Settings {
-        ResultPanelPtr Panel;
-        std::string Title;
-        std::string Description;
-        std::string RunTitle;
-        std::int32_t Width = 0;
-        std::int32_t Height = 0;
-        Zelmora::Eventive<bool> Filter;
-        Results::ResultTransform Transform;
+    struct Settings : RunChartSettings {
         Results::ResultTransform SeriesX;
         Results::ResultTransform SeriesY;
-        std::vector<Color> SeriesColors;
     };
     struct State {
+        explicit State(const ExperimentContext<ExperimentWriter>& context) : images(context) {}
         Settings settings;
-        ExperimentFormatInfoPtr formatInfo;
-        std::int32_t runCount = 0;
-        // One slot per run index; each run writes only its own, and
-        // EndRendering reads them after every run has ended.
-        std::vector<ChartPng> images;
+        RunChartImages images;
     };
     std::shared_ptr<State> state_;
 };
