@@ -16,15 +16,11 @@ XYChartProvider::XYChartProvider(ResultPanelPtr panel)
     : SectionProvider(std::move(panel), "XY Chart", "It shows the XY chart(s)."),
       runTitle_("$TITLE / Run $RUN_INDEX of $RUN_COUNT"),
       width_(640),
-      filter_(AlwaysTrue()),
       transform_(IdentityTransform()),
       seriesX_(Results::ResultTransformModule::Empty()),
       seriesY_(IdentityTransform()),
       seriesColors_(ColorModule::Predefined()) {}
 
-void XYChartProvider::SetFilter(Zelmora::Eventive<bool> value) {
-    filter_ = value ? std::move(value) : AlwaysTrue();
-}
 void XYChartProvider::SetTransform(Results::ResultTransform value) {
     transform_ = value ? std::move(value) : IdentityTransform();
 }
@@ -45,17 +41,8 @@ ExperimentRendererPtr XYChartProvider::CreateRenderer(
 }
 
 BandChartProviderSettings::BandChartProviderSettings()
-    : width_(640),
-      transform_(IdentityTransform()),
-      series_(IdentityTransform()),
-      seriesColors_(ColorModule::Predefined()) {}
+    : width_(640), seriesColors_(ColorModule::Predefined()) {}
 
-void BandChartProviderSettings::SetTransform(Results::ResultTransform value) {
-    transform_ = value ? std::move(value) : IdentityTransform();
-}
-void BandChartProviderSettings::SetSeries(Results::ResultTransform value) {
-    series_ = value ? std::move(value) : IdentityTransform();
-}
 void BandChartProviderSettings::SetSeriesColors(std::vector<Color> value) {
     seriesColors_ = CheckedColors(std::move(value));
 }
@@ -81,23 +68,11 @@ LastValueHistogramProvider::LastValueHistogramProvider(ResultPanelPtr panel)
     : SectionProvider(std::move(panel), "Histogram by Last Values",
                       "It shows the histogram by values collected in the final time points."),
       width_(640),
-      filter_(AlwaysTrue()),
       builder_(DefaultHistogramBuilder()),
-      transform_(IdentityTransform()),
-      series_(IdentityTransform()),
       seriesColors_(ColorModule::Predefined()) {}
 
-void LastValueHistogramProvider::SetFilter(Zelmora::Eventive<bool> value) {
-    filter_ = value ? std::move(value) : AlwaysTrue();
-}
 void LastValueHistogramProvider::SetBuilder(HistogramBuilder value) {
     builder_ = value ? std::move(value) : DefaultHistogramBuilder();
-}
-void LastValueHistogramProvider::SetTransform(Results::ResultTransform value) {
-    transform_ = value ? std::move(value) : IdentityTransform();
-}
-void LastValueHistogramProvider::SetSeries(Results::ResultTransform value) {
-    series_ = value ? std::move(value) : IdentityTransform();
 }
 void LastValueHistogramProvider::SetSeriesColors(std::vector<Color> value) {
     seriesColors_ = CheckedColors(std::move(value));

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "simulation/Simulation.Zelmora.Experiments/Histogram.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/ProviderSupport.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/SectionProvider.h"
+#include "simulation/Simulation.Zelmora.Experiments/Histogram.h"
 
 namespace Simulation::Zelmora::Experiments::Presentation {
 
@@ -23,7 +23,9 @@ using HistogramBuilder = std::function<Histogram(std::span<const std::vector<dou
 HistogramBuilder DefaultHistogramBuilder();
 
 // The XY chart of every run: the selected ordinates against the abscissa series.
-class XYChartProvider final : public SectionProvider, public IExperimentProvider<ExperimentWriter> {
+class XYChartProvider final : public SectionProvider,
+                              public IExperimentProvider<ExperimentWriter>,
+                              public TimeFilter {
 public:
     // The title "XY Chart" and its description; the other settings at their defaults.
     explicit XYChartProvider(ResultPanelPtr panel);
@@ -34,8 +36,6 @@ public:
     void SetWidth(std::int32_t value) noexcept { width_ = value; }
     // Always Width x 5 / 8.
     std::int32_t Height() const noexcept { return HeightOfWidth(width_); }
-    const Zelmora::Eventive<bool>& Filter() const noexcept { return filter_; }
-    void SetFilter(Zelmora::Eventive<bool> value);
     const Results::ResultTransform& Transform() const noexcept { return transform_; }
     void SetTransform(Results::ResultTransform value);
     const Results::ResultTransform& SeriesX() const noexcept { return seriesX_; }
@@ -51,7 +51,6 @@ public:
 private:
     std::string runTitle_;
     std::int32_t width_;
-    Zelmora::Eventive<bool> filter_;
     Results::ResultTransform transform_;
     Results::ResultTransform seriesX_;
     Results::ResultTransform seriesY_;
@@ -59,16 +58,12 @@ private:
 };
 
 // The settings that the deviation and the extremum charts share.
-class BandChartProviderSettings {
+class BandChartProviderSettings : public ResultSelection {
 public:
     std::int32_t Width() const noexcept { return width_; }
     void SetWidth(std::int32_t value) noexcept { width_ = value; }
     // Always Width x 5 / 8.
     std::int32_t Height() const noexcept { return HeightOfWidth(width_); }
-    const Results::ResultTransform& Transform() const noexcept { return transform_; }
-    void SetTransform(Results::ResultTransform value);
-    const Results::ResultTransform& Series() const noexcept { return series_; }
-    void SetSeries(Results::ResultTransform value);
     const std::vector<Color>& SeriesColors() const noexcept { return seriesColors_; }
     void SetSeriesColors(std::vector<Color> value);
 
@@ -78,8 +73,6 @@ protected:
 
 private:
     std::int32_t width_;
-    Results::ResultTransform transform_;
-    Results::ResultTransform series_;
     std::vector<Color> seriesColors_;
 };
 
@@ -107,10 +100,11 @@ public:
         const ExperimentContext<ExperimentWriter>& context) const override;
 };
 
-
 // The histogram of the final values of all runs.
 class LastValueHistogramProvider final : public SectionProvider,
-                                         public IExperimentProvider<ExperimentWriter> {
+                                         public IExperimentProvider<ExperimentWriter>,
+                                         public ResultSelection,
+                                         public TimeFilter {
 public:
     // The title "Histogram by Last Values" and its description; the other settings at their
     // defaults.
@@ -120,14 +114,8 @@ public:
     void SetWidth(std::int32_t value) noexcept { width_ = value; }
     // Always Width x 5 / 8.
     std::int32_t Height() const noexcept { return HeightOfWidth(width_); }
-    const Zelmora::Eventive<bool>& Filter() const noexcept { return filter_; }
-    void SetFilter(Zelmora::Eventive<bool> value);
     const HistogramBuilder& Builder() const noexcept { return builder_; }
     void SetBuilder(HistogramBuilder value);
-    const Results::ResultTransform& Transform() const noexcept { return transform_; }
-    void SetTransform(Results::ResultTransform value);
-    const Results::ResultTransform& Series() const noexcept { return series_; }
-    void SetSeries(Results::ResultTransform value);
     const std::vector<Color>& SeriesColors() const noexcept { return seriesColors_; }
     void SetSeriesColors(std::vector<Color> value);
 
@@ -136,10 +124,7 @@ public:
 
 private:
     std::int32_t width_;
-    Zelmora::Eventive<bool> filter_;
     HistogramBuilder builder_;
-    Results::ResultTransform transform_;
-    Results::ResultTransform series_;
     std::vector<Color> seriesColors_;
 };
 

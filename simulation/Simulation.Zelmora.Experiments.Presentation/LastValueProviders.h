@@ -15,30 +15,27 @@ namespace Simulation::Zelmora::Experiments::Presentation {
 
 // Lines of name = value in the final time of every run.
 class LastValuePanelProvider final : public SectionProvider,
-                                     public IExperimentProvider<ExperimentWriter> {
+                                     public IExperimentProvider<ExperimentWriter>,
+                                     public ResultSelection {
 public:
     // The title "The Last Values" and its description; the other settings at their defaults.
     explicit LastValuePanelProvider(ResultPanelPtr panel);
 
     const std::string& RunTitle() const noexcept { return runTitle_; }
     void SetRunTitle(std::string value) { runTitle_ = std::move(value); }
-    const Results::ResultTransform& Transform() const noexcept { return transform_; }
-    void SetTransform(Results::ResultTransform value);
-    const Results::ResultTransform& Series() const noexcept { return series_; }
-    void SetSeries(Results::ResultTransform value);
 
     ExperimentRendererPtr CreateRenderer(
         const ExperimentContext<ExperimentWriter>& context) const override;
 
 private:
     std::string runTitle_;
-    Results::ResultTransform transform_;
-    Results::ResultTransform series_;
 };
 
 // A CSV table with one row of final values per run.
 class LastValueTablePanelProvider final : public SectionProvider,
-                                          public IExperimentProvider<ExperimentWriter> {
+                                          public IExperimentProvider<ExperimentWriter>,
+                                          public ResultSelection,
+                                          public TimeFilter {
 public:
     // The title "Last Value Table" and its description; the other settings at their defaults.
     explicit LastValueTablePanelProvider(ResultPanelPtr panel);
@@ -55,12 +52,6 @@ public:
         RequireCsvSeparator(value);
         separator_ = std::move(value);
     }
-    const Results::ResultTransform& Transform() const noexcept { return transform_; }
-    void SetTransform(Results::ResultTransform value);
-    const Results::ResultTransform& Series() const noexcept { return series_; }
-    void SetSeries(Results::ResultTransform value);
-    const Zelmora::Eventive<bool>& Filter() const noexcept { return filter_; }
-    void SetFilter(Zelmora::Eventive<bool> value);
 
     ExperimentRendererPtr CreateRenderer(
         const ExperimentContext<ExperimentWriter>& context) const override;
@@ -69,35 +60,25 @@ private:
     std::string linkText_;
     std::int32_t width_;
     std::string separator_;
-    Results::ResultTransform transform_;
-    Results::ResultTransform series_;
-    Zelmora::Eventive<bool> filter_;
 };
 
 // The statistics summary of the final values of all runs.
 class LastValueStatsPanelProvider final : public SectionProvider,
-                                          public IExperimentProvider<ExperimentWriter> {
+                                          public IExperimentProvider<ExperimentWriter>,
+                                          public ResultSelection,
+                                          public TimeFilter {
 public:
     // The title "Last Value Statistics" and its description; the other settings at their defaults.
     explicit LastValueStatsPanelProvider(ResultPanelPtr panel);
 
     std::int32_t Width() const noexcept { return width_; }
     void SetWidth(std::int32_t value) noexcept { width_ = value; }
-    const Results::ResultTransform& Transform() const noexcept { return transform_; }
-    void SetTransform(Results::ResultTransform value);
-    const Results::ResultTransform& Series() const noexcept { return series_; }
-    void SetSeries(Results::ResultTransform value);
-    const Zelmora::Eventive<bool>& Filter() const noexcept { return filter_; }
-    void SetFilter(Zelmora::Eventive<bool> value);
 
     ExperimentRendererPtr CreateRenderer(
         const ExperimentContext<ExperimentWriter>& context) const override;
 
 private:
     std::int32_t width_;
-    Results::ResultTransform transform_;
-    Results::ResultTransform series_;
-    Zelmora::Eventive<bool> filter_;
 };
 
 }  // namespace Simulation::Zelmora::Experiments::Presentation

@@ -18,6 +18,38 @@ Zelmora::Eventive<bool> AlwaysTrue();
 // Providers are configured on the user-interface thread before an
 // execution starts and only read afterwards; every renderer works on a
 // copy of its provider's settings.
+// The results that a provider shows: the transform applied to a run's
+// results, then the series selected from what it gives.  An empty function
+// set stands for the identity.
+class ResultSelection {
+public:
+    const Results::ResultTransform& Transform() const noexcept { return transform_; }
+    void SetTransform(Results::ResultTransform value);
+    const Results::ResultTransform& Series() const noexcept { return series_; }
+    void SetSeries(Results::ResultTransform value);
+
+protected:
+    ResultSelection();
+
+private:
+    Results::ResultTransform transform_;
+    Results::ResultTransform series_;
+};
+
+// The moments that a provider takes into account.  An empty filter set
+// stands for every moment.
+class TimeFilter {
+public:
+    const Zelmora::Eventive<bool>& Filter() const noexcept { return filter_; }
+    void SetFilter(Zelmora::Eventive<bool> value);
+
+protected:
+    TimeFilter();
+
+private:
+    Zelmora::Eventive<bool> filter_;
+};
+
 class SectionProvider {
 public:
     const ResultPanelPtr& Panel() const noexcept { return panel_; }

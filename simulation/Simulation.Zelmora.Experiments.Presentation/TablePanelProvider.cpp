@@ -12,20 +12,7 @@ TablePanelProvider::TablePanelProvider(ResultPanelPtr panel)
       linkText_("Browse the CSV data"),
       runLinkText_("$LINK / Run $RUN_INDEX of $RUN_COUNT"),
       width_(640),
-      separator_(std::string()),
-      transform_(IdentityTransform()),
-      series_(IdentityTransform()),
-      filter_(AlwaysTrue()) {}
-
-void TablePanelProvider::SetTransform(Results::ResultTransform value) {
-    transform_ = value ? std::move(value) : IdentityTransform();
-}
-void TablePanelProvider::SetSeries(Results::ResultTransform value) {
-    series_ = value ? std::move(value) : IdentityTransform();
-}
-void TablePanelProvider::SetFilter(Zelmora::Eventive<bool> value) {
-    filter_ = value ? std::move(value) : AlwaysTrue();
-}
+      separator_(std::string()) {}
 
 ExperimentRendererPtr TablePanelProvider::CreateRenderer(
     const ExperimentContext<ExperimentWriter>& context) const {

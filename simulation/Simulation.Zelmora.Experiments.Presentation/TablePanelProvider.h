@@ -14,7 +14,9 @@ namespace Simulation::Zelmora::Experiments::Presentation {
 
 // A CSV table per run: the time and the selected values at every integration time point.
 class TablePanelProvider final : public SectionProvider,
-                                 public IExperimentProvider<ExperimentWriter> {
+                                 public IExperimentProvider<ExperimentWriter>,
+                                 public ResultSelection,
+                                 public TimeFilter {
 public:
     // The title "Table" and its description; the other settings at their defaults.
     explicit TablePanelProvider(ResultPanelPtr panel);
@@ -34,12 +36,6 @@ public:
         RequireCsvSeparator(value);
         separator_ = std::move(value);
     }
-    const Results::ResultTransform& Transform() const noexcept { return transform_; }
-    void SetTransform(Results::ResultTransform value);
-    const Results::ResultTransform& Series() const noexcept { return series_; }
-    void SetSeries(Results::ResultTransform value);
-    const Zelmora::Eventive<bool>& Filter() const noexcept { return filter_; }
-    void SetFilter(Zelmora::Eventive<bool> value);
 
     ExperimentRendererPtr CreateRenderer(
         const ExperimentContext<ExperimentWriter>& context) const override;
@@ -50,9 +46,6 @@ private:
     std::int32_t width_;
     std::int32_t height_ = 480;
     std::string separator_;
-    Results::ResultTransform transform_;
-    Results::ResultTransform series_;
-    Zelmora::Eventive<bool> filter_;
 };
 
 }  // namespace Simulation::Zelmora::Experiments::Presentation

@@ -7,20 +7,8 @@ namespace Simulation::Zelmora::Experiments::Presentation {
 TimeSeriesProvider::TimeSeriesProvider(ResultPanelPtr panel)
     : SectionProvider(std::move(panel), "Time Series", "It shows the Time Series chart(s)."),
       runTitle_("$TITLE / Run $RUN_INDEX of $RUN_COUNT"),
-      filter_(AlwaysTrue()),
-      transform_(IdentityTransform()),
-      series_(IdentityTransform()),
       seriesColors_(ColorModule::Predefined()) {}
 
-void TimeSeriesProvider::SetFilter(Zelmora::Eventive<bool> filter) {
-    filter_ = filter ? std::move(filter) : AlwaysTrue();
-}
-void TimeSeriesProvider::SetTransform(Results::ResultTransform transform) {
-    transform_ = transform ? std::move(transform) : IdentityTransform();
-}
-void TimeSeriesProvider::SetSeries(Results::ResultTransform series) {
-    series_ = series ? std::move(series) : IdentityTransform();
-}
 void TimeSeriesProvider::SetSeriesColors(std::vector<Color> colors) {
     seriesColors_ = CheckedColors(std::move(colors));
 }

@@ -13,7 +13,9 @@
 namespace Simulation::Zelmora::Experiments::Presentation {
 
 class TimeSeriesProvider final : public SectionProvider,
-                                 public IExperimentProvider<ExperimentWriter> {
+                                 public IExperimentProvider<ExperimentWriter>,
+                                 public ResultSelection,
+                                 public TimeFilter {
 public:
     // "Time Series", "It shows the Time Series chart(s).", the run title
     // "$TITLE / Run $RUN_INDEX of $RUN_COUNT", width 640, a filter always
@@ -26,12 +28,6 @@ public:
     void SetWidth(std::int32_t width) noexcept { width_ = width; }
     // Always Width x 5 / 8.
     std::int32_t Height() const noexcept { return HeightOfWidth(width_); }
-    const Zelmora::Eventive<bool>& Filter() const noexcept { return filter_; }
-    void SetFilter(Zelmora::Eventive<bool> filter);
-    const Results::ResultTransform& Transform() const noexcept { return transform_; }
-    void SetTransform(Results::ResultTransform transform);
-    const Results::ResultTransform& Series() const noexcept { return series_; }
-    void SetSeries(Results::ResultTransform series);
     const std::vector<Color>& SeriesColors() const noexcept { return seriesColors_; }
     void SetSeriesColors(std::vector<Color> colors);
 
@@ -43,9 +39,6 @@ public:
 private:
     std::string runTitle_;
     std::int32_t width_ = 640;
-    Zelmora::Eventive<bool> filter_;
-    Results::ResultTransform transform_;
-    Results::ResultTransform series_;
     std::vector<Color> seriesColors_;
 };
 

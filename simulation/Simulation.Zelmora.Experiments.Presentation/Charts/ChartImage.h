@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "basis/base/FormatProvider.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/PanelContent.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/Plot/PlotModel.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/ProviderSupport.h"
 #include "simulation/Simulation.Zelmora.Experiments/ExperimentContext.h"
 #include "simulation/Simulation.Zelmora.Experiments/ExperimentWriter.h"
 #include "simulation/Simulation.Zelmora.Results/ResultTransform.h"
 #include "simulation/Simulation.Zelmora/Computation.h"
-#include "simulation/Simulation.Zelmora.Experiments.Presentation/Plot/PlotModel.h"
-#include "simulation/Simulation.Zelmora.Experiments.Presentation/PanelContent.h"
-#include "simulation/Simulation.Zelmora.Experiments.Presentation/ProviderSupport.h"
 
 namespace Simulation::Zelmora::Experiments::Presentation {
 

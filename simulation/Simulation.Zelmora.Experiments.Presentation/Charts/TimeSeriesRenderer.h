@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Charts/ChartImage.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/PanelContent.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Plot/PlotModel.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/TimeSeriesProvider.h"
 #include "simulation/Simulation.Zelmora.Experiments/ExperimentContext.h"
 #include "simulation/Simulation.Zelmora.Experiments/ExperimentWriter.h"
 #include "simulation/Simulation.Zelmora.Experiments/IExperimentProvider.h"
-#include "simulation/Simulation.Zelmora.Experiments.Presentation/PanelContent.h"
-#include "simulation/Simulation.Zelmora.Experiments.Presentation/TimeSeriesProvider.h"
 
 namespace Simulation::Zelmora::Experiments::Presentation {
 

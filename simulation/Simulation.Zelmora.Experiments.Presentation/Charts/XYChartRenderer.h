@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/ChartProviders.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Charts/ChartImage.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Plot/PlotModel.h"
-#include "simulation/Simulation.Zelmora.Experiments.Presentation/ChartProviders.h"
 #include "simulation/Simulation.Zelmora.Experiments/ExperimentContext.h"
 #include "simulation/Simulation.Zelmora.Experiments/ExperimentWriter.h"
 #include "simulation/Simulation.Zelmora.Experiments/IExperimentProvider.h"
