@@ -20,40 +20,33 @@ LastValueStatsPanelRenderer::LastValueStatsPanelRenderer(
 
 Zelmora::Eventive<Zelmora::Disposable> LastValueStatsPanelRenderer::Simulate(
     const Zelmora::PredefinedSignalSet& signals, const Results::ResultSetPtr& results) {
-    return Zelmora::Eventive<Zelmora::Disposable>(
-        [state = state_, signals, results](const Zelmora::Point& p) {
-            const LastValueStatsPanelProvider& provider = state->provider;
-            const Results::ResultSetPtr selected = provider.Series()(provider.Transform()(results));
-            std::vector<std::string> names;
-            std::vector<Zelmora::Eventive<Results::DoubleStatsChoice>> data;
-            for (const auto& value : Results::ResultSetModule::DoubleStatsChoiceValues(selected)) {
-                names.push_back(value->Name());
-                data.push_back(value->Data());
-            }
-            {
-                std::lock_guard lock(state->mutex);
-                const std::size_t count = names.size();
-                if (RegisterSeriesNames(state->header, std::move(names),
-                                        "Series of different lengths are returned for different "
-                                        "runs when collecting statistics."))
-                    state->stats.assign(count, Zelmora::DoubleSamplingStats::Empty());
-            }
+    return Zelmora::Eventive<Zelmora::Disposable>([state = state_, signals,
+                                                   results](const Zelmora::Point& p) {
+        const LastValueStatsPanelProvider& provider = state->provider;
+        const Results::ResultSetPtr selected = provider.Series()(provider.Transform()(results));
+        auto [names, data] =
+            SplitNamesAndData(Results::ResultSetModule::DoubleStatsChoiceValues(selected));
+        {
+            std::lock_guard lock(state->mutex);
+            const std::size_t count = names.size();
+            if (RegisterSeriesNames(state->header, std::move(names),
+                                    "Series of different lengths are returned for different "
+                                    "runs when collecting statistics."))
+                state->stats.assign(count, Zelmora::DoubleSamplingStats::Empty());
+        }
 
-            const Zelmora::Eventive<bool> filter = provider.Filter();
-            const Zelmora::Signal<double> passing = Zelmora::SignalModule::FilterC(
-                [filter](const double&) { return filter; }, signals.SignalInStopTime);
-            return passing.Subscribe(
-                Zelmora::SignalHandler<double>(
-                    [state, data = std::move(data)](const double&, const Zelmora::Point& q) {
-                        for (std::size_t k = 0; k < data.size(); ++k) {
-                            // The value is read outside the lock; only the merge is guarded.
-                            const Results::DoubleStatsChoice value = data[k](q);
-                            std::lock_guard lock(state->mutex);
-                            state->stats[k] = state->stats[k].AppendChoice(value);
-                        }
-                    }),
-                p);
-        });
+        return FilteredStopTime(signals, provider.Filter())
+            .Subscribe(Zelmora::SignalHandler<double>(
+                           [state, data = std::move(data)](const double&, const Zelmora::Point& q) {
+                               for (std::size_t k = 0; k < data.size(); ++k) {
+                                   // The value is read outside the lock; only the merge is guarded.
+                                   const Results::DoubleStatsChoice value = data[k](q);
+                                   std::lock_guard lock(state->mutex);
+                                   state->stats[k] = state->stats[k].AppendChoice(value);
+                               }
+                           }),
+                       p);
+    });
 }
 
 Grid LastValueStatsPanelRenderer::StatsGrid(const std::string& name,

@@ -25,38 +25,30 @@ LastValueTablePanelRenderer::LastValueTablePanelRenderer(
 
 Zelmora::Eventive<Zelmora::Disposable> LastValueTablePanelRenderer::Simulate(
     const Zelmora::PredefinedSignalSet& signals, const Results::ResultSetPtr& results) {
-    return Zelmora::Eventive<Zelmora::Disposable>(
-        [state = state_, signals, results](const Zelmora::Point& p) {
-            const LastValueTablePanelProvider& provider = state->provider;
-            const Results::ResultSetPtr selected = provider.Series()(provider.Transform()(results));
-            std::vector<std::string> names;
-            std::vector<Zelmora::Eventive<std::string>> data;
-            for (const auto& value : Results::ResultSetModule::FormatStringValues(
-                     Results::FormatProviderPtr(state->formatInfo), selected)) {
-                names.push_back(value->Name());
-                data.push_back(value->Data());
-            }
-            {
-                std::lock_guard lock(state->mutex);
-                RegisterSeriesNames(state->header, std::move(names),
-                                    "Series of different lengths are returned for different runs "
-                                    "when rendering the CSV table.");
-            }
+    return Zelmora::Eventive<Zelmora::Disposable>([state = state_, signals,
+                                                   results](const Zelmora::Point& p) {
+        const LastValueTablePanelProvider& provider = state->provider;
+        const Results::ResultSetPtr selected = provider.Series()(provider.Transform()(results));
+        auto [names, data] = SplitNamesAndData(Results::ResultSetModule::FormatStringValues(
+            Results::FormatProviderPtr(state->formatInfo), selected));
+        {
+            std::lock_guard lock(state->mutex);
+            RegisterSeriesNames(state->header, std::move(names),
+                                "Series of different lengths are returned for different runs "
+                                "when rendering the CSV table.");
+        }
 
-            const Zelmora::Eventive<bool> filter = provider.Filter();
-            const Zelmora::Signal<double> passing = Zelmora::SignalModule::FilterC(
-                [filter](const double&) { return filter; }, signals.SignalInStopTime);
-            return passing.Subscribe(
-                Zelmora::SignalHandler<double>(
-                    [state, data = std::move(data)](const double&, const Zelmora::Point& q) {
-                        const std::size_t slot = RunSlot(*q.Run, state->rows.size());
-                        std::vector<std::string> texts;
-                        texts.reserve(data.size());
-                        for (const auto& m : data) texts.push_back(m(q));
-                        state->rows[slot] = std::move(texts);
-                    }),
-                p);
-        });
+        return FilteredStopTime(signals, provider.Filter())
+            .Subscribe(Zelmora::SignalHandler<double>(
+                           [state, data = std::move(data)](const double&, const Zelmora::Point& q) {
+                               const std::size_t slot = RunSlot(*q.Run, state->rows.size());
+                               std::vector<std::string> texts;
+                               texts.reserve(data.size());
+                               for (const auto& m : data) texts.push_back(m(q));
+                               state->rows[slot] = std::move(texts);
+                           }),
+                       p);
+    });
 }
 
 std::string LastValueTablePanelRenderer::CsvText(

@@ -59,4 +59,10 @@ bool RegisterSeriesNames(std::optional<std::vector<std::string>>& header,
     return false;
 }
 
+Zelmora::Signal<double> FilteredStopTime(const Zelmora::PredefinedSignalSet& signals,
+                                         const Zelmora::Eventive<bool>& filter) {
+    return Zelmora::SignalModule::FilterC([filter](const double&) { return filter; },
+                                          signals.SignalInStopTime);
+}
+
 }  // namespace Simulation::Zelmora::Experiments::Presentation

@@ -6,13 +6,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "basis/base/FormatProvider.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/PanelContent.h"
 #include "simulation/Simulation.Zelmora/Run.h"
+#include "simulation/Simulation.Zelmora/Signal.h"
 
 namespace Simulation::Zelmora::Experiments::Presentation {
 
@@ -47,5 +50,26 @@ std::size_t RunSlot(const Zelmora::Run& run, std::size_t slotCount);
 // names became the header.
 bool RegisterSeriesNames(std::optional<std::vector<std::string>>& header,
                          std::vector<std::string> names, const char* mismatchMessage);
+
+// The names and the data of selected result values, in selection order.
+template <class T>
+struct NamedData {
+    std::vector<std::string> Names;
+    std::vector<T> Data;
+};
+
+template <class Values>
+auto SplitNamesAndData(const Values& values) {
+    NamedData<std::decay_t<decltype((*std::begin(values))->Data())>> out;
+    for (const auto& value : values) {
+        out.Names.push_back(value->Name());
+        out.Data.push_back(value->Data());
+    }
+    return out;
+}
+
+// The stop time of the run, at the moments that pass the filter.
+Zelmora::Signal<double> FilteredStopTime(const Zelmora::PredefinedSignalSet& signals,
+                                         const Zelmora::Eventive<bool>& filter);
 
 }  // namespace Simulation::Zelmora::Experiments::Presentation

@@ -47,12 +47,8 @@ Zelmora::Eventive<Zelmora::Disposable> BandChartRenderer::Simulate(
                                                    results](const Zelmora::Point& p) {
         const BandChartSettings& settings = state->settings;
         const Results::ResultSetPtr selected = settings.Series(settings.Transform(results));
-        std::vector<std::string> names;
-        std::vector<Zelmora::Eventive<Results::DoubleStatsChoice>> data;
-        for (const auto& value : Results::ResultSetModule::DoubleStatsChoiceValues(selected)) {
-            names.push_back(value->Name());
-            data.push_back(value->Data());
-        }
+        auto [names, data] =
+            SplitNamesAndData(Results::ResultSetModule::DoubleStatsChoiceValues(selected));
         {
             std::lock_guard lock(state->mutex);
             const std::size_t count = names.size();

@@ -23,40 +23,33 @@ LastValueHistogramRenderer::LastValueHistogramRenderer(
 
 Zelmora::Eventive<Zelmora::Disposable> LastValueHistogramRenderer::Simulate(
     const Zelmora::PredefinedSignalSet& signals, const Results::ResultSetPtr& results) {
-    return Zelmora::Eventive<Zelmora::Disposable>(
-        [state = state_, signals, results](const Zelmora::Point& p) {
-            const LastValueHistogramProvider& provider = state->provider;
-            const Results::ResultSetPtr selected = provider.Series()(provider.Transform()(results));
-            std::vector<std::string> names;
-            std::vector<Zelmora::Eventive<double>> data;
-            for (const auto& value : Results::ResultSetModule::DoubleValues(selected)) {
-                names.push_back(value->Name());
-                data.push_back(value->Data());
-            }
-            {
-                std::lock_guard lock(state->mutex);
-                const std::size_t count = names.size();
-                if (RegisterSeriesNames(state->header, std::move(names),
-                                        "Series of different lengths are returned for different "
-                                        "runs when plotting the histogram."))
-                    state->values.assign(count, std::vector<double>());
-            }
+    return Zelmora::Eventive<Zelmora::Disposable>([state = state_, signals,
+                                                   results](const Zelmora::Point& p) {
+        const LastValueHistogramProvider& provider = state->provider;
+        const Results::ResultSetPtr selected = provider.Series()(provider.Transform()(results));
+        auto [names, data] = SplitNamesAndData(Results::ResultSetModule::DoubleValues(selected));
+        {
+            std::lock_guard lock(state->mutex);
+            const std::size_t count = names.size();
+            if (RegisterSeriesNames(state->header, std::move(names),
+                                    "Series of different lengths are returned for different "
+                                    "runs when plotting the histogram."))
+                state->values.assign(count, std::vector<double>());
+        }
 
-            const Zelmora::Eventive<bool> filter = provider.Filter();
-            const Zelmora::Signal<double> passing = Zelmora::SignalModule::FilterC(
-                [filter](const double&) { return filter; }, signals.SignalInStopTime);
-            return passing.Subscribe(
-                Zelmora::SignalHandler<double>(
-                    [state, data = std::move(data)](const double&, const Zelmora::Point& q) {
-                        for (std::size_t k = 0; k < data.size(); ++k) {
-                            // The value is read outside the lock; only the append is guarded.
-                            const double value = data[k](q);
-                            std::lock_guard lock(state->mutex);
-                            state->values[k].push_back(value);
-                        }
-                    }),
-                p);
-        });
+        return FilteredStopTime(signals, provider.Filter())
+            .Subscribe(Zelmora::SignalHandler<double>(
+                           [state, data = std::move(data)](const double&, const Zelmora::Point& q) {
+                               for (std::size_t k = 0; k < data.size(); ++k) {
+                                   // The value is read outside the lock; only the append is
+                                   // guarded.
+                                   const double value = data[k](q);
+                                   std::lock_guard lock(state->mutex);
+                                   state->values[k].push_back(value);
+                               }
+                           }),
+                       p);
+    });
 }
 
 std::vector<std::vector<double>> LastValueHistogramRenderer::FiniteValues(
