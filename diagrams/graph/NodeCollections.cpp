@@ -87,6 +87,29 @@ void GuardedChange(Graph& graph, const Relation& r, bool add) {
         r.Source->Relations().Remove(r);
 }
 
+// Removes the node through the collection's range removal, if it holds it.
+template <class Collection>
+bool RemoveOne(Collection& collection, Node& node,
+               void (Collection::*removeRange)(const NodeRange&)) {
+    if (!collection.Contains(node)) return false;
+    (collection.*removeRange)({node.shared_from_this()});
+    return true;
+}
+
+// Deletes those of the nodes that the collection holds, with what the
+// deleting manager takes along.
+template <class Collection>
+void DeleteContained(const Collection& collection, Graph& graph, const NodeRange& nodes,
+                     bool prototypes) {
+    NodeRange contained;
+    for (const auto& n : nodes)
+        if (collection.Contains(*n)) contained.push_back(n);
+    if (contained.empty()) return;
+    RangeTag tag(contained);
+    DeletingManager::Delete(
+        graph, Raw(contained), [&tag](const Node& n) { return tag.Has(n); }, prototypes);
+}
+
 }  // namespace
 
 // ---- NodeCollection ----
@@ -199,19 +222,11 @@ void NodeCollection::AddPrototypeRange(const NodeRange& prototypes) {
 }
 
 bool NodeCollection::Remove(Node& node) {
-    if (!Contains(node)) return false;
-    RemoveRange({node.shared_from_this()});
-    return true;
+    return RemoveOne(*this, node, &NodeCollection::RemoveRange);
 }
 
 void NodeCollection::RemoveRange(const NodeRange& nodes) {
-    NodeRange contained;
-    for (const auto& n : nodes)
-        if (Contains(*n)) contained.push_back(n);
-    if (contained.empty()) return;
-    RangeTag tag(contained);
-    DeletingManager::Delete(
-        *graph_, Raw(contained), [&tag](const Node& n) { return tag.Has(n); }, false);
+    DeleteContained(*this, *graph_, nodes, false);
 }
 
 void NodeCollection::RemoveGraph(const NodeRange& nodes) {
@@ -358,9 +373,7 @@ void SelectedNodeCollection::AddRange(const NodeRange& nodes) {
     graph_->TriggerSelectedNodeRangeAdded(NodeRangeEventArgs(nodes));
 }
 bool SelectedNodeCollection::Remove(Node& node) {
-    if (!Contains(node)) return false;
-    RemoveSeq({node.shared_from_this()});
-    return true;
+    return RemoveOne(*this, node, &SelectedNodeCollection::RemoveSeq);
 }
 void SelectedNodeCollection::RemoveSeq(const NodeRange& nodes) {
     if (nodes.empty()) return;
@@ -418,19 +431,11 @@ void PrototypeCollection::AddGraph(const NodeRange& nodes, const std::vector<Rel
 }
 
 bool PrototypeCollection::Remove(Node& node) {
-    if (!Contains(node)) return false;
-    RemoveRange({node.shared_from_this()});
-    return true;
+    return RemoveOne(*this, node, &PrototypeCollection::RemoveRange);
 }
 
 void PrototypeCollection::RemoveRange(const NodeRange& nodes) {
-    NodeRange contained;
-    for (const auto& n : nodes)
-        if (Contains(*n)) contained.push_back(n);
-    if (contained.empty()) return;
-    RangeTag tag(contained);
-    DeletingManager::Delete(
-        *graph_, Raw(contained), [&tag](const Node& n) { return tag.Has(n); }, true);
+    DeleteContained(*this, *graph_, nodes, true);
 }
 
 void PrototypeCollection::RemoveGraph(const NodeRange& nodes) {
@@ -471,9 +476,7 @@ void SelectedPrototypeCollection::AddRange(const NodeRange& nodes) {
     graph_->TriggerSelectedPrototypeRangeAdded(NodeRangeEventArgs(nodes));
 }
 bool SelectedPrototypeCollection::Remove(Node& node) {
-    if (!Contains(node)) return false;
-    RemoveSeq({node.shared_from_this()});
-    return true;
+    return RemoveOne(*this, node, &SelectedPrototypeCollection::RemoveSeq);
 }
 void SelectedPrototypeCollection::RemoveSeq(const NodeRange& nodes) {
     if (nodes.empty()) return;
