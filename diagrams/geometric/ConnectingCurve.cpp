@@ -2,28 +2,16 @@
 
 #include <cmath>
 
+#include "diagrams/geometric/CurveMath.h"
 #include "diagrams/geometric/PolynomialSolver.h"
 
 namespace Corvanta::Geometric::Connecting {
 namespace {
 
-constexpr double Eps = 1e-6;
+using namespace CurveMath;
+
 constexpr double Pi = 3.141592653589793;
 constexpr double TwoPi = 6.283185307179586;
-
-double Sign(double x) noexcept {
-    return x > 0 ? 1.0 : x < 0 ? -1.0 : 0.0;
-}
-double Cross(PointD u, PointD v) noexcept {
-    return u.X * v.Y - u.Y * v.X;
-}
-PointD Sub(PointD a, PointD b) noexcept {
-    return {a.X - b.X, a.Y - b.Y};
-}
-double Dist2(PointD a, PointD b) noexcept {
-    const double dx = a.X - b.X, dy = a.Y - b.Y;
-    return dx * dx + dy * dy;
-}
 
 // Within the box spanned by two points, edges included.
 bool InBox(PointD p, PointD a, PointD b) noexcept {

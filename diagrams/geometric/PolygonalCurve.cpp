@@ -4,27 +4,16 @@
 #include <cmath>
 
 #include "basis/base/Errors.h"
+#include "diagrams/geometric/CurveMath.h"
 
 namespace Corvanta::Geometric::Connecting {
 namespace {
 
-constexpr double Eps = 1e-6;
+using namespace CurveMath;
+
 // 2.1 in single precision: the shortest leg, in stub lengths, that gets a stub.
 constexpr double StubFactor = 2.0999999046325684;
 
-double Sign(double x) noexcept {
-    return x > 0 ? 1.0 : x < 0 ? -1.0 : 0.0;
-}
-double Cross(PointD u, PointD v) noexcept {
-    return u.X * v.Y - u.Y * v.X;
-}
-PointD Sub(PointD a, PointD b) noexcept {
-    return {a.X - b.X, a.Y - b.Y};
-}
-double Dist2(PointD a, PointD b) noexcept {
-    const double dx = a.X - b.X, dy = a.Y - b.Y;
-    return dx * dx + dy * dy;
-}
 bool Near(PointD a, PointD b) noexcept {
     return std::fabs(a.X - b.X) <= Eps && std::fabs(a.Y - b.Y) <= Eps;
 }

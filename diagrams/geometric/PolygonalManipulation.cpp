@@ -3,21 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "diagrams/geometric/CurveMath.h"
 #include "diagrams/geometric/PolygonalCurve.h"
 
 namespace Corvanta::Geometric::Connecting {
 namespace {
 
-constexpr double Eps = 1e-6;
+using namespace CurveMath;
+
 // Every accepted step of a slide brings the manipulator strictly nearer to
 // its target, but rounding could make two steps alternate; the cap keeps a
 // slide finite whatever happens.
 constexpr int MaxSlideSteps = 256;
 
-double Dist2(PointD a, PointD b) noexcept {
-    const double dx = a.X - b.X, dy = a.Y - b.Y;
-    return dx * dx + dy * dy;
-}
 double Clamp(double v, double lo, double hi) noexcept {
     return v < lo ? lo : v > hi ? hi : v;
 }
