@@ -10,6 +10,7 @@
 #include "lang/exprs/CompExprs.h"
 #include "lang/terms/ConstructTerm.h"
 #include "lang/terms/CoreTerms.h"
+#include "lang/terms/DynamicsTerms.h"
 #include "lang/terms/OperatorTerms.h"
 
 namespace Corvanta::Lang::Terms {
@@ -215,13 +216,13 @@ CompTermPtr CompTerm::Ramp(const CompTermPtr& slope, const CompTermPtr& start,
 }
 
 CompTermPtr CompTerm::Forecast(const CompTermPtr& x, const CompTermPtr& a, const CompTermPtr& h) {
-    auto m = ConstructTerm::SmoothN(x, a, New<InitTerm>(x), 1);
+    auto m = New<SmoothNTerm>(x, a, New<InitTerm>(x), 1);
     return Mul(x, Add(Int(1), Mul(Div(Sub(Div(x, m), Int(1)), a), h)));
 }
 
 CompTermPtr CompTerm::Trend(const CompTermPtr& x, const CompTermPtr& a, const CompTermPtr& r) {
     auto init = Div(New<InitTerm>(x), Add(Int(1), Mul(r, New<InitTerm>(a))));
-    auto m = ConstructTerm::SmoothN(x, a, std::move(init), 1);
+    auto m = New<SmoothNTerm>(x, a, std::move(init), 1);
     return Div(Sub(Div(x, m), Int(1)), a);
 }
 

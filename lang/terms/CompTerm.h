@@ -83,6 +83,18 @@ enum class TermKind : std::int32_t {
     LogicalMono,
     LogicalDi,
     InlineCondition,
+    // stocks and flows (DynamicsTerms)
+    Integ,
+    DelayN,
+    SmoothN,
+    Npv,
+    Npve,
+    Pipe,
+    Conveyer,
+    Outflow,
+    Overflow,
+    LeakageFlow,
+    Transform,
     // the rest of the vocabulary (ConstructTerm)
     Construct,
 };

@@ -9,6 +9,7 @@
 #include "lang/syntax/SyntacticParser.h"
 #include "lang/terms/ConstructTerm.h"
 #include "lang/terms/CoreTerms.h"
+#include "lang/terms/DynamicsTerms.h"
 #include "lang/terms/NameCodeText.h"
 #include "lang/terms/OperatorTerms.h"
 
@@ -48,6 +49,12 @@ CompTermPtr One() {
 CompTermPtr Make(Construct c, CompTermList operands, std::vector<std::string> texts = {},
                  std::int32_t number = 0, std::int32_t form = 0) {
     return ConstructTerm::Make(c, std::move(operands), std::move(texts), number, form);
+}
+
+// outflow, overflow or leakflow of the argument: applied once the
+// argument's type is known.
+CompTermPtr Flow(ConveyerFlow flow, CompTermPtr argument) {
+    return CompTerm::New<TransformTerm>(FlowTransform::Of(flow), std::move(argument));
 }
 
 // The literal value of an integer node or of a negation directly over one.
@@ -423,7 +430,7 @@ CompTermPtr SyntacticCompiler::CompileNumericFunction(SyntacticNameCode code,
             return CompileTable(arg);
         case 22: {
             CompTermList t = list(2);
-            return Make(Construct::Integ, {t[0], t[1]});
+            return CompTerm::New<IntegTerm>(t[0], t[1]);
         }
         case 23:
         case 24:
@@ -494,14 +501,14 @@ CompTermPtr SyntacticCompiler::CompileNumericFunction(SyntacticNameCode code,
             if (t.size() < 4)
                 t.push_back(CompTerm::New<DoubleTerm>(std::numeric_limits<double>::infinity()));
             if (t.size() < 5) t.push_back(CompTerm::New<DoubleTerm>(0.0));
-            return Make(Construct::Conveyer, std::move(t));
+            return CompTerm::New<ConveyerTerm>(t[0], t[1], t[2], t[3], t[4]);
         }
         case 90:
-            return Make(Construct::Transform, {CompileArg(arg)}, {}, 0);
+            return Flow(ConveyerFlow::Outflow, CompileArg(arg));
         case 92:
-            return Make(Construct::Transform, {CompileArg(arg)}, {}, 1);
+            return Flow(ConveyerFlow::Overflow, CompileArg(arg));
         case 93:
-            return Make(Construct::Transform, {CompileArg(arg)}, {}, 2);
+            return Flow(ConveyerFlow::LeakageFlow, CompileArg(arg));
         case 108:
         case 109: {
             const auto items = ExpectVector(arg);
@@ -510,7 +517,7 @@ CompTermPtr SyntacticCompiler::CompileNumericFunction(SyntacticNameCode code,
                               " function must have 4 arguments: " + Text(arg));
             CompTermList t = CompileItems(items);
             t.push_back(CompTerm::DTime());
-            return Make(c == 108 ? Construct::Npv : Construct::Npve, std::move(t));
+            return CompTerm::New<NpvTerm>(c == 109, std::move(t));
         }
         default: {
             // The mathematical functions of one argument.
@@ -557,8 +564,9 @@ CompTermPtr SyntacticCompiler::CompileDelayOrSmooth(SyntacticNameCode code,
     } else {
         init = items.size() == 3 ? Compile(*items[2]) : CompTerm::New<InitTerm>(x);
     }
-    return smooth ? ConstructTerm::SmoothN(std::move(x), std::move(time), std::move(init), order)
-                  : ConstructTerm::DelayN(std::move(x), std::move(time), std::move(init), order);
+    if (smooth)
+        return CompTerm::New<SmoothNTerm>(std::move(x), std::move(time), std::move(init), order);
+    return CompTerm::New<DelayNTerm>(std::move(x), std::move(time), std::move(init), order);
 }
 
 CompTermPtr SyntacticCompiler::CompileStep(const Syn::SyntacticTerm& arg) const {

@@ -8,6 +8,7 @@
 
 #include "lang/terms/ConstructTerm.h"
 #include "lang/terms/CoreTerms.h"
+#include "lang/terms/DynamicsTerms.h"
 #include "lang/terms/OperatorTerms.h"
 #include "tests/lang/terms/TermTestSupport.h"
 
@@ -123,12 +124,12 @@ TEST(CompilerTest, PredefinedValues) {
 }
 
 TEST(CompilerTest, SmoothingInitialisesFromTheSameInput) {
-    auto term = std::dynamic_pointer_cast<const ConstructTerm>(CompileText("smooth(x, 5)"));
+    auto term = std::dynamic_pointer_cast<const SmoothNTerm>(CompileText("smooth(x, 5)"));
     ASSERT_TRUE(term);
-    EXPECT_EQ(term->Of(), Construct::SmoothN);
-    EXPECT_EQ(term->Number(), 1);
-    ASSERT_EQ(term->Operand(2)->Kind(), TermKind::Init);
-    EXPECT_EQ(static_cast<const InitTerm&>(*term->Operand(2)).Term(), term->Operand(0));
+    EXPECT_EQ(term->Kind(), TermKind::SmoothN);
+    EXPECT_EQ(term->Order(), 1);
+    ASSERT_EQ(term->InitialValue()->Kind(), TermKind::Init);
+    EXPECT_EQ(static_cast<const InitTerm&>(*term->InitialValue()).Term(), term->Input());
     EXPECT_EQ(term->ToString(), "smoothN (x, 5, 1, init (x))");
     EXPECT_EQ(CompileText("delay3(x, 2, 7)")->ToString(), "delayN (x, 2, 3, 7)");
     EXPECT_EQ(CompileText("smoothN(x, t, 4, 9)")->ToString(), "smoothN (x, t, 4, 9)");

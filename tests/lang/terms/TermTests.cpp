@@ -135,12 +135,12 @@ TEST(TermTest, VocabularyClassNamesAndRefusal) {
 
     C::CompSystem system(std::make_shared<E::ExprFactory>());
     CompUnit& u = *system.RootDomain().Space().Units().Allocate("u");
-    auto integ = CompileText("integ(1, 0)");
+    auto instance = CompileText("f(1)");
     try {
-        integ->GetResolvent(u);
+        instance->GetResolvent(u);
         ADD_FAILURE();
     } catch (const Base::NotSupportedException& e) {
-        EXPECT_STREQ(e.what(), "The construct IntegTerm is not supported yet: integ (1, 0)");
+        EXPECT_STREQ(e.what(), "The construct ModuleInstanceTerm is not supported yet: (new f(1))");
     }
 }
 
