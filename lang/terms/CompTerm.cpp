@@ -271,6 +271,10 @@ CompTermPtr CompTerm::TriangularStream(const CompTermPtr& a, const CompTermPtr& 
     return Stream(RandomLaw::Triangular, {a, b, c});
 }
 
+TranslationSim TranslationLookup::Arr(CompUnit&, const std::vector<CompUnit*>&) const {
+    throw Base::NotSupportedException("The translation map cannot translate arrays");
+}
+
 // ---- branches --------------------------------------------------------------------------
 
 Generators::CompEvaluatorPtr CompTerm::MakeEvaluator(const Generators::CodeExpressionList*) const {

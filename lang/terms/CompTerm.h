@@ -51,6 +51,11 @@ public:
     // The translation computation registered for the unit; fails in the map
     // for a unit that it does not hold.
     virtual TranslationSim Find(CompUnit& unit) const = 0;
+    // The array of the element unit's translations for every combination of
+    // the index units' values, the first index outermost: the element is
+    // translated again with each index unit bound to its current value.  A
+    // map that cannot bind units refuses with NotSupportedException.
+    virtual TranslationSim Arr(CompUnit& element, const std::vector<CompUnit*>& indices) const;
 };
 
 // The exact class of a term.
@@ -95,6 +100,14 @@ enum class TermKind : std::int32_t {
     Overflow,
     LeakageFlow,
     Transform,
+    // arrays, vectors and ranges
+    Array,
+    Subscript,
+    VectorProto,
+    Vector,
+    Range,
+    RangeProperty,
+    RangeProperty2,
     // the rest of the vocabulary (ConstructTerm)
     Construct,
 };

@@ -7,6 +7,7 @@
 #include "basis/base/NumberText.h"
 #include "lang/syntax/SyntacticException.h"
 #include "lang/syntax/SyntacticParser.h"
+#include "lang/terms/ArrayTerms.h"
 #include "lang/terms/ConstructTerm.h"
 #include "lang/terms/CoreTerms.h"
 #include "lang/terms/DynamicsTerms.h"
@@ -199,14 +200,13 @@ CompTermPtr SyntacticCompiler::Compile(const Syn::SyntacticTerm& node) const {
             return CompileFunctor(static_cast<const Syn::SyntacticFunctor&>(node));
         case K::Subscript: {
             const auto& n = static_cast<const Syn::SyntacticSubscript&>(node);
-            CompTermList operands;
             CompTermPtr array = Compile(n.Array());
-            operands.push_back(std::move(array));
+            CompTermList indices;
             for (const auto* index : Syn::SyntacticSubscriptHelper::GetIndex(n, n.Index())) {
                 CompTermPtr i = Compile(*index);
-                operands.push_back(std::move(i));
+                indices.push_back(std::move(i));
             }
-            return Make(Construct::Subscript, std::move(operands));
+            return CompTerm::New<SubscriptTerm>(std::move(array), std::move(indices));
         }
         case K::ModuleInstanceProperty: {
             const auto& n = static_cast<const Syn::SyntacticModuleInstanceProperty&>(node);
@@ -221,24 +221,23 @@ CompTermPtr SyntacticCompiler::Compile(const Syn::SyntacticTerm& node) const {
             const auto& n = static_cast<const Syn::SyntacticRange&>(node);
             CompTermPtr from = Compile(n.From());
             CompTermPtr to = Compile(n.To());
-            return Make(Construct::Range, {std::move(from), std::move(to)});
+            return CompTerm::New<RangeTerm>(std::move(from), std::move(to));
         }
         case K::Array: {
             const auto& n = static_cast<const Syn::SyntacticArray&>(node);
             const auto binds = Syn::SyntacticArrayHelper::GetVariableBinds(n, n.Binds());
             CompTermList ranges = CompileItems(binds.ranges);
             CompTermPtr body = Compile(n.Body());
-            CompTermList operands{std::move(body)};
-            for (auto& r : ranges) operands.push_back(std::move(r));
             std::vector<std::string> names;
             for (const auto* name : binds.names) names.push_back(name->Text());
-            return Make(Construct::Array, std::move(operands), std::move(names));
+            return CompTerm::New<ArrayTerm>(std::move(body), std::move(ranges), std::move(names),
+                                            std::nullopt);
         }
         case K::InitArray: {
             const auto& n = static_cast<const Syn::SyntacticInitArray&>(node);
             std::vector<const Syn::SyntacticTerm*> items;
             for (const auto& i : n.Items()) items.push_back(i.get());
-            return Make(Construct::VectorProto, CompileItems(items));
+            return CompTerm::New<VectorProtoTerm>(CompileItems(items));
         }
         case K::Vector:
             Fail(node, "Unexpected list of terms");
@@ -466,11 +465,11 @@ CompTermPtr SyntacticCompiler::CompileNumericFunction(SyntacticNameCode code,
         case 43:
         case 44: {
             const std::int32_t kind = c - 42;
-            if (!AsVector(arg)) return Make(Construct::RangeProperty, {Compile(arg)}, {}, kind);
+            if (!AsVector(arg)) return CompTerm::New<RangePropertyTerm>(Compile(arg), kind);
             const auto items = ExpectVector(arg, 2);
             CompTermPtr array = Compile(*items[0]);
             const std::int32_t dimension = ExpectInteger(*items[1], arg);
-            return Make(Construct::RangeProperty2, {std::move(array)}, {}, kind, dimension);
+            return CompTerm::New<RangePropertyTerm>(std::move(array), kind, dimension);
         }
         case 46:
         case 52: {

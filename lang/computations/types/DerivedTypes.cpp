@@ -64,20 +64,23 @@ CompTypePtr ArrayType::Continuous() const {
     return variant_;
 }
 
-IndexType::IndexType(std::shared_ptr<const CompIndex> index, bool discrete)
-    : CompType(DiscreteIf(CompTypeId::Integer, discrete), nullptr), index_(std::move(index)) {}
+IndexType::IndexType(std::shared_ptr<const CompIndex> index, bool discrete,
+                     std::shared_ptr<const void> range)
+    : CompType(DiscreteIf(CompTypeId::Integer, discrete), nullptr),
+      index_(std::move(index)),
+      range_(std::move(range)) {}
 
 CompTypePtr IndexType::Discrete() const {
     if (Has(CompTypeId::Discrete)) return shared_from_this();
     std::call_once(variantOnce_,
-                   [this] { variant_ = std::make_shared<const IndexType>(index_, true); });
+                   [this] { variant_ = std::make_shared<const IndexType>(index_, true, range_); });
     return variant_;
 }
 
 CompTypePtr IndexType::Continuous() const {
     if (!Has(CompTypeId::Discrete)) return shared_from_this();
     std::call_once(variantOnce_,
-                   [this] { variant_ = std::make_shared<const IndexType>(index_, false); });
+                   [this] { variant_ = std::make_shared<const IndexType>(index_, false, range_); });
     return variant_;
 }
 

@@ -56,16 +56,20 @@ private:
     const CompUnit* conveyer_;
 };
 
-// An array index variable: an integer over the index object.
+// An array index variable: an integer over the index object and the
+// identity of the range it runs over (the variants keep both).
 class IndexType final : public CompType {
 public:
-    IndexType(std::shared_ptr<const CompIndex> index, bool discrete);
+    IndexType(std::shared_ptr<const CompIndex> index, bool discrete,
+              std::shared_ptr<const void> range = nullptr);
     const std::shared_ptr<const CompIndex>& Index() const noexcept { return index_; }
+    const std::shared_ptr<const void>& Range() const noexcept { return range_; }
     CompTypePtr Discrete() const override;
     CompTypePtr Continuous() const override;
 
 private:
     std::shared_ptr<const CompIndex> index_;
+    std::shared_ptr<const void> range_;
     mutable std::once_flag variantOnce_;
     mutable CompTypePtr variant_;
 };

@@ -6,6 +6,7 @@
 // depend on it).
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "lang/terms/SyntacticCompiler.h"
 #include "simulation/Simulation.Zelmora/ComputationBuilders.h"
 #include "simulation/Simulation.Zelmora/SimulationModule.h"
+#include "translation/builtins/TranslationMap.h"
 #include "translation/builtins/TranslationOptionModule.h"
 
 namespace Corvanta::Lang::Terms::Testing {
@@ -48,14 +50,41 @@ inline CompileError ErrorOf(const std::string& text) {
     return {"<none>", -1};
 }
 
-// The map the tests translate through: each look-up translates the unit.
+// The map the tests translate through: each look-up translates the unit,
+// except for the units bound to a value (the index units of an array while
+// its elements are translated).
 class PlainTranslationMap final : public TranslationLookup {
 public:
     TranslationSim Find(CompUnit& unit) const override {
+        if (auto it = bound_.find(&unit); it != bound_.end()) return it->second;
         CompUnit* u = &unit;
         return Simulation::Zelmora::SimulationWorkflow::simulation.Delay(
             [u, this] { return E::GetUnitTranslation(*u, *this); });
     }
+
+    TranslationSim Arr(CompUnit& element, const std::vector<CompUnit*>& indices) const override {
+        CompUnit* e = &element;
+        return TranslationSim([self = *this, e, indices](const Simulation::Zelmora::Run& r) {
+            return self.ArrIn(*e, indices, 0, r);
+        });
+    }
+
+private:
+    Translations::TranslationOption ArrIn(CompUnit& element, const std::vector<CompUnit*>& indices,
+                                          std::size_t at, const Simulation::Zelmora::Run& r) const {
+        if (at == indices.size()) return Find(element)(r);
+        const auto [low, high] = Translations::Detail::IndexRange(Find(*indices[at])(r));
+        std::vector<Translations::TranslationOption> elements;
+        for (std::int32_t i = low; i <= high; ++i) {
+            PlainTranslationMap derived = *this;
+            derived.bound_[indices[at]] =
+                TranslationSim::From(Translations::Detail::IndexOption(i));
+            elements.push_back(derived.ArrIn(element, indices, at + 1, r));
+        }
+        return Translations::Detail::ArrayOf(low, elements);
+    }
+
+    std::map<CompUnit*, TranslationSim> bound_;
 };
 
 // A system with its built-in units; model units live in the root space and
