@@ -233,6 +233,44 @@ TEST_F(ArrayExprTest, AComprehensionTranslatesElementByElement) {
     EXPECT_THROW(E::GetUnitTranslation(*result, none), Base::NotSupportedException);
 }
 
+TEST_F(ArrayExprTest, InitialFormsBuildTheirUnitsForInitialValues) {
+    Define("x", "3");
+    CompUnit& a = Define("a", "init ([i * x | i <- 1 .. 3])");
+    const auto expr = ArrayExprOf(a);
+    ASSERT_NE(expr, nullptr);
+    auto& d = *expr->Descriptor();
+    EXPECT_TRUE(d.IsInitial());
+    // The descriptor stands for the twins of the units it allocated.
+    EXPECT_EQ(d.Result()->InitialOrNull(), d.Result());
+    EXPECT_EQ(d.Element()->InitialOrNull(), d.Element());
+    EXPECT_EQ(d.IndexUnits()[0]->InitialOrNull(), d.IndexUnits()[0]);
+    EXPECT_EQ(d.Initial().get(), &d);
+    EXPECT_EQ(expr->ToLangTerm()->ToString().substr(0, 7), "init ([");
+    EXPECT_NE(expr->ToLangTerm()->ToString().find("-> const ("), std::string::npos);
+    const auto option = Run(a);
+    EXPECT_EQ(IntOf(At(option, {1})), 3);
+    EXPECT_EQ(IntOf(At(option, {3})), 9);
+    // The twin descriptor of a plain one holds the twins themselves.
+    CompUnit& b = Define("b", "[i | i <- 1 .. 2]");
+    const auto plain = ArrayExprOf(b)->Descriptor();
+    const auto twin = plain->Initial();
+    EXPECT_EQ(plain->Initial(), twin);
+    EXPECT_TRUE(twin->IsInitial());
+    EXPECT_EQ(twin->Owner(), plain.get());
+    EXPECT_EQ(twin->Result(), plain->Result()->InitialOrNull());
+    EXPECT_EQ(twin->IndexUnits()[0], plain->IndexUnits()[0]->InitialOrNull());
+    // Initial vectors and ranges.
+    CompUnit& v = Define("v", "init ([x, 2])");
+    CompUnit* value = Target(v);
+    EXPECT_EQ(E::AsExpr(value->InitialOrNull()->Expr())->ToLangTerm()->ToString(),
+              "init ((const (" + Unit("x").InitialOrNull()->ToString() + "), const (2)))");
+    EXPECT_EQ(IntOf(At(Run(v), {0})), 3);
+    CompUnit& r = Define("r", "init (2 .. x)");
+    EXPECT_TRUE(T::CompType::IsRange(TypeOf(r)));
+    EXPECT_EQ(IntOf(TO::High(Run(r))), 3);
+    EXPECT_EQ(E::AsExpr(Target(r)->Expr())->ToLangTerm()->ToString().substr(0, 13), "init (const (");
+}
+
 TEST_F(ArrayExprTest, SubscriptsAreTypedByTheArrayAndTheIndices) {
     CompUnit& a = Define("a", "[i * 0.5 | i <- 1 .. 3]");
     EXPECT_TRUE(T::CompType::IsArray(TypeOf(a)));
