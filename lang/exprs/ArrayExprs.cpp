@@ -131,7 +131,8 @@ std::shared_ptr<ArrayDescriptor> ArrayDescriptor::From(CompUnit& reader, const C
     std::shared_ptr<ArrayDescriptor> d(new ArrayDescriptor());
     d->initial_ = initial;
     const std::int64_t n = Terms::Detail::Next(arrayCounter);
-    auto high = std::make_shared<HighSpace>(reader.SpacePtr(), "(array-" + Base::FormatInt(n) + ")");
+    auto high =
+        std::make_shared<HighSpace>(reader.SpacePtr(), "(array-" + Base::FormatInt(n) + ")");
     auto index = std::make_shared<IndexSpace>(high, "(index)", initial);
     auto proxy = std::make_shared<ProxySpace>(index, "(proxy)");
     auto low = std::make_shared<LowSpace>(proxy, d);
@@ -195,9 +196,8 @@ CompTermPtr ArrayDescriptor::ToTerm() const {
         names.push_back(Computations::SubstituteSpace::EncodeName(*WholeOf(u)));
     }
     if (initial_) item = CompTerm::New<Terms::ConstantTerm>(std::move(item));
-    CompTermPtr array =
-        CompTerm::New<Terms::ArrayTerm>(std::move(item), std::move(ranges), std::move(names),
-                                        std::nullopt);
+    CompTermPtr array = CompTerm::New<Terms::ArrayTerm>(std::move(item), std::move(ranges),
+                                                        std::move(names), std::nullopt);
     if (initial_) array = CompTerm::New<Terms::InitTerm>(std::move(array));
     return array;
 }
@@ -669,9 +669,9 @@ CompSignal RangeExpr::GetSignal() const {
 TranslationSim RangeExpr::GetTranslation(const TranslationLookup& map) const {
     TranslationSim start = map.Find(*descriptor_->Start());
     TranslationSim last = map.Find(*descriptor_->Last());
-    return SM::Lift2([](const TranslationOption& s,
-                        const TranslationOption& l) { return TO::FromRange(s, l); },
-                     std::move(start), std::move(last));
+    return SM::Lift2(
+        [](const TranslationOption& s, const TranslationOption& l) { return TO::FromRange(s, l); },
+        std::move(start), std::move(last));
 }
 
 CompEvaluatorPtr RangeExpr::GetEvaluator() const {
@@ -691,8 +691,9 @@ void WithBounds(const RangeDescriptor& d, F f) {
 }  // namespace
 
 void RangeExpr::AddDeclaratorTo(CodeTypeMemberList& members, int method) const {
-    WithBounds(*descriptor_,
-               [&](const G::RangeBounds& b) { G::RangeGenerator::AddDeclaratorTo(members, method, b); });
+    WithBounds(*descriptor_, [&](const G::RangeBounds& b) {
+        G::RangeGenerator::AddDeclaratorTo(members, method, b);
+    });
 }
 
 void RangeExpr::AddInitiatorTo(CodeStatementList& statements, int method) const {

@@ -147,8 +147,8 @@ std::shared_ptr<const ArrayTerm> ArrayTerm::ReturnSubscript(const CompTermPtr& x
 
 bool ArrayTerm::EqualSubscript(const ArrayTerm* x) const {
     if (!x) return false;
-    const bool texts = EqualOptional(texts_, x->texts_,
-                                     [](const std::string& a, const std::string& b) { return a == b; });
+    const bool texts = EqualOptional(
+        texts_, x->texts_, [](const std::string& a, const std::string& b) { return a == b; });
     const bool paths = EqualOptional(paths_, x->paths_,
                                      [](const Names::NamePathPtr& a, const Names::NamePathPtr& b) {
                                          return Names::NamePath::Equals(a.get(), b.get());
@@ -199,9 +199,9 @@ TranslationSim SubscriptTerm::GetTranslation(const TranslationLookup& map) const
     TranslationSim array = array_->GetTranslation(map);
     auto indices = TranslateAll(indices_, map);
     return simulation.Bind(std::move(array), [indices = std::move(indices)](TranslationOption a) {
-        return SM::Map(
-            [a = std::move(a)](const std::vector<TranslationOption>& is) { return TO::Nths(a, is); },
-            indices);
+        return SM::Map([a = std::move(a)](
+                           const std::vector<TranslationOption>& is) { return TO::Nths(a, is); },
+                       indices);
     });
 }
 
@@ -479,9 +479,9 @@ public:
             if (kind == 2) return range.EvaluateLast();
             auto last = range.EvaluateLast();
             auto start = range.EvaluateStart();
-            return E::Binary(E::Binary(std::move(last), CodeBinaryOperator::Subtract,
-                                       std::move(start)),
-                             CodeBinaryOperator::Add, E::Int(1));
+            return E::Binary(
+                E::Binary(std::move(last), CodeBinaryOperator::Subtract, std::move(start)),
+                CodeBinaryOperator::Add, E::Int(1));
         }
         throw Base::InvalidOperationException();
     }
@@ -562,7 +562,8 @@ TranslationSim RangePropertyTerm::GetTranslation(const TranslationLookup& map) c
 
 std::string RangePropertyTerm::ToString() const {
     const std::string name = PropertyName(kind_);
-    if (dimension_) return name + " (" + TextOf(argument_) + ", " + Base::FormatInt(*dimension_) + ")";
+    if (dimension_)
+        return name + " (" + TextOf(argument_) + ", " + Base::FormatInt(*dimension_) + ")";
     return name + " (" + TextOf(argument_) + ")";
 }
 

@@ -3,7 +3,6 @@
 // item by item, the range's two bound fields, the readers' expressions, and
 // the fragments run by a C# compiler against the interpreter's values.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -73,10 +72,9 @@ std::string RunCSharp(const std::string& source) {
         std::ofstream out(dir / "Program.cs", std::ios::binary);
         out << source;
     }
-    const std::string compile = "mcs -nologo -langversion:7 -warn:0 -out:'" +
-                                (dir / "Program.exe").string() + "' '" +
-                                (dir / "Program.cs").string() + "' > '" +
-                                (dir / "out.txt").string() + "' 2>&1";
+    const std::string compile =
+        "mcs -nologo -langversion:7 -warn:0 -out:'" + (dir / "Program.exe").string() + "' '" +
+        (dir / "Program.cs").string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
     const bool compiled = std::system(compile.c_str()) == 0;
     if (compiled) {
         const std::string run = "mono '" + (dir / "Program.exe").string() + "' > '" +
@@ -124,8 +122,7 @@ protected:
     static std::string TermCode(const CompUnit& u) {
         const auto* e = dynamic_cast<const E::TermExpr*>(&ExprOf(u));
         EXPECT_TRUE(e != nullptr);
-        return Flat(
-            Print(G::As<G::ScalarEvaluator>(*e->Term()->GetEvaluator()).EvaluateInteger()));
+        return Flat(Print(G::As<G::ScalarEvaluator>(*e->Term()->GetEvaluator()).EvaluateInteger()));
     }
     static std::string Iterate(const CompUnit& u, int phase, int method = 2) {
         CodeStatementList s;
@@ -243,8 +240,7 @@ TEST_F(ArrayCodeTest, TheElementUnitFillsItsArrayInTheLoopsOfItsIndex) {
     CompUnit& element = *d.Element();
     CompUnit& i = *d.IndexUnits()[0];
     const auto range = RangeUnits(i);
-    const std::string start =
-        Print(Scalar(ExprOf(*range[0]).GetEvaluator()).EvaluateInteger());
+    const std::string start = Print(Scalar(ExprOf(*range[0]).GetEvaluator()).EvaluateInteger());
     const std::string last = Print(Scalar(ExprOf(*range[1]).GetEvaluator()).EvaluateInteger());
     const std::string field = "this.var" + N(element);
     const auto members = Declare(element);
@@ -255,9 +251,9 @@ TEST_F(ArrayCodeTest, TheElementUnitFillsItsArrayInTheLoopsOfItsIndex) {
                         " - " + start + ") + 1))));"),
               std::string::npos)
         << init;
-    EXPECT_NE(init.find("for (int i0mut = " + start + "; (i0mut <= " + last +
-                        "); i0mut = (i0mut + 1))"),
-              std::string::npos)
+    EXPECT_NE(
+        init.find("for (int i0mut = " + start + "; (i0mut <= " + last + "); i0mut = (i0mut + 1))"),
+        std::string::npos)
         << init;
     EXPECT_NE(init.find("int i0 = i0mut;"), std::string::npos);
     EXPECT_NE(init.find(field + "[(i0 - " + start + ")] = i0;"), std::string::npos) << init;
@@ -275,8 +271,7 @@ TEST_F(ArrayCodeTest, TheElementUnitFillsItsArrayInTheLoopsOfItsIndex) {
     const auto whole = ExprOf(a).GetEvaluator();
     EXPECT_EQ(Print(G::As<G::ArrayEvaluator>(*whole).EvaluateArray()), field);
     CompUnit& s = Define("s", "a[3]");
-    EXPECT_EQ(Print(Scalar(ExprOf(s).GetEvaluator()).EvaluateInteger()),
-              "this.var" + N(s));
+    EXPECT_EQ(Print(Scalar(ExprOf(s).GetEvaluator()).EvaluateInteger()), "this.var" + N(s));
     CSharp::CodeStatementList assign;
     ExprOf(s).AddIteratorTo(assign, 0, 0);
     EXPECT_EQ(Print(assign), "this.var" + N(s) + " = " + field + "[(3 - " + start + ")];\r\n");
@@ -306,8 +301,7 @@ TEST_F(ArrayCodeTest, ANestedArrayPutsTheOuterCountersFirst) {
     EXPECT_EQ(innerExpr->Descriptor()->Index()->ParentIndex(), d.Index());
     // The inner element is a two-dimensional field whose item is the
     // counter of its own dimension, i1.
-    EXPECT_EQ(CSharp::CSharpCodePrinter::PrintType(Declare(innerElement)[0]->TypeRef()),
-              "int[][]");
+    EXPECT_EQ(CSharp::CSharpCodePrinter::PrintType(Declare(innerElement)[0]->TypeRef()), "int[][]");
     const std::string innerInit = Init(innerElement);
     EXPECT_NE(innerInit.find("int i1 = i1mut;"), std::string::npos);
     EXPECT_NE(innerInit.find("= i1;"), std::string::npos);
@@ -403,8 +397,7 @@ TEST_F(ArrayCodeTest, AVectorReadFromInsideAnArrayIsSubscriptedAtTheLoopCounter)
     CompUnit& a = Define("a", "[w[i] | i <- 0 .. 2]");
     const auto& d = Descriptor(a);
     const std::string init = Init(*d.Element());
-    EXPECT_NE(init.find("= this.var" + N(*Target(w)) + "[(i0 - 0)];"), std::string::npos)
-        << init;
+    EXPECT_NE(init.find("= this.var" + N(*Target(w)) + "[(i0 - 0)];"), std::string::npos) << init;
 }
 
 // ---- both back ends ---------------------------------------------------------------------------
@@ -434,21 +427,19 @@ TEST_F(ArrayCodeTest, AGeneratedComprehensionHoldsTheInterpretersValues) {
     const auto option = Run(a);
     std::string interpreted = "[";
     for (std::int32_t k = 2; k <= 4; ++k)
-        interpreted += (k > 2 ? ", " : "") +
-                       std::to_string(TO::Nths(option, {TO::FromInt(k)})
-                                          .Item()
-                                          .Comp()
-                                          .Value()
-                                          .ItemAs<std::int32_t>());
+        interpreted +=
+            (k > 2 ? ", " : "") +
+            std::to_string(
+                TO::Nths(option, {TO::FromInt(k)}).Item().Comp().Value().ItemAs<std::int32_t>());
     interpreted += "]";
     EXPECT_EQ(interpreted, "[2, 3, 4]");
     if (!HaveMono()) GTEST_SKIP() << "mcs or mono is not installed";
     std::vector<CompUnit*> units = RangeUnits(*d.IndexUnits()[0]);
     units.push_back(d.Element());
     const std::string field = "this.var" + N(*d.Element());
-    const std::string source = Program(
-        units, "\"[\" + string.Join(\", \", System.Array.ConvertAll(" + field +
-                   ", x => x.ToString())) + \"]\"");
+    const std::string source =
+        Program(units, "\"[\" + string.Join(\", \", System.Array.ConvertAll(" + field +
+                           ", x => x.ToString())) + \"]\"");
     EXPECT_EQ(RunCSharp(source), interpreted) << source;
 }
 

@@ -7,11 +7,11 @@
 
 #include "basis/base/Errors.h"
 #include "lang/computations/CompBranch.h"
+#include "lang/csharp/CSharpCodePrinter.h"
 #include "lang/exprs/ArrayExprs.h"
 #include "lang/terms/ArrayTerms.h"
 #include "lang/terms/CoreTerms.h"
 #include "tests/lang/terms/TermTestSupport.h"
-#include "lang/csharp/CSharpCodePrinter.h"
 #include "translation/builtins/ArrayBuiltins.h"
 #include "translation/values/Translation.h"
 
@@ -268,7 +268,8 @@ TEST_F(ArrayExprTest, InitialFormsBuildTheirUnitsForInitialValues) {
     CompUnit& r = Define("r", "init (2 .. x)");
     EXPECT_TRUE(T::CompType::IsRange(TypeOf(r)));
     EXPECT_EQ(IntOf(TO::High(Run(r))), 3);
-    EXPECT_EQ(E::AsExpr(Target(r)->Expr())->ToLangTerm()->ToString().substr(0, 13), "init (const (");
+    EXPECT_EQ(E::AsExpr(Target(r)->Expr())->ToLangTerm()->ToString().substr(0, 13),
+              "init (const (");
 }
 
 TEST_F(ArrayExprTest, SubscriptsAreTypedByTheArrayAndTheIndices) {
@@ -386,10 +387,9 @@ TEST_F(ArrayExprTest, ReferencesIntoAndOutOfAnArray) {
                       nullptr, CompTerm::New<InstanceTerm>(d.Element())));
               }),
               "The instance index is invalid");
-    EXPECT_EQ(Message([&] {
-                  y.SetRawExpr(E::CompExpr::New<E::InstanceExpr>(d.Element(), nullptr));
-              }),
-              "The instance index is invalid");
+    EXPECT_EQ(
+        Message([&] { y.SetRawExpr(E::CompExpr::New<E::InstanceExpr>(d.Element(), nullptr)); }),
+        "The instance index is invalid");
     // An index variable is a substitute; one of a nested array cannot be
     // read from outside the outer array.
     CompUnit& b = Define("b", "[[i + j | j <- 1 .. 2] | i <- 1 .. 3]");

@@ -73,7 +73,8 @@ protected:
         CompUnit* unit;
         std::int32_t index = -1;
     };
-    std::vector<std::vector<double>> Trajectories(const std::vector<Item>& items, Z::Method method) {
+    std::vector<std::vector<double>> Trajectories(const std::vector<Item>& items,
+                                                  Z::Method method) {
         std::vector<CompUnit*> keys;
         auto e = system.Units().GetEnumerator();
         while (e->MoveNext()) keys.push_back(e->Current());

@@ -137,7 +137,8 @@ TEST(VectorGeneratorTest, ItemsOutsideIndexSpaces) {
 }
 
 TEST(VectorGeneratorTest, TheFirstDepthVariesFastest) {
-    const auto type = std::make_shared<const ArrayType>(CompType::DiscreteInteger(), Counts({2, 2}));
+    const auto type =
+        std::make_shared<const ArrayType>(CompType::DiscreteInteger(), Counts({2, 2}));
     const FakeUnit unit(50, type);
     CodeStatementList items;
     VectorGenerator::AddEvaluatorTo(items, 0, unit, PositionItems({2, 2}));

@@ -28,12 +28,9 @@ CompTermPtr Plus(const CompTermPtr& a, const CompTermPtr& b) {
 
 TEST(ArrayTermTest, TheCompilerBuildsTheArrayTerms) {
     const std::pair<const char*, TermKind> cases[] = {
-        {"[i * i | i <- 1 .. 3]", TermKind::Array},
-        {"a[1, 2]", TermKind::Subscript},
-        {"[1, 2, 3]", TermKind::VectorProto},
-        {"1 .. n", TermKind::Range},
-        {"length(a)", TermKind::RangeProperty},
-        {"high(a, 1)", TermKind::RangeProperty2},
+        {"[i * i | i <- 1 .. 3]", TermKind::Array}, {"a[1, 2]", TermKind::Subscript},
+        {"[1, 2, 3]", TermKind::VectorProto},       {"1 .. n", TermKind::Range},
+        {"length(a)", TermKind::RangeProperty},     {"high(a, 1)", TermKind::RangeProperty2},
     };
     for (const auto& [text, kind] : cases) {
         SCOPED_TRACE(text);
@@ -69,16 +66,17 @@ TEST(ArrayTermTest, CombinatorsWorkInsideTheComprehension) {
     // A scalar operand is subscripted with the array's own index variables.
     auto lifted = a->Lift2(Plus, V("x"));
     EXPECT_EQ(lifted->ToString(), "[i -> ((i * i) + x [i])]");
-    EXPECT_EQ(a->Map([](const CompTermPtr& t) { return OperatorTerm::NumericMono(1, t); })
-                  ->ToString(),
-              "[i -> abs ((i * i))]");
+    EXPECT_EQ(
+        a->Map([](const CompTermPtr& t) { return OperatorTerm::NumericMono(1, t); })->ToString(),
+        "[i -> abs ((i * i))]");
     EXPECT_EQ(a->Return(V("y"))->ToString(), "[i -> y]");
     EXPECT_EQ(a->ToResultTerm()->ToString(), "[i -> result((i * i))]");
     // Separately written but equal ranges are the same subscript.
     auto same = CompileText("[i + 1 | i <- 1 .. 3]");
     EXPECT_EQ(a->Lift2(Plus, same)->ToString(), "[i -> ((i * i) + (i + 1))]");
     // Another name or another range is a mismatch.
-    for (const char* other : {"[j | j <- 1 .. 3]", "[i | i <- 1 .. 4]", "[i | i <- 1 .. 3, j <- 1 .. 2]"}) {
+    for (const char* other :
+         {"[j | j <- 1 .. 3]", "[i | i <- 1 .. 4]", "[i | i <- 1 .. 3, j <- 1 .. 2]"}) {
         SCOPED_TRACE(other);
         try {
             a->Lift2(Plus, CompileText(other));
@@ -89,9 +87,8 @@ TEST(ArrayTermTest, CombinatorsWorkInsideTheComprehension) {
         }
     }
     auto five = [](const CompTermPtr& p, const CompTermPtr& q, const CompTermPtr& r,
-                   const CompTermPtr& s, const CompTermPtr& t) {
-        return Plus(Plus(Plus(p, q), Plus(r, s)), t);
-    };
+                   const CompTermPtr& s,
+                   const CompTermPtr& t) { return Plus(Plus(Plus(p, q), Plus(r, s)), t); };
     EXPECT_EQ(a->Lift5(five, V("b"), same, V("d"), V("e"))->ToString(),
               "[i -> ((((i * i) + b [i]) + ((i + 1) + d [i])) + e [i])]");
     EXPECT_THROW(a->Lift5(five, V("b"), V("c"), CompileText("[j | j <- 1 .. 3]"), V("e")),
