@@ -445,3 +445,44 @@ TEST_F(ArrayCodeTest, AGeneratedComprehensionHoldsTheInterpretersValues) {
 
 }  // namespace
 }  // namespace Corvanta::Lang::Terms::Testing
+
+namespace Corvanta::Lang::Terms::Testing {
+namespace {
+
+TEST_F(ArrayCodeTest, AGeneratedNestedComprehensionHoldsTheInterpretersValues) {
+    // [ [j | j <- r] [2] | i <- 1 .. 3 ]: the outer item reads the inner
+    // array at (i0, 2); the inner array is created as 3 rows of 2.
+    CompUnit& r = Define("r", "1 .. 2");
+    auto inner = CompileText("[j | j <- r]");
+    auto item = CompTerm::New<SubscriptTerm>(inner, CompTermList{CompTerm::New<IntegerTerm>(2)});
+    auto outer = CompTerm::New<ArrayTerm>(item, CompTermList{CompileText("1 .. 3")},
+                                          ArrayTerm::TextNames{{"i"}}, std::nullopt);
+    CompUnit& a = Define("a", outer);
+    const auto& d = Descriptor(a);
+    const auto option = Run(a);
+    for (std::int32_t k = 1; k <= 3; ++k)
+        EXPECT_EQ(TO::Nths(option, {TO::FromInt(k)}).Item().Comp().Value().ItemAs<std::int32_t>(),
+                  2);
+    if (!HaveMono()) GTEST_SKIP() << "mcs or mono is not installed";
+    CompUnit& innerElement =
+        *std::dynamic_pointer_cast<const E::ArrayExpr>(Target(*d.Element())->Expr())
+             ->Descriptor()
+             ->Element();
+    std::vector<CompUnit*> units = RangeUnits(*d.IndexUnits()[0]);
+    auto range = std::dynamic_pointer_cast<const E::RangeExpr>(Target(r)->Expr());
+    ASSERT_NE(range, nullptr);
+    units.insert(units.begin(),
+                 {range->Descriptor()->Start(), range->Descriptor()->Last(), Target(r)});
+    units.push_back(&innerElement);
+    units.push_back(d.Element());
+    const std::string field = "this.var" + N(*d.Element());
+    const std::string inners = "this.var" + N(innerElement);
+    const std::string source =
+        Program(units, "\"[\" + string.Join(\", \", System.Array.ConvertAll(" + field +
+                           ", x => x.ToString())) + \"] \" + " + inners + ".Length + \"x\" + " +
+                           inners + "[0].Length");
+    EXPECT_EQ(RunCSharp(source), "[2, 2, 2] 3x2") << source;
+}
+
+}  // namespace
+}  // namespace Corvanta::Lang::Terms::Testing
