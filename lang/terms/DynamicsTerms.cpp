@@ -354,12 +354,41 @@ std::string FlowTerm::ToString() const {
     return std::string(FlowName(flow_)) + " (" + TextOf(conveyer_) + ")";
 }
 
+namespace {
+// The flow read through the conveyor operand's evaluator.
+class FlowEvaluator final : public Generators::ScalarEvaluator {
+public:
+    FlowEvaluator(std::shared_ptr<const Generators::ConveyerEvaluator> conveyer, ConveyerFlow flow)
+        : conveyer_(std::move(conveyer)), flow_(flow) {}
+    Generators::CodeExpressionPtr EvaluateDouble() const override {
+        switch (flow_) {
+            case ConveyerFlow::Outflow:
+                return conveyer_->EvaluateOutflow();
+            case ConveyerFlow::Overflow:
+                return conveyer_->EvaluateOverflow();
+            case ConveyerFlow::LeakageFlow:
+                break;
+        }
+        return conveyer_->EvaluateLeakageFlow();
+    }
+    Generators::CodeExpressionPtr EvaluateInteger() const override {
+        return Generators::ScalarConvert::ToInteger(EvaluateDouble());
+    }
+    Generators::CodeExpressionPtr EvaluateBoolean() const override {
+        return Generators::ScalarConvert::ToBoolean(EvaluateDouble());
+    }
+
+private:
+    std::shared_ptr<const Generators::ConveyerEvaluator> conveyer_;
+    ConveyerFlow flow_;
+};
+}  // namespace
+
 Generators::CompEvaluatorPtr FlowTerm::MakeEvaluator(
     const Generators::CodeExpressionList* index) const {
     auto e = index ? conveyer_->GetEvaluator(*index) : conveyer_->GetEvaluator();
-    const auto conveyer = Generators::Cast<Generators::ConveyerEvaluator>(e);
-    (void)conveyer;
-    throw Base::NotSupportedException("The code of " + ToString() + " is not generated yet");
+    return std::make_shared<FlowEvaluator>(Generators::Cast<Generators::ConveyerEvaluator>(e),
+                                           flow_);
 }
 
 // ---- transforms ---------------------------------------------------------------------------------
@@ -383,38 +412,59 @@ std::string FlowTransform::ToString() const {
     return FlowName(flow_);
 }
 
-CompTermPtr FlowTransform::Transform(const CompSignal&, CompUnit&) const {
-    return nullptr;
+CompTermPtr FlowTransform::Transform(const CompSignal& signal, CompUnit& argument) const {
+    const auto* type = dynamic_cast<const C::Types::ConveyerType*>(signal.Type.get());
+    if (type == nullptr || type->Conveyer() == nullptr) return nullptr;
+    auto descr = X::ConveyerDescriptor::Of(*type->Conveyer());
+    if (!descr) return nullptr;
+    CompUnit* flow = descr->RequestFlow(flow_);
+    return CompTerm::New<FlowTerm>(flow_, Ref(argument), flow);
 }
 
 std::string TransformTerm::ToString() const {
     return transform_->ToString() + " (" + TextOf(argument_) + ")";
 }
 
-// ---- not built yet -------------------------------------------------------------------------------
+// ---- resolution through the descriptors -------------------------------------------------------
 
-CompTermPtr PipeTerm::GetInitial(CompUnit&) const {
-    throw Base::NotSupportedException("The construct PipeTerm is not supported yet: " + ToString());
+CompTermPtr PipeTerm::GetInitial(CompUnit& unit) const {
+    auto d = X::PipeDescriptor::From(unit, items_, true);
+    CompUnit* result = d->Result();
+    unit.Inputs().Add(*result);
+    return Ref(*result);
 }
 CompTermPtr PipeTerm::GetResolvent(CompUnit& unit) const {
-    return GetInitial(unit);
+    auto d = X::PipeDescriptor::From(unit, items_, false);
+    CompUnit* result = d->Result();
+    unit.Inputs().Add(*result);
+    return Ref(*result);
 }
+
 CompTermPtr ConveyerTerm::GetInitial(CompUnit& unit) const {
     return Resolve(unit, true);
 }
 CompTermPtr ConveyerTerm::GetResolvent(CompUnit& unit) const {
     return Resolve(unit, false);
 }
-CompTermPtr ConveyerTerm::Resolve(CompUnit&, bool) const {
-    throw Base::NotSupportedException("The construct ConveyerTerm is not supported yet: " +
-                                      ToString());
+CompTermPtr ConveyerTerm::Resolve(CompUnit& unit, bool initial) const {
+    CompTermPtr init = init_ ? CompTerm::New<InitTerm>(init_) : nullptr;
+    auto d = X::ConveyerDescriptor::From(unit, {inflow_, transit_, decay_, capacity_, init}, initial);
+    CompUnit* value = d->Conveyer();
+    unit.Inputs().Add(*value);
+    return Ref(*value);
 }
-CompTermPtr TransformTerm::GetInitial(CompUnit&) const {
-    throw Base::NotSupportedException("The construct TransformTerm is not supported yet: " +
-                                      ToString());
+
+CompTermPtr TransformTerm::GetInitial(CompUnit& unit) const {
+    auto d = X::TransformDescriptor::From(unit, *transform_, argument_, true);
+    CompUnit* result = d->Result();
+    unit.Inputs().Add(*result);
+    return Ref(*result);
 }
 CompTermPtr TransformTerm::GetResolvent(CompUnit& unit) const {
-    return GetInitial(unit);
+    auto d = X::TransformDescriptor::From(unit, *transform_, argument_, false);
+    CompUnit* result = d->Result();
+    unit.Inputs().Add(*result);
+    return Ref(*result);
 }
 
 }  // namespace Corvanta::Lang::Terms
