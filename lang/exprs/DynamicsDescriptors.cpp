@@ -279,11 +279,14 @@ CompUnit* PipeDescriptor::Form(CompUnit* unit) const {
 std::shared_ptr<PipeDescriptor> PipeDescriptor::Initial() {
     if (initialSelf_) return shared_from_this();
     if (twin_) return twin_;
+    // The result first: making its twin makes, through the inputs, the
+    // twins of every argument before any twin asks for its expression (which
+    // comes back here and finds them all).
+    CompUnit* result = result_->Initial();
     std::vector<CompUnit*> twins;
     for (CompUnit* a : args_) twins.push_back(a->Initial());
-    CompUnit* result = result_->Initial();
-    // Making the twins asks their expressions for their initial forms,
-    // which may have made the twin descriptor already.
+    // Asking the twins for their expressions may have made the twin
+    // descriptor already.
     if (twin_) return twin_;
     auto t = std::make_shared<PipeDescriptor>(true);
     t->args_ = std::move(twins);
@@ -459,6 +462,8 @@ std::shared_ptr<ConveyerDescriptor> ConveyerDescriptor::Initial() {
     if (initialSelf_) return shared_from_this();
     if (twin_) return twin_;
     auto t = std::make_shared<ConveyerDescriptor>(true);
+    // The value first: its twin makes, through its inputs and children, the
+    // twins of the time, the operands and the synchronising units.
     t->value_ = value_->Initial();
     t->time_ = time_->Initial();
     t->dt_ = dt_->Initial();
@@ -468,8 +473,10 @@ std::shared_ptr<ConveyerDescriptor> ConveyerDescriptor::Initial() {
     t->syncInflow_ = syncInflow_->Initial();
     t->syncLeakage_ = syncLeakage_->Initial();
     t->syncCommit_ = syncCommit_->Initial();
+    // A flow's twin is made with the flow's readers; until then the twin
+    // descriptor takes it on request.
     for (int i = 0; i < 3; ++i)
-        if (flows_[i]) t->flows_[i] = flows_[i]->Initial();
+        if (flows_[i]) t->flows_[i] = flows_[i]->InitialOrNull();
     // Making a twin asks its expression for its initial form, which may
     // have made the twin descriptor already.
     if (twin_) return twin_;
@@ -480,7 +487,13 @@ std::shared_ptr<ConveyerDescriptor> ConveyerDescriptor::Initial() {
 }
 
 CompUnit* ConveyerDescriptor::FlowUnit(ConveyerFlow flow) const {
-    CompUnit* u = flows_[static_cast<int>(flow)];
+    const int i = static_cast<int>(flow);
+    CompUnit* u = flows_[i];
+    // A twin descriptor made before the flow's twin reads it through the
+    // main descriptor (the twin is being made when its expression asks).
+    if (!u)
+        if (auto main = main_.lock())
+            if (main->flows_[i]) return main->flows_[i]->InitialOrNull();
     return u ? Form(u) : nullptr;
 }
 
@@ -490,7 +503,8 @@ CompUnit* ConveyerDescriptor::RequestFlow(ConveyerFlow flow) {
     static const char* const assertions[] = {"outflow != null", "overflow != null",
                                              "leakageflow != null"};
     if (auto main = main_.lock()) {
-        main->RequestFlow(flow);
+        CompUnit* made = main->RequestFlow(flow);
+        if (!flows_[i] && made) flows_[i] = made->Initial();
         if (!flows_[i]) Base::ThrowAssertion(assertions[i]);
         return Form(flows_[i]);
     }
@@ -498,6 +512,11 @@ CompUnit* ConveyerDescriptor::RequestFlow(ConveyerFlow flow) {
     auto* space = dynamic_cast<C::CompSubSpace*>(inflow_->Space());
     CORVANTA_ASSERT(space != nullptr);
     CompUnit* unit = space->HiddenUnits().Allocate(names[i]);
+    // Once made, a flow stays with the conveyor, read or not.
+    {
+        C::CompUnit::EditGuard edit(*value_);
+        value_->Children().Add(*unit);
+    }
     flows_[i] = unit;
     if (twin_) twin_->flows_[i] = unit->Initial();
     const ConveyerPart part = static_cast<ConveyerPart>(static_cast<int>(ConveyerPart::Outflow) + i);

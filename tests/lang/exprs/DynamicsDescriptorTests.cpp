@@ -37,6 +37,13 @@ CompUnit* Find(C::CompSystem& system, const std::string& text) {
     return nullptr;
 }
 
+CompUnit* InputsOf(CompUnit& unit, const std::string& text) {
+    auto e = unit.Inputs().GetEnumerator();
+    while (e->MoveNext())
+        if (e->Current()->ToString() == text) return e->Current();
+    return nullptr;
+}
+
 std::string Joined(const std::string& text) {
     std::string joined;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -110,6 +117,13 @@ TEST_F(DynamicsDescriptorTest, PipesFlattenAndChainTheirItems) {
     // time is continuous: the pipe is.
     EXPECT_TRUE(result->Signal().Type->Equals(C::Types::CompType::Pipe().get()));
     EXPECT_EQ(E::AsExpr(result->Expr())->ToLangTerm()->ToString(), "a :+: b :+: c");
+    // The initial twin descriptor is made once, over the units' twins.
+    const auto* pipeExpr = dynamic_cast<const E::PipeExpr*>(result->Expr().get());
+    ASSERT_NE(pipeExpr, nullptr);
+    const auto twin = pipeExpr->Descriptor()->Initial();
+    EXPECT_EQ(twin, pipeExpr->Descriptor()->Initial());
+    EXPECT_EQ(twin->Result(), result->InitialOrNull());
+    EXPECT_EQ(twin->GetItem(2), arg3->InitialOrNull());
 
     CompUnit& discrete = Define("z", PipeTerm::From({CompileText("a"), CompileText("b")}));
     CompUnit* zr = Find(system, "(pipe-" + N(n + 1) + ").(result)");
@@ -189,6 +203,54 @@ TEST_F(DynamicsDescriptorTest, AConveyorBuildsItsUnitsAndIsRefusedByTheInterpret
     EXPECT_TRUE(later.empty());
 }
 
+TEST_F(DynamicsDescriptorTest, ConveyorsWithoutOptionalOperandsOrForTheInitialTime) {
+    Define("x", "2.0");
+    const std::int64_t n = E::ConveyerDescriptor::PeekNextNumber();
+    auto bare = CompTerm::New<ConveyerTerm>(CompileText("x"), CompileText("3.0"), nullptr, nullptr,
+                                            nullptr);
+    EXPECT_EQ(bare->ToString(), "conveyor (x, 3)");
+    Define("b", bare);
+    const std::string space = "(conveyer-" + N(n) + ")";
+    CompUnit* value = Find(system, space + ".(value)");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(Find(system, space + ".(delay).(decay-rate)"), nullptr);
+    auto descr = E::ConveyerDescriptor::Of(*value);
+    ASSERT_TRUE(descr);
+    EXPECT_FALSE(descr->HasDistinctTwin());
+    // Without a twin and an initial content: a new object and 0.
+    CodeStatementList init;
+    E::AsExpr(value->Expr())->AddInitiatorTo(init, 0);
+    const std::string v = "this.var" + N(value->Number());
+    EXPECT_EQ(Lines(init),
+              (Strings{v + "C = new Corvanta.Lang.Simulations.Stocks.LinkedConveyer();", v + " = 0D;"}));
+
+    // A flow requested before the twin descriptor: the twin takes the flow's
+    // twin on request.
+    CompUnit* flow = descr->RequestFlow(ConveyerFlow::LeakageFlow);
+    ASSERT_NE(flow, nullptr);
+    EXPECT_EQ(flow->ToString(), space + ".(delay).(leakage-flow)");
+    const auto twin = descr->Initial();
+    EXPECT_TRUE(descr->HasDistinctTwin());
+    EXPECT_EQ(twin->Conveyer(), value->InitialOrNull());
+    EXPECT_EQ(twin->RequestFlow(ConveyerFlow::LeakageFlow), flow->InitialOrNull());
+    ASSERT_TRUE(flow->InitialOrNull()->Expr());
+    EXPECT_EQ(flow->InitialOrNull()->Expr()->ToString(), "(... the conveyor leakage flow ...)");
+
+    Define("w", CompTerm::New<InitTerm>(CompileText("conveyor (x, 3.0)")));
+    CompUnit* initial = Find(system, "(conveyer-" + N(n + 1) + ").(value)");
+    ASSERT_NE(initial, nullptr);
+    EXPECT_EQ(initial->Level(), C::CompLevel::Constant);
+    ASSERT_TRUE(initial->InitialOrNull() && initial->InitialOrNull()->Expr());
+    EXPECT_EQ(initial->InitialOrNull()->Expr()->ToString(),
+              "(... the initial only part of the conveyor ...)");
+
+    // A flow of something that is not a conveyor has the error type.
+    auto notConveyer = CompTerm::New<FlowTerm>(ConveyerFlow::Outflow, CompileText("1.0"), nullptr);
+    EXPECT_TRUE(notConveyer->GetSignal().SameAs(C::CompSignal::Error()) ||
+                notConveyer->GetSignal().Type->Equals(C::Types::InstructionType::Error().get()));
+    EXPECT_EQ(notConveyer->ToString(), "outflow (1)");
+}
+
 TEST_F(DynamicsDescriptorTest, FlowsAreMadeOnRequestAndFollowTheirArgument) {
     Define("x", "2.0");
     const std::int64_t n = E::ConveyerDescriptor::PeekNextNumber();
@@ -237,6 +299,18 @@ TEST_F(DynamicsDescriptorTest, FlowsAreMadeOnRequestAndFollowTheirArgument) {
     CompUnit* none = Find(system, "(transform-" + N(k + 1) + ").(recipient)");
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(none->Expr(), nullptr);
+
+    // A reader that lets the flow go and comes back finds the same flow,
+    // which stayed with its conveyor.
+    CompUnit* kept = Find(system, "(conveyer-" + N(n + 1) + ").(delay).(outflow)");
+    ASSERT_NE(kept, nullptr);
+    Define("o", "1.0");
+    system.ForceGC();
+    EXPECT_FALSE(kept->IsRemoved());
+    Define("o", "outflow (c)");
+    CompUnit* again = Find(system, "(transform-" + N(k + 2) + ").(recipient)");
+    ASSERT_TRUE(again && again->Expr());
+    EXPECT_NE(InputsOf(*again, kept->ToString()), nullptr);
     (void)c;
 }
 

@@ -252,6 +252,15 @@ TEST_F(DynamicsExprTest, NetPresentValuesWriteTheirComputationAsHiddenUnits) {
     for (const char* u : {"(dt)", "(df)", "(stream)", "(rate)", "(factor)", "(accum)", "(result)"})
         expected.push_back(space + "." + u);
     EXPECT_EQ(Sorted(Inputs(y)), Sorted(expected));
+    // Allocated in this order: the units are numbered so.
+    std::int64_t last = 0;
+    for (const char* u : {"(dt)", "(df)", "(stream)", "(rate)", "(factor)", "(accum)", "(value)",
+                          "(result)"}) {
+        CompUnit* unit = Find(system, space + "." + u);
+        ASSERT_NE(unit, nullptr) << u;
+        EXPECT_GT(unit->Number(), last) << u;
+        last = unit->Number();
+    }
     CompUnit* result = Find(system, space + ".(result)");
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->Expr()->ToString(), "npv..");
@@ -325,6 +334,23 @@ TEST_F(DynamicsExprTest, UnitsGenerateTheirStagesAndSamples) {
     EXPECT_EQ(Joined(CSharp::CSharpCodePrinter::Print(
                   *Generators::As<Generators::ScalarEvaluator>(*out).EvaluateDouble())),
               "((this." + v + " * 3) / this.var" + N(delay->Number()) + ")");
+}
+
+TEST_F(DynamicsExprTest, ForecastAndTrendSmoothTheirInput) {
+    EXPECT_EQ(CompileText("trend (x, a, r)")->ToString(),
+              "(((x / smoothN (x, a, 1, (init (x) / (1 + (r * init (a)))))) - 1) / a)");
+    CompUnit& forecast = Define("f", "forecast (5.0, 2.0, 3.0)");
+    CompUnit& trend = Define("tr", "trend (5.0, 2.0, 0.1)");
+    const auto runs = Trajectories({&forecast, &trend}, Z::Method::RungeKutta4, 0.1, 2.0);
+    // The smoothing starts at 5 / (1 + 0.1 * 2) and approaches 5.
+    const double m0 = 5.0 / 1.2;
+    for (std::size_t i = 0; i < runs.at("f").size(); ++i) {
+        const double t = 0.1 * double(i);
+        const double m = 5.0 + (m0 - 5.0) * std::exp(-t / 2.0);
+        EXPECT_NEAR(runs.at("f")[i], 5.0, 1e-9) << t;
+        EXPECT_NEAR(runs.at("tr")[i], (5.0 / m - 1.0) / 2.0, 1e-6) << t;
+    }
+    EXPECT_NEAR(runs.at("tr")[0], 0.1, 1e-12);
 }
 
 // ---- the interpreter against closed forms -----------------------------------------------------

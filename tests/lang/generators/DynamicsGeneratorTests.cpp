@@ -11,6 +11,7 @@
 #include "GeneratorFakes.h"
 #include "basis/base/Errors.h"
 #include "lang/csharp/CSharpCodePrinter.h"
+#include "lang/csharp/CSharpCompiler.h"
 #include "lang/generators/AbstractIndex.h"
 #include "lang/generators/DynamicsGenerators.h"
 
@@ -289,12 +290,19 @@ public:
 // A conveyor over fake units and operands.
 class FakeConveyer final : public ConveyerView {
 public:
-    FakeConveyer(bool twin, bool params, bool pipeInflow)
+    FakeConveyer(bool twin, bool params, bool pipeInflow, const std::string& prefix = "")
         : unit_(12, CompType::DiscreteDouble()),
           twin_(11, CompType::DiscreteDouble()),
           hasTwin_(twin),
           params_(params),
-          pipe_(pipeInflow) {}
+          pipe_(pipeInflow),
+          capacity_(prefix + "cap"),
+          init_(prefix + "v0"),
+          inflow_(prefix + "in"),
+          decay_(prefix + "k"),
+          transit_(prefix + "tt"),
+          time_(prefix + "t"),
+          dt_(prefix + "dt") {}
     const GenUnit& Conveyer() const override { return unit_; }
     const GenUnit* Twin() const override { return hasTwin_ ? &twin_ : nullptr; }
     const CompEvaluable* Capacity() const override { return params_ ? &capacity_ : nullptr; }
@@ -313,8 +321,7 @@ public:
 private:
     FakeUnit unit_, twin_;
     bool hasTwin_, params_, pipe_;
-    FakeOperand capacity_{"cap"}, init_{"v0"}, inflow_{"in"}, decay_{"k"}, transit_{"tt"},
-        time_{"t"}, dt_{"dt"};
+    FakeOperand capacity_, init_, inflow_, decay_, transit_, time_, dt_;
     PipeOperand pipeInflow_;
 };
 
@@ -355,6 +362,86 @@ TEST(ConveyerGeneratorTest, ObjectValueAndFlows) {
               "this.var12V");
     CodeStatementList s;
     EXPECT_THROW(ConveyerGenerator::AddCorrectorTo(s, 0, own), Corvanta::Base::NotSupportedException);
+}
+
+TEST(DynamicsGeneratorTest, GeneratedCodeIsAcceptedByACSharpCompiler) {
+    using Corvanta::Lang::CSharp::Testing::CompilesAsCSharp;
+    using Corvanta::Lang::CSharp::Testing::HaveCSharpCompiler;
+    using T = Corvanta::Lang::CSharp::CodeTypeReference;
+    if (!HaveCSharpCompiler()) GTEST_SKIP() << "mcs is not installed";
+    const FakeUnit stock(13, CompType::Double()), delay(20, CompType::Double()),
+        element(7, CompType::Double(), Range5());
+    const FakeOperand a("this.s1"), b("this.s2"), arr("this.arr");
+    const FakePipe pipe(30, {CompType::Double(), CompType::DiscreteDouble()});
+    const FakeConveyer conveyer(false, true, false, "this.c_");
+    CodeTypeMemberList members;
+    CodeStatementList body;
+    IntegGenerator::AddDeclaratorTo(members, 2, stock, 1);
+    IntegGenerator::AddDeclaratorTo(members, 2, delay, 3);
+    IntegGenerator::AddDeclaratorTo(members, 2, element, 1);
+    DelayNGenerator::Synch::InnerDeclarator(members, 2, delay);
+    PipeGenerator::AddDeclaratorTo(members, 2, pipe);
+    ConveyerGenerator::AddDeclaratorTo(members, 2, conveyer);
+    members.push_back(ConveyerGenerator::GetOutflowVariableMember(conveyer));
+    IntegGenerator::AddInitiatorTo(body, 2, stock, 1, a);
+    IntegGenerator::Synch::AddInitiatorTo(body, 2, stock, b);
+    DelayNGenerator::AddInitiatorTo(body, 2, delay, a, b, 3);
+    DelayNGenerator::Synch::AddInitiatorTo(body, 2, delay, a, b, 3);
+    IntegGenerator::AddInitiatorTo(body, 2, element, 1, arr);
+    PipeGenerator::Arg::AddInitiatorTo(body, 2, pipe, 0, a);
+    PipeGenerator::Arg::AddInitiatorTo(body, 2, pipe, 1, b);
+    ConveyerGenerator::AddInitiatorTo(body, 2, conveyer);
+    ConveyerGenerator::AddSyncInitiatorTo(ConveyerGenerator::Sync::Commit, body, 2, conveyer);
+    ConveyerGenerator::AddFlowInitiatorTo(ConveyerGenerator::Flow::Outflow, body, 2, conveyer);
+    for (int phase = 0; phase < 4; ++phase) {
+        IntegGenerator::AddIteratorTo(body, 2, phase, stock, 1);
+        IntegGenerator::Synch::AddIteratorTo(body, 2, phase, stock, b);
+        IntegGenerator::AddIteratorTo(body, 2, phase, delay, 3);
+        SmoothNGenerator::Synch::AddIteratorTo(body, 2, phase, delay, a, b, 3);
+        IntegGenerator::AddIteratorTo(body, 2, phase, element, 1);
+        PipeGenerator::Arg::AddIteratorTo(body, 2, phase, pipe, 0, a);
+        ConveyerGenerator::AddSyncIteratorTo(ConveyerGenerator::Sync::Commit, body, 2, phase,
+                                             conveyer);
+        ConveyerGenerator::AddIteratorTo(body, 2, phase, conveyer);
+    }
+    IntegGenerator::AddValidatorTo(body, 2, element, 1);
+    body.push_back(Corvanta::Lang::CSharp::CodeStatement::Assign(
+        E::Variable("s3"), PipeGenerator::EvaluateDouble(pipe)));
+    body.push_back(Corvanta::Lang::CSharp::CodeStatement::Assign(
+        E::Variable("s3"), DelayNGenerator::EvaluateDouble(delay, b, 3)));
+    auto type = std::make_shared<Corvanta::Lang::CSharp::CodeTypeDeclaration>("Process");
+    type->Members() = members;
+    auto run = Corvanta::Lang::CSharp::CodeTypeMember::Method(
+        Corvanta::Lang::CSharp::CodeAccess::Public, T::Void(), "Run", {{T::Double(), "s3"}});
+    run->Statements() = body;
+    type->Members().push_back(run);
+    const std::string stub =
+        "namespace Corvanta.Lang.Simulations.Exceptions {\n"
+        "  public class ModifiedArrayDimensionException : System.Exception {}\n"
+        "}\n"
+        "namespace Corvanta.Lang.Simulations.Stocks {\n"
+        "  public class Conveyer {\n"
+        "    public void Init(double v, double i, double t, double k, double at, double dt, "
+        "double h) {}\n"
+        "    public void Iterate(double i, double t, double k, double at, double dt, double h) {}\n"
+        "    public double Sum() { return 0; }\n"
+        "    public double Outflow() { return 0; }\n"
+        "  }\n"
+        "  public class LinkedConveyer : Conveyer {\n"
+        "    public LinkedConveyer() {} public LinkedConveyer(double capacity) {}\n"
+        "  }\n"
+        "}\n"
+        "namespace Checks {\n"
+        "public partial class Process {\n"
+        "  double dt = 0.1, s1 = 1, s2 = 2; double[] arr = new double[5];\n"
+        "  double c_cap = 1, c_v0 = 0, c_in = 1, c_k = 0, c_tt = 2, c_t = 0, c_dt = 0.1;\n"
+        "}\n";
+    std::string source = CSharpCodePrinter::Print(*type);
+    const auto head = source.find("public class ");
+    ASSERT_NE(head, std::string::npos);
+    source.replace(head, 13, "public partial class ");
+    std::string messages;
+    EXPECT_TRUE(CompilesAsCSharp(stub + source + "}\n", messages)) << messages << source;
 }
 
 }  // namespace
