@@ -100,9 +100,7 @@ private:
 
 class ConveyerViewOf final : public G::ConveyerView {
 public:
-    explicit ConveyerViewOf(const ConveyerDescriptor& d)
-        : descr_(d),
-          unit_(*d.Conveyer()) {
+    explicit ConveyerViewOf(const ConveyerDescriptor& d) : descr_(d), unit_(*d.Conveyer()) {
         if (d.HasDistinctTwin()) twin_.emplace(*d.TwinDescriptor()->Conveyer());
     }
     const G::GenUnit& Conveyer() const override { return unit_; }
@@ -168,8 +166,9 @@ public:
     }
     CodeExpressionPtr EvaluateDouble() const override {
         const PipeViewOf v(*descr_);
-        return hasIndex_ && v.Result().Index() ? G::PipeGenerator::Arg::EvaluateDouble(index_, v, i_)
-                                               : G::PipeGenerator::Arg::EvaluateDouble(v, i_);
+        return hasIndex_ && v.Result().Index()
+                   ? G::PipeGenerator::Arg::EvaluateDouble(index_, v, i_)
+                   : G::PipeGenerator::Arg::EvaluateDouble(v, i_);
     }
     CodeExpressionPtr EvaluateInteger() const override {
         return G::ScalarConvert::ToInteger(EvaluateDouble());
@@ -190,7 +189,8 @@ G::ConveyerGenerator::Flow FlowOf(ConveyerPart part) {
                                                    static_cast<int>(ConveyerPart::Outflow));
 }
 ConveyerFlow TermFlowOf(ConveyerPart part) {
-    return static_cast<ConveyerFlow>(static_cast<int>(part) - static_cast<int>(ConveyerPart::Outflow));
+    return static_cast<ConveyerFlow>(static_cast<int>(part) -
+                                     static_cast<int>(ConveyerPart::Outflow));
 }
 
 // The value of a conveyor (and the way to its flows), or one of its flows.
@@ -258,9 +258,11 @@ std::shared_ptr<PipeDescriptor> PipeDescriptor::From(CompUnit& unit,
     if (items.empty()) Base::ThrowAssertion("items.Length > 0");
     auto d = std::make_shared<PipeDescriptor>(initial);
     const std::int64_t n = Terms::Detail::Next(pipeCounter);
-    auto space = std::make_shared<C::DependentSpace>(unit.SpacePtr(), "(pipe-" + Base::FormatInt(n) + ")");
+    auto space =
+        std::make_shared<C::DependentSpace>(unit.SpacePtr(), "(pipe-" + Base::FormatInt(n) + ")");
     for (std::size_t i = 0; i < items.size(); ++i)
-        d->args_.push_back(space->HiddenUnits().Allocate("(arg-" + Base::FormatInt(std::int64_t(i + 1)) + ")"));
+        d->args_.push_back(
+            space->HiddenUnits().Allocate("(arg-" + Base::FormatInt(std::int64_t(i + 1)) + ")"));
     d->result_ = space->HiddenUnits().Allocate("(result)");
     for (std::size_t i = 0; i < items.size(); ++i) {
         CompTermPtr item = initial ? InitOf(items[i]) : items[i];
@@ -335,7 +337,8 @@ CompSignal PipeExpr::GetSignal() const {
         if (!type) return CompSignal::Error();
     }
     if (!CompType::IsScalar(type.get())) return CompSignal::Error();
-    return Undefined(CompType::IsDiscrete(type.get()) ? CompType::DiscretePipe() : CompType::Pipe());
+    return Undefined(CompType::IsDiscrete(type.get()) ? CompType::DiscretePipe()
+                                                      : CompType::Pipe());
 }
 
 TranslationSim PipeExpr::GetTranslation(const TranslationLookup&) const {
@@ -399,7 +402,8 @@ void PipeExpr::Arg::AddValidatorTo(CodeStatementList& statements, int method) co
     G::PipeGenerator::Arg::AddValidatorTo(statements, method, PipeViewOf(*descr_), index_);
 }
 
-// ---- conveyors ------------------------------------------------------------------------------------
+// ---- conveyors
+// ------------------------------------------------------------------------------------
 
 std::shared_ptr<ConveyerDescriptor> ConveyerDescriptor::From(CompUnit& unit, const Operands& o,
                                                              bool initial) {
@@ -415,7 +419,8 @@ std::shared_ptr<ConveyerDescriptor> ConveyerDescriptor::From(CompUnit& unit, con
     C::CompUnitMap& scope = unit.Space()->Units();
     d->time_ = scope.Item(Names::Time);
     d->dt_ = scope.Item(Names::DTime);
-    if (!d->time_ || !d->dt_) throw Base::InvalidOperationException("The conveyor needs time and dt");
+    if (!d->time_ || !d->dt_)
+        throw Base::InvalidOperationException("The conveyor needs time and dt");
     d->inflow_ = delayed->HiddenUnits().Allocate("(inflow)");
     d->transit_ = delayed->HiddenUnits().Allocate("(transit-time)");
     if (o.decay) d->decay_ = delayed->HiddenUnits().Allocate("(decay-rate)");
@@ -519,15 +524,16 @@ CompUnit* ConveyerDescriptor::RequestFlow(ConveyerFlow flow) {
     }
     flows_[i] = unit;
     if (twin_) twin_->flows_[i] = unit->Initial();
-    const ConveyerPart part = static_cast<ConveyerPart>(static_cast<int>(ConveyerPart::Outflow) + i);
+    const ConveyerPart part =
+        static_cast<ConveyerPart>(static_cast<int>(ConveyerPart::Outflow) + i);
     SetExpr(*unit, CompExpr::New<ConveyerExpr>(part, shared_from_this()));
     // A fresh synchronising expression re-resolves its unit, so that it now
     // comes after the flow.
     static const ConveyerPart syncs[] = {ConveyerPart::SyncInflow, ConveyerPart::SyncLeakage,
                                          ConveyerPart::SyncCommit};
-    static CompUnit* ConveyerDescriptor::* const units[] = {&ConveyerDescriptor::syncInflow_,
-                                                            &ConveyerDescriptor::syncLeakage_,
-                                                            &ConveyerDescriptor::syncCommit_};
+    static CompUnit* ConveyerDescriptor::*const units[] = {&ConveyerDescriptor::syncInflow_,
+                                                           &ConveyerDescriptor::syncLeakage_,
+                                                           &ConveyerDescriptor::syncCommit_};
     SetExpr(*(this->*units[i]), CompExpr::New<ConveyerExpr>(syncs[i], shared_from_this()));
     return Form(unit);
 }
@@ -549,9 +555,9 @@ CompTermPtr ConveyerDescriptor::ToTerm() const {
         capacity = i->capacity_ ? TermOfUnit(i->capacity_) : nullptr;
         init = i->valueInit_ ? TermOfUnit(i->valueInit_) : nullptr;
     }
-    CompTermPtr term = CompTerm::New<Terms::ConveyerTerm>(std::move(inflow), std::move(transit),
-                                                          std::move(decay), std::move(capacity),
-                                                          std::move(init));
+    CompTermPtr term =
+        CompTerm::New<Terms::ConveyerTerm>(std::move(inflow), std::move(transit), std::move(decay),
+                                           std::move(capacity), std::move(init));
     return twin ? InitOf(std::move(term)) : term;
 }
 
@@ -614,11 +620,11 @@ std::vector<CompUnit*> PartInputs(const ConveyerDescriptor& d, ConveyerPart part
 }
 
 const char* PartAssertion(ConveyerPart part, bool initial) {
-    static const char* const main[] = {"unit == descr.Conveyer",   "unit == descr.SyncInflow",
+    static const char* const main[] = {"unit == descr.Conveyer",    "unit == descr.SyncInflow",
                                        "unit == descr.SyncLeakage", "unit == descr.SyncCommit",
                                        "unit == descr.Outflow",     "unit == descr.Overflow",
                                        "unit == descr.LeakageFlow"};
-    static const char* const twin[] = {"unit == idescr.Conveyer",   "unit == idescr.SyncInflow",
+    static const char* const twin[] = {"unit == idescr.Conveyer",    "unit == idescr.SyncInflow",
                                        "unit == idescr.SyncLeakage", "unit == idescr.SyncCommit",
                                        "unit == idescr.Outflow",     "unit == idescr.Overflow",
                                        "unit == idescr.LeakageFlow"};
@@ -812,11 +818,11 @@ void TransformSubSpace::Calibrate() {
     CallOperationCreated(std::make_shared<TransformOperation>(descr_));
 }
 
-std::shared_ptr<TransformDescriptor> TransformDescriptor::From(CompUnit& unit,
-                                                               const Terms::CompTransform& transform,
-                                                               const CompTermPtr& argument,
-                                                               bool initial) {
-    auto d = std::make_shared<TransformDescriptor>(initial, initial ? transform.Initial() : transform);
+std::shared_ptr<TransformDescriptor> TransformDescriptor::From(
+    CompUnit& unit, const Terms::CompTransform& transform, const CompTermPtr& argument,
+    bool initial) {
+    auto d =
+        std::make_shared<TransformDescriptor>(initial, initial ? transform.Initial() : transform);
     const std::int64_t n = Terms::Detail::Next(transformCounter);
     d->space_ = std::make_shared<TransformSubSpace>(unit.SpacePtr(),
                                                     "(transform-" + Base::FormatInt(n) + ")", d);
@@ -851,7 +857,8 @@ std::shared_ptr<TransformDescriptor> TransformDescriptor::Initial() {
 CompTermPtr TransformDescriptor::ToTerm() const {
     CompTermPtr argument = TermOfUnit(Argument());
     if (initialSelf_) {
-        return InitOf(CompTerm::New<Terms::TransformTerm>(*transform_, ConstantOf(std::move(argument))));
+        return InitOf(
+            CompTerm::New<Terms::TransformTerm>(*transform_, ConstantOf(std::move(argument))));
     }
     return CompTerm::New<Terms::TransformTerm>(*transform_, std::move(argument));
 }

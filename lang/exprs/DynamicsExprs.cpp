@@ -78,8 +78,9 @@ public:
         const bool indexed = IsIndexed(value);
         if (expr_->Of() == StockKind::DelayN) {
             const CompExpr& delay = ExprOf(expr_->Time());
-            return indexed ? G::DelayNGenerator::EvaluateDouble(index_, value, delay, expr_->Order())
-                           : G::DelayNGenerator::EvaluateDouble(value, delay, expr_->Order());
+            return indexed
+                       ? G::DelayNGenerator::EvaluateDouble(index_, value, delay, expr_->Order())
+                       : G::DelayNGenerator::EvaluateDouble(value, delay, expr_->Order());
         }
         return indexed ? G::IntegGenerator::EvaluateReference(index_, value)
                        : G::IntegGenerator::EvaluateReference(value);
@@ -301,13 +302,12 @@ void StockSynchExpr::AddIteratorTo(CodeStatementList& statements, int method, in
                                                     ExprOf(o.Input()));
             return;
         case StockKind::DelayN:
-            G::DelayNGenerator::Synch::AddIteratorTo(statements, method, phase, value,
-                                                     ExprOf(o.Input()), ExprOf(o.Time()), o.Order());
+            G::DelayNGenerator::Synch::AddIteratorTo(
+                statements, method, phase, value, ExprOf(o.Input()), ExprOf(o.Time()), o.Order());
             return;
         case StockKind::SmoothN:
-            G::SmoothNGenerator::Synch::AddIteratorTo(statements, method, phase, value,
-                                                      ExprOf(o.Input()), ExprOf(o.Time()),
-                                                      o.Order());
+            G::SmoothNGenerator::Synch::AddIteratorTo(
+                statements, method, phase, value, ExprOf(o.Input()), ExprOf(o.Time()), o.Order());
             return;
     }
 }
@@ -325,7 +325,8 @@ void StockSynchExpr::AddValidatorTo(CodeStatementList& statements, int method) c
         G::SmoothNGenerator::Synch::InnerValidator(statements, method, value);
 }
 
-// ---- entity ---------------------------------------------------------------------------------------
+// ---- entity
+// ---------------------------------------------------------------------------------------
 
 Computations::CompExprPtr StockEntityExpr::GetInitial(CompUnit&) const {
     throw Base::InvalidOperationException();
@@ -357,7 +358,8 @@ std::string StockEntityExpr::ToString() const {
     return entityNames[Index(owner_->Of())];
 }
 
-// ---- net present values ----------------------------------------------------------------------------
+// ---- net present values
+// ----------------------------------------------------------------------------
 
 Computations::CompExprPtr NpvExpr::GetResolvent(CompUnit& unit) const {
     unit.Inputs().Add(*Value());

@@ -97,24 +97,23 @@ class DelayNExpr final : public StockExpr {
 public:
     DelayNExpr(Key, CompUnit* value, CompUnit* input, CompUnit* delay, CompUnit* synch,
                CompUnit* entity, CompTermPtr init, std::int32_t order)
-        : StockExpr(StockKind::DelayN, value, input, delay, synch, entity, std::move(init),
-                    order) {}
+        : StockExpr(StockKind::DelayN, value, input, delay, synch, entity, std::move(init), order) {
+    }
 };
 
 class SmoothNExpr final : public StockExpr {
 public:
     SmoothNExpr(Key, CompUnit* value, CompUnit* input, CompUnit* time, CompUnit* synch,
                 CompUnit* entity, CompTermPtr init, std::int32_t order)
-        : StockExpr(StockKind::SmoothN, value, input, time, synch, entity, std::move(init),
-                    order) {}
+        : StockExpr(StockKind::SmoothN, value, input, time, synch, entity, std::move(init), order) {
+    }
 };
 
 // The synchronising unit: in a generated application it stores the rates of
 // the current phase; the interpreter translates it to none.
 class StockSynchExpr final : public UnevaluableExpr {
 public:
-    StockSynchExpr(Key, std::shared_ptr<const StockExpr> owner, CompTermPtr input,
-                   CompTermPtr time)
+    StockSynchExpr(Key, std::shared_ptr<const StockExpr> owner, CompTermPtr input, CompTermPtr time)
         : owner_(std::move(owner)), input_(std::move(input)), time_(std::move(time)) {}
     const StockExpr& Owner() const noexcept { return *owner_; }
     // InvalidOperationException.

@@ -80,8 +80,8 @@ void InnerIterator(CodeStatementList& statements, int method, int phase, const G
     auto two = [] { return E::Double(2.0); };
     switch (method) {
         case 0:
-            statements.push_back(
-                CodeStatement::Assign(f(""), Bin(f(""), Op::Add, Bin(DTime(), Op::Multiply, f("K1")))));
+            statements.push_back(CodeStatement::Assign(
+                f(""), Bin(f(""), Op::Add, Bin(DTime(), Op::Multiply, f("K1")))));
             return;
         case 1:
             if (phase == 0) {
@@ -189,7 +189,8 @@ void AddInitiatorTo(CodeStatementList& statements, int method, const GenUnit& un
             InnerInitiator(statements, method, unit, k, init, nullptr);
         return;
     }
-    auto frame = index->LoopInitiator(InnerFields(method, unit, count), InnerPrototypes(method, count));
+    auto frame =
+        index->LoopInitiator(InnerFields(method, unit, count), InnerPrototypes(method, count));
     for (std::int32_t k = count; k >= 1; --k)
         InnerInitiator(*frame.body, method, unit, k, init, index);
     Append(statements, std::move(frame.statements));
@@ -296,9 +297,10 @@ void StageRates(CodeStatementList& statements, int phase, const GenUnit& unit,
         auto target = At(index, Field(base + k + IntegGenerator::GetEnding(i)));
         CodeExpressionPtr rate;
         if (i == order) {
-            rate = smooth ? Bin(Bin(DoubleOf(input, index), Op::Subtract, content(i)), Op::Divide, d())
-                          : Bin(DoubleOf(input, index), Op::Subtract,
-                                Bin(content(i), Op::Divide, d()));
+            rate =
+                smooth
+                    ? Bin(Bin(DoubleOf(input, index), Op::Subtract, content(i)), Op::Divide, d())
+                    : Bin(DoubleOf(input, index), Op::Subtract, Bin(content(i), Op::Divide, d()));
         } else {
             rate = Bin(Bin(content(i + 1), Op::Subtract, content(i)), Op::Divide, d());
         }
@@ -328,7 +330,8 @@ void SynchIterator(CodeStatementList& statements, int phase, const GenUnit& unit
 }
 
 void StageTimeValidator(CodeStatementList& statements, const GenUnit& unit) {
-    if (const auto* index = unit.Index()) Append(statements, index->ValidateIndex(Field(Var(unit) + "D")));
+    if (const auto* index = unit.Index())
+        Append(statements, index->ValidateIndex(Field(Var(unit) + "D")));
 }
 
 }  // namespace
@@ -340,11 +343,12 @@ std::string GetEnding(std::int32_t stage) {
 }
 
 CompEvaluatorPtr Init::GetEvaluator() const {
-    return std::make_shared<DelayInitEvaluator>(init_.GetEvaluator(), delay_.GetEvaluator(), order_);
+    return std::make_shared<DelayInitEvaluator>(init_.GetEvaluator(), delay_.GetEvaluator(),
+                                                order_);
 }
 CompEvaluatorPtr Init::GetEvaluator(const CodeExpressionList& index) const {
-    return std::make_shared<DelayInitEvaluator>(init_.GetEvaluator(index), delay_.GetEvaluator(index),
-                                                order_);
+    return std::make_shared<DelayInitEvaluator>(init_.GetEvaluator(index),
+                                                delay_.GetEvaluator(index), order_);
 }
 
 void AddInitiatorTo(CodeStatementList& statements, int method, const GenUnit& unit,
@@ -355,8 +359,8 @@ void AddInitiatorTo(CodeStatementList& statements, int method, const GenUnit& un
 
 CodeExpressionPtr EvaluateDouble(const GenUnit& unit, const CompEvaluable& delay,
                                  std::int32_t order) {
-    return Bin(Bin(IntegGenerator::EvaluateReference(unit), Op::Multiply, E::Int(order)), Op::Divide,
-               DoubleOf(delay.GetEvaluator()));
+    return Bin(Bin(IntegGenerator::EvaluateReference(unit), Op::Multiply, E::Int(order)),
+               Op::Divide, DoubleOf(delay.GetEvaluator()));
 }
 
 CodeExpressionPtr EvaluateDouble(const CodeExpressionList& index, const GenUnit& unit,
@@ -469,9 +473,9 @@ void AddDeclaratorTo(CodeTypeMemberList& members, int, const PipeView& descr) {
 
 void OuterInitiator(CodeStatementList& statements, int, const PipeView& descr) {
     for (int selector = 0; selector < 2; ++selector)
-        statements.push_back(CodeStatement::Assign(
-            ArrayHere(descr, selector),
-            E::NewArray(CodeTypeReference::Double(), E::Int(descr.Count()))));
+        statements.push_back(
+            CodeStatement::Assign(ArrayHere(descr, selector),
+                                  E::NewArray(CodeTypeReference::Double(), E::Int(descr.Count()))));
 }
 
 CodeExpressionPtr EvaluateDouble(const PipeView& descr) {
@@ -634,7 +638,8 @@ void AddClock(CodeExpressionList& args, const ConveyerView& descr, const Abstrac
 }
 CodeStatementPtr InitCall(const ConveyerView& descr, const AbstractIndex* index) {
     CodeExpressionList args{ValueOf(descr.InitialValue(), index), InflowOf(descr, index),
-                            DoubleOf(descr.TransitTime(), index), ValueOf(descr.DecayRate(), index)};
+                            DoubleOf(descr.TransitTime(), index),
+                            ValueOf(descr.DecayRate(), index)};
     AddClock(args, descr, index);
     return CodeStatement::Expression(
         E::Invoke(Here(descr, Var(descr.Conveyer()) + "C"), "Init", std::move(args)));
@@ -674,9 +679,10 @@ void AddInitiatorTo(CodeStatementList& statements, int, const ConveyerView& desc
     const std::string n = Var(u);
     auto fill = [&](CodeStatementList& into, const AbstractIndex* index) {
         if (const GenUnit* twin = descr.Twin()) {
-            into.push_back(CodeStatement::Assign(At(index, Field(n)), At(index, Field(Var(*twin)))));
             into.push_back(
-                CodeStatement::Assign(At(index, Field(n + "C")), At(index, Field(Var(*twin) + "C"))));
+                CodeStatement::Assign(At(index, Field(n)), At(index, Field(Var(*twin)))));
+            into.push_back(CodeStatement::Assign(At(index, Field(n + "C")),
+                                                 At(index, Field(Var(*twin) + "C"))));
             return;
         }
         CodeExpressionList args;
@@ -685,16 +691,17 @@ void AddInitiatorTo(CodeStatementList& statements, int, const ConveyerView& desc
             At(index, Field(n + "C")),
             E::New(CodeTypeReference("Corvanta.Lang.Simulations.Stocks.LinkedConveyer"),
                    std::move(args))));
-        into.push_back(CodeStatement::Assign(At(index, Field(n)), ValueOf(descr.InitialValue(), index)));
+        into.push_back(
+            CodeStatement::Assign(At(index, Field(n)), ValueOf(descr.InitialValue(), index)));
     };
     const auto* index = u.Index();
     if (index == nullptr) {
         fill(statements, nullptr);
         return;
     }
-    auto frame = index->LoopInitiator(CodeExpressionList{Field(n), Field(n + "C")},
-                                      std::vector<CodeTypeReference>{CodeTypeReference::Double(),
-                                                                     GetConveyerType()});
+    auto frame = index->LoopInitiator(
+        CodeExpressionList{Field(n), Field(n + "C")},
+        std::vector<CodeTypeReference>{CodeTypeReference::Double(), GetConveyerType()});
     fill(*frame.body, index);
     Append(statements, std::move(frame.statements));
 }
@@ -774,9 +781,9 @@ void AddFlowInitiatorTo(Flow flow, CodeStatementList& statements, int, const Con
     const GenUnit& u = descr.Conveyer();
     const std::string field = FlowName(flow, u);
     auto fill = [&](CodeStatementList& into, const AbstractIndex* index) {
-        CodeExpressionPtr value =
-            descr.Twin() ? At(index, Field(FlowName(flow, *descr.Twin())))
-                         : E::Invoke(At(index, Field(Var(u) + "C")), flowCalls[static_cast<int>(flow)], {});
+        CodeExpressionPtr value = descr.Twin() ? At(index, Field(FlowName(flow, *descr.Twin())))
+                                               : E::Invoke(At(index, Field(Var(u) + "C")),
+                                                           flowCalls[static_cast<int>(flow)], {});
         into.push_back(CodeStatement::Assign(At(index, Field(field)), std::move(value)));
     };
     const auto* index = u.Index();

@@ -201,8 +201,7 @@ CodeExpressionPtr GetConveyerVariableField(const ConveyerView& descr);
 CodeExpressionPtr GetConveyerReferenceField(const ConveyerView& descr);
 void AddDeclaratorTo(CodeTypeMemberList& members, int method, const ConveyerView& descr);
 void AddInitiatorTo(CodeStatementList& statements, int method, const ConveyerView& descr);
-void AddIteratorTo(CodeStatementList& statements, int method, int phase,
-                   const ConveyerView& descr);
+void AddIteratorTo(CodeStatementList& statements, int method, int phase, const ConveyerView& descr);
 [[noreturn]] void AddCorrectorTo(CodeStatementList& statements, int method,
                                  const ConveyerView& descr);
 void AddValidatorTo(CodeStatementList& statements, int method, const ConveyerView& descr);

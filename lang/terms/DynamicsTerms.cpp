@@ -76,8 +76,9 @@ StockSpaces MakeSpaces(CompUnit& unit, const std::string& name, const char* dela
 // Installs the construct's expressions on its hidden units and refers the
 // reader to the value unit.
 CompTermPtr Install(CompUnit& unit, CompUnit& value, CompUnit& input, CompUnit* time,
-                    CompUnit& synch, CompUnit& entity, const std::shared_ptr<const X::StockExpr>& main,
-                    const CompTermPtr& inputTerm, const CompTermPtr& timeTerm) {
+                    CompUnit& synch, CompUnit& entity,
+                    const std::shared_ptr<const X::StockExpr>& main, const CompTermPtr& inputTerm,
+                    const CompTermPtr& timeTerm) {
     unit.Inputs().Add(value);
     input.SetRawExpr(TermExprOf(inputTerm));
     if (time) time->SetRawExpr(TermExprOf(timeTerm));
@@ -237,8 +238,8 @@ CompTermPtr NpvTerm::GetResolvent(CompUnit& unit) const {
     factor.SetRawExpr(TermExprOf(operands_[3]));
     accum.SetRawExpr(TermExprOf(CompTerm::New<IntegTerm>(Mul(Ref(stream), Ref(df)), operands_[2])));
     if (beta) beta->SetRawExpr(TermExprOf(Add(One(), Mul(Ref(rate), Ref(dt)))));
-    value.SetRawExpr(TermExprOf(
-        Mul(Add(Ref(accum), Mul(Mul(Ref(dt), Ref(stream)), Ref(df))), Ref(factor))));
+    value.SetRawExpr(
+        TermExprOf(Mul(Add(Ref(accum), Mul(Mul(Ref(dt), Ref(stream)), Ref(df))), Ref(factor))));
     result.SetRawExpr(X::CompExpr::New<X::NpvExpr>(
         end_, std::vector<CompUnit*>{&value, &stream, &rate, accum.Initial(), &factor, &dt}));
     unit.Inputs().Add(result);
@@ -301,7 +302,8 @@ std::string ConveyerTerm::ToString() const {
     return out + ")";
 }
 
-// ---- flows ---------------------------------------------------------------------------------------
+// ---- flows
+// ---------------------------------------------------------------------------------------
 
 namespace {
 const char* const flowNames[] = {"outflow", "overflow", "leakflow"};
@@ -448,7 +450,8 @@ CompTermPtr ConveyerTerm::GetResolvent(CompUnit& unit) const {
 }
 CompTermPtr ConveyerTerm::Resolve(CompUnit& unit, bool initial) const {
     CompTermPtr init = init_ ? CompTerm::New<InitTerm>(init_) : nullptr;
-    auto d = X::ConveyerDescriptor::From(unit, {inflow_, transit_, decay_, capacity_, init}, initial);
+    auto d =
+        X::ConveyerDescriptor::From(unit, {inflow_, transit_, decay_, capacity_, init}, initial);
     CompUnit* value = d->Conveyer();
     unit.Inputs().Add(*value);
     return Ref(*value);

@@ -174,16 +174,17 @@ TEST_F(DynamicsDescriptorTest, AConveyorBuildsItsUnitsAndIsRefusedByTheInterpret
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(Inputs(c), (Strings{value->ToString()}));
     EXPECT_EQ(value->Level(), C::CompLevel::Iterant);
-    for (const char* u : {".(delay).(inflow)", ".(delay).(transit-time)", ".(delay).(decay-rate)",
-                          ".(singular).(sync-inflow)", ".(singular).(sync-leakage)",
-                          ".(singular).(sync-commit)"})
+    for (const char* u :
+         {".(delay).(inflow)", ".(delay).(transit-time)", ".(delay).(decay-rate)",
+          ".(singular).(sync-inflow)", ".(singular).(sync-leakage)", ".(singular).(sync-commit)"})
         EXPECT_NE(Find(system, space + u), nullptr) << u;
     ASSERT_NE(value->InitialOrNull(), nullptr);
     const std::string params = value->InitialOrNull()->Space()->ToString() + ".(params)";
     EXPECT_NE(Find(system, params + ".(capacity)"), nullptr) << params;
     EXPECT_NE(Find(system, params + ".(value-init)"), nullptr);
     EXPECT_NE(dynamic_cast<const C::Types::ConveyerType*>(c.Signal().Type.get()), nullptr);
-    EXPECT_EQ(E::AsExpr(value->Expr())->ToLangTerm()->ToString(), "conveyor (x, 3, 0, infinity, 0)");
+    EXPECT_EQ(E::AsExpr(value->Expr())->ToLangTerm()->ToString(),
+              "conveyor (x, 3, 0, infinity, 0)");
     EXPECT_EQ(Message([&] { Run(c); }), conveyorRefusal);
 
     // The run's conveyor continues the object that its initial twin built.
@@ -191,8 +192,8 @@ TEST_F(DynamicsDescriptorTest, AConveyorBuildsItsUnitsAndIsRefusedByTheInterpret
     const std::string t = "var" + N(value->InitialOrNull()->Number());
     CodeStatementList init;
     E::AsExpr(value->Expr())->AddInitiatorTo(init, 0);
-    EXPECT_EQ(Lines(init), (Strings{"this." + v + " = this." + t + ";",
-                                    "this." + v + "C = this." + t + "C;"}));
+    EXPECT_EQ(Lines(init),
+              (Strings{"this." + v + " = this." + t + ";", "this." + v + "C = this." + t + "C;"}));
     CodeStatementList twin;
     E::AsExpr(value->InitialOrNull()->Expr())->AddInitiatorTo(twin, 0);
     ASSERT_EQ(twin.size(), 2u);
@@ -221,8 +222,9 @@ TEST_F(DynamicsDescriptorTest, ConveyorsWithoutOptionalOperandsOrForTheInitialTi
     CodeStatementList init;
     E::AsExpr(value->Expr())->AddInitiatorTo(init, 0);
     const std::string v = "this.var" + N(value->Number());
-    EXPECT_EQ(Lines(init),
-              (Strings{v + "C = new Corvanta.Lang.Simulations.Stocks.LinkedConveyer();", v + " = 0D;"}));
+    EXPECT_EQ(
+        Lines(init),
+        (Strings{v + "C = new Corvanta.Lang.Simulations.Stocks.LinkedConveyer();", v + " = 0D;"}));
 
     // A flow requested before the twin descriptor: the twin takes the flow's
     // twin on request.
@@ -283,8 +285,7 @@ TEST_F(DynamicsDescriptorTest, FlowsAreMadeOnRequestAndFollowTheirArgument) {
     const auto* term = dynamic_cast<const E::TermExpr*>(recipient->Expr().get());
     ASSERT_NE(term, nullptr);
     EXPECT_EQ(term->Term()->Kind(), TermKind::Outflow);
-    EXPECT_EQ(Double(*term->Term()),
-              "this.var" + N(descr->Conveyer()->Number()) + "O");
+    EXPECT_EQ(Double(*term->Term()), "this.var" + N(descr->Conveyer()->Number()) + "O");
 
     // A number instead of the conveyor takes the recipient's expression
     // away; the conveyor again brings it back.

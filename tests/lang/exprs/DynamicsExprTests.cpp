@@ -135,7 +135,8 @@ protected:
         auto e = system.Units().GetEnumerator();
         while (e->MoveNext()) keys.push_back(e->Current());
         auto translate = T::TranslatorModule::Translate<CompUnit*>(
-            keys, [](CompUnit* const& u) -> T::ITranslatorPtr<CompUnit*> {
+            keys,
+            [](CompUnit* const& u) -> T::ITranslatorPtr<CompUnit*> {
                 return std::make_shared<UnitTranslator>(u);
             },
             [](CompUnit* const&) { return std::vector<CompUnit*>{}; },
@@ -254,8 +255,8 @@ TEST_F(DynamicsExprTest, NetPresentValuesWriteTheirComputationAsHiddenUnits) {
     EXPECT_EQ(Sorted(Inputs(y)), Sorted(expected));
     // Allocated in this order: the units are numbered so.
     std::int64_t last = 0;
-    for (const char* u : {"(dt)", "(df)", "(stream)", "(rate)", "(factor)", "(accum)", "(value)",
-                          "(result)"}) {
+    for (const char* u :
+         {"(dt)", "(df)", "(stream)", "(rate)", "(factor)", "(accum)", "(value)", "(result)"}) {
         CompUnit* unit = Find(system, space + "." + u);
         ASSERT_NE(unit, nullptr) << u;
         EXPECT_GT(unit->Number(), last) << u;
@@ -389,8 +390,8 @@ TEST_F(DynamicsExprTest, EquationModelsMatchTheirClosedFormsWithEveryMethod) {
         double tolerance;
     };
     // The global errors of the methods with a step of 0.05 over 5 time units.
-    const Case cases[] = {{Z::Method::Euler, 5e-2}, {Z::Method::RungeKutta2, 5e-4},
-                          {Z::Method::RungeKutta4, 1e-6}};
+    const Case cases[] = {
+        {Z::Method::Euler, 5e-2}, {Z::Method::RungeKutta2, 5e-4}, {Z::Method::RungeKutta4, 1e-6}};
     const double dt = 0.05;
     for (const auto& c : cases) {
         const auto runs = Trajectories({&stock, &decay, &d1, &d3, &s1, &s3}, c.method, dt, 5.0);

@@ -108,11 +108,13 @@ TEST(IntegGeneratorTest, UpdatesOfEveryMethodAndPhase) {
     const Case cases[] = {
         {0, 0, {"this.var12 = (this.var12 + (this.dt * this.var12K1));"}},
         {0, 2, {"this.var12 = (this.var12 + (this.dt * this.var12K1));"}},
-        {1, 0,
+        {1,
+         0,
          {"this.var12 = (this.var12Y + ((this.dt / 2D) * (this.var12K1 + this.var12K2)));",
           "this.var12Y = this.var12;"}},
         {1, 1, {"this.var12 = (this.var12Y + (this.dt * this.var12K1));"}},
-        {2, 0,
+        {2,
+         0,
          {"this.var12 = (this.var12Y + ((this.dt / 6D) * (((this.var12K1 + (2D * this.var12K2)) + "
           "(2D * this.var12K3)) + this.var12K4)));",
           "this.var12Y = this.var12;"}},
@@ -126,11 +128,14 @@ TEST(IntegGeneratorTest, UpdatesOfEveryMethodAndPhase) {
         EXPECT_EQ(Lines(statements), c.lines) << c.method << " " << c.phase;
     }
     CodeStatementList s;
-    EXPECT_THROW(IntegGenerator::AddIteratorTo(s, 1, 2, unit, 1), Corvanta::Base::ArgumentException);
-    EXPECT_THROW(IntegGenerator::AddIteratorTo(s, 2, 4, unit, 1), Corvanta::Base::ArgumentException);
+    EXPECT_THROW(IntegGenerator::AddIteratorTo(s, 1, 2, unit, 1),
+                 Corvanta::Base::ArgumentException);
+    EXPECT_THROW(IntegGenerator::AddIteratorTo(s, 2, 4, unit, 1),
+                 Corvanta::Base::ArgumentException);
     EXPECT_THROW(IntegGenerator::AddIteratorTo(s, 3, 0, unit, 1),
                  Corvanta::Base::InvalidOperationException);
-    EXPECT_THROW(IntegGenerator::AddCorrectorTo(s, 0, unit, 1), Corvanta::Base::NotSupportedException);
+    EXPECT_THROW(IntegGenerator::AddCorrectorTo(s, 0, unit, 1),
+                 Corvanta::Base::NotSupportedException);
     const FakeOperand diff("d");
     EXPECT_THROW(IntegGenerator::Synch::AddCorrectorTo(s, 0, unit, diff),
                  Corvanta::Base::NotSupportedException);
@@ -175,9 +180,10 @@ TEST(IntegGeneratorTest, IndexSpacesLoopOverTheElements) {
     EXPECT_NE(text.find("this.var7[(i0 - 0)] = i[i0];"), std::string::npos) << text;
     CodeStatementList iterate;
     IntegGenerator::AddIteratorTo(iterate, 0, 0, unit, 1);
-    EXPECT_NE(Text(iterate).find(
-                  "this.var7[(i0 - 0)] = (this.var7[(i0 - 0)] + (this.dt * this.var7K1[(i0 - 0)]));"),
-              std::string::npos)
+    EXPECT_NE(
+        Text(iterate).find(
+            "this.var7[(i0 - 0)] = (this.var7[(i0 - 0)] + (this.dt * this.var7K1[(i0 - 0)]));"),
+        std::string::npos)
         << Text(iterate);
     CodeStatementList validate;
     IntegGenerator::AddValidatorTo(validate, 1, unit, 1);
@@ -191,25 +197,28 @@ TEST(DelayAndSmoothGeneratorTest, StageRatesAndInitialValues) {
     const FakeOperand input("x"), delay("t"), init("i");
     CodeStatementList delayRates;
     DelayNGenerator::Synch::AddIteratorTo(delayRates, 2, 0, unit, input, delay, 3);
-    EXPECT_EQ(Lines(delayRates), (Strings{"this.var20D = (t / 3);",
-                                          "this.var20K1N3 = (x - (this.var20N3 / this.var20D));",
-                                          "this.var20K1N2 = ((this.var20N3 - this.var20N2) / this.var20D);",
-                                          "this.var20K1 = ((this.var20N2 - this.var20) / this.var20D);"}));
+    EXPECT_EQ(
+        Lines(delayRates),
+        (Strings{"this.var20D = (t / 3);", "this.var20K1N3 = (x - (this.var20N3 / this.var20D));",
+                 "this.var20K1N2 = ((this.var20N3 - this.var20N2) / this.var20D);",
+                 "this.var20K1 = ((this.var20N2 - this.var20) / this.var20D);"}));
     CodeStatementList smoothRates;
     SmoothNGenerator::Synch::AddIteratorTo(smoothRates, 2, 2, unit, input, delay, 3);
-    EXPECT_EQ(Lines(smoothRates), (Strings{"this.var20D = (t / 3);",
-                                           "this.var20K3N3 = ((x - this.var20N3) / this.var20D);",
-                                           "this.var20K3N2 = ((this.var20N3 - this.var20N2) / this.var20D);",
-                                           "this.var20K3 = ((this.var20N2 - this.var20) / this.var20D);"}));
+    EXPECT_EQ(
+        Lines(smoothRates),
+        (Strings{"this.var20D = (t / 3);", "this.var20K3N3 = ((x - this.var20N3) / this.var20D);",
+                 "this.var20K3N2 = ((this.var20N3 - this.var20N2) / this.var20D);",
+                 "this.var20K3 = ((this.var20N2 - this.var20) / this.var20D);"}));
     CodeStatementList first;
     DelayNGenerator::Synch::AddInitiatorTo(first, 0, unit, input, delay, 1);
-    EXPECT_EQ(Lines(first),
-              (Strings{"this.var20D = (t / 1);", "this.var20K1 = (x - (this.var20 / this.var20D));"}));
+    EXPECT_EQ(Lines(first), (Strings{"this.var20D = (t / 1);",
+                                     "this.var20K1 = (x - (this.var20 / this.var20D));"}));
 
     CodeStatementList stages;
     DelayNGenerator::AddInitiatorTo(stages, 0, unit, init, delay, 3);
-    EXPECT_EQ(Lines(stages), (Strings{"this.var20N3 = ((i * t) / 3);", "this.var20N2 = ((i * t) / 3);",
-                                      "this.var20 = ((i * t) / 3);"}));
+    EXPECT_EQ(Lines(stages),
+              (Strings{"this.var20N3 = ((i * t) / 3);", "this.var20N2 = ((i * t) / 3);",
+                       "this.var20 = ((i * t) / 3);"}));
     const DelayNGenerator::Init stage(init, delay, 3);
     EXPECT_THROW(As<ScalarEvaluator>(*stage.GetEvaluator()).EvaluateInteger(),
                  Corvanta::Base::InvalidOperationException);
@@ -219,7 +228,8 @@ TEST(DelayAndSmoothGeneratorTest, StageRatesAndInitialValues) {
     DelayNGenerator::Synch::InnerDeclarator(members, 0, unit);
     EXPECT_EQ(Names(members), (Strings{"var20D"}));
     CodeStatementList s;
-    EXPECT_THROW(SmoothNGenerator::Synch::AddCorrectorTo(s, 0), Corvanta::Base::NotSupportedException);
+    EXPECT_THROW(SmoothNGenerator::Synch::AddCorrectorTo(s, 0),
+                 Corvanta::Base::NotSupportedException);
     DelayNGenerator::Synch::InnerValidator(s, 0, unit);
     EXPECT_TRUE(s.empty());
     DelayNGenerator::Synch::InnerValidator(s, 0, FakeUnit(20, CompType::Double(), Range5()));
@@ -229,7 +239,8 @@ TEST(DelayAndSmoothGeneratorTest, StageRatesAndInitialValues) {
 // A pipe over fake units, the items' types as given.
 class FakePipe final : public PipeView {
 public:
-    FakePipe(std::int64_t number, std::vector<Corvanta::Lang::Computations::Types::CompTypePtr> types,
+    FakePipe(std::int64_t number,
+             std::vector<Corvanta::Lang::Computations::Types::CompTypePtr> types,
              std::shared_ptr<const AbstractIndex> index = nullptr)
         : result_(number, CompType::DiscretePipe(), std::move(index)), types_(std::move(types)) {}
     const GenUnit& Result() const override { return result_; }
@@ -337,9 +348,8 @@ TEST(ConveyerGeneratorTest, ObjectValueAndFlows) {
     ConveyerGenerator::AddSyncIteratorTo(ConveyerGenerator::Sync::Commit, commit, 2, 1, own);
     ConveyerGenerator::AddSyncIteratorTo(ConveyerGenerator::Sync::Commit, commit, 2, 0, own);
     ConveyerGenerator::AddSyncIteratorTo(ConveyerGenerator::Sync::Inflow, commit, 2, 0, own);
-    EXPECT_EQ(Lines(commit),
-              (Strings{"this.var12C.Init(0D, in, tt, k, t, dt, (dt * 0.5D));",
-                       "this.var12C.Iterate(in, tt, k, t, dt, (dt * 0.5D));"}));
+    EXPECT_EQ(Lines(commit), (Strings{"this.var12C.Init(0D, in, tt, k, t, dt, (dt * 0.5D));",
+                                      "this.var12C.Iterate(in, tt, k, t, dt, (dt * 0.5D));"}));
 
     const FakeConveyer twin(false, true, true);
     CodeStatementList create;
@@ -348,11 +358,11 @@ TEST(ConveyerGeneratorTest, ObjectValueAndFlows) {
     ConveyerGenerator::AddIteratorTo(create, 1, 0, twin);
     ConveyerGenerator::AddIteratorTo(create, 1, 1, twin);
     ConveyerGenerator::AddFlowIteratorTo(ConveyerGenerator::Flow::LeakageFlow, create, 1, 0, twin);
-    EXPECT_EQ(Lines(create),
-              (Strings{"this.var12C = new Corvanta.Lang.Simulations.Stocks.LinkedConveyer(cap);",
-                       "this.var12 = v0;", "this.var12C.Init(v0, inPipe, tt, k, t, dt, (dt * 0.5D));",
-                       "this.var12 = this.var12C.Sum();",
-                       "this.var12L = this.var12C.LeakageFlow();"}));
+    EXPECT_EQ(
+        Lines(create),
+        (Strings{"this.var12C = new Corvanta.Lang.Simulations.Stocks.LinkedConveyer(cap);",
+                 "this.var12 = v0;", "this.var12C.Init(v0, inPipe, tt, k, t, dt, (dt * 0.5D));",
+                 "this.var12 = this.var12C.Sum();", "this.var12L = this.var12C.LeakageFlow();"}));
 
     CodeTypeMemberList members;
     ConveyerGenerator::AddDeclaratorTo(members, 0, own);
@@ -361,7 +371,8 @@ TEST(ConveyerGeneratorTest, ObjectValueAndFlows) {
     EXPECT_EQ(Text(ConveyerGenerator::EvaluateFlowDouble(ConveyerGenerator::Flow::Overflow, own)),
               "this.var12V");
     CodeStatementList s;
-    EXPECT_THROW(ConveyerGenerator::AddCorrectorTo(s, 0, own), Corvanta::Base::NotSupportedException);
+    EXPECT_THROW(ConveyerGenerator::AddCorrectorTo(s, 0, own),
+                 Corvanta::Base::NotSupportedException);
 }
 
 TEST(DynamicsGeneratorTest, GeneratedCodeIsAcceptedByACSharpCompiler) {
