@@ -249,8 +249,9 @@ class TermExprEvaluator final : public virtual G::ScalarEvaluator,
                                 public G::ModuleInstanceEvaluator,
                                 public G::ModuleInstanceDefinitionEvaluator {
 public:
-    TermExprEvaluator(std::shared_ptr<const TermExpr> expr, const CodeExpressionList* index)
-        : expr_(std::move(expr)), hasIndex_(index != nullptr) {
+    TermExprEvaluator(std::shared_ptr<const TermExpr> expr, const CodeExpressionList* index,
+                      bool stepStart = false)
+        : expr_(std::move(expr)), hasIndex_(index != nullptr), stepStart_(stepStart) {
         if (index) index_ = *index;
     }
 
@@ -344,11 +345,15 @@ public:
     }
 
     // ---- passed on to the construct that owns the value
-    CodeExpressionPtr EvaluateStart() const override { return Range().EvaluateStart(); }
+    CodeExpressionPtr EvaluateStart() const override {
+        return stepStart_ ? Range().EvaluateStart(true) : Range().EvaluateStart();
+    }
     CodeExpressionPtr EvaluateStart(bool flag) const override {
         return Range().EvaluateStart(flag);
     }
-    CodeExpressionPtr EvaluateLast() const override { return Range().EvaluateLast(); }
+    CodeExpressionPtr EvaluateLast() const override {
+        return stepStart_ ? Range().EvaluateLast(true) : Range().EvaluateLast();
+    }
     CodeExpressionPtr EvaluateLast(bool flag) const override { return Range().EvaluateLast(flag); }
     CodeExpressionPtr EvaluateTableX() const override {
         Require(CompType::IsTable(Type()));
@@ -376,7 +381,9 @@ public:
     CodeExpressionPtr EvaluateLeakageFlow() const override {
         return Conveyor().EvaluateLeakageFlow();
     }
-    CodeExpressionPtr EvaluatePipe() const override { return Pipe().EvaluatePipe(); }
+    CodeExpressionPtr EvaluatePipe() const override {
+        return stepStart_ ? Pipe().EvaluatePipe(1) : Pipe().EvaluatePipe();
+    }
     CodeExpressionPtr EvaluatePipe(int array) const override { return Pipe().EvaluatePipe(array); }
     CodeExpressionPtr EvaluateFacilityInitialCount() const override {
         Require(CompType::IsFacility(Type()));
@@ -445,6 +452,7 @@ private:
 
     std::shared_ptr<const TermExpr> expr_;
     bool hasIndex_;
+    bool stepStart_;
     CodeExpressionList index_;
     mutable G::CompEvaluatorPtr held_;
 };
@@ -496,6 +504,12 @@ CompEvaluatorPtr TermExpr::GetEvaluator() const {
 CompEvaluatorPtr TermExpr::GetEvaluator(const CodeExpressionList& index) const {
     return std::make_shared<TermExprEvaluator>(std::static_pointer_cast<const TermExpr>(Self()),
                                                &index);
+}
+
+CompEvaluatorPtr TermExpr::MakeTermEvaluator(const CodeExpressionList* index,
+                                             bool stepStart) const {
+    return std::make_shared<TermExprEvaluator>(std::static_pointer_cast<const TermExpr>(Self()),
+                                               index, stepStart);
 }
 
 CompEvaluatorPtr TermExpr::GetInitialEvaluator() const {

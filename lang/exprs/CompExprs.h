@@ -149,6 +149,10 @@ public:
     CompEvaluatorPtr GetInitialEvaluator(const CodeExpressionList& index) const;
 
 protected:
+    // The evaluator of the unit; `stepStart` reads ranges and pipes in the
+    // form that keeps the values of the step's start (discrete units).
+    CompEvaluatorPtr MakeTermEvaluator(const CodeExpressionList* index, bool stepStart) const;
+
     CompUnit* unit_;
     CompTermPtr term_;
 

@@ -11,7 +11,9 @@
 #include "lang/terms/ConstructTerm.h"
 #include "lang/terms/CoreTerms.h"
 #include "lang/terms/DynamicsTerms.h"
+#include "lang/terms/LookupTerms.h"
 #include "lang/terms/OperatorTerms.h"
+#include "lang/terms/StatisticsTerms.h"
 
 namespace Corvanta::Lang::Terms {
 
@@ -49,7 +51,7 @@ CompTermPtr If(CompTermPtr c, CompTermPtr a, CompTermPtr b) {
     return OperatorTerm::InlineCondition(std::move(c), std::move(a), std::move(b));
 }
 CompTermPtr Discrete(CompTermPtr x) {
-    return ConstructTerm::Make(Construct::Discrete, {std::move(x)});
+    return CompTerm::New<DiscreteTerm>(std::move(x));
 }
 CompTermPtr Const(CompTermPtr x) {
     return CompTerm::New<ConstantTerm>(std::move(x));
@@ -91,10 +93,10 @@ const SharedTerms& Shared() {
         s.identity = ConstructTerm::Make(Construct::IdentityBlock);
         s.emptyStream = ConstructTerm::Make(Construct::EmptyStream);
         s.emptySignal = ConstructTerm::Make(Construct::EmptySignal);
-        s.emptyIntSampling = ConstructTerm::Make(Construct::EmptyIntegerSamplingStats);
-        s.emptyDoubleSampling = ConstructTerm::Make(Construct::EmptyDoubleSamplingStats);
-        s.emptyIntTiming = ConstructTerm::Make(Construct::EmptyIntegerTimingStats);
-        s.emptyDoubleTiming = ConstructTerm::Make(Construct::EmptyDoubleTimingStats);
+        s.emptyIntSampling = CompTerm::New<EmptyStatisticsTerm>(StatisticsKind::IntegerSampling);
+        s.emptyDoubleSampling = CompTerm::New<EmptyStatisticsTerm>(StatisticsKind::DoubleSampling);
+        s.emptyIntTiming = CompTerm::New<EmptyStatisticsTerm>(StatisticsKind::IntegerTiming);
+        s.emptyDoubleTiming = CompTerm::New<EmptyStatisticsTerm>(StatisticsKind::DoubleTiming);
         return s;
     }();
     return shared;

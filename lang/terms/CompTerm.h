@@ -88,6 +88,7 @@ enum class TermKind : std::int32_t {
     LogicalMono,
     LogicalDi,
     InlineCondition,
+    NumericPoly,
     // stocks and flows (DynamicsTerms)
     Integ,
     DelayN,
@@ -108,6 +109,17 @@ enum class TermKind : std::int32_t {
     Range,
     RangeProperty,
     RangeProperty2,
+    // aggregates, lookup tables, discrete values, statistics values
+    Table,
+    TableFunc,
+    Discrete,
+    EmptyStatistics,
+    SamplingStatsAdd,
+    SamplingStatsAppend,
+    TimingStatsAdd,
+    IntegerTimingStatsAdd,
+    SamplingStatsProperty,
+    TimingStatsProperty,
     // the rest of the vocabulary (ConstructTerm)
     Construct,
 };

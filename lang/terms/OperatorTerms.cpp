@@ -1,7 +1,13 @@
 #include "lang/terms/OperatorTerms.h"
 
+#include <atomic>
+#include <string>
+
 #include "basis/base/Errors.h"
 #include "lang/computations/CompUnit.h"
+#include "lang/computations/spaces/Spaces.h"
+#include "lang/exprs/ValueExprs.h"
+#include "lang/terms/CoreTerms.h"
 #include "simulation/Simulation.Zelmora/ComputationBuilders.h"
 #include "translation/builtins/InitialAndConditional.h"
 #include "translation/builtins/NumericBuiltins.h"
@@ -228,6 +234,51 @@ std::string OperatorTerm::ToString() const {
         default:
             throw Base::InvalidOperationException();
     }
+}
+
+// ---- n-ary aggregates ----------------------------------------------------------------------
+
+namespace {
+std::atomic<std::int64_t> polyCounter{1};
+
+// The space "(poly-N)" with its unit "(value)", read by the unit.
+CompUnit& NewPolyUnit(CompUnit& unit) {
+    const std::int64_t n = Detail::Next(polyCounter);
+    auto space = std::make_shared<Computations::CalculableSpace>(
+        unit.SpacePtr(), "(poly-" + std::to_string(n) + ")");
+    CompUnit& value = *space->HiddenUnits().Allocate("(value)");
+    unit.Inputs().Add(value);
+    return value;
+}
+}  // namespace
+
+CompTermPtr NumericPolyTerm::GetResolvent(CompUnit& unit) const {
+    CompUnit& value = NewPolyUnit(unit);
+    value.SetRawExpr(Exprs::CompExpr::New<Exprs::NumericPolyExpr>(nullptr, kind_, arguments_));
+    return New<ReferenceTerm>(&value);
+}
+
+CompTermPtr NumericPolyTerm::GetInitial(CompUnit& unit) const {
+    CompUnit& value = NewPolyUnit(unit);
+    CompUnit* twin = value.Initial();
+    auto inner = Exprs::CompExpr::New<Exprs::NumericPolyExpr>(nullptr, kind_, Init(arguments_));
+    value.SetRawExpr(Exprs::CompExpr::New<Exprs::ReferenceExpr>(twin, std::move(inner)));
+    return New<ReferenceTerm>(&value);
+}
+
+std::string NumericPolyTerm::ToString(std::int32_t kind, const CompTermList& arguments) {
+    static const char* const names[] = {"min (", "max (", "mean (", "sum (", "prod ("};
+    if (kind < 0 || kind > 4) throw Base::InvalidOperationException();
+    std::string out = names[kind];
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (i) out += ", ";
+        out += TextOf(arguments[i]);
+    }
+    return out + ")";
+}
+
+std::int64_t NumericPolyTerm::PeekNextNumber() noexcept {
+    return polyCounter.load();
 }
 
 }  // namespace Corvanta::Lang::Terms

@@ -40,11 +40,43 @@ public:
     TranslationSim GetTranslation(const TranslationLookup& map) const override;
     std::string ToString() const override;
 
+protected:
+    // The generated code of the operator over its operands' evaluators.
+    Generators::CompEvaluatorPtr MakeEvaluator(
+        const Generators::CodeExpressionList* index) const override;
+
 private:
     CompTermPtr Resolve(CompUnit& unit, bool initial) const;
     TermKind kind_;
     std::int32_t op_;
     CompTermList operands_;
+};
+
+// min, max, mean, sum and prod (kinds 0 to 4) over several scalars or the
+// items of one array.  A recipe: it moves the aggregate into a hidden unit
+// "(value)" of an uncached space "(poly-N)", whose NumericPolyExpr
+// accumulates it, and leaves a reference to that unit behind.
+class NumericPolyTerm final : public PrecompiledTerm {
+public:
+    NumericPolyTerm(Key, CompTermList arguments, std::int32_t kind)
+        : arguments_(std::move(arguments)), kind_(kind) {}
+
+    TermKind Kind() const noexcept override { return TermKind::NumericPoly; }
+    const CompTermList& Arguments() const noexcept { return arguments_; }
+    std::int32_t PolyKind() const noexcept { return kind_; }
+
+    CompTermPtr GetInitial(CompUnit& unit) const override;
+    CompTermPtr GetResolvent(CompUnit& unit) const override;
+    std::string ToString() const override { return ToString(kind_, arguments_); }
+    // "min (" args ")" and the like; InvalidOperationException for a kind
+    // outside 0 to 4.
+    static std::string ToString(std::int32_t kind, const CompTermList& arguments);
+    // The number the next "(poly-N)" space will get.
+    static std::int64_t PeekNextNumber() noexcept;
+
+private:
+    CompTermList arguments_;
+    std::int32_t kind_;
 };
 
 }  // namespace Corvanta::Lang::Terms

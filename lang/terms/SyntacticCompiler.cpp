@@ -11,8 +11,10 @@
 #include "lang/terms/ConstructTerm.h"
 #include "lang/terms/CoreTerms.h"
 #include "lang/terms/DynamicsTerms.h"
+#include "lang/terms/LookupTerms.h"
 #include "lang/terms/NameCodeText.h"
 #include "lang/terms/OperatorTerms.h"
+#include "lang/terms/StatisticsTerms.h"
 
 namespace Corvanta::Lang::Terms {
 
@@ -409,7 +411,7 @@ CompTermPtr SyntacticCompiler::CompileNumericFunction(SyntacticNameCode code,
     auto list = [&](std::size_t n) { return CompileItems(ExpectVector(arg, n)); };
     switch (c) {
         case 13:
-            return Make(Construct::Discrete, {CompileArg(arg)});
+            return CompTerm::New<DiscreteTerm>(CompileArg(arg));
         case 14:
             return CompTerm::New<InitTerm>(CompileArg(arg));
         case 16:
@@ -452,15 +454,15 @@ CompTermPtr SyntacticCompiler::CompileNumericFunction(SyntacticNameCode code,
             return OperatorTerm::NumericDi(t[0], t[1], c == 35 ? 4 : 5);
         }
         case 37:
-            return Make(Construct::NumericPoly, CompileArgs(arg), {}, 0);
+            return CompileNumericPoly(0, "min", arg);
         case 38:
-            return Make(Construct::NumericPoly, CompileArgs(arg), {}, 1);
+            return CompileNumericPoly(1, "max", arg);
         case 39:
-            return Make(Construct::NumericPoly, CompileArgs(arg), {}, 3);
+            return CompileNumericPoly(3, "sum", arg);
         case 40:
-            return Make(Construct::NumericPoly, CompileArgs(arg), {}, 4);
+            return CompileNumericPoly(4, "prod", arg);
         case 41:
-            return Make(Construct::NumericPoly, CompileArgs(arg), {}, 2);
+            return CompileNumericPoly(2, "mean", arg);
         case 42:
         case 43:
         case 44: {
@@ -568,6 +570,17 @@ CompTermPtr SyntacticCompiler::CompileDelayOrSmooth(SyntacticNameCode code,
     return CompTerm::New<DelayNTerm>(std::move(x), std::move(time), std::move(init), order);
 }
 
+CompTermPtr SyntacticCompiler::CompileNumericPoly(std::int32_t kind, const char* name,
+                                                  const Syn::SyntacticTerm& arg) const {
+    CompTermList args = CompileArgs(arg);
+    // An aggregate of nothing has no value: refused here, where the user can
+    // be shown the call, rather than later inside its resolution.
+    if (args.empty())
+        Fail(arg, std::string("The ") + name + " function must have at least 1 argument: " +
+                      Text(arg));
+    return CompTerm::New<NumericPolyTerm>(std::move(args), kind);
+}
+
 CompTermPtr SyntacticCompiler::CompileStep(const Syn::SyntacticTerm& arg) const {
     CompTermPtr table;
     if (arg.Kind() == K::Name) {
@@ -581,7 +594,7 @@ CompTermPtr SyntacticCompiler::CompileStep(const Syn::SyntacticTerm& arg) const 
     } else {
         Fail(arg, "Expected either a table reference or two scalar arguments: " + Text(arg));
     }
-    return Make(Construct::Discrete, {Make(Construct::TableFunc, {std::move(table)}, {}, 0)});
+    return CompTerm::New<DiscreteTerm>(CompTerm::New<TableFuncTerm>(std::move(table), 0));
 }
 
 CompTermPtr SyntacticCompiler::CompileTable(const Syn::SyntacticTerm& arg) const {
@@ -595,7 +608,7 @@ CompTermPtr SyntacticCompiler::CompileTable(const Syn::SyntacticTerm& arg) const
         xs.push_back(x);
         ys.push_back(y);
     }
-    return ConstructTerm::TableFromXY(std::move(xs), std::move(ys));
+    return TableTerm::FromXY(xs, ys);
 }
 
 // ---- random values --------------------------------------------------------------------------
@@ -765,12 +778,18 @@ CompTermPtr SyntacticCompiler::CompileEventFunction(SyntacticNameCode code,
             return Make(Construct::ReferenceComputationValue, {CompileArg(arg)});
         case 188:
             return Make(Construct::ReferenceComputationChanged, {CompileArg(arg)});
-        case 202:
-            return Make(Construct::SamplingStatsAdd, own(2));
-        case 203:
-            return Make(Construct::SamplingStatsAppend, own(2));
-        case 218:
-            return Make(Construct::TimingStatsAdd, own(3));
+        case 202: {
+            CompTermList t = own(2);
+            return StatisticsOperationTerm::SamplingStatsAdd(t[0], t[1]);
+        }
+        case 203: {
+            CompTermList t = own(2);
+            return StatisticsOperationTerm::SamplingStatsAppend(t[0], t[1]);
+        }
+        case 218: {
+            CompTermList t = own(3);
+            return StatisticsOperationTerm::TimingStatsAdd(t[0], t[1], t[2]);
+        }
         case 220:
         case 221:
         case 222:
@@ -780,9 +799,9 @@ CompTermPtr SyntacticCompiler::CompileEventFunction(SyntacticNameCode code,
             break;
     }
     if (c >= 195 && c <= 201)
-        return Make(Construct::SamplingStatsProperty, {CompileArg(arg)}, {}, c - 195);
+        return CompTerm::New<StatisticsPropertyTerm>(false, CompileArg(arg), c - 195);
     if (c >= 204 && c <= 217)
-        return Make(Construct::TimingStatsProperty, {CompileArg(arg)}, {}, c - 204);
+        return CompTerm::New<StatisticsPropertyTerm>(true, CompileArg(arg), c - 204);
     // The resource statistics: the resource term itself, not wrapped.
     return Make(Construct::ResourceStatistic, {CompileArg(arg)}, {}, c,
                 static_cast<std::int32_t>(StatisticForm::TopLevel));

@@ -55,6 +55,8 @@ private:
                                       const Syn::SyntacticTerm& argument) const;
     CompTermPtr CompileEventFunction(Syntacsis::SyntacticNameCode code,
                                      const Syn::SyntacticTerm& argument) const;
+    CompTermPtr CompileNumericPoly(std::int32_t kind, const char* name,
+                                   const Syn::SyntacticTerm& argument) const;
     CompTermPtr CompileStep(const Syn::SyntacticTerm& argument) const;
     CompTermPtr CompileTable(const Syn::SyntacticTerm& argument) const;
     CompTermPtr CompileBlockForm(const Syn::SyntacticTerm& node) const;
