@@ -160,9 +160,7 @@ private:
         CORVANTA_ASSERT(expr_->Unit() != nullptr);
         return *expr_->Unit();
     }
-    bool Indexed(const G::CompUnitView& unit) const {
-        return hasIndex_ && unit.Index() != nullptr;
-    }
+    bool Indexed(const G::CompUnitView& unit) const { return hasIndex_ && unit.Index() != nullptr; }
     std::shared_ptr<const NumericPolyExpr> expr_;
     bool hasIndex_;
     CodeExpressionList index_;
@@ -272,8 +270,8 @@ public:
     CodeExpressionPtr EvaluateTableX() const override { return Field("tableX"); }
     CodeExpressionPtr EvaluateTableY() const override { return Field("tableY"); }
     CodeExpressionPtr EvaluateFunction(const CodeExpressionPtr& argument) const override {
-        return G::RuntimeFunctions::Interpolate(Field("tableX"), Field("tableY"),
-                                                Field("tableK"), argument);
+        return G::RuntimeFunctions::Interpolate(Field("tableX"), Field("tableY"), Field("tableK"),
+                                                argument);
     }
 
 private:

@@ -83,10 +83,10 @@ public:
                 if (op_ < 0 || op_ > 1) throw Base::InvalidOperationException();
                 auto a = Operand(0, &G::ScalarEvaluator::EvaluateBoolean);
                 auto b = Operand(1, &G::ScalarEvaluator::EvaluateBoolean);
-                return E::Binary(std::move(a),
-                                 op_ == 0 ? CodeBinaryOperator::BooleanAnd
-                                          : CodeBinaryOperator::BooleanOr,
-                                 std::move(b));
+                return E::Binary(
+                    std::move(a),
+                    op_ == 0 ? CodeBinaryOperator::BooleanAnd : CodeBinaryOperator::BooleanOr,
+                    std::move(b));
             }
             default:
                 throw Base::InvalidOperationException();
@@ -151,8 +151,8 @@ private:
 
     CodeExpressionPtr DiDouble() const {
         static const CodeBinaryOperator ops[] = {
-            CodeBinaryOperator::Add, CodeBinaryOperator::Subtract, CodeBinaryOperator::Multiply,
-            CodeBinaryOperator::Divide, CodeBinaryOperator::Add, CodeBinaryOperator::Modulus};
+            CodeBinaryOperator::Add,    CodeBinaryOperator::Subtract, CodeBinaryOperator::Multiply,
+            CodeBinaryOperator::Divide, CodeBinaryOperator::Add,      CodeBinaryOperator::Modulus};
         switch (op_) {
             case 0:
             case 1:
@@ -178,8 +178,8 @@ private:
 
     CodeExpressionPtr DiInteger() const {
         static const CodeBinaryOperator ops[] = {
-            CodeBinaryOperator::Add, CodeBinaryOperator::Subtract, CodeBinaryOperator::Multiply,
-            CodeBinaryOperator::Divide, CodeBinaryOperator::Add, CodeBinaryOperator::Modulus};
+            CodeBinaryOperator::Add,    CodeBinaryOperator::Subtract, CodeBinaryOperator::Multiply,
+            CodeBinaryOperator::Divide, CodeBinaryOperator::Add,      CodeBinaryOperator::Modulus};
         switch (op_) {
             case 0:
             case 1:

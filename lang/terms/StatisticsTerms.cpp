@@ -85,11 +85,14 @@ TranslationSim EmptyStatisticsTerm::GetTranslation(const TranslationLookup&) con
     namespace Z = Simulation::Zelmora;
     switch (kind_) {
         case StatisticsKind::IntegerSampling:
-            return TranslationSim::From(TO::FromIntSamplingStats(Z::SamplingStats<std::int32_t>::Empty()));
+            return TranslationSim::From(
+                TO::FromIntSamplingStats(Z::SamplingStats<std::int32_t>::Empty()));
         case StatisticsKind::DoubleSampling:
-            return TranslationSim::From(TO::FromDoubleSamplingStats(Z::SamplingStats<double>::Empty()));
+            return TranslationSim::From(
+                TO::FromDoubleSamplingStats(Z::SamplingStats<double>::Empty()));
         case StatisticsKind::IntegerTiming:
-            return TranslationSim::From(TO::FromIntTimingStats(Z::TimingStats<std::int32_t>::Empty()));
+            return TranslationSim::From(
+                TO::FromIntTimingStats(Z::TimingStats<std::int32_t>::Empty()));
         case StatisticsKind::DoubleTiming:
             return TranslationSim::From(TO::FromDoubleTimingStats(Z::TimingStats<double>::Empty()));
     }
@@ -189,9 +192,11 @@ CompSignal StatisticsOperationTerm::GetSignal() const {
         }
         case TermKind::SamplingStatsAppend: {
             const CompTypePtr a = TypeOf(operands_[0]), b = TypeOf(operands_[1]);
-            if (CompType::IsIntegerSamplingStats(a.get()) && CompType::IsIntegerSamplingStats(b.get()))
+            if (CompType::IsIntegerSamplingStats(a.get()) &&
+                CompType::IsIntegerSamplingStats(b.get()))
                 return Undefined(CompType::DiscreteIntegerSamplingStats());
-            if (CompType::IsDoubleSamplingStats(a.get()) && CompType::IsDoubleSamplingStats(b.get()))
+            if (CompType::IsDoubleSamplingStats(a.get()) &&
+                CompType::IsDoubleSamplingStats(b.get()))
                 return Undefined(CompType::DiscreteDoubleSamplingStats());
             return Undefined(Error());
         }
@@ -227,14 +232,14 @@ TranslationSim StatisticsOperationTerm::GetTranslation(const TranslationLookup& 
         }
         case TermKind::TimingStatsAdd: {
             TranslationSim c = operands_[2]->GetTranslation(map);
-            return simulation.Bind(std::move(a), [b = std::move(b),
-                                                  c = std::move(c)](TranslationOption t) {
-                return simulation.Bind(b, [t = std::move(t), c](TranslationOption v) {
-                    return simulation.Bind(c, [t, v = std::move(v)](TranslationOption st) {
-                        return TranslationSim::From(TO::TimingStatsAdd(t, v, st));
+            return simulation.Bind(
+                std::move(a), [b = std::move(b), c = std::move(c)](TranslationOption t) {
+                    return simulation.Bind(b, [t = std::move(t), c](TranslationOption v) {
+                        return simulation.Bind(c, [t, v = std::move(v)](TranslationOption st) {
+                            return TranslationSim::From(TO::TimingStatsAdd(t, v, st));
+                        });
                     });
                 });
-            });
         }
         default:
             throw Base::InvalidOperationException();
@@ -272,29 +277,31 @@ public:
         if (kind_ == TermKind::SamplingStatsAdd) {
             auto st = Operand(1);
             auto v = Operand(0);
-            return E::Invoke(G::As<G::IntegerSamplingStatsEvaluator>(*st).EvaluateIntegerSamplingStats(),
-                             "Add", {G::As<G::ScalarEvaluator>(*v).EvaluateInteger()});
+            return E::Invoke(
+                G::As<G::IntegerSamplingStatsEvaluator>(*st).EvaluateIntegerSamplingStats(), "Add",
+                {G::As<G::ScalarEvaluator>(*v).EvaluateInteger()});
         }
         Require(kind_ == TermKind::SamplingStatsAppend);
         auto a = Operand(0);
         auto b = Operand(1);
-        return E::Invoke(G::As<G::IntegerSamplingStatsEvaluator>(*a).EvaluateIntegerSamplingStats(),
-                         "Append",
-                         {G::As<G::IntegerSamplingStatsEvaluator>(*b).EvaluateIntegerSamplingStats()});
+        return E::Invoke(
+            G::As<G::IntegerSamplingStatsEvaluator>(*a).EvaluateIntegerSamplingStats(), "Append",
+            {G::As<G::IntegerSamplingStatsEvaluator>(*b).EvaluateIntegerSamplingStats()});
     }
     CodeExpressionPtr EvaluateDoubleSamplingStats() const override {
         if (kind_ == TermKind::SamplingStatsAdd) {
             auto st = Operand(1);
             auto v = Operand(0);
-            return E::Invoke(G::As<G::DoubleSamplingStatsEvaluator>(*st).EvaluateDoubleSamplingStats(),
-                             "Add", {G::As<G::ScalarEvaluator>(*v).EvaluateDouble()});
+            return E::Invoke(
+                G::As<G::DoubleSamplingStatsEvaluator>(*st).EvaluateDoubleSamplingStats(), "Add",
+                {G::As<G::ScalarEvaluator>(*v).EvaluateDouble()});
         }
         Require(kind_ == TermKind::SamplingStatsAppend);
         auto a = Operand(0);
         auto b = Operand(1);
-        return E::Invoke(G::As<G::DoubleSamplingStatsEvaluator>(*a).EvaluateDoubleSamplingStats(),
-                         "Append",
-                         {G::As<G::DoubleSamplingStatsEvaluator>(*b).EvaluateDoubleSamplingStats()});
+        return E::Invoke(
+            G::As<G::DoubleSamplingStatsEvaluator>(*a).EvaluateDoubleSamplingStats(), "Append",
+            {G::As<G::DoubleSamplingStatsEvaluator>(*b).EvaluateDoubleSamplingStats()});
     }
     CodeExpressionPtr EvaluateIntegerTimingStats() const override {
         Require(kind_ == TermKind::TimingStatsAdd);
@@ -331,7 +338,8 @@ private:
 
 }  // namespace
 
-G::CompEvaluatorPtr StatisticsOperationTerm::MakeEvaluator(const G::CodeExpressionList* index) const {
+G::CompEvaluatorPtr StatisticsOperationTerm::MakeEvaluator(
+    const G::CodeExpressionList* index) const {
     return std::make_shared<StatisticsOperationEvaluator>(kind_, operands_, index);
 }
 
@@ -414,18 +422,25 @@ struct Property {
 };
 
 constexpr Property samplingProperties[] = {
-    {"count", "Count", false},     {"min", "Minimum", true},          {"max", "Maximum", true},
-    {"mean", "Mean", false},       {"mean2", "Mean2", false},         {"variance", "Variance", false},
+    {"count", "Count", false},         {"min", "Minimum", true},  {"max", "Maximum", true},
+    {"mean", "Mean", false},           {"mean2", "Mean2", false}, {"variance", "Variance", false},
     {"deviation", "Deviation", false},
 };
 constexpr Property timingProperties[] = {
-    {"count", "Count", false},         {"min", "Minimum", true},
-    {"max", "Maximum", true},          {"last", "Last", true},
-    {"minTime", "MinimumTime", false}, {"maxTime", "MaximumTime", false},
-    {"startTime", "StartTime", false}, {"lastTime", "LastTime", false},
-    {"sum", "Sum", false},             {"sum2", "Sum2", false},
-    {"mean", "Mean", false},           {"mean2", "Mean2", false},
-    {"variance", "Variance", false},   {"deviation", "Deviation", false},
+    {"count", "Count", false},
+    {"min", "Minimum", true},
+    {"max", "Maximum", true},
+    {"last", "Last", true},
+    {"minTime", "MinimumTime", false},
+    {"maxTime", "MaximumTime", false},
+    {"startTime", "StartTime", false},
+    {"lastTime", "LastTime", false},
+    {"sum", "Sum", false},
+    {"sum2", "Sum2", false},
+    {"mean", "Mean", false},
+    {"mean2", "Mean2", false},
+    {"variance", "Variance", false},
+    {"deviation", "Deviation", false},
 };
 
 const Property& PropertyOf(bool timing, std::int32_t code) {
@@ -459,9 +474,10 @@ CompTermPtr StatisticsPropertyTerm::GetResolvent(CompUnit& unit) const {
 
 CompTypePtr StatisticsPropertyTerm::GetType(const CompTypePtr& type) const {
     const CompType* t = type.get();
-    const bool integer = timing_ ? CompType::IsIntegerTimingStats(t)
-                                 : CompType::IsIntegerSamplingStats(t);
-    const bool real = timing_ ? CompType::IsDoubleTimingStats(t) : CompType::IsDoubleSamplingStats(t);
+    const bool integer =
+        timing_ ? CompType::IsIntegerTimingStats(t) : CompType::IsIntegerSamplingStats(t);
+    const bool real =
+        timing_ ? CompType::IsDoubleTimingStats(t) : CompType::IsDoubleSamplingStats(t);
     if (!integer && !real) return Error();
     const Property& p = PropertyOf(timing_, code_);
     const bool isInteger = code_ == 0 || (p.keepsItemType && integer);
@@ -475,9 +491,8 @@ CompSignal StatisticsPropertyTerm::GetSignal() const {
 TranslationSim StatisticsPropertyTerm::GetTranslation(const TranslationLookup& map) const {
     using Simulation::Zelmora::SimulationWorkflow::simulation;
     const PropertyFn fn = TranslationOf(timing_, code_);
-    return simulation.Bind(operand_->GetTranslation(map), [fn](TranslationOption st) {
-        return TranslationSim::From(fn(st));
-    });
+    return simulation.Bind(operand_->GetTranslation(map),
+                           [fn](TranslationOption st) { return TranslationSim::From(fn(st)); });
 }
 
 std::string StatisticsPropertyTerm::ToString() const {
@@ -524,7 +539,8 @@ private:
 
 }  // namespace
 
-G::CompEvaluatorPtr StatisticsPropertyTerm::MakeEvaluator(const G::CodeExpressionList* index) const {
+G::CompEvaluatorPtr StatisticsPropertyTerm::MakeEvaluator(
+    const G::CodeExpressionList* index) const {
     return std::make_shared<StatisticsPropertyEvaluator>(timing_, operand_, code_, index);
 }
 
