@@ -31,7 +31,7 @@ SyntacticTokenCode Find(const std::array<Entry, N>& table, std::string_view text
 
 using C = SyntacticTokenCode;
 
-constexpr auto kKeywords = Sorted(std::array<Entry, 31>{{
+constexpr auto kKeywords = Sorted(std::array<Entry, 32>{{
     {"or", C::Or},
     {"and", C::And},
     {"not", C::Not},
@@ -50,6 +50,9 @@ constexpr auto kKeywords = Sorted(std::array<Entry, 31>{{
     {"outflow", C::Outflow},
     {"overflow", C::Overflow},
     {"leakflow", C::LeakageFlow},
+    // The name registry and the model text spell it "unknownflow"; the
+    // other spelling is read too, as older texts may hold it.
+    {"unknownflow", C::UnknownFlow},
     {"unknownFlow", C::UnknownFlow},
     {"of", C::Of},
     {"from", C::From},

@@ -84,6 +84,27 @@ TEST(SyntacticParser, TagsNamesWithTheirCodes) {
     EXPECT_EQ(functor.Head().Location().Offset(), 2);
 }
 
+// The keyword reads in the registry's spelling, which the system writes, and
+// in the other one; either way it is written back as the registry spells it.
+TEST(SyntacticParser, TheUnknownFlowKeywordReadsBack) {
+    const std::string written(*SyntacticNameRegistry::ToName(SyntacticNameCode::UnknownFlow));
+    EXPECT_EQ(written, "unknownflow");
+    for (const std::string& text : {written, std::string("unknownFlow")}) {
+        const auto tree = ParseText(text + " + 1");
+        const auto& sum = static_cast<const SyntacticBinaryOp&>(*tree);
+        const auto& name = static_cast<const SyntacticName&>(sum.Left());
+        EXPECT_EQ(name.Code(), SyntacticNameCode::UnknownFlow) << text;
+        const std::string printed = tree->ToString();
+        EXPECT_NE(printed.find(written), std::string::npos) << printed;
+        const auto again = ParseText(printed);
+        EXPECT_EQ(again->ToString(), printed);
+        EXPECT_EQ(
+            static_cast<const SyntacticName&>(static_cast<const SyntacticBinaryOp&>(*again).Left())
+                .Code(),
+            SyntacticNameCode::UnknownFlow);
+    }
+}
+
 struct ErrorCase {
     std::string text, message;
     int offset, line, column, index;

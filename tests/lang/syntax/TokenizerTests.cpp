@@ -122,7 +122,9 @@ TEST(SyntacticToken, TextForms) {
         EXPECT_EQ(t[6].ToString(), "(Double: 2,5)");
     }
     EXPECT_EQ(SyntacticWord::GetCode("Block.unlinkN"), TC::UnlinkBlockN);
-    EXPECT_EQ(SyntacticWord::GetCode("unknownflow"), TC::Word);
+    EXPECT_EQ(SyntacticWord::GetCode("unknownflow"), TC::UnknownFlow);
+    EXPECT_EQ(SyntacticWord::GetCode("unknownFlow"), TC::UnknownFlow);
+    EXPECT_EQ(SyntacticWord::GetCode("UnknownFlow"), TC::Word);
     EXPECT_EQ(SyntacticDelimeter::GetCode(">>"), TC::GreaterGreater);
     EXPECT_EQ(SyntacticDelimeter::GetCode("=>"), TC::None);
 }
