@@ -138,8 +138,6 @@ private:
         switch (op_) {
             case 0:
                 return E::Binary(E::Int(0), CodeBinaryOperator::Subtract, Integer(0));
-            case 1:
-                return MathCall("Abs", {Integer(0)});
             case 3:
                 if (CompType::IsInteger(TypeOf(0))) return Integer(0);
                 return SC::ToInteger(MonoDouble());

@@ -104,8 +104,11 @@ CompSignal OperatorTerm::GetSignal() const {
     }
     switch (kind_) {
         case TermKind::NumericMono: {
+            // Only negation keeps an integer.  The absolute value is a double
+            // as the interpreter computes it, so that abs of the smallest
+            // integer is 2147483648 in generated code too.
             const CompTypePtr start =
-                op_ <= 1 ? CompType::DiscreteInteger() : CompType::DiscreteDouble();
+                op_ == 0 ? CompType::DiscreteInteger() : CompType::DiscreteDouble();
             CompTypePtr t = ReduceScalars(start, {types[0]});
             if (!CompType::IsScalar(t.get())) return Undefined(InstructionError());
             if (op_ == 3)

@@ -576,8 +576,8 @@ CompTermPtr SyntacticCompiler::CompileNumericPoly(std::int32_t kind, const char*
     // An aggregate of nothing has no value: refused here, where the user can
     // be shown the call, rather than later inside its resolution.
     if (args.empty())
-        Fail(arg, std::string("The ") + name + " function must have at least 1 argument: " +
-                      Text(arg));
+        Fail(arg,
+             std::string("The ") + name + " function must have at least 1 argument: " + Text(arg));
     return CompTerm::New<NumericPolyTerm>(std::move(args), kind);
 }
 

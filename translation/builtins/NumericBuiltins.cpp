@@ -169,10 +169,28 @@ Translation Max(const std::vector<Translation>& a) {
 Translation Sum(const std::vector<Translation>& a) { return Aggregate<IntAdd, DoubleAdd>(a, 0, 0.0); }
 Translation Prod(const std::vector<Translation>& a) { return Aggregate<IntMul, DoubleMul>(a, 1, 1.0); }
 
+namespace {
+// The sum in doubles, its operands checked as the aggregates check theirs.
+TranslationComp DoubleSum(const std::vector<Translation>& args) {
+    if (args.size() == 1) {
+        const Translation& a = args.front();
+        if (!IsNumeric(a)) ThrowTranslation("Expected a numeric value or array.");
+        return TC::fold<double, double>(DoubleAdd{}, 0.0, ToDouble(a));
+    }
+    Translation r = args.front();
+    for (std::size_t i = 1; i < args.size(); ++i) r = Sift(r, args[i], false);
+    if (!IsNumeric(r)) ThrowTranslation("Expected numeric operands.");
+    TranslationComp acc = TranslationComp::OfItem<CompKind::Const, double>(0.0);
+    for (const auto& a : args) acc = TC::lift2<double, double, double>(DoubleAdd{}, acc, ToDouble(a));
+    return acc;
+}
+}  // namespace
+
 Translation Mean(const std::vector<Translation>& a) {
     if (a.empty()) return DoubleConstant(0.0);
-    const Translation s = Sum(a);
-    const TranslationComp d = ToDouble(s);
+    // Summed in doubles: integers summed in 32 bits would wrap before the
+    // division, and mean (2147483647, 1) would not be 1073741824.
+    const TranslationComp d = DoubleSum(a);
     const double n = a.size() == 1 ? static_cast<double>(Card(a.front())) : static_cast<double>(a.size());
     return Translation::NewDoubleTranslation(TC::map<double, double>(DivideBy{n}, d));
 }

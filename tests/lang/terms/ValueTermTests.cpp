@@ -97,6 +97,7 @@ TEST(OperatorTypingTest, PromotionRules) {
         {"round (3)", discreteDouble},
         {"sqrt (4)", discreteDouble},
         {"(- 3)", discreteInt},
+        {"abs (-3)", discreteDouble},
         {"int (2.7)", discreteInt},
         {"log (8, 2)", discreteDouble},
         {"1 < 2.5", CompType::DiscreteBoolean()},
@@ -161,6 +162,10 @@ TEST(OperatorCodeTest, PowersNegationAndTheInlineCondition) {
               "System.Convert.ToInt32((iD / iD))");
     EXPECT_EQ(Print(Scalar(OperatorTerm::NumericMono(0, i)->GetEvaluator()).EvaluateInteger()),
               "(0 - iI)");
+    // The absolute value goes through doubles, as in the interpreter: abs of
+    // the smallest integer does not overflow.
+    EXPECT_EQ(DoubleCode(OperatorTerm::NumericMono(1, i)),
+              "System.Math.Abs(iD)");
 }
 
 TEST(OperatorCodeTest, RelationsCompareInTheOperandsCommonKind) {

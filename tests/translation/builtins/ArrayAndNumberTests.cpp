@@ -140,6 +140,13 @@ TEST_F(ArrayAndNumberTest, Aggregates) {
     EXPECT_EQ(ConstOf<double>(TM::Mean({TM::Arr(0, {I(1), I(2), I(3), I(4)})})), 2.5);
     EXPECT_EQ(ConstOf<double>(TM::Mean({I(1), I(2)})), 1.5);
     EXPECT_EQ(ConstOf<double>(TM::Mean({B(true), B(false)})), 0.5);
+    // The sum of a mean does not wrap: the mean of the values.
+    EXPECT_EQ(ConstOf<double>(TM::Mean({I(2147483647), I(1)})), 1073741824.0);
+    EXPECT_EQ(ConstOf<double>(TM::Mean({TM::Arr(0, {I(2147483647), I(2147483647), I(-1)})})),
+              (2.0 * 2147483647 - 1) / 3);
+    EXPECT_EQ(ConstOf<double>(TM::Mean({I(-2147483647 - 1), I(-2147483647 - 1)})), -2147483648.0);
+    ExpectTranslationError([] { TM::Mean({S("a")}); }, "Expected a numeric value or array.");
+    ExpectTranslationError([] { TM::Mean({I(1), S("a")}); }, "Expected numeric operands.");
     ExpectTranslationError([] { TM::Sum({S("a")}); }, "Expected a numeric value or array.");
     const auto dyn = Translation::NewDoubleTranslation(Comp<double>(Kind::Dynamics, 3.0));
     EXPECT_TRUE(TM::Max({I(1), dyn}).Comp().IsDynamicsTranslation());
@@ -148,6 +155,7 @@ TEST_F(ArrayAndNumberTest, Aggregates) {
 TEST_F(ArrayAndNumberTest, MathematicalFunctions) {
     auto value = [](const T::TranslationOption& o) { return TO::Get(o).Comp().Value().ItemAs<double>(); };
     EXPECT_EQ(value(TO::Abs(TO::FromInt(-3))), 3.0);
+    EXPECT_EQ(value(TO::Abs(TO::FromInt(-2147483647 - 1))), 2147483648.0);
     EXPECT_EQ(value(TO::Log(TO::FromInt(0))), -std::numeric_limits<double>::infinity());
     EXPECT_TRUE(std::isnan(value(TO::Sqrt(TO::FromInt(-1)))));
     EXPECT_DOUBLE_EQ(value(TO::Atan2(TO::FromInt(1), TO::FromInt(0))), M_PI / 2);
