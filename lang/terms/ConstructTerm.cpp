@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "basis/base/Errors.h"
 #include "basis/base/NumberText.h"
@@ -166,26 +165,6 @@ ConstructTermPtr ConstructTerm::SmoothN(CompTermPtr input, CompTermPtr time, Com
     CORVANTA_ASSERT(order > 0);
     return Make(Construct::SmoothN, {std::move(input), std::move(time), std::move(init)}, {},
                 order);
-}
-
-ConstructTermPtr ConstructTerm::TableFromXY(std::vector<double> xs, std::vector<double> ys) {
-    CORVANTA_ASSERT(xs.size() == ys.size());
-    std::vector<std::size_t> order(xs.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    // Stable by position for equal x (and NaN last), without the temporary
-    // buffer of std::stable_sort.
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const bool na = std::isnan(xs[a]), nb = std::isnan(xs[b]);
-        if (na != nb) return nb;
-        if (!na && xs[a] != xs[b]) return xs[a] < xs[b];
-        return a < b;
-    });
-    Data d{Construct::Table, {}, {}, 0, 0, {}, {}};
-    for (std::size_t i : order) {
-        d.xs.push_back(xs[i]);
-        d.ys.push_back(ys[i]);
-    }
-    return New<ConstructTerm>(std::move(d));
 }
 
 ConstructTermPtr ConstructTerm::RandomTerm(RandomLaw law, RandomForm form, CompTermList operands) {

@@ -141,9 +141,6 @@ public:
                                                        CompTermPtr init, std::int32_t order);
     static std::shared_ptr<const ConstructTerm> SmoothN(CompTermPtr input, CompTermPtr time,
                                                         CompTermPtr init, std::int32_t order);
-    // A lookup table of equally long point arrays, sorted by x (stable).
-    static std::shared_ptr<const ConstructTerm> TableFromXY(std::vector<double> xs,
-                                                            std::vector<double> ys);
     static std::shared_ptr<const ConstructTerm> RandomTerm(RandomLaw law, RandomForm form,
                                                            CompTermList operands);
 

@@ -442,5 +442,87 @@ TEST_F(ValueExprTest, GeneratedCodeComputesTheSameValues) {
     }
 }
 
+// A model class made of the generated members of tables and an aggregate,
+// run against a small stand-in of the runtime's lookups.
+TEST_F(ValueExprTest, GeneratedTablesAndAggregatesRun) {
+    using CSharp::Testing::HaveCSharpRuntime;
+    using CSharp::Testing::RunsAsCSharp;
+    if (!HaveCSharpRuntime()) GTEST_SKIP() << "mcs or mono is not installed";
+    CompUnit& a = Define("a", "1");
+    CompUnit& b = Define("b", "2.5");
+    CompUnit& c = Define("c", "2");
+    CompUnit& x = Define("x", "max(a, b, c)");
+    CompUnit& m = Define("m", "mean(a, b, c)");
+    CompUnit& tbl = Define("tbl", "table((0, 0), (10, 100))");
+    CompUnit& steps = Define("steps", "step(tbl)");
+    CompUnit* poly = HiddenInput(x, "(poly-");
+    CompUnit* meanPoly = HiddenInput(m, "(poly-");
+    CompUnit* table = HiddenInput(tbl, "(table-");
+    ASSERT_TRUE(poly && meanPoly && table);
+    CSharp::CodeTypeDeclaration model("Model");
+    CodeStatementList init;
+    for (CompUnit* u : {&a, &b, &c, poly, meanPoly, table}) {
+        ExprOf(*u).AddDeclaratorTo(model.Members(), 0);
+        ExprOf(*u).AddInitiatorTo(init, 0);
+    }
+    auto function = [&](CompUnit& u, double at) {
+        const auto e = E::AsExpr(u.Expr())->GetEvaluator();
+        return Print(
+            G::As<G::FunctionEvaluator>(*e).EvaluateFunction(CSharp::CodeExpression::Double(at)));
+    };
+    auto value = [&](CompUnit& u) {
+        return Print(
+            G::As<G::ScalarEvaluator>(*E::AsExpr(u.Expr())->GetEvaluator()).EvaluateDouble());
+    };
+    const std::string source =
+        "namespace Corvanta.Lang.Simulations {\n"
+        "public static class Functions {\n"
+        "    static int Last(double[] xs, double x) {\n"
+        "        int i = 0;\n"
+        "        while (i + 1 < xs.Length && xs[i + 1] <= x) i++;\n"
+        "        return i;\n"
+        "    }\n"
+        "    public static double Interpolate(double[] xs, double[] ys, double[] ks, double x) {\n"
+        "        int i = Last(xs, x);\n"
+        "        return x <= xs[0] ? ys[0] : ys[i] + ks[i] * (x - xs[i]);\n"
+        "    }\n"
+        "    public static double Transform(double[] xs, double[] ys, double x) {\n"
+        "        return ys[Last(xs, x)];\n"
+        "    }\n"
+        "}\n"
+        "}\n" +
+        "public class Program {\n" +
+        [&] {
+            std::string fields;
+            for (const auto& member : model.Members()) {
+                fields += "    " + CSharp::CSharpCodePrinter::PrintType(member->TypeRef()) + " " +
+                          member->Name();
+                if (member->InitExpression()) fields += " = " + Print(member->InitExpression());
+                fields += ";\n";
+            }
+            return fields;
+        }() +
+        "    static void Show(double x) {\n"
+        "        System.Console.WriteLine(x.ToString(\"R\", "
+        "System.Globalization.CultureInfo.InvariantCulture));\n"
+        "    }\n"
+        "    void Run() {\n" +
+        Print(init) + "        Show(" + value(x) + ");\n        Show(" + value(m) +
+        ");\n        Show(" + function(tbl, 2.5) + ");\n        Show(" + function(steps, 15) +
+        ");\n        Show(" + function(steps, 5) +
+        ");\n    }\n"
+        "    public static void Main() { new Program().Run(); }\n"
+        "}\n";
+    std::string output, messages;
+    ASSERT_TRUE(RunsAsCSharp(source, output, messages)) << messages << source;
+    EXPECT_EQ(output, "2.5\n" + std::string("1.8333333333333333\n") + "25\n100\n0\n") << source;
+    // The interpreter gives the same values.
+    EXPECT_EQ(ValueAt(x, 0), 2.5);
+    EXPECT_DOUBLE_EQ(ValueAt(m, 0), 5.5 / 3);
+    EXPECT_EQ(At(TO::Apply(OptionOf(tbl), {TO::FromDouble(2.5)}), 0), 25.0);
+    EXPECT_EQ(At(TO::Apply(OptionOf(steps), {TO::FromDouble(15)}), 0), 100.0);
+    EXPECT_EQ(At(TO::Apply(OptionOf(steps), {TO::FromDouble(5)}), 0), 0.0);
+}
+
 }  // namespace
 }  // namespace Corvanta::Lang::Terms::Testing
