@@ -109,7 +109,7 @@ enum class TermKind : std::int32_t {
     Range,
     RangeProperty,
     RangeProperty2,
-    // aggregates, lookup tables, discrete values, statistics values
+    // lookup tables, discrete values, statistics values
     Table,
     TableFunc,
     Discrete,

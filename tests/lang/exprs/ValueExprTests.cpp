@@ -461,7 +461,7 @@ TEST_F(ValueExprTest, GeneratedTablesAndAggregatesRun) {
     ASSERT_TRUE(poly && meanPoly && table);
     CSharp::CodeTypeDeclaration model("Model");
     CodeStatementList init;
-    for (CompUnit* u : {&a, &b, &c, poly, meanPoly, table}) {
+    for (CompUnit* u : {&a, &b, &c, poly, meanPoly, &x, &m, table}) {
         ExprOf(*u).AddDeclaratorTo(model.Members(), 0);
         ExprOf(*u).AddInitiatorTo(init, 0);
     }
@@ -490,7 +490,7 @@ TEST_F(ValueExprTest, GeneratedTablesAndAggregatesRun) {
         "        return ys[Last(xs, x)];\n"
         "    }\n"
         "}\n"
-        "}\n" +
+        "}\n"
         "public class Program {\n" +
         [&] {
             std::string fields;
