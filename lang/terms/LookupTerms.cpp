@@ -50,13 +50,16 @@ std::shared_ptr<const TableTerm> TableTerm::FromXY(const std::vector<double>& xs
     std::vector<std::size_t> order(n);
     std::iota(order.begin(), order.end(), std::size_t{0});
     // A stable insertion sort: a point moves before its predecessor only
-    // while the predecessor's x is greater.  Without NaN that is the stable
-    // sort by x; a NaN compares greater than nothing, so with one the
-    // insertion sort itself decides (tables are small).
+    // while the predecessor's x is greater.  Without NaN that is the sort by
+    // x and then by position (std::stable_sort's temporary buffer is avoided:
+    // AddressSanitizer rejects how the standard library frees it); a NaN
+    // compares greater than nothing, so with one the insertion sort itself
+    // decides (tables are small).
     const bool hasNaN = std::any_of(xs.begin(), xs.end(), [](double x) { return std::isnan(x); });
     if (!hasNaN) {
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t a, std::size_t b) { return xs[a] < xs[b]; });
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return xs[a] < xs[b] || (xs[a] == xs[b] && a < b);
+        });
     } else {
         for (std::size_t i = 1; i < n; ++i)
             for (std::size_t j = i; j > 0 && xs[order[j - 1]] > xs[order[j]]; --j)

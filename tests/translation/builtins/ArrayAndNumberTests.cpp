@@ -146,7 +146,8 @@ TEST_F(ArrayAndNumberTest, Aggregates) {
               (2.0 * 2147483647 - 1) / 3);
     EXPECT_EQ(ConstOf<double>(TM::Mean({I(-2147483647 - 1), I(-2147483647 - 1)})), -2147483648.0);
     ExpectTranslationError([] { TM::Mean({S("a")}); }, "Expected a numeric value or array.");
-    ExpectTranslationError([] { TM::Mean({I(1), S("a")}); }, "Expected numeric operands.");
+    ExpectTranslationError([] { TM::Mean({I(1), S("a")}); }, "Cannot combine values of different types.");
+    ExpectTranslationError([] { TM::Mean({S("a"), S("b")}); }, "Expected numeric operands.");
     ExpectTranslationError([] { TM::Sum({S("a")}); }, "Expected a numeric value or array.");
     const auto dyn = Translation::NewDoubleTranslation(Comp<double>(Kind::Dynamics, 3.0));
     EXPECT_TRUE(TM::Max({I(1), dyn}).Comp().IsDynamicsTranslation());
