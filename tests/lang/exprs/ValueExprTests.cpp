@@ -361,6 +361,15 @@ TEST_F(ValueExprTest, TheInterpreterComputesTheValuesByHand) {
         {"pulse(2, 1)", 1, 0},
         {"pulse(2, 1)", 2, 1},
         {"pulse(2, 1)", 3, 0},
+        // A step at the start time is on from the start; a repeated pulse
+        // starts again at the nearest whole number of intervals; with no
+        // positive interval it is a single pulse.
+        {"step(5, 0)", 0, 5},
+        {"pulse(2, 1, 3)", 2, 1},
+        {"pulse(2, 1, 3)", 4, 0},
+        {"pulse(2, 1, 3)", 5, 1},
+        {"pulse(2, 1, 0)", 2, 1},
+        {"pulse(2, 1, 0)", 5, 0},
         {"sinwave(3, 12)", 3, 3},
         {"coswave(3, 12)", 6, -3},
     };
