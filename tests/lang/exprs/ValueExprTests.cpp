@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <sstream>
 
 #include "basis/base/Errors.h"
@@ -380,6 +381,25 @@ TEST_F(ValueExprTest, TheInterpreterComputesTheValuesByHand) {
     }
 }
 
+// The aggregates of one array argument fold its items.
+TEST_F(ValueExprTest, AggregatesOfAnArrayFoldItsItems) {
+    Define("r", "1 .. 4");
+    Define("v", "[i * 2 | i <- r]");
+    Define("w", "[time * i | i <- r]");
+    const std::pair<const char*, double> cases[] = {
+        {"sum(v)", 20}, {"prod(v)", 384}, {"mean(v)", 5},   {"min(v)", 2},
+        {"max(v)", 8},  {"sum(w)", 30},   {"mean(w)", 7.5},
+    };
+    int i = 0;
+    for (const auto& [text, value] : cases) {
+        CompUnit& u = Define("a" + std::to_string(i++), text);
+        EXPECT_EQ(ValueAt(u, 3), value) << text;
+    }
+    EXPECT_TRUE(Is(Define("s", "sum(v)").Signal().Type, CompType::DiscreteInteger()));
+    EXPECT_TRUE(Is(Define("m", "mean(v)").Signal().Type, CompType::DiscreteDouble()));
+    EXPECT_TRUE(Is(Define("sw", "sum(w)").Signal().Type, CompType::Double()));
+}
+
 TEST_F(ValueExprTest, TheInterpretersLogicalOperatorsShortCircuit) {
     // The right operand would fail when translated in a run.
     CompUnit& u = Define("u", "(1 > 2) and (1 / missing > 0)");
@@ -531,6 +551,65 @@ TEST_F(ValueExprTest, GeneratedTablesAndAggregatesRun) {
     EXPECT_EQ(At(TO::Apply(OptionOf(tbl), {TO::FromDouble(2.5)}), 0), 25.0);
     EXPECT_EQ(At(TO::Apply(OptionOf(steps), {TO::FromDouble(15)}), 0), 100.0);
     EXPECT_EQ(At(TO::Apply(OptionOf(steps), {TO::FromDouble(5)}), 0), 0.0);
+}
+
+// The aggregates of an array in a generated program: the accumulation loop
+// over the items gives the interpreter's values.
+TEST_F(ValueExprTest, GeneratedAggregatesOfAnArrayRun) {
+    using CSharp::Testing::HaveCSharpRuntime;
+    using CSharp::Testing::RunsAsCSharp;
+    CompUnit& sum = Define("s", "sum([i * 2 | i <- 1 .. 4])");
+    CompUnit& mean = Define("m", "mean([i * 2 | i <- 2 .. 4])");
+    CompUnit& least = Define("l", "min([5 - i | i <- 1 .. 3])");
+    EXPECT_EQ(ValueAt(sum, 0), 20.0);
+    EXPECT_EQ(ValueAt(mean, 0), 6.0);
+    EXPECT_EQ(ValueAt(least, 0), 2.0);
+    if (!HaveCSharpRuntime()) GTEST_SKIP() << "mcs or mono is not installed";
+    // Every unit after the units it reads (and after its own initial twin).
+    std::vector<CompUnit*> order;
+    std::function<void(CompUnit*)> visit = [&](CompUnit* u) {
+        if (std::find(order.begin(), order.end(), u) != order.end() || !E::AsExpr(u->Expr()))
+            return;
+        auto e = u->Inputs().GetEnumerator();
+        std::vector<CompUnit*> inputs;
+        while (e->MoveNext()) inputs.push_back(e->Current());
+        for (CompUnit* i : inputs) visit(i);
+        CompUnit* twin = u->InitialOrNull();
+        if (twin && twin != u) visit(twin);
+        order.push_back(u);
+    };
+    for (CompUnit* u : {&sum, &mean, &least}) visit(u);
+    CSharp::CodeTypeDeclaration model("Model");
+    CodeStatementList init;
+    for (CompUnit* u : order) {
+        ExprOf(*u).AddDeclaratorTo(model.Members(), 0);
+        ExprOf(*u).AddInitiatorTo(init, 0);
+    }
+    std::string fields;
+    for (const auto& member : model.Members()) {
+        fields +=
+            "    " + CSharp::CSharpCodePrinter::PrintType(member->TypeRef()) + " " + member->Name();
+        if (member->InitExpression()) fields += " = " + Print(member->InitExpression());
+        fields += ";\n";
+    }
+    auto value = [&](CompUnit& u) {
+        return Print(
+            G::As<G::ScalarEvaluator>(*E::AsExpr(u.Expr())->GetEvaluator()).EvaluateDouble());
+    };
+    const std::string source = "public class Program {\n" + fields +
+                               "    static void Show(double x) {\n"
+                               "        System.Console.WriteLine(x.ToString(\"R\", "
+                               "System.Globalization.CultureInfo.InvariantCulture));\n"
+                               "    }\n"
+                               "    void Run() {\n" +
+                               Print(init) + "        Show(" + value(sum) + ");\n        Show(" +
+                               value(mean) + ");\n        Show(" + value(least) +
+                               ");\n    }\n"
+                               "    public static void Main() { new Program().Run(); }\n"
+                               "}\n";
+    std::string output, messages;
+    ASSERT_TRUE(RunsAsCSharp(source, output, messages)) << messages << source;
+    EXPECT_EQ(output, "20\n6\n2\n") << source;
 }
 
 }  // namespace
