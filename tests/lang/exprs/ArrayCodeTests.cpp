@@ -3,11 +3,8 @@
 // item by item, the range's two bound fields, the readers' expressions, and
 // the fragments run by a C# compiler against the interpreter's values.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 #include "basis/base/Errors.h"
 #include "lang/csharp/CSharpCodePrinter.h"
@@ -62,34 +59,11 @@ std::size_t Count(const std::string& text, const std::string& part) {
 }
 
 // Runs C# source as a program with mcs and mono; its output, or "<failed>"
-// with the compiler's messages.
+// with the compiler's or the program's messages.
 std::string RunCSharp(const std::string& source) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("corvanta-run-" + std::to_string(::getpid()) +
-                                                      "-" + std::to_string(std::rand()));
-    fs::create_directories(dir);
-    {
-        std::ofstream out(dir / "Program.cs", std::ios::binary);
-        out << source;
-    }
-    const std::string compile =
-        "mcs -nologo -langversion:7 -warn:0 -out:'" + (dir / "Program.exe").string() + "' '" +
-        (dir / "Program.cs").string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
-    const bool compiled = std::system(compile.c_str()) == 0;
-    if (compiled) {
-        const std::string run = "mono '" + (dir / "Program.exe").string() + "' > '" +
-                                (dir / "out.txt").string() + "' 2>&1";
-        std::system(run.c_str());
-    }
-    std::ifstream in(dir / "out.txt");
-    std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    fs::remove_all(dir);
-    return compiled ? output : "<failed> " + output;
-}
-
-bool HaveMono() {
-    return CSharp::Testing::HaveCSharpCompiler() &&
-           std::system("command -v mono > /dev/null 2>&1") == 0;
+    std::string output, messages;
+    if (CSharp::Testing::RunsAsCSharp(source, output, messages)) return output;
+    return "<failed> " + messages + output;
 }
 
 class ArrayCodeTest : public ModelFixture {
@@ -414,7 +388,7 @@ TEST_F(ArrayCodeTest, BothBackEndsGiveTheIntegerArrayOfABooleanAndAnInteger) {
     }
     // The generated application: an int[] field holding 1 and 2.
     EXPECT_EQ(CSharp::CSharpCodePrinter::PrintType(Declare(value)[0]->TypeRef()), "int[]");
-    if (!HaveMono()) GTEST_SKIP() << "mcs or mono is not installed";
+    if (!CSharp::Testing::HaveCSharpRuntime()) GTEST_SKIP() << "mcs or mono is not installed";
     const std::string field = "this.var" + N(value);
     const std::string source =
         Program({&value}, "\"[\" + " + field + "[0] + \", \" + " + field + "[1] + \"]\"");
@@ -433,7 +407,7 @@ TEST_F(ArrayCodeTest, AGeneratedComprehensionHoldsTheInterpretersValues) {
                 TO::Nths(option, {TO::FromInt(k)}).Item().Comp().Value().ItemAs<std::int32_t>());
     interpreted += "]";
     EXPECT_EQ(interpreted, "[2, 3, 4]");
-    if (!HaveMono()) GTEST_SKIP() << "mcs or mono is not installed";
+    if (!CSharp::Testing::HaveCSharpRuntime()) GTEST_SKIP() << "mcs or mono is not installed";
     std::vector<CompUnit*> units = RangeUnits(*d.IndexUnits()[0]);
     units.push_back(d.Element());
     const std::string field = "this.var" + N(*d.Element());
@@ -463,7 +437,7 @@ TEST_F(ArrayCodeTest, AGeneratedNestedComprehensionHoldsTheInterpretersValues) {
     for (std::int32_t k = 1; k <= 3; ++k)
         EXPECT_EQ(TO::Nths(option, {TO::FromInt(k)}).Item().Comp().Value().ItemAs<std::int32_t>(),
                   2);
-    if (!HaveMono()) GTEST_SKIP() << "mcs or mono is not installed";
+    if (!CSharp::Testing::HaveCSharpRuntime()) GTEST_SKIP() << "mcs or mono is not installed";
     CompUnit& innerElement =
         *std::dynamic_pointer_cast<const E::ArrayExpr>(Target(*d.Element())->Expr())
              ->Descriptor()
