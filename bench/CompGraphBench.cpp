@@ -22,9 +22,10 @@
 // units below the edit (the edited one included) for the two Replace
 // cases, so that the ns/unit counters stay flat when the cost is linear in
 // the units touched (for Replace, whose collection scans the whole graph,
-// the units below are a fixed share of it in both shapes).  The baselines walk the same sets: Kahn over the whole
-// graph, and Kahn over the edited unit's descendants.  The closing lines
-// give each graph operation's rate as a ratio of its walk's.
+// the units below are a fixed share of it in both shapes).  The baselines
+// walk the same sets: Kahn over the whole graph, and Kahn over the edited
+// unit's descendants.  The closing lines give each graph operation's rate
+// as a ratio of its walk's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

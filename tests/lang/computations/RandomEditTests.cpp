@@ -3,8 +3,9 @@
 // edits: the counters agree with the units; no counted unit is removed, and
 // a unit let go of that no counted unit needs is; a resolved unit's inputs
 // are placed, in branches not above its own; no cycle is resolved; and every
-// branch's trace is exactly its units, each after its inputs in the branch.  In graphs of level-3 units with number types the
-// resolved units are exactly those whose inputs are all resolved.
+// branch's trace is exactly its units, each after its inputs in the branch.
+// In graphs of level-3 units with number types the resolved units are
+// exactly those whose inputs are all resolved.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -78,7 +79,8 @@ public:
             if (!u->IsResolved()) continue;
             for (CompUnit* s : u->Inputs().ToVector()) {
                 ASSERT_TRUE(all.count(s));
-                ASSERT_TRUE(s->Expr() && s->Branch()) << u->ToString() << " reads " << s->ToString();
+                ASSERT_TRUE(s->Expr() && s->Branch())
+                    << u->ToString() << " reads " << s->ToString();
                 ASSERT_FALSE(CompBranch::Higher(*s->Branch(), *u->Branch())) << u->ToString();
             }
         }
