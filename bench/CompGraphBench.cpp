@@ -9,14 +9,23 @@
 // Replace: change the expression of the unit halfway down the graph (its
 //          inputs stay, its type flips) and let the graph re-place it and
 //          everything below it.  The counter "noticed" gives the units the
-//          system announced a change of during one such edit.
+//          system announced a change of during one such edit.  The edit lets
+//          go of the unit's inputs and takes them again, so they are
+//          candidates of the collection that closes the edit, and with only
+//          the sinks counted that collection scans every uncounted unit
+//          linked to them: the whole graph.
+// ReplaceHeld: the same edit in a graph whose units are all counted, as a
+//          model counts the units of its variables: the collection has no
+//          candidate, and what is left is the placement alone.
 //
 // items_per_second counts units: all of them for Place and Collect, the
-// units below the edit (the edited one included) for Replace, so that the
-// ns/unit counters of the three stay flat when the cost is linear in the
-// units touched.  The baselines walk the same sets: Kahn over the whole
-// graph, and Kahn over the edited unit's descendants.  The closing lines
-// give each graph operation's rate as a ratio of its walk's.
+// units below the edit (the edited one included) for the two Replace
+// cases, so that the ns/unit counters stay flat when the cost is linear in
+// the units touched (for Replace, whose collection scans the whole graph,
+// the units below are a fixed share of it in both shapes).  The baselines
+// walk the same sets: Kahn over the whole graph, and Kahn over the edited
+// unit's descendants.  The closing lines give each graph operation's rate
+// as a ratio of its walk's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -164,9 +173,9 @@ struct Graph {
     Comp::CompSystem system{std::make_shared<FakeFactory>()};
     std::vector<CompUnit*> units;
 
-    // Makes and defines every unit, the sinks' counters held; the first unit,
-    // defined last, places everything.
-    explicit Graph(const Topology& t) {
+    // Makes and defines every unit, the sinks' counters held (or every
+    // unit's); the first unit, defined last, places everything.
+    explicit Graph(const Topology& t, bool holdAll = false) {
         const std::size_t n = t.inputs.size();
         units.reserve(n);
         Comp::SimpleSpace& root = system.RootDomain().Space();
@@ -177,7 +186,11 @@ struct Graph {
             name += std::to_string(i);
             units.push_back(root.Units().Allocate(name));
         }
-        for (std::int32_t s : t.sinks) units[std::size_t(s)]->SetCounter(1);
+        if (holdAll) {
+            for (CompUnit* u : units) u->SetCounter(1);
+        } else {
+            for (std::int32_t s : t.sinks) units[std::size_t(s)]->SetCounter(1);
+        }
         for (std::size_t i = n; i-- > 0;) units[i]->SetRawExpr(Expr(InputsOf(t, i)));
         system.ResumeGC();
     }
@@ -235,9 +248,9 @@ void BM_Collect(benchmark::State& state) {
     SetUnits(state, std::int64_t(t.inputs.size()));
 }
 
-void BM_Replace(benchmark::State& state) {
+void Replace(benchmark::State& state, bool holdAll) {
     const Topology& t = TopologyOf(std::int32_t(state.range(0)), state.range(1));
-    Graph g(t);
+    Graph g(t, holdAll);
     CompUnit& edited = *g.units[std::size_t(t.edited)];
     const std::vector<CompUnit*> inputs = g.InputsOf(t, std::size_t(t.edited));
     // Every edit flips the type.  One edit before the timing counts the
@@ -261,6 +274,14 @@ void BM_Replace(benchmark::State& state) {
     if (!g.Placed(t.inputs.size())) state.SkipWithError("the graph is not placed after the edits");
     SetUnits(state, t.touched);
     state.counters["noticed"] = double(noticed.size());
+}
+
+void BM_Replace(benchmark::State& state) {
+    Replace(state, false);
+}
+
+void BM_ReplaceHeld(benchmark::State& state) {
+    Replace(state, true);
 }
 
 // Kahn's algorithm over the units marked (all when `mark` is empty); the
@@ -313,6 +334,7 @@ void GraphArgs(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_Place)->Apply(GraphArgs);
 BENCHMARK(BM_Collect)->Apply(GraphArgs);
 BENCHMARK(BM_Replace)->Apply(GraphArgs);
+BENCHMARK(BM_ReplaceHeld)->Apply(GraphArgs);
 BENCHMARK(BM_KahnAll)->Apply(GraphArgs);
 BENCHMARK(BM_KahnBelow)->Apply(GraphArgs);
 
@@ -328,7 +350,10 @@ public:
             const struct {
                 const char* name;
                 double baseline;
-            } lines[] = {{"BM_Place", all}, {"BM_Collect", all}, {"BM_Replace", below}};
+            } lines[] = {{"BM_Place", all},
+                         {"BM_Collect", all},
+                         {"BM_Replace", below},
+                         {"BM_ReplaceHeld", below}};
             for (const auto& line : lines) {
                 const double rate = Rate(rates, line.name);
                 if (rate == rate && line.baseline == line.baseline)

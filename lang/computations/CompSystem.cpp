@@ -6,13 +6,10 @@
 #include "basis/base/Errors.h"
 #include "basis/base/NumberText.h"
 #include "lang/computations/CompUnitNames.h"
+#include "lang/computations/UnitCollection.h"
 #include "lang/computations/spaces/Spaces.h"
 
 namespace Corvanta::Lang::Computations {
-
-void ScanGarbage(CompUnit& unit);
-void CollectGarbage(CompUnit& unit);
-void UtilizeGarbage(CompUnit& unit);
 
 namespace {
 std::atomic<std::int64_t> g_domainIds{0};
@@ -148,10 +145,17 @@ void CompSystem::ForceGC() {
     SetBackgroundComputing();
     StateGuard background(*this, &CompSystem::SetBackgroundComputed);
     CollectionStarted.Raise(*this);
-    for (auto e = candidateUnits_.Enumerate(); e.MoveNext();) ScanGarbage(*e.Current());
-    for (auto e = candidateUnits_.Enumerate(); e.MoveNext();) CollectGarbage(*e.Current());
+    GarbagePass pass = BeginGarbagePass();
+    for (auto e = candidateUnits_.Enumerate(); e.MoveNext();) ScanGarbage(*e.Current(), pass);
+    // With nothing left flagged, collecting would only walk the scanned
+    // units again to clear their marks, which the next pass's number does.
+    if (pass.garbage > 0)
+        for (auto e = candidateUnits_.Enumerate(); e.MoveNext();)
+            CollectGarbage(*e.Current(), pass);
     candidateUnits_.Clear();
     for (auto e = garbageUnits_.Enumerate(); e.MoveNext();) UtilizeGarbage(*e.Current());
+    // One allocation for the units this collection retires.
+    retired_.reserve(retired_.size() + std::size_t(garbageUnits_.Count()));
     while (CompUnit* first = garbageUnits_.First()) first->Remove();
     candidateUnits_.Clear();
     CollectionCompleted.Raise(*this);

@@ -322,7 +322,9 @@ private:
     std::shared_ptr<CompBranch> candidate_;
     std::shared_ptr<CompBranch> ownBranch_;
     UnitSlot* branchReturn_ = nullptr;
-    bool cycleVisited_ = false;
+    // The number of the last cycle search that entered the unit: a search
+    // takes a new number, so no walk is needed to clear the marks.
+    std::uint64_t cycleMark_ = 0;
     bool traceConsumed_ = false;
 
     // collection walks
@@ -330,7 +332,11 @@ private:
     UnitRelation* primaryReturnRelation_ = nullptr;
     UnitSlot* secondaryReturnSlot_ = nullptr;
     UnitRelation* secondaryReturnRelation_ = nullptr;
-    bool scanned_ = false;
+    // Scanned: the number of the collection that last scanned the unit (a
+    // collection takes a new number, so the marks of the previous one, or
+    // of one that an error cut short, read as clear); garbage counts only
+    // while the unit is scanned.
+    std::uint64_t scanMark_ = 0;
     bool garbage_ = false;
 
     // handlers and events

@@ -1,6 +1,9 @@
 // Placement of units into branches.  A change at one unit re-places only the
 // units downstream of it whose placement or signal changes; every walk keeps
 // its path in the units' own return links and never recurses.
+#include <atomic>
+#include <cstdint>
+
 #include "basis/base/Errors.h"
 #include "lang/computations/CompBranch.h"
 #include "lang/computations/CompSystem.h"
@@ -12,6 +15,10 @@ namespace {
 bool Counted(const UnitSlot* s) noexcept {
     return s->a || s->b;
 }
+
+// The numbers of the cycle searches, process-wide so that no two searches,
+// on whatever system or thread, share one.
+std::atomic<std::uint64_t> g_cycleSearches{0};
 }  // namespace
 
 struct UnitPlacement {
@@ -322,8 +329,12 @@ struct UnitPlacement {
         });
     }
 
+    // Whether a link leads back to the unit through resolved units.  Every
+    // search takes a new mark, so the units it entered need no second walk
+    // to forget it.
     static bool CycleBranch(CompUnit& u) {
         if (!u.ownBranch_) return false;
+        const std::uint64_t mark = ++g_cycleSearches;
         bool cyclic = false;
         WalkOutputs(u, [&](UnitSlot* link) -> UnitSlot* {
             CompUnit& d = *link->dependent;
@@ -331,24 +342,14 @@ struct UnitPlacement {
                 cyclic = true;
                 return nullptr;
             }
-            if (d.IsResolved() && !d.cycleVisited_) {
-                d.cycleVisited_ = true;
+            if (d.IsResolved() && d.cycleMark_ != mark) {
+                d.cycleMark_ = mark;
                 d.branchReturn_ = link;
                 return d.outputRing_;
             }
             return link;
         });
         return cyclic;
-    }
-
-    static void RecycleBranch(CompUnit& u) {
-        WalkOutputs(u, [&](UnitSlot* link) -> UnitSlot* {
-            CompUnit& d = *link->dependent;
-            if (&d == &u || !d.cycleVisited_) return link;
-            d.cycleVisited_ = false;
-            d.branchReturn_ = link;
-            return d.outputRing_;
-        });
     }
 
     static void InvalidateBranch(CompUnit& x) {
@@ -406,7 +407,6 @@ struct UnitPlacement {
         }
         if (u.inputCount_ > 0) {
             const bool cyclic = CycleBranch(u);
-            RecycleBranch(u);
             if (cyclic) {
                 CloseBranch(u);
                 CalculateBranch(u);
