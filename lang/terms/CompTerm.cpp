@@ -11,8 +11,10 @@
 #include "lang/terms/ConstructTerm.h"
 #include "lang/terms/CoreTerms.h"
 #include "lang/terms/DynamicsTerms.h"
+#include "lang/terms/EntityTerms.h"
 #include "lang/terms/LookupTerms.h"
 #include "lang/terms/OperatorTerms.h"
+#include "lang/terms/RandomTerms.h"
 #include "lang/terms/StatisticsTerms.h"
 
 namespace Corvanta::Lang::Terms {
@@ -91,8 +93,8 @@ const SharedTerms& Shared() {
         s.runCount = CompTerm::New<Terms::RunCountTerm>();
         s.terminate = ConstructTerm::Make(Construct::TerminateBlock);
         s.identity = ConstructTerm::Make(Construct::IdentityBlock);
-        s.emptyStream = ConstructTerm::Make(Construct::EmptyStream);
-        s.emptySignal = ConstructTerm::Make(Construct::EmptySignal);
+        s.emptyStream = EventTerm::Make(EventKind::EmptyStream);
+        s.emptySignal = EventTerm::Make(EventKind::EmptySignal);
         s.emptyIntSampling = CompTerm::New<EmptyStatisticsTerm>(StatisticsKind::IntegerSampling);
         s.emptyDoubleSampling = CompTerm::New<EmptyStatisticsTerm>(StatisticsKind::DoubleSampling);
         s.emptyIntTiming = CompTerm::New<EmptyStatisticsTerm>(StatisticsKind::IntegerTiming);
@@ -249,7 +251,7 @@ namespace {
 CompTermPtr Stream(RandomLaw law, std::initializer_list<CompTermPtr> args) {
     CompTermList operands;
     for (const auto& a : args) operands.push_back(Const(a));
-    return ConstructTerm::RandomTerm(law, RandomForm::Stream, std::move(operands));
+    return RandomLawTerm::Make(law, RandomForm::Stream, std::move(operands));
 }
 }  // namespace
 

@@ -120,6 +120,18 @@ enum class TermKind : std::int32_t {
     IntegerTimingStatsAdd,
     SamplingStatsProperty,
     TimingStatsProperty,
+    // random laws (RandomTerms.h), entities, signals, streams and actions
+    // (EntityTerms.h)
+    RandomValue,
+    RandomParam,
+    RandomBlock,
+    RandomStream,
+    CreateEntity,
+    DoAction,
+    EmptySignal,
+    EmptyStream,
+    MergeSignal,
+    TakeStream,
     // the rest of the vocabulary (ConstructTerm)
     Construct,
 };

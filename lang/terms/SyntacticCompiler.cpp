@@ -11,9 +11,11 @@
 #include "lang/terms/ConstructTerm.h"
 #include "lang/terms/CoreTerms.h"
 #include "lang/terms/DynamicsTerms.h"
+#include "lang/terms/EntityTerms.h"
 #include "lang/terms/LookupTerms.h"
 #include "lang/terms/NameCodeText.h"
 #include "lang/terms/OperatorTerms.h"
+#include "lang/terms/RandomTerms.h"
 #include "lang/terms/StatisticsTerms.h"
 
 namespace Corvanta::Lang::Terms {
@@ -245,7 +247,7 @@ CompTermPtr SyntacticCompiler::Compile(const Syn::SyntacticTerm& node) const {
             Fail(node, "Unexpected list of terms");
         case K::DoAction: {
             CompTermPtr action = Compile(static_cast<const Syn::SyntacticDoAction&>(node).Action());
-            return Make(Construct::DoAction, {std::move(action)});
+            return EventTerm::Make(EventKind::DoAction, {std::move(action)});
         }
         case K::AssignBlock:
         case K::AssignReferenceComputationBlock:
@@ -622,7 +624,6 @@ CompTermPtr SyntacticCompiler::CompileRandomFunction(SyntacticNameCode code,
                                         "exponential", "erlang",    "poisson",    "binomial"};
     const std::string name = std::string(names[static_cast<int>(law)]) + (param ? "Param" : "");
     CompTermList operands;
-    if (!param) operands.push_back(nullptr);  // no seed
     if (law == RandomLaw::Exponential) {
         operands.push_back(CompileArg(arg));
     } else if (law == RandomLaw::Poisson) {
@@ -641,8 +642,9 @@ CompTermPtr SyntacticCompiler::CompileRandomFunction(SyntacticNameCode code,
                           " arguments: " + Text(arg));
         for (auto& t : CompileItems(items)) operands.push_back(std::move(t));
     }
-    return ConstructTerm::RandomTerm(law, param ? RandomForm::Param : RandomForm::Value,
-                                     std::move(operands));
+    // A value's seed is left absent.
+    return RandomLawTerm::Make(law, param ? RandomForm::Param : RandomForm::Value,
+                               std::move(operands));
 }
 
 // ---- streams, signals, blocks, resources and statistics ----------------------------------------
@@ -685,12 +687,12 @@ CompTermPtr SyntacticCompiler::CompileEventFunction(SyntacticNameCode code,
         CompTermList t = own(n);
         CompTermList operands;
         for (auto& x : t) operands.push_back(Const(std::move(x)));
-        return ConstructTerm::RandomTerm(law, RandomForm::Stream, std::move(operands));
+        return RandomLawTerm::Make(law, RandomForm::Stream, std::move(operands));
     };
     switch (c) {
         case 113: {
             CompTermList t = own(2);
-            return Make(Construct::TakeStream, {t[0], Const(t[1])});
+            return EventTerm::Make(EventKind::TakeStream, {t[0], Const(t[1])});
         }
         case 116:
             return stream(RandomLaw::Random, 2);
@@ -701,18 +703,18 @@ CompTermPtr SyntacticCompiler::CompileEventFunction(SyntacticNameCode code,
         case 119:
             return stream(RandomLaw::Normal, 2);
         case 120:
-            return ConstructTerm::RandomTerm(RandomLaw::Exponential, RandomForm::Stream,
-                                             {Const(CompileArg(arg))});
+            return RandomLawTerm::Make(RandomLaw::Exponential, RandomForm::Stream,
+                                       {Const(CompileArg(arg))});
         case 121:
             return stream(RandomLaw::Erlang, 2);
         case 122:
-            return ConstructTerm::RandomTerm(RandomLaw::Poisson, RandomForm::Stream,
-                                             {Const(CompileArg(arg))});
+            return RandomLawTerm::Make(RandomLaw::Poisson, RandomForm::Stream,
+                                       {Const(CompileArg(arg))});
         case 123:
             return stream(RandomLaw::Binomial, 2);
         case 126: {
             CompTermList t = own(2);
-            return Make(Construct::MergeSignal, std::move(t));
+            return EventTerm::Make(EventKind::MergeSignal, std::move(t));
         }
         case 147:
             return Make(Construct::StreamGeneratorBlock, {nullptr, CompileArg(arg)});
@@ -763,17 +765,18 @@ CompTermPtr SyntacticCompiler::CompileEventFunction(SyntacticNameCode code,
             return Make(Construct::LinkByPriorityBlock, {Const(t[0]), t[1]});
         }
         case 151:
-            return none(Make(Construct::CreateQueue, {}));
+            return none(CreateEntityTerm::Make(EntityKind::Queue));
         case 152:
-            return none(Make(Construct::CreateFacility, {}));
+            return none(CreateEntityTerm::Make(EntityKind::Facility));
         case 153:
-            return Make(Construct::CreateStorage, {Const(CompileArg(arg))});
+            return CreateEntityTerm::Make(EntityKind::Storage, 0, Const(CompileArg(arg)));
         case 154:
-            return none(Make(Construct::CreateMatchChain, {}));
+            return none(CreateEntityTerm::Make(EntityKind::MatchChain));
         case 167:
             return Make(Construct::StorageCapacity, {CompileArg(arg)});
         case 186:
-            return Make(Construct::CreateReferenceComputation, {Const(CompileArg(arg))});
+            return CreateEntityTerm::Make(EntityKind::ReferenceComputation, 0,
+                                          Const(CompileArg(arg)));
         case 187:
             return Make(Construct::ReferenceComputationValue, {CompileArg(arg)});
         case 188:
@@ -794,7 +797,7 @@ CompTermPtr SyntacticCompiler::CompileEventFunction(SyntacticNameCode code,
         case 221:
         case 222:
         case 223:
-            return none(Make(Construct::CreateLinkChain, {}, {}, c - 220));
+            return none(CreateEntityTerm::Make(EntityKind::LinkChain, c - 220));
         default:
             break;
     }
