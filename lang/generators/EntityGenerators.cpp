@@ -214,10 +214,7 @@ namespace EventGenerator {
 namespace {
 CodeExpressionPtr Empty(const char* module) {
     // The type argument is written into the method's name.
-    const auto arrival = Library("Arrival", {MapType()});
-    const std::string name =
-        "Empty<" + CompGenerators::GenerateByExpression(*E::Type(arrival)) + ">";
-    return E::Invoke(Module(module), name, {});
+    return E::Invoke(Module(module), "Empty", {}, {Library("Arrival", {MapType()})});
 }
 }  // namespace
 
