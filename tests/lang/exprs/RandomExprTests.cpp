@@ -416,3 +416,94 @@ TEST_F(RandomCodeTest, StreamsAreBuiltInPlaceWithTheirOperandKinds) {
 
 }  // namespace
 }  // namespace Corvanta::Lang::Terms::Testing
+
+namespace Corvanta::Lang::Terms::Testing {
+namespace {
+
+// Stand-ins for the runtime types that the generated code names.
+constexpr const char* runtimeStubs = R"(
+namespace Corvanta.Lang.Simulations {
+    public class Map<K, V> {}
+    public class Unit {}
+    public class RefCell<T> { public T Value; public RefCell(T v) { Value = v; } }
+}
+namespace Corvanta.Lang.Simulations.Generators {
+    public class RandomGenerator { public RandomGenerator(object c) {} public double Next() { return 0; } }
+    public class NormalGenerator { public NormalGenerator(object c) {} public double Next() { return 0; } }
+    public class RandomIntegerGenerator { public RandomIntegerGenerator(object c) {} public int Next(int a, int b) { return a; } }
+    public class TriangularGenerator { public TriangularGenerator(object c) {} public double Next(double a, double m, double b) { return m; } }
+    public class ExponentialGenerator { public ExponentialGenerator(object c) {} public double Next(double m) { return m; } }
+    public class ErlangGenerator { public ErlangGenerator(object c) {} public double Next(double b, int m) { return b; } }
+    public class PoissonGenerator { public PoissonGenerator(object c) {} public int Next(double m) { return 0; } }
+    public class BinomialGenerator { public BinomialGenerator(object c) {} public int Next(double p, int n) { return n; } }
+}
+namespace Simulation.Zelmora {
+    public class Simulation<T> {}
+    public static class SimulationModule {
+        public static Simulation<U> MapDelegate<T, U>(System.Func<T, U> f, Simulation<T> m) { return null; }
+    }
+    public static class EventiveModule { public static Simulation<T> RunInStartTime<T>(Simulation<T> m) { return m; } }
+}
+namespace Simulation.Zelmora.Blocks {
+    public class Facility<T> {}
+    public class LinkChain<T> {}
+    public class Queue {}
+    public class MatchChain {}
+    public static class FacilityModule { public static Simulation<Facility<T>> Create<T>() { return null; } }
+    public static class LinkChainModule { public static Simulation<LinkChain<T>> CreateUsingSIRO<T>() { return null; } }
+    public static class QueueModule { public static Simulation<Queue> Create() { return null; } }
+    public static class MatchChainModule { public static Simulation<MatchChain> Create() { return null; } }
+}
+public class Run { public void AddAction(Simulation.Zelmora.Simulation<Corvanta.Lang.Simulations.Unit> a) {} }
+)";
+
+TEST_F(RandomCodeTest, GeneratedRandomAndEntityCodeIsAcceptedByACSharpCompiler) {
+    using CSharp::Testing::CompilesAsCSharp;
+    using CSharp::Testing::HaveCSharpCompiler;
+    if (!HaveCSharpCompiler()) GTEST_SKIP() << "mcs is not installed";
+    std::string fields, init, step;
+    auto add = [&](const E::CompExpr& e) {
+        CodeTypeMemberList members;
+        e.AddDeclaratorTo(members, 0);
+        for (const auto& m : members)
+            fields += "    private " + CSharp::CSharpCodePrinter::PrintType(m->TypeRef()) + " " +
+                      m->Name() + ";\n";
+        CodeStatementList s, it;
+        e.AddInitiatorTo(s, 0);
+        e.AddIteratorTo(it, 0, 0);
+        init += Print(s);
+        step += Print(it);
+    };
+    int i = 0;
+    for (const char* text : {"random(2.5, 5.5)", "normal(0, 1)", "randomInt(1, 6)",
+                             "triangular(0.5, 1.5, 2.5)", "exponential(2)", "erlang(1.5, 3)",
+                             "poisson(2)", "binomial(0.5, 2.5)"}) {
+        CompUnit& v = Hidden("c" + std::to_string(i++), text, "(iterant-");
+        add(ExprOf(v));
+    }
+    auto transact = Transact("(advance-block-16)");
+    CompUnit& reader = InSpace(*transact, "binomial(0.5, 4)");
+    CompUnit* block = InputStartingWith(reader, "(generator-block-");
+    ASSERT_NE(block, nullptr);
+    add(ExprOf(*block));
+    auto blockEvaluator = ExprOf(*block).GetEvaluator();
+    step += "        double drawn = " +
+            CSharp::CSharpCodePrinter::Print(*G::As<G::ScalarEvaluator>(*blockEvaluator).EvaluateDouble()) +
+            ";\n";
+    for (const char* text : {"Facility.create()", "Queue.create()", "MatchChain.create()",
+                             "LinkChain.createSIRO()"}) {
+        CompUnit& u = Define(std::string("e-") + text, text);
+        CompUnit* v = nullptr;
+        auto en = u.Inputs().GetEnumerator();
+        while (en->MoveNext()) v = en->Current();
+        add(ExprOf(*v->Initial()));
+    }
+    const std::string source = std::string(runtimeStubs) + "public class P {\n" + fields +
+                               "    void Initialize(Run run, object ctx) {\n" + init +
+                               "    }\n    void Step() {\n" + step + "    }\n}\n";
+    std::string messages;
+    EXPECT_TRUE(CompilesAsCSharp(source, messages)) << messages << source;
+}
+
+}  // namespace
+}  // namespace Corvanta::Lang::Terms::Testing
