@@ -9,6 +9,7 @@
 #include "lang/computations/spaces/Spaces.h"
 #include "lang/exprs/CompExprs.h"
 #include "lang/terms/ConstructTerm.h"
+#include "lang/terms/BlockTerms.h"
 #include "lang/terms/CoreTerms.h"
 #include "lang/terms/DynamicsTerms.h"
 #include "lang/terms/EntityTerms.h"
@@ -91,8 +92,8 @@ const SharedTerms& Shared() {
         s.no = CompTerm::New<BooleanTerm>(false);
         s.runIndex = CompTerm::New<Terms::RunIndexTerm>();
         s.runCount = CompTerm::New<Terms::RunCountTerm>();
-        s.terminate = ConstructTerm::Make(Construct::TerminateBlock);
-        s.identity = ConstructTerm::Make(Construct::IdentityBlock);
+        s.terminate = BlockTerm::Make(BlockKind::Terminate);
+        s.identity = BlockTerm::Make(BlockKind::Identity);
         s.emptyStream = EventTerm::Make(EventKind::EmptyStream);
         s.emptySignal = EventTerm::Make(EventKind::EmptySignal);
         s.emptyIntSampling = CompTerm::New<EmptyStatisticsTerm>(StatisticsKind::IntegerSampling);
@@ -242,9 +243,9 @@ CompTermPtr CompTerm::CosWave(const CompTermPtr& amplitude, const CompTermPtr& p
 
 CompTermPtr CompTerm::SelectBlock(const CompTermPtr& c, const CompTermPtr& b1,
                                   const CompTermPtr& b2) {
-    auto y = ConstructTerm::Make(Construct::TransactBarrier, {b1});
-    auto z = ConstructTerm::Make(Construct::TransactBarrier, {b2});
-    return ConstructTerm::Make(Construct::SelectBlock, {c, std::move(y), std::move(z)});
+    auto y = New<TransactBarrierTerm>(b1);
+    auto z = New<TransactBarrierTerm>(b2);
+    return BlockTerm::Make(BlockKind::Select, {c, std::move(y), std::move(z)});
 }
 
 namespace {

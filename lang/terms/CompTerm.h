@@ -132,6 +132,11 @@ enum class TermKind : std::int32_t {
     EmptyStream,
     MergeSignal,
     TakeStream,
+    // process blocks (BlockTerms.h)
+    Block,
+    TransactBarrier,
+    RequireBlockChain,
+    GeneratorBlock,
     // the rest of the vocabulary (ConstructTerm)
     Construct,
 };

@@ -9,6 +9,7 @@
 #include "lang/syntax/SyntacticParser.h"
 #include "lang/terms/ArrayTerms.h"
 #include "lang/terms/ConstructTerm.h"
+#include "lang/terms/BlockTerms.h"
 #include "lang/terms/CoreTerms.h"
 #include "lang/terms/DynamicsTerms.h"
 #include "lang/terms/EntityTerms.h"
@@ -365,7 +366,7 @@ CompTermPtr SyntacticCompiler::CompileBinary(const Syn::SyntacticBinaryOp& node)
         case B::Disjunction:
             return OperatorTerm::LogicalDi(std::move(a), std::move(b), 1);
         case B::ComposeBlock:
-            return Make(Construct::ComposeBlock, {std::move(a), std::move(b)});
+            return BlockTerm::Make(BlockKind::Compose, {std::move(a), std::move(b)});
         default:
             Fail(node, "Unrecognized term: " + Text(node));
     }
@@ -669,7 +670,7 @@ CompTermPtr SyntacticCompiler::CompileEventFunction(SyntacticNameCode code,
         return term;
     };
     // One operand and an amount of 1 when it is left out.
-    auto amount = [&](Construct construct) {
+    auto amount = [&](BlockKind block) {
         const Syn::SyntacticTerm* first = &arg;
         const Syn::SyntacticTerm* second = nullptr;
         if (const auto* v = AsVector(arg)) {
@@ -679,9 +680,13 @@ CompTermPtr SyntacticCompiler::CompileEventFunction(SyntacticNameCode code,
             first = v->Items()[0].get();
             if (v->Items().size() == 2) second = v->Items()[1].get();
         }
-        CompTermPtr resource = Const(Compile(*first));
         CompTermPtr n = second ? Compile(*second) : One();
-        return Make(construct, {std::move(resource), std::move(n)});
+        // The queue block keeps its queue and holds its increment constant;
+        // the others hold their resource constant.
+        if (block == BlockKind::Queue)
+            return BlockTerm::Make(block, {Compile(*first), Const(std::move(n))});
+        CompTermPtr resource = Const(Compile(*first));
+        return BlockTerm::Make(block, {std::move(resource), std::move(n)});
     };
     auto stream = [&](RandomLaw law, std::size_t n) {
         CompTermList t = own(n);
@@ -717,52 +722,50 @@ CompTermPtr SyntacticCompiler::CompileEventFunction(SyntacticNameCode code,
             return EventTerm::Make(EventKind::MergeSignal, std::move(t));
         }
         case 147:
-            return Make(Construct::StreamGeneratorBlock, {nullptr, CompileArg(arg)});
+            return CompTerm::New<SourceGeneratorBlockTerm>(false, CompileArg(arg));
         case 148:
-            return Make(Construct::SignalGeneratorBlock, {nullptr, CompileArg(arg)});
+            return CompTerm::New<SourceGeneratorBlockTerm>(true, CompileArg(arg));
         case 127:
-            return Make(Construct::RunBlock, own(2));
+            return BlockTerm::Make(BlockKind::Run, own(2));
         case 128:
         case 129: {
             CompTermList t = own(2);
-            CompTermPtr g =
-                Make(c == 128 ? Construct::StreamGeneratorBlock : Construct::SignalGeneratorBlock,
-                     {nullptr, t[0]});
-            return Make(Construct::RunBlock, {std::move(g), t[1]});
+            CompTermPtr g = CompTerm::New<SourceGeneratorBlockTerm>(c != 128, t[0]);
+            return BlockTerm::Make(BlockKind::Run, {std::move(g), t[1]});
         }
         case 130:
-            return Make(Construct::TransferBlock, {CompileArg(arg)});
+            return BlockTerm::Make(BlockKind::Transfer, {CompileArg(arg)});
         case 131:
-            return Make(Construct::AdvanceBlock, {CompileArg(arg)});
+            return BlockTerm::Make(BlockKind::Advance, {CompileArg(arg)});
         case 132:
-            return Make(Construct::PriorityBlock, {CompileArg(arg)});
+            return BlockTerm::Make(BlockKind::Priority, {CompileArg(arg)});
         case 133:
-            return amount(Construct::QueueBlock);
+            return amount(BlockKind::Queue);
         case 134:
-            return amount(Construct::DepartBlock);
+            return amount(BlockKind::Depart);
         case 135:
-            return Make(Construct::SeizeBlock, {Const(CompileArg(arg))});
+            return BlockTerm::Make(BlockKind::Seize, {Const(CompileArg(arg))});
         case 136:
-            return Make(Construct::ReleaseBlock, {Const(CompileArg(arg))});
+            return BlockTerm::Make(BlockKind::Release, {Const(CompileArg(arg))});
         case 137:
-            return Make(Construct::ReturnBlock, {Const(CompileArg(arg))});
+            return BlockTerm::Make(BlockKind::Return, {Const(CompileArg(arg))});
         case 138:
-            return amount(Construct::EnterBlock);
+            return amount(BlockKind::Enter);
         case 139:
-            return amount(Construct::LeaveBlock);
+            return amount(BlockKind::Leave);
         case 140:
-            return Make(Construct::SplitBlock, own(2));
+            return BlockTerm::Make(BlockKind::Split, own(2));
         case 141:
-            return Make(Construct::AssembleBlock, {CompileArg(arg)});
+            return BlockTerm::Make(BlockKind::Assemble, {CompileArg(arg)});
         case 142:
-            return Make(Construct::GatherBlock, {CompileArg(arg)});
+            return BlockTerm::Make(BlockKind::Gather, {CompileArg(arg)});
         case 143:
-            return Make(Construct::MatchChainBlock, {CompileArg(arg)});
+            return BlockTerm::Make(BlockKind::MatchChain, {CompileArg(arg)});
         case 145:
-            return Make(Construct::LinkBlock, {Const(CompileArg(arg))});
+            return BlockTerm::Make(BlockKind::Link, {Const(CompileArg(arg))});
         case 146: {
             CompTermList t = own(2);
-            return Make(Construct::LinkByPriorityBlock, {Const(t[0]), t[1]});
+            return BlockTerm::Make(BlockKind::LinkByPriority, {Const(t[0]), t[1]});
         }
         case 151:
             return none(CreateEntityTerm::Make(EntityKind::Queue));
@@ -814,13 +817,13 @@ CompTermPtr SyntacticCompiler::CompileBlockForm(const Syn::SyntacticTerm& node) 
     switch (node.Kind()) {
         case K::AssignBlock: {
             const auto& n = static_cast<const Syn::SyntacticAssignBlock&>(node);
-            return Make(Construct::AssignBlock, {Compile(n.Value())}, {n.AttributeName()});
+            return BlockTerm::Make(BlockKind::Assign, {Compile(n.Value())}, n.AttributeName());
         }
         case K::AssignReferenceComputationBlock: {
             const auto& n = static_cast<const Syn::SyntacticAssignReferenceComputationBlock&>(node);
             CompTermPtr r = Compile(n.Reference());
             CompTermPtr v = Compile(n.Value());
-            return Make(Construct::AssignReferenceComputationBlock, {std::move(r), std::move(v)});
+            return BlockTerm::Make(BlockKind::AssignReference, {std::move(r), std::move(v)});
         }
         case K::SelectBlock: {
             const auto& n = static_cast<const Syn::SyntacticSelectBlock&>(node);
@@ -837,34 +840,34 @@ CompTermPtr SyntacticCompiler::CompileBlockForm(const Syn::SyntacticTerm& node) 
                 n.RemovalMode() ? Compile(*n.RemovalMode()) : CompTerm::New<BooleanTerm>(false);
             CompTermPtr f = Const(Compile(n.Facility()));
             CompTermPtr b;
-            std::vector<std::string> texts;
+            std::optional<std::string> attribute;
             if (n.Transfer() && n.TransferAttribute()) {
                 b = Compile(*n.Transfer());
-                texts.push_back(*n.TransferAttribute());
+                attribute = *n.TransferAttribute();
             }
-            return Make(Construct::PreemptBlock,
-                        {std::move(f), std::move(m1), std::move(m2), std::move(b)},
-                        std::move(texts));
+            return BlockTerm::Make(BlockKind::Preempt,
+                                   {std::move(f), std::move(m1), std::move(m2), std::move(b)},
+                                   std::move(attribute));
         }
         case K::AwaitBlock: {
             const auto& n = static_cast<const Syn::SyntacticAwaitBlock&>(node);
             CompTermPtr s = Compile(n.Signal());
-            std::vector<std::string> texts;
-            if (n.AttributeName()) texts.push_back(*n.AttributeName());
-            return Make(Construct::AwaitBlock, {std::move(s)}, std::move(texts));
+            std::optional<std::string> prefix;
+            if (n.AttributeName()) prefix = *n.AttributeName();
+            return BlockTerm::Make(BlockKind::Await, {std::move(s)}, std::move(prefix));
         }
         case K::UnlinkBlock: {
             const auto& n = static_cast<const Syn::SyntacticUnlinkBlock&>(node);
             CompTermPtr c = Const(Compile(n.Chain()));
             CompTermPtr b = Compile(n.Transfer());
-            return Make(Construct::UnlinkBlock, {std::move(c), std::move(b)});
+            return BlockTerm::Make(BlockKind::Unlink, {std::move(c), std::move(b)});
         }
         case K::UnlinkBlockByPredicate: {
             const auto& n = static_cast<const Syn::SyntacticUnlinkBlockByPredicate&>(node);
             CompTermPtr c = Const(Compile(n.Chain()));
             CompTermPtr b = Compile(n.Transfer());
             CompTermPtr e = Compile(n.Predicate());
-            return Make(Construct::UnlinkByPredicateBlock,
+            return BlockTerm::Make(BlockKind::UnlinkByPredicate,
                         {std::move(c), std::move(b), std::move(e)});
         }
         case K::UnlinkBlockN: {
@@ -872,7 +875,7 @@ CompTermPtr SyntacticCompiler::CompileBlockForm(const Syn::SyntacticTerm& node) 
             CompTermPtr c = Const(Compile(n.Chain()));
             CompTermPtr b = Compile(n.Transfer());
             CompTermPtr k = Compile(n.Count());
-            return Make(Construct::UnlinkNBlock, {std::move(c), std::move(b), std::move(k)});
+            return BlockTerm::Make(BlockKind::UnlinkN, {std::move(c), std::move(b), std::move(k)});
         }
         default:
             Fail(node, "Unrecognized term: " + Text(node));

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "lang/terms/BlockTerms.h"
 #include "lang/terms/ConstructTerm.h"
 #include "lang/terms/CoreTerms.h"
 #include "lang/terms/DynamicsTerms.h"
@@ -136,24 +137,25 @@ TEST(CompilerTest, SmoothingInitialisesFromTheSameInput) {
 }
 
 TEST(CompilerTest, RunByStreamIsRunOverAGeneratorBlock) {
-    auto a = std::dynamic_pointer_cast<const ConstructTerm>(CompileText("Block.runByStream(s, b)"));
-    auto b = std::dynamic_pointer_cast<const ConstructTerm>(
+    auto a = std::dynamic_pointer_cast<const BlockTerm>(CompileText("Block.runByStream(s, b)"));
+    auto b = std::dynamic_pointer_cast<const BlockTerm>(
         CompileText("Block.run(GeneratorBlock.byStream(s), b)"));
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->ClassName(), "RunBlockTerm");
     EXPECT_EQ(a->ToString(), b->ToString());
     EXPECT_EQ(a->ToString(), "Block.run (BlockGenerator.byStream (s), b)");
-    auto ga = std::dynamic_pointer_cast<const ConstructTerm>(a->Operand(0));
+    auto ga = std::dynamic_pointer_cast<const SourceGeneratorBlockTerm>(a->Operand(0));
     ASSERT_TRUE(ga);
     EXPECT_EQ(ga->ClassName(), "StreamGeneratorBlockTerm");
-    EXPECT_EQ(ga->Operand(0), nullptr);
+    EXPECT_EQ(ga->Source()->ToString(), "s");
 }
 
 TEST(CompilerTest, BlockOperandsAndDefaults) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Block.queue(q)", "Block.queue(const (q), 1)"},
-        {"Block.queue((q))", "Block.queue(const (q), 1)"},
-        {"Block.queue(q, 2)", "Block.queue(const (q), 2)"},
+        // The queue block holds its increment constant, not its queue.
+        {"Block.queue(q)", "Block.queue(q, const (1))"},
+        {"Block.queue((q))", "Block.queue(q, const (1))"},
+        {"Block.queue(q, 2)", "Block.queue(q, const (2))"},
         {"Block.seize(f)", "Block.seize(const (f))"},
         {"Facility.count(f)", "Facility.count(f)"},
         {"Block.preempt(f)", "Block.preempt(const (f), priorityMode=false, removalMode=false)"},
@@ -198,9 +200,9 @@ TEST(CompilerTest, BlockOperandsAndDefaults) {
         SCOPED_TRACE(text);
         EXPECT_EQ(CompileText(text)->ToString(), printed);
     }
-    // The amount of the four blocks with an optional amount is new and not
+    // The amount of the depart, enter and leave blocks is new and not
     // wrapped; their resource is.
-    auto q = std::dynamic_pointer_cast<const ConstructTerm>(CompileText("Block.depart(q)"));
+    auto q = std::dynamic_pointer_cast<const BlockTerm>(CompileText("Block.depart(q)"));
     ASSERT_TRUE(q);
     EXPECT_EQ(q->Operand(0)->Kind(), TermKind::Constant);
     EXPECT_TRUE(q->Operand(1)->IsNumber(1));
