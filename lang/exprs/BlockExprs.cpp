@@ -562,13 +562,12 @@ CompSignal ChainBlockExpr::GetSignal() const {
 }
 
 TranslationSim ChainBlockExpr::GetTranslation(const TranslationLookup& map) const {
-    // The chain is looked up only when the block runs, so that it may lead
-    // back into this block.
-    const TranslationLookup* lookup = &map;
-    CompUnit* blockUnit = units_.block;
-    auto chain = [lookup, blockUnit] {
-        return simulation.Delay([lookup, blockUnit] { return lookup->Find(*blockUnit); });
-    };
+    // The chain is run only when a transact reaches the block, so that it
+    // may lead back into this block.  The map's computation of the block
+    // unit is taken now (it translates nothing until it runs): the look-up
+    // object need not outlive the translation that this returns.
+    const TranslationSim blockUnit = map.Find(*units_.block);
+    auto chain = [blockUnit] { return simulation.Delay([blockUnit] { return blockUnit; }); };
     const BlockKind block = block_;
     switch (block) {
         case BlockKind::Split:
