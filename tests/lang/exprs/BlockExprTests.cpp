@@ -164,6 +164,50 @@ TEST_F(BlockTest, TypesOfTheBlocks) {
     };
     EXPECT_TRUE(require("Block.terminate")->Equals(T::CompType::GenericBlockChain().get()));
     EXPECT_TRUE(require("Block.identity")->Equals(T::InstructionType::Error().get()));
+
+    // Generator blocks resolve to themselves, their inputs on the unit.
+    struct Source {
+        const char* equation;
+        T::CompTypePtr type;
+    };
+    for (const Source c : {Source{"GeneratorBlock.byStream(Stream.empty)", T::CompType::GenericGeneratorBlock()},
+                           Source{"GeneratorBlock.bySignal(Signal.empty)", T::CompType::GenericGeneratorBlock()},
+                           Source{"GeneratorBlock.byStream(1)", nullptr},
+                           Source{"GeneratorBlock.bySignal(Stream.empty)", nullptr}}) {
+        CompUnit& u = Define(std::string("gb-") + c.equation, c.equation);
+        CompUnit* input = LastInput(u);
+        const auto type = c.type ? u.Signal().Type : E::AsExpr(u.Expr())->GetSignal().Type;
+        const auto& expected = c.type ? c.type : T::InstructionType::Error();
+        EXPECT_TRUE(type->Equals(expected.get())) << c.equation << ": " << type->ToString();
+        if (c.type) EXPECT_NE(input, nullptr);
+    }
+}
+
+TEST_F(BlockTest, AnUnlinkPredicateReadsBothTransacts) {
+    CompUnit& u = Define("u", "Block.unlink(l, transfer(Block.terminate) if transact.a > that.a)");
+    CompUnit* value = LastInput(u);
+    ASSERT_NE(value, nullptr);
+    EXPECT_TRUE(value->Signal().Type->Equals(T::CompType::DictionaryBlock().get()))
+        << value->Signal().Type->ToString();
+    CompUnit* predicate = nullptr;
+    auto e = value->Inputs().GetEnumerator();
+    while (e->MoveNext())
+        if (e->Current()->Name() == "(pred)") predicate = e->Current();
+    ASSERT_NE(predicate, nullptr);
+    std::set<std::string> attributes;
+    auto pe = predicate->Inputs().GetEnumerator();
+    while (pe->MoveNext()) attributes.insert(pe->Current()->Expr()->ToString());
+    EXPECT_EQ(attributes, (std::set<std::string>{"transact.a", "that.a"}));
+    // The operators' code comes with their own generation; a plain
+    // attribute as the predicate shows the lambda.
+    CompUnit& plain = Define("plain", "Block.unlink(l, transfer(Block.terminate) if that.a)");
+    const auto ev = E::AsExpr(LastInput(plain)->Expr())->GetEvaluator();
+    const std::string code = Print(G::As<G::BlockEvaluator>(*ev).EvaluateBlock());
+    EXPECT_NE(code.find("UnlinkByPredicateDelegate<Corvanta.Lang.Simulations.Map<string, object>>("
+                        "(that) => System.Convert.ToBoolean(Corvanta.Lang.Simulations.MapModule.Find<"
+                        "string, object>(\"a\", that.Value))"),
+              std::string::npos)
+        << code;
 }
 
 TEST_F(BlockTest, InitialFormsAreTheIdentityOrTheTerminateBlock) {
