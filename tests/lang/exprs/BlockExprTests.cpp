@@ -170,7 +170,7 @@ TEST_F(BlockTest, TypesOfTheBlocks) {
         const char* equation;
         T::CompTypePtr type;
     };
-    for (const Source c : {Source{"GeneratorBlock.byStream(Stream.empty)", T::CompType::GenericGeneratorBlock()},
+    for (const Source& c : {Source{"GeneratorBlock.byStream(Stream.empty)", T::CompType::GenericGeneratorBlock()},
                            Source{"GeneratorBlock.bySignal(Signal.empty)", T::CompType::GenericGeneratorBlock()},
                            Source{"GeneratorBlock.byStream(1)", nullptr},
                            Source{"GeneratorBlock.bySignal(Stream.empty)", nullptr}}) {
@@ -179,7 +179,9 @@ TEST_F(BlockTest, TypesOfTheBlocks) {
         const auto type = c.type ? u.Signal().Type : E::AsExpr(u.Expr())->GetSignal().Type;
         const auto& expected = c.type ? c.type : T::InstructionType::Error();
         EXPECT_TRUE(type->Equals(expected.get())) << c.equation << ": " << type->ToString();
-        if (c.type) EXPECT_NE(input, nullptr);
+        if (c.type) {
+            EXPECT_NE(input, nullptr);
+        }
     }
 }
 
@@ -215,7 +217,7 @@ TEST_F(BlockTest, InitialFormsAreTheIdentityOrTheTerminateBlock) {
         const char* equation;
         const char* initial;
     };
-    for (const Case c : {Case{"Block.advance(1)", "Block.identity"}, Case{"Block.link(l)", "Block.terminate"},
+    for (const Case& c : {Case{"Block.advance(1)", "Block.identity"}, Case{"Block.link(l)", "Block.terminate"},
                          Case{"Block.select(if 1 then Block.terminate else Block.terminate)",
                               "Block.terminate"},
                          Case{"Block.queue(q)", "Block.identity"}}) {
