@@ -137,6 +137,10 @@ enum class TermKind : std::int32_t {
     TransactBarrier,
     RequireBlockChain,
     GeneratorBlock,
+    // resource statistics (ResourceStatTerms.h)
+    ResourceStatistic,
+    ResourceStatisticBlock,
+    StorageCapacity,
     // the rest of the vocabulary (ConstructTerm)
     Construct,
 };

@@ -18,6 +18,7 @@
 #include "lang/terms/OperatorTerms.h"
 #include "lang/terms/RandomTerms.h"
 #include "lang/terms/StatisticsTerms.h"
+#include "lang/terms/ResourceStatTerms.h"
 
 namespace Corvanta::Lang::Terms {
 
@@ -776,7 +777,7 @@ CompTermPtr SyntacticCompiler::CompileEventFunction(SyntacticNameCode code,
         case 154:
             return none(CreateEntityTerm::Make(EntityKind::MatchChain));
         case 167:
-            return Make(Construct::StorageCapacity, {CompileArg(arg)});
+            return CompTerm::New<StorageCapacityTerm>(CompileArg(arg));
         case 186:
             return CreateEntityTerm::Make(EntityKind::ReferenceComputation, 0,
                                           Const(CompileArg(arg)));
@@ -809,6 +810,8 @@ CompTermPtr SyntacticCompiler::CompileEventFunction(SyntacticNameCode code,
     if (c >= 204 && c <= 217)
         return CompTerm::New<StatisticsPropertyTerm>(true, CompileArg(arg), c - 204);
     // The resource statistics: the resource term itself, not wrapped.
+    if (ResourceStatistic::Has(code))
+        return CompTerm::New<ResourceStatTerm>(code, StatisticForm::TopLevel, CompileArg(arg));
     return Make(Construct::ResourceStatistic, {CompileArg(arg)}, {}, c,
                 static_cast<std::int32_t>(StatisticForm::TopLevel));
 }
