@@ -19,6 +19,7 @@
 #include "simulation/Simulation.Zelmora/RandomValues.h"
 #include "simulation/Simulation.Zelmora/SimulationModule.h"
 #include "tests/lang/terms/TermTestSupport.h"
+#include "translation/builtins/EntityBuiltins.h"
 #include "translation/builtins/TranslationMap.h"
 #include "translation/builtins/Translator.h"
 #include "translation/values/Translation.h"
@@ -402,6 +403,11 @@ TEST_F(BlockTest, ASingleServerQueueWrittenAsEquationsWaitsAsTheLibraryBlocks) {
                              "Block.advance(exponential(0.5)) >>> Block.release(server) >>> "
                              "Block.terminate");
     CompUnit& arrivals = Define("arrivals", "do! Block.runByStream(Stream.exponential(1), route)");
+    // Statistics read in ordinary equations: hidden variables of the model.
+    CompUnit& entered = Define("entered", "Queue.enqueueCount(line)");
+    CompUnit& waits = Define("waits", "Queue.waitTime(line)");
+    CompUnit& captures = Define("captures", "Facility.captureCount(server)");
+    CompUnit& busy = Define("busy", "Facility.utilisationCount(server)");
     ASSERT_TRUE(route.Signal().Type->Equals(T::CompType::DictionaryBlockChain().get()))
         << route.Signal().Type->ToString();
     ASSERT_TRUE(arrivals.Signal().Type->Equals(T::CompType::DoAction().get()))
@@ -409,7 +415,8 @@ TEST_F(BlockTest, ASingleServerQueueWrittenAsEquationsWaitsAsTheLibraryBlocks) {
 
     const Z::Specs specs = QueueSpecs();
     const Z::Run run = Z::Detail::NewSeriesRun(1, 0, specs);
-    const auto options = Interpret({&queue, &server, &route, &arrivals}, run);
+    const auto options =
+        Interpret({&queue, &server, &route, &arrivals, &entered, &waits, &captures, &busy}, run);
     ASSERT_TRUE(options[0].IsSomeTranslation());
     const auto written = options[0].Item().Entity().Item().ItemAs<Z::Blocks::QueuePtr>();
     ASSERT_TRUE(written);
@@ -439,6 +446,22 @@ TEST_F(BlockTest, ASingleServerQueueWrittenAsEquationsWaitsAsTheLibraryBlocks) {
     Z::EventiveModule::RunInStopTime(Z::Eventive<Z::Unit>::From(Z::Unit{}))(libraryRun);
     EXPECT_EQ(written->WaitTime().Count(), q->WaitTime().Count());
     EXPECT_DOUBLE_EQ(written->WaitTime().Mean(), q->WaitTime().Mean());
+
+    // The statistics variables at the stop time are the library's.
+    Z::Point last{};
+    for (Z::Point p : run.IntegPoints()) last = p;
+    auto integer = [&](const TranslationOption& o) {
+        return o.Item().Comp().Value().ItemAs<Tr::DynamicsOf<std::int32_t>>()(last);
+    };
+    const auto f0 = options[1].Item().Entity().Item().ItemAs<Tr::MapFacility>();
+    EXPECT_EQ(integer(options[4]), q->EnqueueCount());
+    EXPECT_EQ(integer(options[4]), written->EnqueueCount());
+    const auto w = options[5].Item().Comp().Value().ItemAs<Tr::DynamicsOf<Z::SamplingStats<double>>>()(last);
+    EXPECT_EQ(w.Count(), q->WaitTime().Count());
+    EXPECT_DOUBLE_EQ(w.Mean(), q->WaitTime().Mean());
+    EXPECT_EQ(integer(options[6]), f->CaptureCount());
+    EXPECT_EQ(integer(options[6]), f0->CaptureCount());
+    EXPECT_EQ(integer(options[7]), f->UtilisationCount());
 }
 
 TEST_F(BlockTest, ATransferLoopBackIntoItsOwnBlockBuildsWithoutRecursion) {
