@@ -51,3 +51,21 @@ CodeExpressionPtr EmptyDoubleSamplingStats() {
 }
 
 }  // namespace Corvanta::Lang::Generators::ResourceStatCode
+
+namespace Corvanta::Lang::Generators::ReferenceCode {
+
+using CSharp::CodeTypeReference;
+using E = CSharp::CodeExpression;
+
+CodeExpressionPtr Read(CodeExpressionPtr reference, CodeExpressionPtr point) {
+    auto read = E::Invoke(E::Type(CodeTypeReference("Simulation.Zelmora.RefModule")), "Read",
+                          {E::Property(std::move(reference), "Value")});
+    return E::Invoke(E::Property(std::move(read), "Invoke"), "Invoke", {std::move(point)});
+}
+
+CodeExpressionPtr Changed(CodeExpressionPtr reference) {
+    return E::Invoke(E::Type(CodeTypeReference("Simulation.Zelmora.RefExtraModule")), "ChangedMapLazy",
+                     {std::move(reference)});
+}
+
+}  // namespace Corvanta::Lang::Generators::ReferenceCode

@@ -26,4 +26,12 @@ CodeExpressionPtr EmptyIntegerTimingStats();
 CodeExpressionPtr EmptyDoubleSamplingStats();
 }  // namespace ResourceStatCode
 
+namespace ReferenceCode {
+// Simulation.Zelmora.RefModule.Read(ref.Value).Invoke.Invoke(point)
+CodeExpressionPtr Read(CodeExpressionPtr reference, CodeExpressionPtr point);
+// Simulation.Zelmora.RefExtraModule.ChangedMapLazy(ref): the lazy wrapper
+// itself, not its Value.
+CodeExpressionPtr Changed(CodeExpressionPtr reference);
+}  // namespace ReferenceCode
+
 }  // namespace Corvanta::Lang::Generators

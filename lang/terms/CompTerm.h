@@ -141,6 +141,8 @@ enum class TermKind : std::int32_t {
     ResourceStatistic,
     ResourceStatisticBlock,
     StorageCapacity,
+    ReferenceProperty,
+    ReferencePropertyBlock,
     // the rest of the vocabulary (ConstructTerm)
     Construct,
 };

@@ -18,6 +18,7 @@
 #include "lang/terms/OperatorTerms.h"
 #include "lang/terms/RandomTerms.h"
 #include "lang/terms/StatisticsTerms.h"
+#include "lang/terms/ReferenceTerms.h"
 #include "lang/terms/ResourceStatTerms.h"
 
 namespace Corvanta::Lang::Terms {
@@ -782,7 +783,7 @@ CompTermPtr SyntacticCompiler::CompileEventFunction(SyntacticNameCode code,
             return CreateEntityTerm::Make(EntityKind::ReferenceComputation, 0,
                                           Const(CompileArg(arg)));
         case 187:
-            return Make(Construct::ReferenceComputationValue, {CompileArg(arg)});
+            return CompTerm::New<ReferencePropertyTerm>(false, ReferenceForm::TopLevel, CompileArg(arg));
         case 188:
             return Make(Construct::ReferenceComputationChanged, {CompileArg(arg)});
         case 202: {
@@ -797,6 +798,13 @@ CompTermPtr SyntacticCompiler::CompileEventFunction(SyntacticNameCode code,
             CompTermList t = own(3);
             return StatisticsOperationTerm::TimingStatsAdd(t[0], t[1], t[2]);
         }
+            return CompTerm::New<ReferencePropertyTerm>(true, ReferenceForm::TopLevel, CompileArg(arg));
+        case 202:
+            return Make(Construct::SamplingStatsAdd, own(2));
+        case 203:
+            return Make(Construct::SamplingStatsAppend, own(2));
+        case 218:
+            return Make(Construct::TimingStatsAdd, own(3));
         case 220:
         case 221:
         case 222:

@@ -189,3 +189,92 @@ TEST_F(ResourceStatTest, GeneratedVariablesAndReads) {
 
 }  // namespace
 }  // namespace Corvanta::Lang::Terms::Testing
+
+#include "lang/terms/ReferenceTerms.h"
+
+namespace Corvanta::Lang::Terms::Testing {
+namespace {
+
+class ReferencePropertyTest : public ModelFixture {
+protected:
+    ReferencePropertyTest() { Define("r", "Ref.create(5)"); }
+};
+
+TEST_F(ReferencePropertyTest, TheFormsOfRefAndRefChanged) {
+    const auto n = ReferencePropertyTerm::PeekNextNumber(false);
+    CompUnit& v = Define("v", "ref(r)");
+    CompUnit* value = Input(v, "(reference-comp-" + Num(n) + ").(value)");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->Level(), C::CompLevel::Iterant);
+    EXPECT_TRUE(value->Signal().Type->Equals(T::CompType::DiscreteInteger().get()));
+    // The initial form shares the value's counter.
+    CompUnit& v0 = Define("v0", "init (ref(r))");
+    CompUnit* initial = Input(v0, "(reference-comp-init-" + Num(n + 1) + ").(value)");
+    ASSERT_NE(initial, nullptr);
+    EXPECT_EQ(initial->Initial()->Expr()->ToString().rfind("init(ref(", 0), 0u);
+    EXPECT_EQ(E::AsExpr(initial->Initial()->Expr())->ToLangTerm()->ToString().rfind("init (ref(", 0), 0u);
+
+    const auto c = ReferencePropertyTerm::PeekNextNumber(true);
+    CompUnit& ch = Define("ch", "Ref.changed(r)");
+    CompUnit* changed = Input(ch, "(reference-comp-changed-" + Num(c) + ").(value)");
+    ASSERT_NE(changed, nullptr);
+    EXPECT_NE(changed->Level(), C::CompLevel::Iterant);
+    EXPECT_TRUE(changed->Signal().Type->Equals(T::CompType::DictionarySignal().get()));
+    CompUnit& ch0 = Define("ch0", "init (Ref.changed(r))");
+    EXPECT_EQ(LastInput(ch0)->ToString().rfind("(empty-signal-", 0), 0u);
+    CompUnit& bad = Define("bad", "Ref.changed(1)");
+    EXPECT_TRUE(LastInput(bad)->Signal().SameAs(C::CompSignal::Error()));
+
+    // Inside a block: the block form; its initial form reads the initial value.
+    CompUnit& block = Define("block", "Block.advance(ref(r))");
+    const auto* advance = dynamic_cast<const E::BlockExpr*>(E::AsExpr(LastInput(block)->Expr()).get());
+    ASSERT_NE(advance, nullptr);
+    const auto& operand = advance->Operands()[0];
+    EXPECT_EQ(operand->Kind(), TermKind::ReferencePropertyBlock);
+    EXPECT_TRUE(operand->GetSignal().Type->Equals(T::CompType::DiscreteInteger().get()));
+    auto transact = std::make_shared<C::TransactSpace>(Root().shared_from_this(), "(advance-block-78)");
+    CompUnit& inside = *transact->HiddenUnits().Allocate("(value)");
+    inside.SetRawExpr(E::CompExpr::New<E::TermExpr>(nullptr, CompileText("init (ref(r))")));
+    EXPECT_EQ(inside.Expr()->ToString().rfind("init(ref(", 0), 0u) << inside.Expr()->ToString();
+    auto nested = std::make_shared<C::AppendantSpace>(transact, "(transact-barrier-78)");
+    CompUnit& deep = *nested->HiddenUnits().Allocate("(value)");
+    auto refused = CompileText("ref(r)")->GetResolvent(deep);
+    ASSERT_EQ(refused->Kind(), TermKind::ErrorMessage);
+    EXPECT_EQ(static_cast<const ErrorMessageTerm&>(*refused).Message(),
+              "The ref function cannot be nested within block computation");
+}
+
+TEST_F(ReferencePropertyTest, GeneratedAndInterpretedValue) {
+    CompUnit& v = Define("v", "ref(r)");
+    CompUnit* value = LastInput(v);
+    const auto& e = *E::AsExpr(value->Expr());
+    const std::string n = Num(value->Number());
+    CodeTypeMemberList members;
+    e.AddDeclaratorTo(members, 0);
+    ASSERT_EQ(members.size(), 1u);
+    EXPECT_EQ(members[0]->Name(), "var" + n);
+    EXPECT_EQ(members[0]->TypeRef().BaseType(), "System.Int32");
+    CodeStatementList step;
+    e.AddIteratorTo(step, 0, 0);
+    const std::string read = Print(step);
+    EXPECT_EQ(read.rfind("this.var" + n + " = Simulation.Zelmora.RefModule.Read(", 0), 0u) << read;
+    EXPECT_NE(read.find(".Value).Invoke.Invoke(point.Point);"), std::string::npos) << read;
+    CodeStatementList later;
+    e.AddIteratorTo(later, 0, 1);
+    EXPECT_TRUE(later.empty());
+    CodeStatementList c;
+    EXPECT_THROW(e.AddCorrectorTo(c, 0), Base::NotSupportedException);
+    // The change signal passes the lazy wrapper itself.
+    CompUnit& ch = Define("ch", "Ref.changed(r)");
+    const auto ce = E::AsExpr(LastInput(ch)->Expr())->GetEvaluator();
+    const std::string signal = Print(G::As<G::SignalEvaluator>(*ce).EvaluateSignal());
+    EXPECT_EQ(signal.rfind("Simulation.Zelmora.RefExtraModule.ChangedMapLazy(", 0), 0u) << signal;
+    EXPECT_EQ(signal.find(".Value"), std::string::npos) << signal;
+    // Nobody assigns the reference: the interpreter reads its initial value.
+    const auto o = Run(v);
+    ASSERT_TRUE(o.IsSomeTranslation());
+    EXPECT_TRUE(o.Item().IsIntTranslation());
+}
+
+}  // namespace
+}  // namespace Corvanta::Lang::Terms::Testing
