@@ -19,14 +19,14 @@ namespace BC = Generators::BlockCode;
 namespace TO = Translations::TranslationOptionModule;
 namespace Types = Computations::Types;
 using Computations::CompDimension;
+using Simulation::Zelmora::SimulationWorkflow::simulation;
 using Terms::BlockTerm;
 using Terms::CompTerm;
 using Terms::CompTermList;
+using Translations::TranslationOption;
 using Types::CompType;
 using Types::CompTypeParameter;
 using Types::CompTypePtr;
-using Translations::TranslationOption;
-using Simulation::Zelmora::SimulationWorkflow::simulation;
 
 namespace {
 
@@ -81,7 +81,9 @@ CompTypePtr BlockType(const CompTermList& o, BlockKind block) {
     const auto dictionaryBlock = CompType::DictionaryBlock();
     auto t = [&](std::size_t i) { return TypeOf(o[i]); };
     auto facility = [&](std::size_t i) { return CompType::IsFacility(t(i)) && ParameterOf(t(i)); };
-    auto linkChain = [&](std::size_t i) { return CompType::IsLinkChain(t(i)) && ParameterOf(t(i)); };
+    auto linkChain = [&](std::size_t i) {
+        return CompType::IsLinkChain(t(i)) && ParameterOf(t(i));
+    };
     switch (block) {
         case BlockKind::Advance:
         case BlockKind::Assemble:
@@ -91,7 +93,8 @@ CompTypePtr BlockType(const CompTermList& o, BlockKind block) {
             return IsNumber(t(0)) ? dictionaryBlock : Error();
         case BlockKind::AssignReference: {
             const int e = ValueKind(ReferenceElement(t(0)));
-            const bool ok = CompType::IsReferenceComputation(t(0)) && e >= 0 && e == ValueKind(t(1));
+            const bool ok =
+                CompType::IsReferenceComputation(t(0)) && e >= 0 && e == ValueKind(t(1));
             return ok ? dictionaryBlock : Error();
         }
         case BlockKind::Await:
@@ -137,8 +140,8 @@ CompTypePtr BlockType(const CompTermList& o, BlockKind block) {
             return ok ? CompType::Action() : Error();
         }
         case BlockKind::Select: {
-            const bool ok = IsNumber(t(0)) && CompType::IsBlockChain(t(1)) &&
-                            CompType::IsBlockChain(t(2));
+            const bool ok =
+                IsNumber(t(0)) && CompType::IsBlockChain(t(1)) && CompType::IsBlockChain(t(2));
             return ok ? CompType::DictionaryBlockChain() : Error();
         }
         case BlockKind::Terminate:
@@ -179,7 +182,8 @@ TranslationOption Apply(BlockKind block, const Options& o, const std::optional<s
         case BlockKind::MatchChain:
             return TO::MatchChainBlock(o[0]);
         case BlockKind::Preempt:
-            if (o.size() > 3) return TO::PreemptBlockViaTransfer(o[0], o[1], o[2], o[3], a.value_or(""));
+            if (o.size() > 3)
+                return TO::PreemptBlockViaTransfer(o[0], o[1], o[2], o[3], a.value_or(""));
             return TO::PreemptBlock(o[0], o[1], o[2]);
         case BlockKind::Priority:
             return TO::PriorityBlock(o[0]);
@@ -307,12 +311,13 @@ public:
             case BlockKind::Assign:
                 return BC::Assign(a, Scalar(0).EvaluateDouble());
             case BlockKind::AssignReference:
-                return BC::AssignReference(
-                    G::As<G::ReferenceComputationEvaluator>(*operands_[0]).EvaluateReferenceComputationRef(),
-                    ReferenceValue(element_, *operands_[1]));
+                return BC::AssignReference(G::As<G::ReferenceComputationEvaluator>(*operands_[0])
+                                               .EvaluateReferenceComputationRef(),
+                                           ReferenceValue(element_, *operands_[1]));
             case BlockKind::Await: {
                 auto signal = G::As<G::SignalEvaluator>(*operands_[0]).EvaluateSignal();
-                return attribute_ ? BC::AwaitAssign(a, std::move(signal)) : BC::Await(std::move(signal));
+                return attribute_ ? BC::AwaitAssign(a, std::move(signal))
+                                  : BC::Await(std::move(signal));
             }
             case BlockKind::Compose:
                 return BC::Compose(Block(0), Block(1));
@@ -333,12 +338,14 @@ public:
             case BlockKind::LinkByPriority:
                 return BC::LinkByPriority(LinkChain(0), Scalar(1).EvaluateDouble());
             case BlockKind::MatchChain:
-                return BC::MatchChain(G::As<G::MatchChainEvaluator>(*operands_[0]).EvaluateMatchChainRef());
+                return BC::MatchChain(
+                    G::As<G::MatchChainEvaluator>(*operands_[0]).EvaluateMatchChainRef());
             case BlockKind::Preempt:
                 if (operands_[3])
                     return BC::PreemptViaTransfer(Facility(0), Scalar(1).EvaluateBoolean(),
                                                   Scalar(2).EvaluateBoolean(), Block(3), a);
-                return BC::Preempt(Facility(0), Scalar(1).EvaluateBoolean(), Scalar(2).EvaluateBoolean());
+                return BC::Preempt(Facility(0), Scalar(1).EvaluateBoolean(),
+                                   Scalar(2).EvaluateBoolean());
             case BlockKind::Priority:
                 return BC::Priority(Scalar(0).EvaluateInteger());
             case BlockKind::Release:
@@ -363,7 +370,9 @@ public:
     }
 
 private:
-    const G::ScalarEvaluator& Scalar(std::size_t i) const { return G::As<G::ScalarEvaluator>(*operands_[i]); }
+    const G::ScalarEvaluator& Scalar(std::size_t i) const {
+        return G::As<G::ScalarEvaluator>(*operands_[i]);
+    }
     CodeExpressionPtr Block(std::size_t i) const {
         return G::As<G::BlockEvaluator>(*operands_[i]).EvaluateBlock();
     }
@@ -422,10 +431,9 @@ TranslationSim BlockExpr::GetTranslation(const TranslationLookup& map) const {
         // Only the condition is bound; the chains go unrun to the block.
         TranslationSim then = operands_[1]->GetTranslation(map);
         TranslationSim otherwise = operands_[2]->GetTranslation(map);
-        return simulation.Bind(operands_[0]->GetTranslation(map),
-                               [then, otherwise](TranslationOption c) {
-                                   return TO::SelectBlock(c, then, otherwise);
-                               });
+        return simulation.Bind(
+            operands_[0]->GetTranslation(map),
+            [then, otherwise](TranslationOption c) { return TO::SelectBlock(c, then, otherwise); });
     }
     CompTermList bound;
     for (const auto& o : operands_)
@@ -441,10 +449,12 @@ CompTermPtr BlockExpr::ToLangTerm() const {
     if (IsOwnTwin(unit_)) {
         if (block_ == BlockKind::Compose || block_ == BlockKind::Run) {
             CompTermList constants;
-            for (const auto& o : operands_) constants.push_back(CompTerm::New<Terms::ConstantTerm>(o));
+            for (const auto& o : operands_)
+                constants.push_back(CompTerm::New<Terms::ConstantTerm>(o));
             return CompTerm::New<Terms::InitTerm>(BlockTerm::Make(block_, std::move(constants)));
         }
-        return BlockTerm::Make(HasTerminateInitial(block_) ? BlockKind::Terminate : BlockKind::Identity);
+        return BlockTerm::Make(HasTerminateInitial(block_) ? BlockKind::Terminate
+                                                           : BlockKind::Identity);
     }
     return BlockTerm::Make(block_, operands_, attribute_);
 }
@@ -498,7 +508,8 @@ public:
         chain_ = G::Cast<G::BlockEvaluator>(UnitEvaluator(u.block, index));
         if (block_ == BlockKind::Split)
             count_ = G::Cast<G::ScalarEvaluator>(EvaluatorOf(e.Count(), index));
-        if (u.linkChain) linkChain_ = G::Cast<G::LinkChainEvaluator>(UnitEvaluator(u.linkChain, index));
+        if (u.linkChain)
+            linkChain_ = G::Cast<G::LinkChainEvaluator>(UnitEvaluator(u.linkChain, index));
         if (u.extra) count_ = G::Cast<G::ScalarEvaluator>(UnitEvaluator(u.extra, index));
     }
     CodeExpressionPtr EvaluateBlock() const override {
@@ -510,8 +521,8 @@ public:
             case BlockKind::Unlink:
                 return BC::Unlink(linkChain_->EvaluateLinkChainRef(), chain_->EvaluateBlock());
             case BlockKind::UnlinkByPredicate:
-                return BC::UnlinkByPredicate(linkChain_->EvaluateLinkChainRef(), chain_->EvaluateBlock(),
-                                             count_->EvaluateBoolean());
+                return BC::UnlinkByPredicate(linkChain_->EvaluateLinkChainRef(),
+                                             chain_->EvaluateBlock(), count_->EvaluateBoolean());
             default:
                 return BC::UnlinkN(linkChain_->EvaluateLinkChainRef(), chain_->EvaluateBlock(),
                                    count_->EvaluateInteger());
@@ -534,12 +545,14 @@ Computations::CompExprPtr ChainBlockExpr::GetResolvent(CompUnit& unit) const {
     if (units_.linkChain) unit.Inputs().Add(*units_.linkChain);
     if (units_.extra) unit.Inputs().Add(*units_.extra);
     unit.Inputs().Add(*units_.entity);
-    if (block_ == BlockKind::Split) return New<ChainBlockExpr>(block_, units_, count_->GetResolvent(unit));
+    if (block_ == BlockKind::Split)
+        return New<ChainBlockExpr>(block_, units_, count_->GetResolvent(unit));
     return Self();
 }
 
 Computations::CompExprPtr ChainBlockExpr::GetInitial(CompUnit& twin) const {
-    const BlockKind form = block_ == BlockKind::Transfer ? BlockKind::Terminate : BlockKind::Identity;
+    const BlockKind form =
+        block_ == BlockKind::Transfer ? BlockKind::Terminate : BlockKind::Identity;
     return New<BlockExpr>(&twin, form, CompTermList{}, std::nullopt);
 }
 
@@ -575,7 +588,8 @@ TranslationSim ChainBlockExpr::GetTranslation(const TranslationLookup& map) cons
                 return TranslationSim::From(TO::SplitBlock(n, chain()));
             });
         case BlockKind::Transfer:
-            return simulation.Delay([chain] { return TranslationSim::From(TO::TransferBlock(chain())); });
+            return simulation.Delay(
+                [chain] { return TranslationSim::From(TO::TransferBlock(chain())); });
         default:
             break;
     }
@@ -608,8 +622,8 @@ CompTermPtr ChainBlockExpr::ToLangTerm() const {
         case BlockKind::Unlink:
             return BlockTerm::Make(block_, {termOf(units_.linkChain), termOf(units_.block)});
         default:
-            return BlockTerm::Make(block_, {termOf(units_.linkChain), termOf(units_.block),
-                                            termOf(units_.extra)});
+            return BlockTerm::Make(
+                block_, {termOf(units_.linkChain), termOf(units_.block), termOf(units_.extra)});
     }
 }
 
@@ -677,7 +691,8 @@ Computations::CompExprPtr TransactBarrierExpr::GetInitial(CompUnit& twin) const 
 }
 CompTermPtr TransactBarrierExpr::ToLangTerm() const {
     if (IsOwnTwin(unit_)) {
-        auto barrier = CompTerm::New<Terms::TransactBarrierTerm>(CompTerm::New<Terms::ConstantTerm>(chain_));
+        auto barrier =
+            CompTerm::New<Terms::TransactBarrierTerm>(CompTerm::New<Terms::ConstantTerm>(chain_));
         return CompTerm::New<Terms::InitTerm>(std::move(barrier));
     }
     return CompTerm::New<Terms::TransactBarrierTerm>(chain_);

@@ -22,7 +22,10 @@ class BlockExpr final : public ComputationExpr {
 public:
     BlockExpr(Key, CompUnit* unit, BlockKind block, Terms::CompTermList operands,
               std::optional<std::string> attribute)
-        : unit_(unit), block_(block), operands_(std::move(operands)), attribute_(std::move(attribute)) {}
+        : unit_(unit),
+          block_(block),
+          operands_(std::move(operands)),
+          attribute_(std::move(attribute)) {}
     static CompExprPtr Make(BlockKind block, Terms::CompTermList operands = {},
                             std::optional<std::string> attribute = std::nullopt);
     CompUnit* Unit() const noexcept { return unit_; }
@@ -131,7 +134,9 @@ public:
         return chain_->GetTranslation(map);
     }
     CompTermPtr ToLangTerm() const override;
-    std::string ToString() const override { return "transactBarrier(" + Terms::TextOf(chain_) + ")"; }
+    std::string ToString() const override {
+        return "transactBarrier(" + Terms::TextOf(chain_) + ")";
+    }
     CompEvaluatorPtr GetEvaluator() const override { return chain_->GetEvaluator(); }
     CompEvaluatorPtr GetEvaluator(const CodeExpressionList& index) const override {
         return chain_->GetEvaluator(index);

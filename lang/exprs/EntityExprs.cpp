@@ -19,9 +19,9 @@ namespace TO = Translations::TranslationOptionModule;
 namespace Types = Computations::Types;
 using Computations::CompDimension;
 using Terms::CompTerm;
+using Translations::TranslationOption;
 using Types::CompType;
 using Types::CompTypeParameter;
-using Translations::TranslationOption;
 
 namespace {
 
@@ -172,9 +172,11 @@ G::CompEvaluatorPtr MakeEventEvaluator(const EventExpr& e, const CodeExpressionL
         case EventKind::EmptyStream:
             return std::make_shared<EmptyStreamEvaluator>();
         case EventKind::MergeSignal:
-            return std::make_shared<MergeEvaluator>(EvaluatorOf(o[0], index), EvaluatorOf(o[1], index));
+            return std::make_shared<MergeEvaluator>(EvaluatorOf(o[0], index),
+                                                    EvaluatorOf(o[1], index));
         case EventKind::TakeStream:
-            return std::make_shared<TakeEvaluator>(EvaluatorOf(o[0], index), EvaluatorOf(o[1], index));
+            return std::make_shared<TakeEvaluator>(EvaluatorOf(o[0], index),
+                                                   EvaluatorOf(o[1], index));
         case EventKind::DoAction:
             return std::make_shared<DoActionEvaluator>(EvaluatorOf(o[0], index));
     }
@@ -191,7 +193,8 @@ CodeExpressionPtr EvaluateReference(const EventExpr& e, const CodeExpressionList
 
 }  // namespace
 
-// ---- entities ------------------------------------------------------------------------------------
+// ---- entities
+// ------------------------------------------------------------------------------------
 
 Computations::CompExprPtr CreateEntityExpr::GetResolvent(CompUnit& unit) const {
     if (operand_) unit.Inputs().Add(*operand_);
@@ -225,7 +228,8 @@ CompSignal CreateEntityExpr::GetSignal() const {
         case EntityKind::Queue:
             return Undefined(CompType::Queue());
         case EntityKind::Storage:
-            return CompType::IsScalar(TypeOf(operand_)) ? Undefined(CompType::Storage()) : ErrorSignal();
+            return CompType::IsScalar(TypeOf(operand_)) ? Undefined(CompType::Storage())
+                                                        : ErrorSignal();
         case EntityKind::ReferenceComputation:
             return Undefined(GetReferenceComputationType(TypeOf(operand_)));
     }
@@ -346,7 +350,8 @@ CompSignal EventExpr::GetSignal() const {
             const CompTypeParameter* py = y->Parameter();
             if (CompTypeParameter::IsGeneric(px)) {
                 if (CompTypeParameter::IsGeneric(py)) return Undefined(CompType::GenericSignal());
-                if (CompTypeParameter::IsDictionary(py)) return Undefined(CompType::DictionarySignal());
+                if (CompTypeParameter::IsDictionary(py))
+                    return Undefined(CompType::DictionarySignal());
                 return ErrorSignal();
             }
             if (CompTypeParameter::IsDictionary(px) &&

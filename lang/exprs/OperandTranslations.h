@@ -10,7 +10,8 @@
 
 namespace Corvanta::Lang::Exprs {
 
-using OperandsFn = std::function<Terms::TranslationSim(const std::vector<Translations::TranslationOption>&)>;
+using OperandsFn =
+    std::function<Terms::TranslationSim(const std::vector<Translations::TranslationOption>&)>;
 
 // f over the options of the computations, run in order.
 Terms::TranslationSim BindInOrder(std::vector<Terms::TranslationSim> operands, OperandsFn f);

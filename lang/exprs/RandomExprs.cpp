@@ -163,8 +163,10 @@ std::vector<G::RandomOperand> AdapterOperands(const CompTermList& operands) {
         o.term = t;
         o.isZero = t->IsNumber(0);
         o.isOne = t->IsNumber(1);
-        if (const auto* i = dynamic_cast<const Terms::IntegerTerm*>(t.get())) o.integerLiteral = i->Value();
-        if (const auto* d = dynamic_cast<const Terms::DoubleTerm*>(t.get())) o.doubleLiteral = d->Value();
+        if (const auto* i = dynamic_cast<const Terms::IntegerTerm*>(t.get()))
+            o.integerLiteral = i->Value();
+        if (const auto* d = dynamic_cast<const Terms::DoubleTerm*>(t.get()))
+            o.doubleLiteral = d->Value();
         out.push_back(std::move(o));
     }
     return out;
@@ -174,7 +176,8 @@ struct Adapted {
     G::CompUnitView view;
     G::RandomAdapter adapter;
     Adapted(const RandomLawExpr& e)
-        : view(Bound(e)), adapter(static_cast<std::int32_t>(e.Law()), view, AdapterOperands(e.Operands())) {}
+        : view(Bound(e)),
+          adapter(static_cast<std::int32_t>(e.Law()), view, AdapterOperands(e.Operands())) {}
     static const CompUnit& Bound(const RandomLawExpr& e) {
         CORVANTA_ASSERT(e.Unit() != nullptr);
         return *e.Unit();
@@ -228,8 +231,9 @@ public:
     }
     CodeExpressionPtr EvaluateRandomizer() const override {
         const G::CompUnitView view(*expr_->Unit());
-        return hasIndex_ && view.Index() ? G::GeneratorBlockGenerator::EvaluateRandomizer(index_, view)
-                                         : G::GeneratorBlockGenerator::EvaluateRandomizer(view);
+        return hasIndex_ && view.Index()
+                   ? G::GeneratorBlockGenerator::EvaluateRandomizer(index_, view)
+                   : G::GeneratorBlockGenerator::EvaluateRandomizer(view);
     }
 
 private:
@@ -252,7 +256,8 @@ public:
     StreamEvaluator(RandomLaw law, const CompTermList& operands, const CodeExpressionList* index)
         : law_(law) {
         for (const auto& o : operands)
-            operands_.push_back(G::Cast<G::ScalarEvaluator>(index ? o->GetEvaluator(*index) : o->GetEvaluator()));
+            operands_.push_back(
+                G::Cast<G::ScalarEvaluator>(index ? o->GetEvaluator(*index) : o->GetEvaluator()));
     }
     CodeExpressionPtr EvaluateStream() const override {
         const auto law = static_cast<std::int32_t>(law_);
@@ -296,7 +301,8 @@ CompExprPtr RandomLawExpr::Make(RandomLaw law, RandomForm form, CompTermList ope
 CompTermList RandomLawExpr::Operands(CompUnit& unit, bool initial) const {
     CompTermList out;
     out.reserve(operands_.size());
-    for (const auto& o : operands_) out.push_back(initial ? o->GetInitial(unit) : o->GetResolvent(unit));
+    for (const auto& o : operands_)
+        out.push_back(initial ? o->GetInitial(unit) : o->GetResolvent(unit));
     return out;
 }
 
@@ -334,17 +340,20 @@ std::string GeneratorExpr::ToString() const {
     const std::string law = Terms::RandomLawName(law_);
     const std::string operands = OperandText(operands_);
     if (unit_ == nullptr) return law + " " + operands;
-    if (IsOwnTwin(unit_)) return "init (" + law + ":" + Base::FormatInt(unit_->Number()) + " " + operands + ")";
+    if (IsOwnTwin(unit_))
+        return "init (" + law + ":" + Base::FormatInt(unit_->Number()) + " " + operands + ")";
     const CompUnit* twin = unit_->InitialOrNull();
     const std::int64_t n = twin ? twin->Number() : unit_->Number();
     return law + ":" + Base::FormatInt(n) + " " + operands;
 }
 
 CompEvaluatorPtr GeneratorExpr::GetEvaluator() const {
-    return std::make_shared<ValueEvaluator>(std::static_pointer_cast<const RandomLawExpr>(Self()), nullptr);
+    return std::make_shared<ValueEvaluator>(std::static_pointer_cast<const RandomLawExpr>(Self()),
+                                            nullptr);
 }
 CompEvaluatorPtr GeneratorExpr::GetEvaluator(const CodeExpressionList& index) const {
-    return std::make_shared<ValueEvaluator>(std::static_pointer_cast<const RandomLawExpr>(Self()), &index);
+    return std::make_shared<ValueEvaluator>(std::static_pointer_cast<const RandomLawExpr>(Self()),
+                                            &index);
 }
 void GeneratorExpr::AddDeclaratorTo(CodeTypeMemberList& members, int method) const {
     const Adapted a(*this);
@@ -382,10 +391,12 @@ std::string GeneratorParamExpr::ToString() const {
     return Terms::RandomText(law_, RandomForm::Param, operands_);
 }
 CompEvaluatorPtr GeneratorParamExpr::GetEvaluator() const {
-    return std::make_shared<ValueEvaluator>(std::static_pointer_cast<const RandomLawExpr>(Self()), nullptr);
+    return std::make_shared<ValueEvaluator>(std::static_pointer_cast<const RandomLawExpr>(Self()),
+                                            nullptr);
 }
 CompEvaluatorPtr GeneratorParamExpr::GetEvaluator(const CodeExpressionList& index) const {
-    return std::make_shared<ValueEvaluator>(std::static_pointer_cast<const RandomLawExpr>(Self()), &index);
+    return std::make_shared<ValueEvaluator>(std::static_pointer_cast<const RandomLawExpr>(Self()),
+                                            &index);
 }
 void GeneratorParamExpr::AddDeclaratorTo(CodeTypeMemberList& members, int method) const {
     const Adapted a(*this);
@@ -417,10 +428,12 @@ std::string GeneratorBlockExpr::ToString() const {
     return Terms::RandomText(law_, RandomForm::Block, operands_);
 }
 CompEvaluatorPtr GeneratorBlockExpr::GetEvaluator() const {
-    return std::make_shared<BlockEvaluator>(std::static_pointer_cast<const RandomLawExpr>(Self()), nullptr);
+    return std::make_shared<BlockEvaluator>(std::static_pointer_cast<const RandomLawExpr>(Self()),
+                                            nullptr);
 }
 CompEvaluatorPtr GeneratorBlockExpr::GetEvaluator(const CodeExpressionList& index) const {
-    return std::make_shared<BlockEvaluator>(std::static_pointer_cast<const RandomLawExpr>(Self()), &index);
+    return std::make_shared<BlockEvaluator>(std::static_pointer_cast<const RandomLawExpr>(Self()),
+                                            &index);
 }
 void GeneratorBlockExpr::AddDeclaratorTo(CodeTypeMemberList& members, int method) const {
     const Adapted a(*this);
@@ -428,7 +441,8 @@ void GeneratorBlockExpr::AddDeclaratorTo(CodeTypeMemberList& members, int method
 }
 void GeneratorBlockExpr::AddInitiatorTo(CodeStatementList& statements, int method) const {
     const Adapted a(*this);
-    G::GeneratorBlockGenerator::AddInitiatorTo(statements, method, a.view, a.adapter, TwinOf(unit_));
+    G::GeneratorBlockGenerator::AddInitiatorTo(statements, method, a.view, a.adapter,
+                                               TwinOf(unit_));
 }
 void GeneratorBlockExpr::AddIteratorTo(CodeStatementList& statements, int method, int phase) const {
     const Adapted a(*this);

@@ -25,10 +25,10 @@ using CSharp::CodeAccess;
 using CSharp::CodeStatement;
 using CSharp::CodeTypeMember;
 using CSharp::CodeTypeReference;
+using Simulation::Zelmora::SimulationWorkflow::simulation;
 using Terms::CompTerm;
 using Translations::TranslationOption;
 using Types::CompType;
-using Simulation::Zelmora::SimulationWorkflow::simulation;
 
 namespace {
 
@@ -46,8 +46,10 @@ CodeTypeReference ElementTypeReference(const CompType* type) {
     auto stats = [](const char* name, CodeTypeReference item) {
         return CodeTypeReference(std::string("Simulation.Zelmora.") + name, {std::move(item)});
     };
-    if (CompType::IsIntegerSamplingStats(v)) return stats("SamplingStats", CodeTypeReference::Int32());
-    if (CompType::IsDoubleSamplingStats(v)) return stats("SamplingStats", CodeTypeReference::Double());
+    if (CompType::IsIntegerSamplingStats(v))
+        return stats("SamplingStats", CodeTypeReference::Int32());
+    if (CompType::IsDoubleSamplingStats(v))
+        return stats("SamplingStats", CodeTypeReference::Double());
     if (CompType::IsIntegerTimingStats(v)) return stats("TimingStats", CodeTypeReference::Int32());
     if (CompType::IsDoubleTimingStats(v)) return stats("TimingStats", CodeTypeReference::Double());
     throw Base::InvalidOperationException();
@@ -72,7 +74,9 @@ class VariableEvaluator final : public virtual G::ScalarEvaluator,
                                 public G::IntegerTimingStatsEvaluator,
                                 public G::DoubleTimingStatsEvaluator {
 public:
-    explicit VariableEvaluator(const CompUnit* unit) : unit_(unit) { CORVANTA_ASSERT(unit != nullptr); }
+    explicit VariableEvaluator(const CompUnit* unit) : unit_(unit) {
+        CORVANTA_ASSERT(unit != nullptr);
+    }
     CodeExpressionPtr EvaluateDouble() const override { return SC::ToDouble(FieldOf(*unit_)); }
     CodeExpressionPtr EvaluateInteger() const override { return SC::ToInteger(FieldOf(*unit_)); }
     CodeExpressionPtr EvaluateBoolean() const override { return SC::ToBoolean(FieldOf(*unit_)); }
@@ -102,10 +106,12 @@ private:
 // ---- the value -----------------------------------------------------------------------------
 
 Computations::CompExprPtr ReferenceValueDynamicsExpr::GetResolvent(CompUnit& unit) const {
-    return New<ReferenceValueDynamicsExpr>(&unit, initial_, reference_ ? reference_->GetResolvent(unit) : nullptr);
+    return New<ReferenceValueDynamicsExpr>(&unit, initial_,
+                                           reference_ ? reference_->GetResolvent(unit) : nullptr);
 }
 Computations::CompExprPtr ReferenceValueDynamicsExpr::GetInitial(CompUnit& twin) const {
-    return New<ReferenceValueDynamicsExpr>(&twin, true, reference_ ? reference_->GetInitial(twin) : nullptr);
+    return New<ReferenceValueDynamicsExpr>(&twin, true,
+                                           reference_ ? reference_->GetInitial(twin) : nullptr);
 }
 CompSignal ReferenceValueDynamicsExpr::GetSignal() const {
     return CompSignal(Terms::ReferenceElementType(TypeOf(reference_)), CompDimension::Undefined());
@@ -121,7 +127,8 @@ TranslationSim ReferenceValueDynamicsExpr::GetTranslation(const TranslationLooku
     });
 }
 CompTermPtr ReferenceValueDynamicsExpr::ToLangTerm() const {
-    CompTermPtr top = CompTerm::New<Terms::ReferencePropertyTerm>(false, Terms::ReferenceForm::TopLevel, reference_);
+    CompTermPtr top = CompTerm::New<Terms::ReferencePropertyTerm>(
+        false, Terms::ReferenceForm::TopLevel, reference_);
     if (initial_) return CompTerm::New<Terms::InitTerm>(std::move(top));
     return top;
 }
@@ -140,13 +147,15 @@ void ReferenceValueDynamicsExpr::AddDeclaratorTo(CodeTypeMemberList& members, in
     const G::CompUnitView view(*unit_);
     auto type = ElementTypeReference(TypeOf(reference_));
     if (const auto* index = view.Index()) type = index->ArrayType(type);
-    members.push_back(CodeTypeMember::Field(CodeAccess::Private, std::move(type), G::ScalarGenerator::GetName(view)));
+    members.push_back(CodeTypeMember::Field(CodeAccess::Private, std::move(type),
+                                            G::ScalarGenerator::GetName(view)));
 }
 void ReferenceValueDynamicsExpr::AddInitiatorTo(CodeStatementList& statements, int) const {
     CORVANTA_ASSERT(unit_ != nullptr);
     auto initial = [&] {
         const auto e = EvaluatorIn(reference_, *unit_);
-        return G::As<G::ReferenceComputationEvaluator>(*e).EvaluateReferenceComputationInitialValue();
+        return G::As<G::ReferenceComputationEvaluator>(*e)
+            .EvaluateReferenceComputationInitialValue();
     };
     const G::CompUnitView view(*unit_);
     const auto* index = view.Index();
@@ -154,17 +163,20 @@ void ReferenceValueDynamicsExpr::AddInitiatorTo(CodeStatementList& statements, i
         statements.push_back(CodeStatement::Assign(FieldOf(*unit_), initial()));
         return;
     }
-    auto frame = index->LoopInitiator(G::ScalarGenerator::GetField(view), ElementTypeReference(TypeOf(reference_)));
+    auto frame = index->LoopInitiator(G::ScalarGenerator::GetField(view),
+                                      ElementTypeReference(TypeOf(reference_)));
     frame.body->push_back(CodeStatement::Assign(FieldOf(*unit_), initial()));
     for (auto& s : frame.statements) statements.push_back(std::move(s));
 }
-void ReferenceValueDynamicsExpr::AddIteratorTo(CodeStatementList& statements, int, int phase) const {
+void ReferenceValueDynamicsExpr::AddIteratorTo(CodeStatementList& statements, int,
+                                               int phase) const {
     CORVANTA_ASSERT(unit_ != nullptr);
     if (phase != 0) return;
     auto read = [&] {
         const auto e = EvaluatorIn(reference_, *unit_);
-        return G::ReferenceCode::Read(G::As<G::ReferenceComputationEvaluator>(*e).EvaluateReferenceComputationRef(),
-                                      G::ResourceStatCode::IterationPoint());
+        return G::ReferenceCode::Read(
+            G::As<G::ReferenceComputationEvaluator>(*e).EvaluateReferenceComputationRef(),
+            G::ResourceStatCode::IterationPoint());
     };
     const G::CompUnitView view(*unit_);
     const auto* index = view.Index();
@@ -183,13 +195,15 @@ void ReferenceValueDynamicsExpr::AddValidatorTo(CodeStatementList& statements, i
     CORVANTA_ASSERT(unit_ != nullptr);
     const G::CompUnitView view(*unit_);
     if (const auto* index = view.Index())
-        for (auto& s : index->ValidateIndex(G::ScalarGenerator::GetField(view))) statements.push_back(std::move(s));
+        for (auto& s : index->ValidateIndex(G::ScalarGenerator::GetField(view)))
+            statements.push_back(std::move(s));
 }
 
 // ---- the change signal -------------------------------------------------------------------
 
 Computations::CompExprPtr ReferenceChangedDynamicsExpr::GetResolvent(CompUnit& unit) const {
-    return New<ReferenceChangedDynamicsExpr>(&unit, reference_ ? reference_->GetResolvent(unit) : nullptr);
+    return New<ReferenceChangedDynamicsExpr>(&unit,
+                                             reference_ ? reference_->GetResolvent(unit) : nullptr);
 }
 Computations::CompExprPtr ReferenceChangedDynamicsExpr::GetInitial(CompUnit& twin) const {
     return EventExpr::Make(Terms::EventKind::EmptySignal)->GetResolvent(twin);
@@ -205,7 +219,8 @@ TranslationSim ReferenceChangedDynamicsExpr::GetTranslation(const TranslationLoo
     });
 }
 CompTermPtr ReferenceChangedDynamicsExpr::ToLangTerm() const {
-    return CompTerm::New<Terms::ReferencePropertyTerm>(true, Terms::ReferenceForm::TopLevel, reference_);
+    return CompTerm::New<Terms::ReferencePropertyTerm>(true, Terms::ReferenceForm::TopLevel,
+                                                       reference_);
 }
 std::string ReferenceChangedDynamicsExpr::ToString() const {
     return "Ref.changed(" + Terms::TextOf(reference_) + ")";

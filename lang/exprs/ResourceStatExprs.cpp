@@ -28,8 +28,7 @@ using In = ResourceStatistic::Initial;
 
 namespace {
 
-TranslationSim DynamicsOperation(Terms::SyntacticNameCode code,
-                                                  const TranslationOption& o) {
+TranslationSim DynamicsOperation(Terms::SyntacticNameCode code, const TranslationOption& o) {
     using C = Terms::SyntacticNameCode;
     switch (code) {
 #define CORVANTA_STAT_CASE(Stem) \
@@ -74,7 +73,8 @@ class DynamicsEvaluator final : public virtual G::ScalarEvaluator,
                                 public G::IntegerTimingStatsEvaluator,
                                 public G::DoubleSamplingStatsEvaluator {
 public:
-    DynamicsEvaluator(const CompUnit* unit, const ResourceStatistic& s) : unit_(unit), statistic_(s) {
+    DynamicsEvaluator(const CompUnit* unit, const ResourceStatistic& s)
+        : unit_(unit), statistic_(s) {
         CORVANTA_ASSERT(unit != nullptr);
     }
     CodeExpressionPtr EvaluateDouble() const override {
@@ -136,8 +136,8 @@ TranslationSim ResourceStatDynamicsExpr::GetTranslation(const TranslationLookup&
 }
 
 CompTermPtr ResourceStatDynamicsExpr::ToLangTerm() const {
-    return Terms::CompTerm::New<Terms::ResourceStatTerm>(statistic_->code, Terms::StatisticForm::TopLevel,
-                                                         resource_);
+    return Terms::CompTerm::New<Terms::ResourceStatTerm>(statistic_->code,
+                                                         Terms::StatisticForm::TopLevel, resource_);
 }
 
 std::string ResourceStatDynamicsExpr::ToString() const {
@@ -207,8 +207,9 @@ void ResourceStatDynamicsExpr::AddInitiatorTo(CodeStatementList& statements, int
         statements.push_back(CodeStatement::Assign(Reference(*unit_), initial()));
         return;
     }
-    auto frame = index->LoopInitiator(G::ScalarGenerator::GetField(view),
-                                      G::ResourceStatCode::FieldType(static_cast<int>(statistic_->result)));
+    auto frame =
+        index->LoopInitiator(G::ScalarGenerator::GetField(view),
+                             G::ResourceStatCode::FieldType(static_cast<int>(statistic_->result)));
     frame.body->push_back(CodeStatement::Assign(Reference(*unit_), initial()));
     for (auto& s : frame.statements) statements.push_back(std::move(s));
 }
@@ -218,8 +219,8 @@ void ResourceStatDynamicsExpr::AddIteratorTo(CodeStatementList& statements, int,
     if (phase != 0) return;
     auto read = [&] {
         const auto e = EvaluatorOf(resource_, *unit_);
-        return G::ResourceStatCode::Read(static_cast<int>(statistic_->resource), statistic_->property,
-                                         EntityCode(statistic_->resource, *e),
+        return G::ResourceStatCode::Read(static_cast<int>(statistic_->resource),
+                                         statistic_->property, EntityCode(statistic_->resource, *e),
                                          G::ResourceStatCode::IterationPoint());
     };
     const G::CompUnitView view(*unit_);

@@ -15,7 +15,9 @@ public:
     // needs the time (Facility.countStats, Storage.contentStats).
     ResourceStatDynamicsExpr(Key, CompUnit* unit, const Terms::ResourceStatistic& statistic,
                              CompTermPtr resource, CompTermPtr startTime)
-        : unit_(unit), statistic_(&statistic), resource_(std::move(resource)),
+        : unit_(unit),
+          statistic_(&statistic),
+          resource_(std::move(resource)),
           startTime_(std::move(startTime)) {}
     CompUnit* Unit() const noexcept { return unit_; }
     const Terms::ResourceStatistic& Statistic() const noexcept { return *statistic_; }

@@ -80,24 +80,26 @@ CodeExpressionPtr Priority(CodeExpressionPtr priority) {
         E::Invoke(Blocks("TransactModule"), "WithPriority", {TransactId(), std::move(priority)}));
 }
 CodeExpressionPtr Queue(CodeExpressionPtr queue, CodeExpressionPtr increment) {
-    return Process(From(E::Invoke(Blocks("QueueModule"), "Enqueue",
-                                  {TransactId(), std::move(increment), ValueOf(std::move(queue))})));
+    return Process(
+        From(E::Invoke(Blocks("QueueModule"), "Enqueue",
+                       {TransactId(), std::move(increment), ValueOf(std::move(queue))})));
 }
 CodeExpressionPtr Depart(CodeExpressionPtr queue, CodeExpressionPtr decrement) {
-    return Process(From(E::Invoke(Blocks("QueueModule"), "Dequeue",
-                                  {TransactId(), std::move(decrement), ValueOf(std::move(queue))})));
+    return Process(
+        From(E::Invoke(Blocks("QueueModule"), "Dequeue",
+                       {TransactId(), std::move(decrement), ValueOf(std::move(queue))})));
 }
 CodeExpressionPtr Seize(CodeExpressionPtr facility) {
     return Process(
         E::Invoke(Blocks("FacilityModule"), "Seize", {Transact(), ValueOf(std::move(facility))}));
 }
 CodeExpressionPtr Release(CodeExpressionPtr facility) {
-    return Process(From(
-        E::Invoke(Blocks("FacilityModule"), "Release", {Transact(), ValueOf(std::move(facility))})));
+    return Process(From(E::Invoke(Blocks("FacilityModule"), "Release",
+                                  {Transact(), ValueOf(std::move(facility))})));
 }
 CodeExpressionPtr Return(CodeExpressionPtr facility) {
-    return Process(From(
-        E::Invoke(Blocks("FacilityModule"), "Return_", {Transact(), ValueOf(std::move(facility))})));
+    return Process(From(E::Invoke(Blocks("FacilityModule"), "Return_",
+                                  {Transact(), ValueOf(std::move(facility))})));
 }
 CodeExpressionPtr Enter(CodeExpressionPtr storage, CodeExpressionPtr decrement) {
     return Process(E::Invoke(Blocks("StorageModule"), "Enter",
@@ -108,7 +110,8 @@ CodeExpressionPtr Leave(CodeExpressionPtr storage, CodeExpressionPtr increment) 
                                   {std::move(increment), ValueOf(std::move(storage))})));
 }
 CodeExpressionPtr Assemble(CodeExpressionPtr count) {
-    return Process(E::Invoke(Blocks("TransactModule"), "Assemble", {TransactId(), std::move(count)}));
+    return Process(
+        E::Invoke(Blocks("TransactModule"), "Assemble", {TransactId(), std::move(count)}));
 }
 CodeExpressionPtr Gather(CodeExpressionPtr count) {
     return Process(E::Invoke(Blocks("TransactModule"), "Gather", {TransactId(), std::move(count)}));
@@ -118,8 +121,8 @@ CodeExpressionPtr MatchChain(CodeExpressionPtr matchChain) {
                              {TransactId(), ValueOf(std::move(matchChain))}));
 }
 CodeExpressionPtr AssignReference(CodeExpressionPtr reference, CodeExpressionPtr value) {
-    return Process(From(
-        E::Invoke(Library("RefModule"), "Write", {std::move(value), ValueOf(std::move(reference))})));
+    return Process(From(E::Invoke(Library("RefModule"), "Write",
+                                  {std::move(value), ValueOf(std::move(reference))})));
 }
 CodeExpressionPtr Preempt(CodeExpressionPtr facility, CodeExpressionPtr priorityMode,
                           CodeExpressionPtr removalMode) {
@@ -130,9 +133,10 @@ CodeExpressionPtr Preempt(CodeExpressionPtr facility, CodeExpressionPtr priority
 CodeExpressionPtr PreemptViaTransfer(CodeExpressionPtr facility, CodeExpressionPtr priorityMode,
                                      CodeExpressionPtr removalMode, CodeExpressionPtr chain,
                                      const std::string& attribute) {
-    return Process(E::Invoke(Blocks("FacilityExtraModule"), "PreemptMapViaTransfer",
-                             {Transact(), std::move(priorityMode), std::move(removalMode),
-                              std::move(chain), E::String(attribute), ValueOf(std::move(facility))}));
+    return Process(
+        E::Invoke(Blocks("FacilityExtraModule"), "PreemptMapViaTransfer",
+                  {Transact(), std::move(priorityMode), std::move(removalMode), std::move(chain),
+                   E::String(attribute), ValueOf(std::move(facility))}));
 }
 CodeExpressionPtr Unlink(CodeExpressionPtr linkChain, CodeExpressionPtr chain) {
     return Process(From(E::Invoke(Blocks("LinkChainModule"), "Unlink",
@@ -141,27 +145,28 @@ CodeExpressionPtr Unlink(CodeExpressionPtr linkChain, CodeExpressionPtr chain) {
 CodeExpressionPtr UnlinkByPredicate(CodeExpressionPtr linkChain, CodeExpressionPtr chain,
                                     CodeExpressionPtr predicate) {
     auto test = E::Snippet("(that) => " + Text(predicate));
-    return Process(From(E::Invoke(Blocks("LinkChainModule"), "UnlinkByPredicateDelegate",
-                                  {std::move(test), std::move(chain), ValueOf(std::move(linkChain))},
-                                  {MapType()})));
+    return Process(From(E::Invoke(
+        Blocks("LinkChainModule"), "UnlinkByPredicateDelegate",
+        {std::move(test), std::move(chain), ValueOf(std::move(linkChain))}, {MapType()})));
 }
 CodeExpressionPtr UnlinkN(CodeExpressionPtr linkChain, CodeExpressionPtr chain,
                           CodeExpressionPtr count) {
-    return Process(From(E::Invoke(Blocks("LinkChainModule"), "UnlinkN",
-                                  {std::move(count), std::move(chain), ValueOf(std::move(linkChain))},
-                                  {MapType()})));
+    return Process(From(E::Invoke(
+        Blocks("LinkChainModule"), "UnlinkN",
+        {std::move(count), std::move(chain), ValueOf(std::move(linkChain))}, {MapType()})));
 }
 CodeExpressionPtr Link(CodeExpressionPtr linkChain) {
     return HandOff(Text(
         E::Invoke(Blocks("LinkChainModule"), "Link", {Transact(), ValueOf(std::move(linkChain))})));
 }
 CodeExpressionPtr LinkByPriority(CodeExpressionPtr linkChain, CodeExpressionPtr priority) {
-    return HandOff(Text(E::Invoke(Blocks("LinkChainModule"), "LinkByPriority",
-                                  {std::move(priority), Transact(), ValueOf(std::move(linkChain))})));
+    return HandOff(
+        Text(E::Invoke(Blocks("LinkChainModule"), "LinkByPriority",
+                       {std::move(priority), Transact(), ValueOf(std::move(linkChain))})));
 }
 CodeExpressionPtr Transfer(CodeExpressionPtr chain) {
-    auto transfer = E::Invoke(Blocks("Blocks"), "Transfer", {std::move(chain)},
-                              {TransactType(), UnitType()});
+    auto transfer =
+        E::Invoke(Blocks("Blocks"), "Transfer", {std::move(chain)}, {TransactType(), UnitType()});
     return HandOff(Text(Run(std::move(transfer))));
 }
 CodeExpressionPtr Split(CodeExpressionPtr count, CodeExpressionPtr chain) {
@@ -198,7 +203,8 @@ CodeExpressionPtr Terminate() {
     return E::Invoke(Blocks("BlockModule"), "Terminate", {}, {TransactType()});
 }
 CodeExpressionPtr RunAction(CodeExpressionPtr generator, CodeExpressionPtr chain) {
-    auto run = E::Invoke(Blocks("GeneratorBlockModule"), "Run", {std::move(chain), std::move(generator)});
+    auto run =
+        E::Invoke(Blocks("GeneratorBlockModule"), "Run", {std::move(chain), std::move(generator)});
     auto process = E::Invoke(Library("ProcModule"), "Run", {std::move(run)});
     return E::Invoke(Library("EventiveModule"), "RunInStartTime", {std::move(process)});
 }

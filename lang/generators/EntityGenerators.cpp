@@ -50,7 +50,8 @@ CodeTypeReference ReferenceValueType(const CompType* v) {
         return Library("SamplingStats", {CodeTypeReference::Double()});
     if (CompType::IsIntegerTimingStats(v))
         return Library("TimingStats", {CodeTypeReference::Int32()});
-    if (CompType::IsDoubleTimingStats(v)) return Library("TimingStats", {CodeTypeReference::Double()});
+    if (CompType::IsDoubleTimingStats(v))
+        return Library("TimingStats", {CodeTypeReference::Double()});
     throw Base::InvalidOperationException();
 }
 
@@ -69,9 +70,9 @@ CodeExpressionPtr Creation(std::int32_t entity, std::int32_t order, const GenUni
         case 0:
             return atStart(E::Invoke(Module("Blocks.FacilityModule"), "Create", {}, {MapType()}));
         case 1:
-            return atStart(
-                E::Invoke(Module("Blocks.LinkChainModule"), CreateEntityGenerator::GetConstructorName(order),
-                          {}, {MapType()}));
+            return atStart(E::Invoke(Module("Blocks.LinkChainModule"),
+                                     CreateEntityGenerator::GetConstructorName(order), {},
+                                     {MapType()}));
         case 2:
             return E::Invoke(Module("Blocks.MatchChainModule"), "Create", {});
         case 3:
@@ -99,7 +100,8 @@ void InnerInitiator(CodeStatementList& into, const CodeExpressionPtr& target, st
     into.push_back(CodeStatement::Declare(CellOf(type), cell, E::New(CellOf(type), {E::Null()})));
     const auto content = E::Property(E::Variable(cell), "Value");
     into.push_back(CodeStatement::Assign(
-        target, E::New(LazyOf(type), {E::Snippet("() => " + CompGenerators::GenerateByExpression(*content))})));
+        target, E::New(LazyOf(type),
+                       {E::Snippet("() => " + CompGenerators::GenerateByExpression(*content))})));
     const auto store = CodeStatement::Assign(content, E::Variable("entity"));
     const auto done = CodeStatement::Return(E::Null());
     auto handler = E::Snippet("entity => {\n" + CompGenerators::GenerateByStatement(*store) +
@@ -107,7 +109,8 @@ void InnerInitiator(CodeStatementList& into, const CodeExpressionPtr& target, st
     auto action = E::Invoke(Module("SimulationModule"), "MapDelegate",
                             {std::move(handler), Creation(entity, order, unit, operand, value)},
                             {type, UnitType()});
-    into.push_back(CodeStatement::Expression(E::Invoke(E::Variable("run"), "AddAction", {std::move(action)})));
+    into.push_back(
+        CodeStatement::Expression(E::Invoke(E::Variable("run"), "AddAction", {std::move(action)})));
 }
 
 void Append(CodeStatementList& statements, CodeStatementList& more) {
@@ -156,7 +159,8 @@ void AddDeclaratorTo(CodeTypeMemberList& members, int, const GenUnit& unit, std:
                      const CompType* value) {
     CodeTypeReference type = LazyOf(GetEntityType(entity, value));
     if (const AbstractIndex* index = unit.Index()) type = index->ArrayType(type);
-    members.push_back(CodeTypeMember::Field(CodeAccess::Private, std::move(type), GetResultName(unit)));
+    members.push_back(
+        CodeTypeMember::Field(CodeAccess::Private, std::move(type), GetResultName(unit)));
 }
 
 void AddInitiatorTo(CodeStatementList& statements, int, const GenUnit& unit, std::int32_t entity,
@@ -166,7 +170,8 @@ void AddInitiatorTo(CodeStatementList& statements, int, const GenUnit& unit, std
         InnerInitiator(statements, GetResultField(unit), entity, order, unit, operand, value);
         return;
     }
-    LoopFrame frame = index->LoopInitiator(GetResultField(unit), LazyOf(GetEntityType(entity, value)));
+    LoopFrame frame =
+        index->LoopInitiator(GetResultField(unit), LazyOf(GetEntityType(entity, value)));
     InnerInitiator(*frame.body, index->ApplyIndex(index->EvaluateIndex(), GetResultField(unit)),
                    entity, order, unit, operand, value);
     Append(statements, frame.statements);
@@ -240,7 +245,8 @@ CodeExpressionPtr EvaluateTakeStream(const StreamEvaluator& s, const ScalarEvalu
 void AddDoActionDeclaratorTo(CodeTypeMemberList& members, const GenUnit& unit) {
     CodeTypeReference type = UnitType();
     if (const AbstractIndex* index = unit.Index()) type = index->ArrayType(type);
-    members.push_back(CodeTypeMember::Field(CodeAccess::Private, std::move(type), Numbered("var", unit)));
+    members.push_back(
+        CodeTypeMember::Field(CodeAccess::Private, std::move(type), Numbered("var", unit)));
 }
 
 void AddDoActionInitiatorTo(
@@ -249,15 +255,16 @@ void AddDoActionInitiatorTo(
     const auto field = E::Field(E::This(), Numbered("var", unit));
     const AbstractIndex* index = unit.Index();
     if (index == nullptr) {
-        statements.push_back(
-            CodeStatement::Expression(E::Invoke(E::Variable("run"), "AddAction", {action(nullptr)})));
+        statements.push_back(CodeStatement::Expression(
+            E::Invoke(E::Variable("run"), "AddAction", {action(nullptr)})));
         statements.push_back(CodeStatement::Assign(field, E::Null()));
         return;
     }
     LoopFrame frame = index->LoopInitiator(field, UnitType());
     frame.body->push_back(CodeStatement::Expression(
         E::Invoke(E::Variable("run"), "AddAction", {action(&frame.indices)})));
-    frame.body->push_back(CodeStatement::Assign(index->ApplyIndex(frame.indices, field), E::Null()));
+    frame.body->push_back(
+        CodeStatement::Assign(index->ApplyIndex(frame.indices, field), E::Null()));
     Append(statements, frame.statements);
 }
 

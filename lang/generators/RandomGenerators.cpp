@@ -60,13 +60,14 @@ void InnerInitiator(CodeStatementList& into, const GenUnit& unit, const RandomAd
         const auto& random = As<RandomEvaluator>(*e);
         into.push_back(CodeStatement::Assign(gen, random.EvaluateRandomizer()));
         if (withValue)
-            into.push_back(CodeStatement::Assign(Current(unit, VarField(unit)),
-                                                 random.EvaluateDouble()));
+            into.push_back(
+                CodeStatement::Assign(Current(unit, VarField(unit)), random.EvaluateDouble()));
         return;
     }
     into.push_back(CodeStatement::Assign(gen, adapter.CreateGenerator()));
     if (withValue)
-        into.push_back(CodeStatement::Assign(Current(unit, VarField(unit)), adapter.NextGenerator()));
+        into.push_back(
+            CodeStatement::Assign(Current(unit, VarField(unit)), adapter.NextGenerator()));
 }
 
 void Append(CodeStatementList& statements, CodeStatementList& more) {
@@ -99,14 +100,16 @@ CodeExpressionPtr RandomAdapter::CreateGenerator() const {
 CodeExpressionPtr RandomAdapter::Double(std::size_t i) const {
     const AbstractIndex* index = unit_.Index();
     const auto& term = *operands_[i].term;
-    const CompEvaluatorPtr e = index ? term.GetEvaluator(index->EvaluateIndex()) : term.GetEvaluator();
+    const CompEvaluatorPtr e =
+        index ? term.GetEvaluator(index->EvaluateIndex()) : term.GetEvaluator();
     return As<ScalarEvaluator>(*e).EvaluateDouble();
 }
 
 CodeExpressionPtr RandomAdapter::Integer(std::size_t i) const {
     const AbstractIndex* index = unit_.Index();
     const auto& term = *operands_[i].term;
-    const CompEvaluatorPtr e = index ? term.GetEvaluator(index->EvaluateIndex()) : term.GetEvaluator();
+    const CompEvaluatorPtr e =
+        index ? term.GetEvaluator(index->EvaluateIndex()) : term.GetEvaluator();
     return As<ScalarEvaluator>(*e).EvaluateInteger();
 }
 
@@ -115,7 +118,8 @@ CodeExpressionPtr RandomAdapter::Integer(std::size_t i) const {
 CodeExpressionPtr RandomAdapter::Trials() const {
     const RandomOperand& n = operands_[1];
     if (n.integerLiteral) return E::Int(*n.integerLiteral);
-    if (n.doubleLiteral) return E::Int(Base::ToInt32Saturating(Base::RoundHalfEven(*n.doubleLiteral)));
+    if (n.doubleLiteral)
+        return E::Int(Base::ToInt32Saturating(Base::RoundHalfEven(*n.doubleLiteral)));
     auto round = E::Invoke(E::Type(CodeTypeReference("System.Math")), "Round", {Double(1)});
     return E::Cast(CodeTypeReference::Int32(), std::move(round));
 }
@@ -173,8 +177,10 @@ void AddDeclaratorTo(CodeTypeMemberList& members, int, const GenUnit& unit,
         g = index->ArrayType(g);
         v = index->ArrayType(v);
     }
-    members.push_back(CodeTypeMember::Field(CodeAccess::Private, std::move(g), Numbered("gen", unit)));
-    members.push_back(CodeTypeMember::Field(CodeAccess::Private, std::move(v), Numbered("var", unit)));
+    members.push_back(
+        CodeTypeMember::Field(CodeAccess::Private, std::move(g), Numbered("gen", unit)));
+    members.push_back(
+        CodeTypeMember::Field(CodeAccess::Private, std::move(v), Numbered("var", unit)));
 }
 
 void AddInitiatorTo(CodeStatementList& statements, int, const GenUnit& unit,
@@ -199,8 +205,8 @@ void AddIteratorTo(CodeStatementList& statements, int, int phase, const GenUnit&
         return;
     }
     LoopFrame frame = index->LoopIterator();
-    frame.body->push_back(
-        CodeStatement::Assign(index->ApplyIndex(frame.indices, VarField(unit)), adapter.NextGenerator()));
+    frame.body->push_back(CodeStatement::Assign(index->ApplyIndex(frame.indices, VarField(unit)),
+                                                adapter.NextGenerator()));
     Append(statements, frame.statements);
 }
 
@@ -211,7 +217,8 @@ void AddCorrectorTo(CodeStatementList&, int, const GenUnit&) {
 void InnerValidator(CodeStatementList& statements, int, const GenUnit& unit) {
     const AbstractIndex* index = unit.Index();
     if (index == nullptr) return;
-    CodeStatementList checks = index->ValidateIndex(CodeExpressionList{VarField(unit), GenField(unit)});
+    CodeStatementList checks =
+        index->ValidateIndex(CodeExpressionList{VarField(unit), GenField(unit)});
     Append(statements, checks);
 }
 
@@ -238,7 +245,8 @@ void AddDeclaratorTo(CodeTypeMemberList& members, int, const GenUnit& unit,
                      const RandomAdapter& adapter) {
     CodeTypeReference g = adapter.TypeGenerator();
     if (const AbstractIndex* index = unit.Index()) g = index->ArrayType(g);
-    members.push_back(CodeTypeMember::Field(CodeAccess::Private, std::move(g), Numbered("gen", unit)));
+    members.push_back(
+        CodeTypeMember::Field(CodeAccess::Private, std::move(g), Numbered("gen", unit)));
 }
 
 void AddInitiatorTo(CodeStatementList& statements, int, const GenUnit& unit,

@@ -12,8 +12,10 @@ CodeExpressionPtr Read(int resource, const std::string& property, CodeExpression
     static const char* const modules[] = {"FacilityModule", "StorageModule", "QueueModule",
                                           "LinkChainModule"};
     if (resource < 0 || resource > 3) throw Base::InvalidOperationException();
-    auto module = E::Type(CodeTypeReference(std::string("Simulation.Zelmora.Blocks.") + modules[resource]));
-    auto statistic = E::Invoke(std::move(module), property, {E::Property(std::move(entity), "Value")});
+    auto module =
+        E::Type(CodeTypeReference(std::string("Simulation.Zelmora.Blocks.") + modules[resource]));
+    auto statistic =
+        E::Invoke(std::move(module), property, {E::Property(std::move(entity), "Value")});
     return E::Invoke(E::Property(std::move(statistic), "Invoke"), "Invoke", {std::move(point)});
 }
 
@@ -34,20 +36,24 @@ CodeTypeReference FieldType(int result) {
         case 2:
             return CodeTypeReference::Double();
         case 3:
-            return CodeTypeReference("Simulation.Zelmora.TimingStats", {CodeTypeReference::Int32()});
+            return CodeTypeReference("Simulation.Zelmora.TimingStats",
+                                     {CodeTypeReference::Int32()});
         case 4:
-            return CodeTypeReference("Simulation.Zelmora.SamplingStats", {CodeTypeReference::Double()});
+            return CodeTypeReference("Simulation.Zelmora.SamplingStats",
+                                     {CodeTypeReference::Double()});
         default:
             throw Base::InvalidOperationException();
     }
 }
 
 CodeExpressionPtr EmptyIntegerTimingStats() {
-    return E::Field(E::Type(CodeTypeReference("Simulation.Zelmora.TimingStatsModule")), "EmptyInt32s");
+    return E::Field(E::Type(CodeTypeReference("Simulation.Zelmora.TimingStatsModule")),
+                    "EmptyInt32s");
 }
 
 CodeExpressionPtr EmptyDoubleSamplingStats() {
-    return E::Field(E::Type(CodeTypeReference("Simulation.Zelmora.SamplingStatsModule")), "EmptyDoubles");
+    return E::Field(E::Type(CodeTypeReference("Simulation.Zelmora.SamplingStatsModule")),
+                    "EmptyDoubles");
 }
 
 }  // namespace Corvanta::Lang::Generators::ResourceStatCode
@@ -64,8 +70,8 @@ CodeExpressionPtr Read(CodeExpressionPtr reference, CodeExpressionPtr point) {
 }
 
 CodeExpressionPtr Changed(CodeExpressionPtr reference) {
-    return E::Invoke(E::Type(CodeTypeReference("Simulation.Zelmora.RefExtraModule")), "ChangedMapLazy",
-                     {std::move(reference)});
+    return E::Invoke(E::Type(CodeTypeReference("Simulation.Zelmora.RefExtraModule")),
+                     "ChangedMapLazy", {std::move(reference)});
 }
 
 }  // namespace Corvanta::Lang::Generators::ReferenceCode

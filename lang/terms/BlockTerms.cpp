@@ -274,7 +274,8 @@ CompTermPtr BlockTerm::ResolveChainBlock(CompUnit& unit) const {
     u.block = &Allocate(*c, "(block)");
     std::shared_ptr<Computations::CalculableTransactPairSpace> pair;
     if (block_ == BlockKind::UnlinkByPredicate) {
-        pair = std::make_shared<Computations::CalculableTransactPairSpace>(d, "(calc-transact-pair)");
+        pair =
+            std::make_shared<Computations::CalculableTransactPairSpace>(d, "(calc-transact-pair)");
         u.extra = &Allocate(*pair, "(pred)");
     } else if (block_ == BlockKind::UnlinkN) {
         u.extra = &Allocate(*c, "(count)");
@@ -315,10 +316,12 @@ std::int64_t BlockTerm::PeekNextNumber(BlockKind block) noexcept {
 // ---- the barrier and the chain requirement --------------------------------------------------
 
 namespace {
-CompTermPtr Barrier(CompUnit& unit, Computations::CompExprPtr (*expr)(const CompTermPtr&, CompUnit&),
+CompTermPtr Barrier(CompUnit& unit,
+                    Computations::CompExprPtr (*expr)(const CompTermPtr&, CompUnit&),
                     const CompTermPtr& chain) {
     auto space = std::make_shared<Computations::AppendantSpace>(
-        unit.SpacePtr(), "(transact-barrier-" + Base::FormatInt(Detail::Next(barrierCounter)) + ")");
+        unit.SpacePtr(),
+        "(transact-barrier-" + Base::FormatInt(Detail::Next(barrierCounter)) + ")");
     CompUnit& value = *space->HiddenUnits().Allocate("(value)");
     unit.Inputs().Add(value);
     value.SetRawExpr(expr(chain, value));
@@ -385,8 +388,9 @@ public:
             stream_ = Generators::Cast<Generators::StreamEvaluator>(source);
     }
     Generators::CodeExpressionPtr EvaluateGeneratorBlock() const override {
-        return bySignal_ ? Generators::SignalGeneratorBlockGenerator::EvaluateGeneratorBlock(*signal_)
-                         : Generators::StreamGeneratorBlockGenerator::EvaluateGeneratorBlock(*stream_);
+        return bySignal_
+                   ? Generators::SignalGeneratorBlockGenerator::EvaluateGeneratorBlock(*signal_)
+                   : Generators::StreamGeneratorBlockGenerator::EvaluateGeneratorBlock(*stream_);
     }
 
 private:
@@ -415,8 +419,8 @@ CompTermPtr SourceGeneratorBlockTerm::GetResolvent(CompUnit& unit) const {
 }
 CompSignal SourceGeneratorBlockTerm::GetSignal() const {
     const auto type = source_->GetSignal().Type;
-    const bool kind = bySignal_ ? Types::CompType::IsSignal(type.get())
-                                : Types::CompType::IsStream(type.get());
+    const bool kind =
+        bySignal_ ? Types::CompType::IsSignal(type.get()) : Types::CompType::IsStream(type.get());
     if (kind) {
         const auto* p = type->Parameter();
         if (Types::CompTypeParameter::IsGeneric(p))
@@ -441,8 +445,8 @@ std::string SourceGeneratorBlockTerm::ToString() const {
 }
 Generators::CompEvaluatorPtr SourceGeneratorBlockTerm::MakeEvaluator(
     const Generators::CodeExpressionList* index) const {
-    return std::make_shared<SourceEvaluator>(bySignal_, index ? source_->GetEvaluator(*index)
-                                                              : source_->GetEvaluator());
+    return std::make_shared<SourceEvaluator>(
+        bySignal_, index ? source_->GetEvaluator(*index) : source_->GetEvaluator());
 }
 
 }  // namespace Corvanta::Lang::Terms

@@ -36,7 +36,7 @@ struct EventInfo {
     std::size_t arity;
 };
 constexpr EventInfo events[] = {
-    {"DoActionTerm", "(do-action-", 1},     {"EmptySignalTerm", "(empty-signal-", 0},
+    {"DoActionTerm", "(do-action-", 1},       {"EmptySignalTerm", "(empty-signal-", 0},
     {"EmptyStreamTerm", "(empty-stream-", 0}, {"MergeSignalTerm", "(merge-signal-", 2},
     {"TakeStreamTerm", "(take-stream-", 2},
 };
@@ -106,11 +106,12 @@ CompTermPtr CreateEntityTerm::GetFixedTerm(CompUnit& unit) const {
     CompUnit* operand = nullptr;
     if (entity_ == EntityKind::Storage || entity_ == EntityKind::ReferenceComputation)
         operand = space->HiddenUnits().Allocate(entity_ == EntityKind::Storage ? "(capacity)"
-                                                                              : "(init-value)");
+                                                                               : "(init-value)");
     unit.Inputs().Add(value);
     // The operand is an ordinary hidden variable that resolves itself.
     if (operand) operand->SetRawExpr(Exprs::CompExpr::New<Exprs::TermExpr>(nullptr, operand_));
-    auto creation = Exprs::CompExpr::New<Exprs::CreateEntityExpr>(nullptr, entity_, order_, operand);
+    auto creation =
+        Exprs::CompExpr::New<Exprs::CreateEntityExpr>(nullptr, entity_, order_, operand);
     CompUnit* twin = value.Initial();
     value.SetRawExpr(Exprs::CompExpr::New<Exprs::ReferenceExpr>(twin, std::move(creation)));
     return New<ReferenceTerm>(&value);

@@ -33,7 +33,8 @@ public:
     // `operand` the capacity of a storage, the initial value of a reference.
     CreateEntityTerm(Key, EntityKind entity, std::int32_t order, CompTermPtr operand)
         : entity_(entity), order_(order), operand_(std::move(operand)) {}
-    static CompTermPtr Make(EntityKind entity, std::int32_t order = 0, CompTermPtr operand = nullptr);
+    static CompTermPtr Make(EntityKind entity, std::int32_t order = 0,
+                            CompTermPtr operand = nullptr);
 
     TermKind Kind() const noexcept override { return TermKind::CreateEntity; }
     EntityKind Entity() const noexcept { return entity_; }

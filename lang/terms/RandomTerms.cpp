@@ -203,7 +203,8 @@ CompTermPtr GeneratorStreamTerm::GetInitial(CompUnit& unit) const {
 CompTermPtr GeneratorStreamTerm::GetResolvent(CompUnit& unit) const {
     const std::int64_t n = Detail::Next(streamCounters[LawIndex(law_)]);
     auto space = std::make_shared<Computations::DependentSpace>(
-        unit.SpacePtr(), "(" + std::string(SpaceKind(law_)) + "-stream-" + Base::FormatInt(n) + ")");
+        unit.SpacePtr(),
+        "(" + std::string(SpaceKind(law_)) + "-stream-" + Base::FormatInt(n) + ")");
     CompUnit& value = *space->HiddenUnits().Allocate("(value)");
     unit.Inputs().Add(value);
     value.SetLevel(CompLevel::Iterant);

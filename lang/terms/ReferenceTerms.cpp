@@ -141,31 +141,36 @@ CompTermPtr ReferencePropertyTerm::Dispatch(CompUnit& unit, bool initial) const 
             else
                 form = New<ReferenceValueBlockTerm>(false, reference_);
         } else if (space->IsNestedTransactSubSpace()) {
-            return New<ErrorMessageTerm>(changed_
-                                             ? "The Ref.changed function cannot be nested within block computation"
-                                             : "The ref function cannot be nested within block computation");
+            return New<ErrorMessageTerm>(
+                changed_ ? "The Ref.changed function cannot be nested within block computation"
+                         : "The ref function cannot be nested within block computation");
         } else {
             form = New<ReferencePropertyTerm>(changed_, ReferenceForm::Dynamics, reference_);
         }
         return initial ? form->GetInitial(unit) : form->GetResolvent(unit);
     }
     if (space->IsTransactSpace() && !space->IsNestedTransactSubSpace())
-        Base::ThrowAssertion("!unit.Space.IsTransactSpace || unit.Space.IsNestedTransactSubSpace()");
+        Base::ThrowAssertion(
+            "!unit.Space.IsTransactSpace || unit.Space.IsNestedTransactSubSpace()");
     if (changed_) {
         if (initial) return EventTerm::Make(EventKind::EmptySignal)->GetInitial(unit);
         CompUnit& value = NewValue(unit, "(reference-comp-changed-", changedCounter);
-        value.SetRawExpr(Exprs::CompExpr::New<Exprs::ReferenceChangedDynamicsExpr>(nullptr, reference_));
+        value.SetRawExpr(
+            Exprs::CompExpr::New<Exprs::ReferenceChangedDynamicsExpr>(nullptr, reference_));
         return New<ReferenceTerm>(&value);
     }
     if (initial) {
         CompUnit& value = NewValue(unit, "(reference-comp-init-", valueCounter);
-        auto inner = Exprs::CompExpr::New<Exprs::ReferenceValueDynamicsExpr>(nullptr, true, reference_);
-        value.SetRawExpr(Exprs::CompExpr::New<Exprs::ReferenceExpr>(value.Initial(), std::move(inner)));
+        auto inner =
+            Exprs::CompExpr::New<Exprs::ReferenceValueDynamicsExpr>(nullptr, true, reference_);
+        value.SetRawExpr(
+            Exprs::CompExpr::New<Exprs::ReferenceExpr>(value.Initial(), std::move(inner)));
         return New<ReferenceTerm>(&value);
     }
     CompUnit& value = NewValue(unit, "(reference-comp-", valueCounter);
     value.SetLevel(CompLevel::Iterant);
-    value.SetRawExpr(Exprs::CompExpr::New<Exprs::ReferenceValueDynamicsExpr>(nullptr, false, reference_));
+    value.SetRawExpr(
+        Exprs::CompExpr::New<Exprs::ReferenceValueDynamicsExpr>(nullptr, false, reference_));
     return New<ReferenceTerm>(&value);
 }
 

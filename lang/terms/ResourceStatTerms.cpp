@@ -32,40 +32,77 @@ using In = R::Initial;
 using C = SyntacticNameCode;
 
 const ResourceStatistic statistics[] = {
-    {C::FacilityCaptureCount, "FacilityCaptureCount", "(facility-capture-count-", "CaptureCount", Re::Facility, Rs::Integer, In::Zero},
-    {C::FacilityCount, "FacilityCount", "(facility-count-", "Count", Re::Facility, Rs::Integer, In::One},
-    {C::FacilityCountStats, "FacilityCountStats", "(facility-count-stats-", "CountStats", Re::Facility, Rs::IntegerTimingStats, In::TimingOne},
-    {C::FacilityHoldingTime, "FacilityHoldingTime", "(facility-holding-time-", "HoldingTime", Re::Facility, Rs::DoubleSamplingStats, In::EmptySampling},
-    {C::FacilityInterrupted, "FacilityInterrupted", "(facility-interrupted-", "IsInterrupted", Re::Facility, Rs::Boolean, In::False},
-    {C::FacilityQueueLength, "FacilityQueueLength", "(facility-queue-length-", "QueueCount", Re::Facility, Rs::Integer, In::Zero},
-    {C::FacilityQueueLengthStats, "FacilityQueueLengthStats", "(facility-queue-length-stats-", "QueueCountStats", Re::Facility, Rs::IntegerTimingStats, In::TimingZero},
-    {C::FacilityTotalHoldingTime, "FacilityTotalHoldingTime", "(facility-total-holding-time-", "TotalHoldingTime", Re::Facility, Rs::Double, In::DoubleZero},
-    {C::FacilityTotalWaitTime, "FacilityTotalWaitTime", "(facility-total-wait-time-", "TotalWaitTime", Re::Facility, Rs::Double, In::DoubleZero},
-    {C::FacilityUtilisationCount, "FacilityUtilisationCount", "(facility-utilisation-count-", "UtilisationCount", Re::Facility, Rs::Integer, In::Zero},
-    {C::FacilityUtilisationCountStats, "FacilityUtilisationCountStats", "(facility-utilisation-count-stats-", "UtilisationCountStats", Re::Facility, Rs::IntegerTimingStats, In::TimingZero},
-    {C::FacilityWaitTime, "FacilityWaitTime", "(facility-wait-time-", "WaitTime", Re::Facility, Rs::DoubleSamplingStats, In::EmptySampling},
-    {C::LinkChainAverageResidenceTime, "LinkChainAverageResidenceTime", "(link-chain-average-residence-time-", "AverageResidenceTime", Re::LinkChain, Rs::Double, In::NaN},
-    {C::LinkChainQueueLength, "LinkChainQueueLength", "(link-chain-queue-length-", "QueueCount", Re::LinkChain, Rs::Integer, In::Zero},
-    {C::LinkChainQueueLengthStats, "LinkChainQueueLengthStats", "(link-chain-queue-length-stats-", "QueueCountStats", Re::LinkChain, Rs::IntegerTimingStats, In::TimingZero},
-    {C::LinkChainTotalWaitTime, "LinkChainTotalWaitTime", "(link-chain-total-wait-time-", "TotalWaitTime", Re::LinkChain, Rs::Double, In::DoubleZero},
-    {C::LinkChainWaitTime, "LinkChainWaitTime", "(link-chain-wait-time-", "WaitTime", Re::LinkChain, Rs::DoubleSamplingStats, In::EmptySampling},
-    {C::QueueContent, "QueueContent", "(queue-content-", "Content", Re::Queue, Rs::Integer, In::Zero},
-    {C::QueueContentStats, "QueueContentStats", "(queue-content-stats-", "ContentStats", Re::Queue, Rs::IntegerTimingStats, In::TimingZero},
-    {C::QueueEnqueueCount, "QueueEnqueueCount", "(queue-enqueue-count-", "EnqueueCount", Re::Queue, Rs::Integer, In::Zero},
-    {C::QueueNonZeroEntryWaitTime, "QueueNonZeroEntryWaitTime", "(queue-non-zero-entry-wait-time-", "NonZeroEntryWaitTime", Re::Queue, Rs::DoubleSamplingStats, In::EmptySampling},
-    {C::QueueWaitTime, "QueueWaitTime", "(queue-wait-time-", "WaitTime", Re::Queue, Rs::DoubleSamplingStats, In::EmptySampling},
-    {C::QueueZeroEntryEnqueueCount, "QueueZeroEntryEnqueueCount", "(queue-zero-entry-enqueue-count-", "ZeroEntryEnqueueCount", Re::Queue, Rs::Integer, In::Zero},
-    {C::StorageAverageHoldingTime, "StorageAverageHoldingTime", "(storage-average-holding-time-", "AverageHoldingTime", Re::Storage, Rs::Double, In::NaN},
-    {C::StorageContent, "StorageContent", "(storage-content-", "Content", Re::Storage, Rs::Integer, In::Capacity},
-    {C::StorageContentStats, "StorageContentStats", "(storage-content-stats-", "ContentStats", Re::Storage, Rs::IntegerTimingStats, In::TimingCapacity},
-    {C::StorageContentUtilisation, "StorageContentUtilisation", "(storage-content-utilisation-", "ContentUtilisation", Re::Storage, Rs::Integer, In::Zero},
-    {C::StorageContentUtilisationStats, "StorageContentUtilisationStats", "(storage-content-utilisation-stats-", "ContentUtilisationStats", Re::Storage, Rs::IntegerTimingStats, In::TimingZero},
-    {C::StorageQueueLength, "StorageQueueLength", "(storage-queue-length-", "QueueCount", Re::Storage, Rs::Integer, In::Zero},
-    {C::StorageQueueLengthStats, "StorageQueueLengthStats", "(storage-queue-length-stats-", "QueueCountStats", Re::Storage, Rs::IntegerTimingStats, In::TimingZero},
-    {C::StorageTotalWaitTime, "StorageTotalWaitTime", "(storage-total-wait-time-", "TotalWaitTime", Re::Storage, Rs::Double, In::DoubleZero},
-    {C::StorageUseCount, "StorageUseCount", "(storage-use-count-", "UseCount", Re::Storage, Rs::Integer, In::Zero},
-    {C::StorageUsedContent, "StorageUsedContent", "(storage-used-content-", "UsedContent", Re::Storage, Rs::Integer, In::Zero},
-    {C::StorageWaitTime, "StorageWaitTime", "(storage-wait-time-", "WaitTime", Re::Storage, Rs::DoubleSamplingStats, In::EmptySampling},
+    {C::FacilityCaptureCount, "FacilityCaptureCount", "(facility-capture-count-", "CaptureCount",
+     Re::Facility, Rs::Integer, In::Zero},
+    {C::FacilityCount, "FacilityCount", "(facility-count-", "Count", Re::Facility, Rs::Integer,
+     In::One},
+    {C::FacilityCountStats, "FacilityCountStats", "(facility-count-stats-", "CountStats",
+     Re::Facility, Rs::IntegerTimingStats, In::TimingOne},
+    {C::FacilityHoldingTime, "FacilityHoldingTime", "(facility-holding-time-", "HoldingTime",
+     Re::Facility, Rs::DoubleSamplingStats, In::EmptySampling},
+    {C::FacilityInterrupted, "FacilityInterrupted", "(facility-interrupted-", "IsInterrupted",
+     Re::Facility, Rs::Boolean, In::False},
+    {C::FacilityQueueLength, "FacilityQueueLength", "(facility-queue-length-", "QueueCount",
+     Re::Facility, Rs::Integer, In::Zero},
+    {C::FacilityQueueLengthStats, "FacilityQueueLengthStats", "(facility-queue-length-stats-",
+     "QueueCountStats", Re::Facility, Rs::IntegerTimingStats, In::TimingZero},
+    {C::FacilityTotalHoldingTime, "FacilityTotalHoldingTime", "(facility-total-holding-time-",
+     "TotalHoldingTime", Re::Facility, Rs::Double, In::DoubleZero},
+    {C::FacilityTotalWaitTime, "FacilityTotalWaitTime", "(facility-total-wait-time-",
+     "TotalWaitTime", Re::Facility, Rs::Double, In::DoubleZero},
+    {C::FacilityUtilisationCount, "FacilityUtilisationCount", "(facility-utilisation-count-",
+     "UtilisationCount", Re::Facility, Rs::Integer, In::Zero},
+    {C::FacilityUtilisationCountStats, "FacilityUtilisationCountStats",
+     "(facility-utilisation-count-stats-", "UtilisationCountStats", Re::Facility,
+     Rs::IntegerTimingStats, In::TimingZero},
+    {C::FacilityWaitTime, "FacilityWaitTime", "(facility-wait-time-", "WaitTime", Re::Facility,
+     Rs::DoubleSamplingStats, In::EmptySampling},
+    {C::LinkChainAverageResidenceTime, "LinkChainAverageResidenceTime",
+     "(link-chain-average-residence-time-", "AverageResidenceTime", Re::LinkChain, Rs::Double,
+     In::NaN},
+    {C::LinkChainQueueLength, "LinkChainQueueLength", "(link-chain-queue-length-", "QueueCount",
+     Re::LinkChain, Rs::Integer, In::Zero},
+    {C::LinkChainQueueLengthStats, "LinkChainQueueLengthStats", "(link-chain-queue-length-stats-",
+     "QueueCountStats", Re::LinkChain, Rs::IntegerTimingStats, In::TimingZero},
+    {C::LinkChainTotalWaitTime, "LinkChainTotalWaitTime", "(link-chain-total-wait-time-",
+     "TotalWaitTime", Re::LinkChain, Rs::Double, In::DoubleZero},
+    {C::LinkChainWaitTime, "LinkChainWaitTime", "(link-chain-wait-time-", "WaitTime", Re::LinkChain,
+     Rs::DoubleSamplingStats, In::EmptySampling},
+    {C::QueueContent, "QueueContent", "(queue-content-", "Content", Re::Queue, Rs::Integer,
+     In::Zero},
+    {C::QueueContentStats, "QueueContentStats", "(queue-content-stats-", "ContentStats", Re::Queue,
+     Rs::IntegerTimingStats, In::TimingZero},
+    {C::QueueEnqueueCount, "QueueEnqueueCount", "(queue-enqueue-count-", "EnqueueCount", Re::Queue,
+     Rs::Integer, In::Zero},
+    {C::QueueNonZeroEntryWaitTime, "QueueNonZeroEntryWaitTime", "(queue-non-zero-entry-wait-time-",
+     "NonZeroEntryWaitTime", Re::Queue, Rs::DoubleSamplingStats, In::EmptySampling},
+    {C::QueueWaitTime, "QueueWaitTime", "(queue-wait-time-", "WaitTime", Re::Queue,
+     Rs::DoubleSamplingStats, In::EmptySampling},
+    {C::QueueZeroEntryEnqueueCount, "QueueZeroEntryEnqueueCount",
+     "(queue-zero-entry-enqueue-count-", "ZeroEntryEnqueueCount", Re::Queue, Rs::Integer, In::Zero},
+    {C::StorageAverageHoldingTime, "StorageAverageHoldingTime", "(storage-average-holding-time-",
+     "AverageHoldingTime", Re::Storage, Rs::Double, In::NaN},
+    {C::StorageContent, "StorageContent", "(storage-content-", "Content", Re::Storage, Rs::Integer,
+     In::Capacity},
+    {C::StorageContentStats, "StorageContentStats", "(storage-content-stats-", "ContentStats",
+     Re::Storage, Rs::IntegerTimingStats, In::TimingCapacity},
+    {C::StorageContentUtilisation, "StorageContentUtilisation", "(storage-content-utilisation-",
+     "ContentUtilisation", Re::Storage, Rs::Integer, In::Zero},
+    {C::StorageContentUtilisationStats, "StorageContentUtilisationStats",
+     "(storage-content-utilisation-stats-", "ContentUtilisationStats", Re::Storage,
+     Rs::IntegerTimingStats, In::TimingZero},
+    {C::StorageQueueLength, "StorageQueueLength", "(storage-queue-length-", "QueueCount",
+     Re::Storage, Rs::Integer, In::Zero},
+    {C::StorageQueueLengthStats, "StorageQueueLengthStats", "(storage-queue-length-stats-",
+     "QueueCountStats", Re::Storage, Rs::IntegerTimingStats, In::TimingZero},
+    {C::StorageTotalWaitTime, "StorageTotalWaitTime", "(storage-total-wait-time-", "TotalWaitTime",
+     Re::Storage, Rs::Double, In::DoubleZero},
+    {C::StorageUseCount, "StorageUseCount", "(storage-use-count-", "UseCount", Re::Storage,
+     Rs::Integer, In::Zero},
+    {C::StorageUsedContent, "StorageUsedContent", "(storage-used-content-", "UsedContent",
+     Re::Storage, Rs::Integer, In::Zero},
+    {C::StorageWaitTime, "StorageWaitTime", "(storage-wait-time-", "WaitTime", Re::Storage,
+     Rs::DoubleSamplingStats, In::EmptySampling},
 };
 constexpr std::size_t statisticCount = sizeof(statistics) / sizeof(statistics[0]);
 static_assert(statisticCount == 34);
@@ -138,8 +175,9 @@ bool ResourceStatistic::Has(SyntacticNameCode code) noexcept {
 CompTermPtr ResourceStatInitialTerm(const ResourceStatistic& s, const CompTermPtr& resource,
                                     CompUnit& unit) {
     auto timing = [&](CompTermPtr value) {
-        auto add = ConstructTerm::Make(Construct::IntegerTimingStatsAdd,
-                                       {CompTerm::EmptyIntegerTimingStats(), std::move(value), nullptr});
+        auto add =
+            ConstructTerm::Make(Construct::IntegerTimingStatsAdd,
+                                {CompTerm::EmptyIntegerTimingStats(), std::move(value), nullptr});
         return add->GetInitial(unit);
     };
     switch (s.initial) {
@@ -160,7 +198,8 @@ CompTermPtr ResourceStatInitialTerm(const ResourceStatistic& s, const CompTermPt
         case In::TimingOne:
             return timing(CompTerm::New<IntegerTerm>(1));
         case In::Capacity:
-            return CompTerm::New<StorageCapacityTerm>(resource ? resource->GetInitial(unit) : nullptr);
+            return CompTerm::New<StorageCapacityTerm>(resource ? resource->GetInitial(unit)
+                                                               : nullptr);
         case In::TimingCapacity:
             return timing(CompTerm::New<StorageCapacityTerm>(resource));
     }
@@ -172,11 +211,13 @@ CompTermPtr ResourceStatInitialTerm(const ResourceStatistic& s, const CompTermPt
 ResourceStatTerm::ResourceStatTerm(Key, SyntacticNameCode code, StatisticForm form,
                                    CompTermPtr resource)
     : statistic_(&ResourceStatistic::Of(code)), form_(form), resource_(std::move(resource)) {
-    if (form == StatisticForm::Block) throw Base::ArgumentException("The block form computes itself");
+    if (form == StatisticForm::Block)
+        throw Base::ArgumentException("The block form computes itself");
 }
 
 std::string ResourceStatTerm::ClassName() const {
-    return std::string(statistic_->stem) + (form_ == StatisticForm::Dynamics ? "DynamicsTerm" : "Term");
+    return std::string(statistic_->stem) +
+           (form_ == StatisticForm::Dynamics ? "DynamicsTerm" : "Term");
 }
 
 std::string ResourceStatTerm::ToString() const {
@@ -197,7 +238,8 @@ CompTermPtr ResourceStatTerm::Dispatch(CompUnit& unit, bool initial) const {
         return initial ? form->GetInitial(unit) : form->GetResolvent(unit);
     }
     if (space->IsTransactSpace() && !space->IsNestedTransactSubSpace())
-        Base::ThrowAssertion("!unit.Space.IsTransactSpace || unit.Space.IsNestedTransactSubSpace()");
+        Base::ThrowAssertion(
+            "!unit.Space.IsTransactSpace || unit.Space.IsNestedTransactSubSpace()");
     if (initial) return ResourceStatInitialTerm(*statistic_, resource_, unit);
     const std::size_t i = IndexOf(*statistic_);
     const std::int64_t n = Detail::Next(counters[i]);
@@ -207,7 +249,8 @@ CompTermPtr ResourceStatTerm::Dispatch(CompUnit& unit, bool initial) const {
     unit.Inputs().Add(value);
     value.SetLevel(CompLevel::Iterant);
     value.SetRawExpr(Exprs::CompExpr::New<Exprs::ResourceStatDynamicsExpr>(
-        nullptr, *statistic_, resource_, statistic_->WithStartTime() ? CompTerm::StartTime() : nullptr));
+        nullptr, *statistic_, resource_,
+        statistic_->WithStartTime() ? CompTerm::StartTime() : nullptr));
     return New<ReferenceTerm>(&value);
 }
 
@@ -324,9 +367,13 @@ class CapacityEvaluator final : public G::ScalarEvaluator {
 public:
     explicit CapacityEvaluator(G::CompEvaluatorPtr storage)
         : storage_(G::Cast<G::StorageEvaluator>(storage)) {}
-    G::CodeExpressionPtr EvaluateInteger() const override { return storage_->EvaluateStorageCapacity(); }
+    G::CodeExpressionPtr EvaluateInteger() const override {
+        return storage_->EvaluateStorageCapacity();
+    }
     G::CodeExpressionPtr EvaluateDouble() const override { return SC::ToDouble(EvaluateInteger()); }
-    G::CodeExpressionPtr EvaluateBoolean() const override { return SC::ToBoolean(EvaluateInteger()); }
+    G::CodeExpressionPtr EvaluateBoolean() const override {
+        return SC::ToBoolean(EvaluateInteger());
+    }
 
 private:
     std::shared_ptr<const G::StorageEvaluator> storage_;
@@ -358,7 +405,8 @@ CompTermPtr ResourceStatBlockTerm::GetInitial(CompUnit& unit) const {
 }
 CompTermPtr ResourceStatBlockTerm::GetResolvent(CompUnit& unit) const {
     RequireTransact(unit);
-    return New<ResourceStatBlockTerm>(*statistic_, resource_ ? resource_->GetResolvent(unit) : nullptr);
+    return New<ResourceStatBlockTerm>(*statistic_,
+                                      resource_ ? resource_->GetResolvent(unit) : nullptr);
 }
 CompSignal ResourceStatBlockTerm::GetSignal() const {
     if (!resource_ || !statistic_->IsResource(resource_->GetSignal().Type.get()))
@@ -389,7 +437,8 @@ CompTermPtr StorageCapacityTerm::GetResolvent(CompUnit& unit) const {
     return New<StorageCapacityTerm>(storage_ ? storage_->GetResolvent(unit) : nullptr);
 }
 CompSignal StorageCapacityTerm::GetSignal() const {
-    if (!storage_ || !CompType::IsStorage(storage_->GetSignal().Type.get())) return CompSignal::Error();
+    if (!storage_ || !CompType::IsStorage(storage_->GetSignal().Type.get()))
+        return CompSignal::Error();
     return Undefined(CompType::DiscreteInteger());
 }
 TranslationSim StorageCapacityTerm::GetTranslation(const TranslationLookup& map) const {

@@ -25,8 +25,18 @@ using Syntacsis::SyntacticNameCode;
 struct ResourceStatistic {
     enum class Resource { Facility, Storage, Queue, LinkChain };
     enum class Result { Integer, Boolean, Double, IntegerTimingStats, DoubleSamplingStats };
-    enum class Initial { Zero, One, False, DoubleZero, NaN, EmptySampling, TimingZero, TimingOne,
-                         Capacity, TimingCapacity };
+    enum class Initial {
+        Zero,
+        One,
+        False,
+        DoubleZero,
+        NaN,
+        EmptySampling,
+        TimingZero,
+        TimingOne,
+        Capacity,
+        TimingCapacity
+    };
     SyntacticNameCode code;
     const char* stem;      // "FacilityCount"
     const char* space;     // "(facility-count-"

@@ -18,6 +18,7 @@
 #include "simulation/Simulation.Zelmora/ParameterModule.h"
 #include "simulation/Simulation.Zelmora/RandomValues.h"
 #include "simulation/Simulation.Zelmora/SimulationModule.h"
+#include "tests/lang/exprs/MemoisingInterpreter.h"
 #include "tests/lang/terms/TermTestSupport.h"
 #include "translation/builtins/EntityBuiltins.h"
 #include "translation/builtins/TranslationMap.h"
@@ -171,10 +172,11 @@ TEST_F(BlockTest, TypesOfTheBlocks) {
         const char* equation;
         T::CompTypePtr type;
     };
-    for (const Source& c : {Source{"GeneratorBlock.byStream(Stream.empty)", T::CompType::GenericGeneratorBlock()},
-                           Source{"GeneratorBlock.bySignal(Signal.empty)", T::CompType::GenericGeneratorBlock()},
-                           Source{"GeneratorBlock.byStream(1)", nullptr},
-                           Source{"GeneratorBlock.bySignal(Stream.empty)", nullptr}}) {
+    for (const Source& c :
+         {Source{"GeneratorBlock.byStream(Stream.empty)", T::CompType::GenericGeneratorBlock()},
+          Source{"GeneratorBlock.bySignal(Signal.empty)", T::CompType::GenericGeneratorBlock()},
+          Source{"GeneratorBlock.byStream(1)", nullptr},
+          Source{"GeneratorBlock.bySignal(Stream.empty)", nullptr}}) {
         CompUnit& u = Define(std::string("gb-") + c.equation, c.equation);
         CompUnit* input = LastInput(u);
         const auto type = c.type ? u.Signal().Type : E::AsExpr(u.Expr())->GetSignal().Type;
@@ -206,10 +208,11 @@ TEST_F(BlockTest, AnUnlinkPredicateReadsBothTransacts) {
     CompUnit& plain = Define("plain", "Block.unlink(l, transfer(Block.terminate) if that.a)");
     const auto ev = E::AsExpr(LastInput(plain)->Expr())->GetEvaluator();
     const std::string code = Print(G::As<G::BlockEvaluator>(*ev).EvaluateBlock());
-    EXPECT_NE(code.find("UnlinkByPredicateDelegate<Corvanta.Lang.Simulations.Map<string, object>>("
-                        "(that) => System.Convert.ToBoolean(Corvanta.Lang.Simulations.MapModule.Find<"
-                        "string, object>(\"a\", that.Value))"),
-              std::string::npos)
+    EXPECT_NE(
+        code.find("UnlinkByPredicateDelegate<Corvanta.Lang.Simulations.Map<string, object>>("
+                  "(that) => System.Convert.ToBoolean(Corvanta.Lang.Simulations.MapModule.Find<"
+                  "string, object>(\"a\", that.Value))"),
+        std::string::npos)
         << code;
 }
 
@@ -218,10 +221,10 @@ TEST_F(BlockTest, InitialFormsAreTheIdentityOrTheTerminateBlock) {
         const char* equation;
         const char* initial;
     };
-    for (const Case& c : {Case{"Block.advance(1)", "Block.identity"}, Case{"Block.link(l)", "Block.terminate"},
-                         Case{"Block.select(if 1 then Block.terminate else Block.terminate)",
-                              "Block.terminate"},
-                         Case{"Block.queue(q)", "Block.identity"}}) {
+    for (const Case& c :
+         {Case{"Block.advance(1)", "Block.identity"}, Case{"Block.link(l)", "Block.terminate"},
+          Case{"Block.select(if 1 then Block.terminate else Block.terminate)", "Block.terminate"},
+          Case{"Block.queue(q)", "Block.identity"}}) {
         CompUnit& u = Define(std::string("i-") + c.equation, c.equation);
         CompUnit* twin = LastInput(u)->Initial();
         EXPECT_EQ(twin->Expr()->ToString(), c.initial) << c.equation;
@@ -273,8 +276,12 @@ TEST_F(BlockTest, SplitAndTransferMakeTheirSpaces) {
     std::sort(children.begin(), children.end());
     EXPECT_EQ(children,
               (std::vector<std::string>{ts + ".(delay).(transact).(block)", ts + ".(entity)"}));
-    EXPECT_EQ(E::AsExpr(value->Expr())->ToLangTerm()->ToString().rfind(
-                  "Block.transfer (requireBlockChain(" + ts + ".(delay).(transact).(terminate-block-", 0),
+    EXPECT_EQ(E::AsExpr(value->Expr())
+                  ->ToLangTerm()
+                  ->ToString()
+                  .rfind("Block.transfer (requireBlockChain(" + ts +
+                             ".(delay).(transact).(terminate-block-",
+                         0),
               0u);
     // The entity unit translates to nothing and has the entity type.
     CompUnit* entity = LastInput(*value);
@@ -291,32 +298,38 @@ TEST_F(BlockTest, GeneratedBlocks) {
         const auto e = E::AsExpr(LastInput(u)->Expr())->GetEvaluator();
         return Print(G::As<G::BlockEvaluator>(*e).EvaluateBlock());
     };
-    const std::string t = "Simulation.Zelmora.Blocks.Transact<Corvanta.Lang.Simulations.Map<string, object>>";
+    const std::string t =
+        "Simulation.Zelmora.Blocks.Transact<Corvanta.Lang.Simulations.Map<string, object>>";
     EXPECT_EQ(code("Block.advance(2.5)"),
               "Simulation.Zelmora.Blocks.BlockModule.ArrCDelegateTimePoint<" + t + ", " + t +
                   ">((transact, time, point) => Simulation.Zelmora.ProcWorkflow.proc.Combine("
                   "Simulation.Zelmora.ProcModule.Hold(2.5D), "
                   "Simulation.Zelmora.ProcWorkflow.proc.Return(transact)))");
     const std::string enter = code("Block.enter(s, 2)");
-    EXPECT_NE(enter.find("Simulation.Zelmora.Blocks.StorageModule.Enter(transact, 2, "), std::string::npos)
+    EXPECT_NE(enter.find("Simulation.Zelmora.Blocks.StorageModule.Enter(transact, 2, "),
+              std::string::npos)
         << enter;
     EXPECT_EQ(enter.find(".From("), std::string::npos) << enter;
     const std::string leave = code("Block.leave(s, 2)");
-    EXPECT_NE(leave.find(".From(Simulation.Zelmora.Blocks.StorageModule.Leave(2, "), std::string::npos)
+    EXPECT_NE(leave.find(".From(Simulation.Zelmora.Blocks.StorageModule.Leave(2, "),
+              std::string::npos)
         << leave;
     EXPECT_NE(code("Block.return(f)").find("FacilityModule.Return_(transact, "), std::string::npos);
-    EXPECT_NE(code("Block.preempt(f)").find("PreemptMap(transact, false, false, "), std::string::npos);
+    EXPECT_NE(code("Block.preempt(f)").find("PreemptMap(transact, false, false, "),
+              std::string::npos);
     EXPECT_EQ(code("Block.identity"),
               "Simulation.Zelmora.Blocks.BlockModule.Identity<" + t + ">()");
     const std::string queue = code("Block.queue(q)");
     EXPECT_NE(queue.find("QueueModule.Enqueue(transact.TransactId, "), std::string::npos) << queue;
 
     // The run action passes the chain before the generator block.
-    CompUnit& r = Define("run", "Block.run(GeneratorBlock.byStream(Stream.empty), Block.terminate)");
+    CompUnit& r =
+        Define("run", "Block.run(GeneratorBlock.byStream(Stream.empty), Block.terminate)");
     const auto e = E::AsExpr(LastInput(r)->Expr())->GetEvaluator();
     const std::string action = Print(G::As<G::ActionEvaluator>(*e).EvaluateAction());
-    EXPECT_NE(action.find("GeneratorBlockModule.Run(Simulation.Zelmora.Blocks.BlockModule.Terminate<"),
-              std::string::npos)
+    EXPECT_NE(
+        action.find("GeneratorBlockModule.Run(Simulation.Zelmora.Blocks.BlockModule.Terminate<"),
+        std::string::npos)
         << action;
     EXPECT_NE(action.find("GeneratorBlockModule.ByStream0("), std::string::npos) << action;
 }
@@ -324,66 +337,11 @@ TEST_F(BlockTest, GeneratedBlocks) {
 // ---- through the interpreter ------------------------------------------------------------
 
 using Key = CompUnit*;
-using UnitMap = Tr::TranslationMap<Key>;
-
-class MapLookup final : public TranslationLookup {
-public:
-    explicit MapLookup(UnitMap map) : map_(std::move(map)) {}
-    TranslationSim Find(CompUnit& unit) const override { return map_.Item(&unit); }
-
-private:
-    UnitMap map_;
-};
-
-class UnitTranslator final : public Tr::ITranslator<Key> {
-public:
-    explicit UnitTranslator(Key unit) : unit_(unit) {}
-    TranslationSim GetTranslation(const UnitMap& map) const override {
-        auto lookup = std::make_shared<const MapLookup>(map);
-        TranslationSim t = E::GetUnitTranslation(*unit_, *lookup);
-        return TranslationSim([lookup, t](const Z::Run& r) { return t(r); });
-    }
-
-private:
-    Key unit_;
-};
-
-std::vector<Key> Closure(const std::vector<Key>& roots) {
-    std::set<Key> seen;
-    std::vector<Key> order, pending(roots.begin(), roots.end());
-    auto push = [&](const C::CompUnitEnumeration& set) {
-        auto e = set.GetEnumerator();
-        while (e->MoveNext()) pending.push_back(e->Current());
-    };
-    while (!pending.empty()) {
-        Key u = pending.back();
-        pending.pop_back();
-        if (!u || !seen.insert(u).second) continue;
-        order.push_back(u);
-        push(u->Inputs());
-        push(u->Children());
-        pending.push_back(u->InitialOrNull());
-        pending.push_back(u->InitialOwner());
-    }
-    return order;
-}
 
 // Translates the units in the run, performs their do-actions, and runs the
 // run's events to its stop time.
 std::vector<TranslationOption> Interpret(const std::vector<Key>& roots, const Z::Run& run) {
-    auto functions = std::make_shared<const Tr::TranslationFunctions<Key>>(Tr::TranslationFunctions<Key>{
-        [](const Key& k) { return std::make_shared<const UnitTranslator>(k); },
-        [](const Key&) { return std::vector<Key>{}; }, [](const Key&) { return std::optional<Key>{}; },
-        [](const Key&) { return std::optional<Key>{}; }});
-    const UnitMap map =
-        UnitMap::ForRun(functions, std::make_shared<const std::vector<Key>>(Closure(roots)), run);
-    std::vector<TranslationOption> out;
-    for (Key k : roots) {
-        out.push_back(map.Item(k)(run));
-        Tr::Detail::PerformDoAction(out.back(), run);
-    }
-    Z::EventiveModule::RunInStopTime(Z::Eventive<Z::Unit>::From(Z::Unit{}))(run);
-    return out;
+    return E::Testing::Interpreter(roots).Run(run);
 }
 
 Z::Specs QueueSpecs() {
@@ -433,9 +391,8 @@ TEST_F(BlockTest, ASingleServerQueueWrittenAsEquationsWaitsAsTheLibraryBlocks) {
     const Z::Parameter<double> service = Z::ParameterModule::RandomExponential(0.5);
     auto advance = B::BlockModule::ArrC<D>([service](const D& t) {
         return Z::ProcWorkflow::proc.Bind(Z::Proc<double>::From(service), [t](double dt) {
-            return Z::ProcWorkflow::proc.Bind(Z::ProcModule::Hold(dt), [t](Z::Unit) {
-                return Z::ProcWorkflow::proc.Return(t);
-            });
+            return Z::ProcWorkflow::proc.Bind(
+                Z::ProcModule::Hold(dt), [t](Z::Unit) { return Z::ProcWorkflow::proc.Return(t); });
         });
     });
     auto chain = B::Blocks::Queue<double>(1, q) >> B::Blocks::Seize<double>(f) >>
@@ -456,7 +413,8 @@ TEST_F(BlockTest, ASingleServerQueueWrittenAsEquationsWaitsAsTheLibraryBlocks) {
     const auto f0 = options[1].Item().Entity().Item().ItemAs<Tr::MapFacility>();
     EXPECT_EQ(integer(options[4]), q->EnqueueCount());
     EXPECT_EQ(integer(options[4]), written->EnqueueCount());
-    const auto w = options[5].Item().Comp().Value().ItemAs<Tr::DynamicsOf<Z::SamplingStats<double>>>()(last);
+    const auto w =
+        options[5].Item().Comp().Value().ItemAs<Tr::DynamicsOf<Z::SamplingStats<double>>>()(last);
     EXPECT_EQ(w.Count(), q->WaitTime().Count());
     EXPECT_DOUBLE_EQ(w.Mean(), q->WaitTime().Mean());
     EXPECT_EQ(integer(options[6]), f->CaptureCount());
@@ -468,7 +426,8 @@ TEST_F(BlockTest, ATransferLoopBackIntoItsOwnBlockBuildsWithoutRecursion) {
     CompUnit& loop = Define("loop", "Block.advance(1) >>> Block.transfer(loop)");
     ASSERT_TRUE(loop.Signal().Type->Equals(T::CompType::DictionaryBlockChain().get()))
         << loop.Signal().Type->ToString();
-    CompUnit& go = Define("go", "do! Block.runByStream(Stream.take(Stream.exponential(1), 3), loop)");
+    CompUnit& go =
+        Define("go", "do! Block.runByStream(Stream.take(Stream.exponential(1), 3), loop)");
     Z::Specs specs = QueueSpecs();
     specs.StopTime = 50;
     const Z::Run run = Z::Detail::NewSeriesRun(1, 0, specs);

@@ -145,8 +145,8 @@ TEST_F(EntityTest, EveryEntityCountsItsOwnSpaces) {
     // two spaces with consecutive numbers.
     const auto next = CreateEntityTerm::PeekNextNumber(EntityKind::Queue);
     auto term = CreateEntityTerm::Make(EntityKind::Queue);
-    CompUnit& both = Define("both", EventTerm::Make(EventKind::MergeSignal,
-                                                    {term, CompTerm::New<InitTerm>(term)}));
+    CompUnit& both = Define(
+        "both", EventTerm::Make(EventKind::MergeSignal, {term, CompTerm::New<InitTerm>(term)}));
     CompUnit* merge = nullptr;
     auto e = both.Inputs().GetEnumerator();
     while (e->MoveNext()) merge = e->Current();
@@ -248,9 +248,10 @@ TEST_F(EntityTest, GeneratedEntitiesAreLazyFieldsFilledAtTheStart) {
     creation.AddDeclaratorTo(members, 0);
     ASSERT_EQ(members.size(), 1u);
     EXPECT_EQ(members[0]->Name(), "entity" + n);
-    EXPECT_EQ(CSharp::CSharpCodePrinter::PrintType(members[0]->TypeRef()),
-              "System.Lazy<Simulation.Zelmora.Blocks.Facility<Corvanta.Lang.Simulations.Map<string, "
-              "object>>>");
+    EXPECT_EQ(
+        CSharp::CSharpCodePrinter::PrintType(members[0]->TypeRef()),
+        "System.Lazy<Simulation.Zelmora.Blocks.Facility<Corvanta.Lang.Simulations.Map<string, "
+        "object>>>");
     CodeStatementList init;
     creation.AddInitiatorTo(init, 0);
     ASSERT_EQ(init.size(), 3u);
@@ -362,7 +363,8 @@ TEST_F(EntityTest, InitialFormsGoThroughTheInitialValuesOfTheOperands) {
     EXPECT_EQ(ExprOf(*value->Initial()).ToLangTerm()->ToString(), "init (do! const (a))");
 
     CompUnit& r = Unit("r");
-    r.SetRawExpr(E::CompExpr::New<E::TermExpr>(nullptr, EventTerm::Make(EventKind::DoAction, {action})));
+    r.SetRawExpr(
+        E::CompExpr::New<E::TermExpr>(nullptr, EventTerm::Make(EventKind::DoAction, {action})));
     en = r.Inputs().GetEnumerator();
     while (en->MoveNext()) value = en->Current();
     EXPECT_EQ(value->Expr()->ToString(), "do! a");
@@ -394,14 +396,14 @@ TEST_F(EntityTest, GeneratedEventSources) {
               "Simulation.Zelmora.SignalModule.Empty<Simulation.Zelmora.Arrival<Corvanta.Lang."
               "Simulations.Map<string, object>>>()");
 
-    auto take = E::EventExpr::Make(EventKind::TakeStream,
-                                   {Typed(T::CompType::GenericStream(), "s"),
-                                    Typed(T::CompType::Integer(), "n")});
+    auto take = E::EventExpr::Make(EventKind::TakeStream, {Typed(T::CompType::GenericStream(), "s"),
+                                                           Typed(T::CompType::Integer(), "n")});
     auto te = take->GetEvaluator();
     EXPECT_EQ(Print(G::As<G::StreamEvaluator>(*te).EvaluateStream()),
               "Simulation.Zelmora.StreamModule.Take(nI, sStream)");
-    auto merge = E::EventExpr::Make(EventKind::MergeSignal, {Typed(T::CompType::GenericSignal(), "x"),
-                                                             Typed(T::CompType::GenericSignal(), "y")});
+    auto merge = E::EventExpr::Make(
+        EventKind::MergeSignal,
+        {Typed(T::CompType::GenericSignal(), "x"), Typed(T::CompType::GenericSignal(), "y")});
     auto me = merge->GetEvaluator();
     EXPECT_EQ(Print(G::As<G::SignalEvaluator>(*me).EvaluateSignal()),
               "Simulation.Zelmora.SignalModule.Merge(xSignal, ySignal)");

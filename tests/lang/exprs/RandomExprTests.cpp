@@ -193,10 +193,14 @@ TEST_F(RandomTest, NestedBelowATransactSpaceEveryLawIsAnError) {
         const char* written;
         const char* law;
     };
-    const Case cases[] = {{"random(0, 1)", "random"},       {"randomInt(1, 6)", "randomInt"},
-                          {"triangular(0, 1, 2)", "triangular"}, {"normal(0, 1)", "normal"},
-                          {"exponential(1)", "exponential"}, {"erlang(1, 2)", "erlang"},
-                          {"poisson(1)", "poisson"},         {"binomial(0.5, 2)", "binomial"}};
+    const Case cases[] = {{"random(0, 1)", "random"},
+                          {"randomInt(1, 6)", "randomInt"},
+                          {"triangular(0, 1, 2)", "triangular"},
+                          {"normal(0, 1)", "normal"},
+                          {"exponential(1)", "exponential"},
+                          {"erlang(1, 2)", "erlang"},
+                          {"poisson(1)", "poisson"},
+                          {"binomial(0.5, 2)", "binomial"}};
     for (const auto& c : cases) {
         auto term = CompTerm::New<InitTerm>(CompileText(c.written));
         CompUnit& deep = *nested->HiddenUnits().Allocate(std::string("(v-") + c.law + ")");
@@ -278,14 +282,17 @@ TEST_F(RandomCodeTest, ANormalValueDeclaresGeneratesAndDrawsInPhaseZero) {
     e.AddDeclaratorTo(members, 2);
     ASSERT_EQ(members.size(), 2u);
     EXPECT_EQ(members[0]->Name(), "gen" + n);
-    EXPECT_EQ(members[0]->TypeRef().BaseType(), "Corvanta.Lang.Simulations.Generators.NormalGenerator");
+    EXPECT_EQ(members[0]->TypeRef().BaseType(),
+              "Corvanta.Lang.Simulations.Generators.NormalGenerator");
     EXPECT_EQ(members[1]->Name(), "var" + n);
     EXPECT_EQ(members[1]->TypeRef().BaseType(), "System.Double");
     CodeStatementList init;
     e.AddInitiatorTo(init, 2);
-    EXPECT_EQ(Print(init), "this.gen" + n +
-                               " = new Corvanta.Lang.Simulations.Generators.NormalGenerator(ctx);\r\n"
-                               "this.var" + n + " = this.gen" + n + ".Next();\r\n");
+    EXPECT_EQ(Print(init),
+              "this.gen" + n +
+                  " = new Corvanta.Lang.Simulations.Generators.NormalGenerator(ctx);\r\n"
+                  "this.var" +
+                  n + " = this.gen" + n + ".Next();\r\n");
     EXPECT_EQ(Draw(v), "this.var" + n + " = this.gen" + n + ".Next();\r\n");
     for (int phase = 1; phase < 4; ++phase) {
         CodeStatementList s;
@@ -408,7 +415,8 @@ TEST_F(RandomCodeTest, StreamsAreBuiltInPlaceWithTheirOperandKinds) {
             CSharp::CSharpCodePrinter::Print(*G::As<G::StreamEvaluator>(*ev).EvaluateStream());
         EXPECT_EQ(code.rfind(c.code, 0), 0u) << code;
         std::size_t doubles = 0;
-        for (auto at = code.find("ToDouble"); at != std::string::npos; at = code.find("ToDouble", at + 1))
+        for (auto at = code.find("ToDouble"); at != std::string::npos;
+             at = code.find("ToDouble", at + 1))
             ++doubles;
         EXPECT_EQ(doubles, c.doubles) << code;
     }
@@ -475,9 +483,9 @@ TEST_F(RandomCodeTest, GeneratedRandomAndEntityCodeIsAcceptedByACSharpCompiler) 
         step += Print(it);
     };
     int i = 0;
-    for (const char* text : {"random(2.5, 5.5)", "normal(0, 1)", "randomInt(1, 6)",
-                             "triangular(0.5, 1.5, 2.5)", "exponential(2)", "erlang(1.5, 3)",
-                             "poisson(2)", "binomial(0.5, 2.5)"}) {
+    for (const char* text :
+         {"random(2.5, 5.5)", "normal(0, 1)", "randomInt(1, 6)", "triangular(0.5, 1.5, 2.5)",
+          "exponential(2)", "erlang(1.5, 3)", "poisson(2)", "binomial(0.5, 2.5)"}) {
         CompUnit& v = Hidden("c" + std::to_string(i++), text, "(iterant-");
         add(ExprOf(v));
     }
@@ -488,10 +496,11 @@ TEST_F(RandomCodeTest, GeneratedRandomAndEntityCodeIsAcceptedByACSharpCompiler) 
     add(ExprOf(*block));
     auto blockEvaluator = ExprOf(*block).GetEvaluator();
     step += "        double drawn = " +
-            CSharp::CSharpCodePrinter::Print(*G::As<G::ScalarEvaluator>(*blockEvaluator).EvaluateDouble()) +
+            CSharp::CSharpCodePrinter::Print(
+                *G::As<G::ScalarEvaluator>(*blockEvaluator).EvaluateDouble()) +
             ";\n";
-    for (const char* text : {"Facility.create()", "Queue.create()", "MatchChain.create()",
-                             "LinkChain.createSIRO()"}) {
+    for (const char* text :
+         {"Facility.create()", "Queue.create()", "MatchChain.create()", "LinkChain.createSIRO()"}) {
         CompUnit& u = Define(std::string("e-") + text, text);
         CompUnit* v = nullptr;
         auto en = u.Inputs().GetEnumerator();

@@ -12,8 +12,8 @@
 #include "lang/terms/CoreTerms.h"
 #include "simulation/Simulation.Zelmora/Run.h"
 #include "simulation/Simulation.Zelmora/SimulationModule.h"
+#include "tests/lang/exprs/MemoisingInterpreter.h"
 #include "tests/lang/terms/TermTestSupport.h"
-#include "translation/builtins/TranslationMap.h"
 #include "translation/values/Translation.h"
 
 namespace Corvanta::Lang::Terms::Testing {
@@ -22,73 +22,8 @@ namespace {
 namespace Z = Simulation::Zelmora;
 namespace Tr = Translations;
 using Key = CompUnit*;
-using UnitMap = Tr::TranslationMap<Key>;
 
-// The terms' view of the interpreter's map.
-class MapLookup final : public TranslationLookup {
-public:
-    explicit MapLookup(UnitMap map) : map_(std::move(map)) {}
-    TranslationSim Find(CompUnit& unit) const override { return map_.Item(&unit); }
-
-private:
-    UnitMap map_;
-};
-
-class UnitTranslator final : public Tr::ITranslator<Key> {
-public:
-    explicit UnitTranslator(Key unit) : unit_(unit) {}
-    TranslationSim GetTranslation(const UnitMap& map) const override {
-        auto lookup = std::make_shared<const MapLookup>(map);
-        TranslationSim t = E::GetUnitTranslation(*unit_, *lookup);
-        // The look-up lives as long as the computation built over it.
-        return TranslationSim([lookup, t](const Z::Run& r) { return t(r); });
-    }
-
-private:
-    Key unit_;
-};
-
-// Every unit that the units read, their twins and the twins' owners.
-std::vector<Key> Closure(const std::vector<Key>& roots) {
-    std::set<Key> seen;
-    std::vector<Key> order, pending(roots.begin(), roots.end());
-    while (!pending.empty()) {
-        Key u = pending.back();
-        pending.pop_back();
-        if (!u || !seen.insert(u).second) continue;
-        order.push_back(u);
-        auto e = u->Inputs().GetEnumerator();
-        while (e->MoveNext()) pending.push_back(e->Current());
-        pending.push_back(u->InitialOrNull());
-        pending.push_back(u->InitialOwner());
-    }
-    return order;
-}
-
-// The translation options of the units in one run, through one map.
-class Interpreter {
-public:
-    explicit Interpreter(std::vector<Key> roots) : roots_(std::move(roots)) {
-        functions_ = std::make_shared<const Tr::TranslationFunctions<Key>>(Tr::TranslationFunctions<Key>{
-            [](const Key& k) { return std::make_shared<const UnitTranslator>(k); },
-            [](const Key&) { return std::vector<Key>{}; },
-            [](const Key&) { return std::optional<Key>{}; },
-            [](const Key&) { return std::optional<Key>{}; }});
-        units_ = std::make_shared<const std::vector<Key>>(Closure(roots_));
-    }
-    // The option of each root in the run.
-    std::vector<TranslationOption> Translate(const Z::Run& run) const {
-        const UnitMap map = UnitMap::ForRun(functions_, units_, run);
-        std::vector<TranslationOption> out;
-        for (Key k : roots_) out.push_back(map.Item(k)(run));
-        return out;
-    }
-
-private:
-    std::vector<Key> roots_;
-    std::shared_ptr<const Tr::TranslationFunctions<Key>> functions_;
-    std::shared_ptr<const std::vector<Key>> units_;
-};
+using E::Testing::Interpreter;
 
 // The value of a scalar option at the point, whatever its kind.
 double ValueAt(const TranslationOption& o, const Z::Point& p) {

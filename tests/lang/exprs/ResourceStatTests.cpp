@@ -76,13 +76,15 @@ TEST_F(ResourceStatTest, TheFormFollowsTheSpace) {
 
     // In a block's operand: the block form over the resolved resource.
     CompUnit& block = Define("block", "Block.advance(Facility.count(f))");
-    const auto* advance = dynamic_cast<const E::BlockExpr*>(E::AsExpr(LastInput(block)->Expr()).get());
+    const auto* advance =
+        dynamic_cast<const E::BlockExpr*>(E::AsExpr(LastInput(block)->Expr()).get());
     ASSERT_NE(advance, nullptr);
     EXPECT_EQ(advance->Operands()[0]->Kind(), TermKind::ResourceStatisticBlock);
     EXPECT_EQ(advance->Operands()[0]->ToString(), "Facility.count(f)");
 
     // Nested below a transact space: the statistic's error term.
-    auto transact = std::make_shared<C::TransactSpace>(Root().shared_from_this(), "(advance-block-77)");
+    auto transact =
+        std::make_shared<C::TransactSpace>(Root().shared_from_this(), "(advance-block-77)");
     auto nested = std::make_shared<C::AppendantSpace>(transact, "(transact-barrier-77)");
     CompUnit& deep = *nested->HiddenUnits().Allocate("(value)");
     for (bool initial : {false, true}) {
@@ -125,7 +127,8 @@ TEST_F(ResourceStatTest, StorageCapacityIsOneTermEverywhere) {
     EXPECT_TRUE(c.Signal().Type->Equals(T::CompType::DiscreteInteger().get()));
     EXPECT_EQ(c.Expr()->ToString(), "Storage.capacity(s)");
     CompUnit& block = Define("block", "Block.advance(Storage.capacity(s))");
-    const auto* advance = dynamic_cast<const E::BlockExpr*>(E::AsExpr(LastInput(block)->Expr()).get());
+    const auto* advance =
+        dynamic_cast<const E::BlockExpr*>(E::AsExpr(LastInput(block)->Expr()).get());
     ASSERT_NE(advance, nullptr);
     EXPECT_EQ(advance->Operands()[0]->Kind(), TermKind::StorageCapacity);
     CompUnit& bad = Define("bad", "Storage.capacity(q)");
@@ -154,7 +157,9 @@ TEST_F(ResourceStatTest, GeneratedVariablesAndReads) {
     EXPECT_EQ(Print(init), "this.var" + n + " = 0;\r\n");
     e.AddIteratorTo(step, 2, 0);
     const std::string read = Print(step);
-    EXPECT_EQ(read.rfind("this.var" + n + " = Simulation.Zelmora.Blocks.FacilityModule.CaptureCount(", 0), 0u)
+    EXPECT_EQ(
+        read.rfind("this.var" + n + " = Simulation.Zelmora.Blocks.FacilityModule.CaptureCount(", 0),
+        0u)
         << read;
     EXPECT_NE(read.find(".Value).Invoke.Invoke(point.Point);"), std::string::npos) << read;
     e.AddIteratorTo(later, 2, 1);
@@ -170,10 +175,13 @@ TEST_F(ResourceStatTest, GeneratedVariablesAndReads) {
 
     // Inside a block the read takes the lambda's point.
     CompUnit& block = Define("block", "Block.advance(Facility.count(f))");
-    const auto* advance = dynamic_cast<const E::BlockExpr*>(E::AsExpr(LastInput(block)->Expr()).get());
+    const auto* advance =
+        dynamic_cast<const E::BlockExpr*>(E::AsExpr(LastInput(block)->Expr()).get());
     const auto be = advance->Operands()[0]->GetEvaluator();
     const std::string inBlock = Print(G::As<G::ScalarEvaluator>(*be).EvaluateDouble());
-    EXPECT_EQ(inBlock.rfind("System.Convert.ToDouble(Simulation.Zelmora.Blocks.FacilityModule.Count(", 0), 0u)
+    EXPECT_EQ(
+        inBlock.rfind("System.Convert.ToDouble(Simulation.Zelmora.Blocks.FacilityModule.Count(", 0),
+        0u)
         << inBlock;
     EXPECT_NE(inBlock.find(".Value).Invoke.Invoke(point))"), std::string::npos) << inBlock;
 
@@ -183,8 +191,10 @@ TEST_F(ResourceStatTest, GeneratedVariablesAndReads) {
     CodeStatementList csInit;
     E::AsExpr(LastInput(cs)->Expr())->AddInitiatorTo(csInit, 0);
     const std::string start = Print(csInit);
-    EXPECT_NE(start.find("Simulation.Zelmora.TimingStatsModule.Add<int>("), std::string::npos) << start;
-    EXPECT_NE(start.find("Simulation.Zelmora.TimingStatsModule.EmptyInt32s"), std::string::npos) << start;
+    EXPECT_NE(start.find("Simulation.Zelmora.TimingStatsModule.Add<int>("), std::string::npos)
+        << start;
+    EXPECT_NE(start.find("Simulation.Zelmora.TimingStatsModule.EmptyInt32s"), std::string::npos)
+        << start;
 }
 
 }  // namespace
@@ -212,7 +222,8 @@ TEST_F(ReferencePropertyTest, TheFormsOfRefAndRefChanged) {
     CompUnit* initial = Input(v0, "(reference-comp-init-" + Num(n + 1) + ").(value)");
     ASSERT_NE(initial, nullptr);
     EXPECT_EQ(initial->Initial()->Expr()->ToString().rfind("init(ref(", 0), 0u);
-    EXPECT_EQ(E::AsExpr(initial->Initial()->Expr())->ToLangTerm()->ToString().rfind("init (ref(", 0), 0u);
+    EXPECT_EQ(
+        E::AsExpr(initial->Initial()->Expr())->ToLangTerm()->ToString().rfind("init (ref(", 0), 0u);
 
     const auto c = ReferencePropertyTerm::PeekNextNumber(true);
     CompUnit& ch = Define("ch", "Ref.changed(r)");
@@ -227,12 +238,14 @@ TEST_F(ReferencePropertyTest, TheFormsOfRefAndRefChanged) {
 
     // Inside a block: the block form; its initial form reads the initial value.
     CompUnit& block = Define("block", "Block.advance(ref(r))");
-    const auto* advance = dynamic_cast<const E::BlockExpr*>(E::AsExpr(LastInput(block)->Expr()).get());
+    const auto* advance =
+        dynamic_cast<const E::BlockExpr*>(E::AsExpr(LastInput(block)->Expr()).get());
     ASSERT_NE(advance, nullptr);
     const auto& operand = advance->Operands()[0];
     EXPECT_EQ(operand->Kind(), TermKind::ReferencePropertyBlock);
     EXPECT_TRUE(operand->GetSignal().Type->Equals(T::CompType::DiscreteInteger().get()));
-    auto transact = std::make_shared<C::TransactSpace>(Root().shared_from_this(), "(advance-block-78)");
+    auto transact =
+        std::make_shared<C::TransactSpace>(Root().shared_from_this(), "(advance-block-78)");
     CompUnit& inside = *transact->HiddenUnits().Allocate("(value)");
     inside.SetRawExpr(E::CompExpr::New<E::TermExpr>(nullptr, CompileText("init (ref(r))")));
     EXPECT_EQ(inside.Expr()->ToString().rfind("init(ref(", 0), 0u) << inside.Expr()->ToString();
