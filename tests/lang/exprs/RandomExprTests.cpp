@@ -516,3 +516,47 @@ TEST_F(RandomCodeTest, GeneratedRandomAndEntityCodeIsAcceptedByACSharpCompiler) 
 
 }  // namespace
 }  // namespace Corvanta::Lang::Terms::Testing
+
+namespace Corvanta::Lang::Terms::Testing {
+namespace {
+
+// A number whose translation, when it runs, writes its name into a log.
+class LoggedTerm final : public ComputationTerm {
+public:
+    LoggedTerm(Key, std::string name, std::shared_ptr<std::vector<std::string>> log)
+        : name_(std::move(name)), log_(std::move(log)) {}
+    TermKind Kind() const noexcept override { return TermKind::Construct; }
+    CompTermPtr GetInitial(CompUnit&) const override { return Self(); }
+    CompTermPtr GetResolvent(CompUnit&) const override { return Self(); }
+    CompSignal GetSignal() const override {
+        return CompSignal(T::CompType::DiscreteDouble(), C::CompDimension::Undefined());
+    }
+    TranslationSim GetTranslation(const TranslationLookup&) const override {
+        return TranslationSim([name = name_, log = log_](const Simulation::Zelmora::Run&) {
+            log->push_back(name);
+            return Translations::TranslationOptionModule::FromDouble(1.0);
+        });
+    }
+    std::string ToString() const override { return name_; }
+
+private:
+    std::string name_;
+    std::shared_ptr<std::vector<std::string>> log_;
+};
+
+TEST_F(RandomTest, OperandTranslationsRunInOperandOrder) {
+    auto log = std::make_shared<std::vector<std::string>>();
+    auto op = [&](const char* name) { return CompTerm::New<LoggedTerm>(name, log); };
+    for (RandomForm form : {RandomForm::Value, RandomForm::Param}) {
+        log->clear();
+        CompUnit& u = Unit(form == RandomForm::Value ? "ordered" : "orderedParam");
+        u.SetRawExpr(E::CompExpr::New<E::TermExpr>(
+            nullptr,
+            RandomLawTerm::Make(RandomLaw::Triangular, form, {op("a"), op("m"), op("b")})));
+        EXPECT_TRUE(Run(u).IsSomeTranslation());
+        EXPECT_EQ(*log, (std::vector<std::string>{"a", "m", "b"}));
+    }
+}
+
+}  // namespace
+}  // namespace Corvanta::Lang::Terms::Testing
