@@ -11,6 +11,7 @@ class ReferenceValueDynamicsExpr final : public ComputationExpr {
 public:
     ReferenceValueDynamicsExpr(Key, CompUnit* unit, bool initial, CompTermPtr reference)
         : unit_(unit), initial_(initial), reference_(std::move(reference)) {}
+    CompUnit* Unit() const noexcept { return unit_; }
     bool IsInitialValue() const noexcept { return initial_; }
     const CompTermPtr& Reference() const noexcept { return reference_; }
     Computations::CompExprPtr GetResolvent(CompUnit& unit) const override;
@@ -41,6 +42,7 @@ class ReferenceChangedDynamicsExpr final : public ComputationExpr {
 public:
     ReferenceChangedDynamicsExpr(Key, CompUnit* unit, CompTermPtr reference)
         : unit_(unit), reference_(std::move(reference)) {}
+    CompUnit* Unit() const noexcept { return unit_; }
     const CompTermPtr& Reference() const noexcept { return reference_; }
     Computations::CompExprPtr GetResolvent(CompUnit& unit) const override;
     // The empty signal.
