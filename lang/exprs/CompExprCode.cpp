@@ -6,6 +6,7 @@
 #include "lang/computations/spaces/CompSpace.h"
 #include "lang/computations/types/DerivedTypes.h"
 #include "lang/exprs/CompExprs.h"
+#include "lang/generators/EntityGenerators.h"
 #include "lang/generators/GenUnit.h"
 #include "lang/generators/ResultGenerator.h"
 #include "lang/generators/ScalarGenerator.h"
@@ -156,19 +157,18 @@ CodeTypeReference FieldType(const CompType* t, int method) {
     if (CompType::IsAction(t)) return Library("Event", {Runtime("Unit")});
     if (CompType::IsDoAction(t) || CompType::IsUnit(t) || CompType::IsModuleInstanceDefinition(t))
         return Runtime("Unit");
-    if (CompType::IsQueue(t)) return LazyOf(Library("Queues.Queue", {transact}));
-    if (CompType::IsFacility(t)) return LazyOf(Library("Resources.Facility", {transact}));
-    if (CompType::IsStorage(t)) return LazyOf(Library("Resources.Storage", {transact}));
-    if (CompType::IsMatchChain(t)) return LazyOf(Library("Resources.MatchChain", {transact}));
-    if (CompType::IsLinkChain(t)) return LazyOf(Library("Resources.LinkChain", {transact}));
+    // The entity types are those of the fields that hold the entities, so
+    // that a unit reading an entity can be assigned from that field.
+    namespace CE = G::CreateEntityGenerator;
+    if (CompType::IsQueue(t)) return LazyOf(CE::GetEntityType(3, nullptr));
+    if (CompType::IsFacility(t)) return LazyOf(CE::GetEntityType(0, nullptr));
+    if (CompType::IsStorage(t)) return LazyOf(CE::GetEntityType(5, nullptr));
+    if (CompType::IsMatchChain(t)) return LazyOf(CE::GetEntityType(2, nullptr));
+    if (CompType::IsLinkChain(t)) return LazyOf(CE::GetEntityType(1, nullptr));
     if (CompType::IsReferenceComputation(t)) {
         const auto* r = dynamic_cast<const Computations::Types::ReferenceComputationType*>(t);
         if (r == nullptr) throw Base::InvalidOperationException();
-        const CompType* v = r->Value().get();
-        CodeTypeReference element = CompType::IsInteger(v)  ? CodeTypeReference::Int32()
-                                    : CompType::IsScalar(v) ? CodeTypeReference::Double()
-                                                            : StatsType(v);
-        return LazyOf(Runtime("Ref", {std::move(element)}));
+        return LazyOf(CE::GetEntityType(4, r->Value().get()));
     }
     if (CompType::IsIntegerSamplingStats(t) || CompType::IsDoubleSamplingStats(t) ||
         CompType::IsIntegerTimingStats(t) || CompType::IsDoubleTimingStats(t))

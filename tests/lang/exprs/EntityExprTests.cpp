@@ -435,3 +435,30 @@ TEST_F(EntityTest, GeneratedEventSources) {
 
 }  // namespace
 }  // namespace Corvanta::Lang::Terms::Testing
+
+namespace Corvanta::Lang::Terms::Testing {
+namespace {
+
+TEST_F(EntityTest, AVariableThatHoldsAnEntityHasTheTypeOfTheEntitysField) {
+    int compared = 0;
+    for (const char* text : {"Queue.create()", "Facility.create()", "Storage.create(2)",
+                             "MatchChain.create()", "LinkChain.createLIFO()", "Ref.create(2.5)"}) {
+        CompUnit& u = Define(std::string("field-") + text, text);
+        CodeTypeMemberList own, entity;
+        ExprOf(u).AddDeclaratorTo(own, 0);
+        CompUnit* value = nullptr;
+        auto e = u.Inputs().GetEnumerator();
+        while (e->MoveNext()) value = e->Current();
+        ExprOf(*value->Initial()).AddDeclaratorTo(entity, 0);
+        ASSERT_EQ(entity.size(), 1u) << text;
+        if (own.empty()) continue;  // an inlined unit has no field
+        EXPECT_EQ(CSharp::CSharpCodePrinter::PrintType(own[0]->TypeRef()),
+                  CSharp::CSharpCodePrinter::PrintType(entity[0]->TypeRef()))
+            << text;
+        ++compared;
+    }
+    EXPECT_EQ(compared, 6);
+}
+
+}  // namespace
+}  // namespace Corvanta::Lang::Terms::Testing
