@@ -153,7 +153,7 @@ CodeTypeReference FieldType(const CompType* t, int method) {
     if (CompType::IsBlockChain(t)) return Library("Blocks.BlockChain", {transact, transact});
     if (CompType::IsGeneratorBlock(t)) return Library("Blocks.GeneratorBlock", {transact});
     if (CompType::IsStream(t)) return Library("Stream", {Library("Arrival", {MapType()})});
-    if (CompType::IsSignal(t)) return Library("Signal", {MapType()});
+    if (CompType::IsSignal(t)) return Library("Signal", {Library("Arrival", {MapType()})});
     if (CompType::IsAction(t)) return Library("Event", {Runtime("Unit")});
     if (CompType::IsDoAction(t) || CompType::IsUnit(t) || CompType::IsModuleInstanceDefinition(t))
         return Runtime("Unit");

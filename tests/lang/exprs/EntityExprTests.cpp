@@ -462,3 +462,24 @@ TEST_F(EntityTest, AVariableThatHoldsAnEntityHasTheTypeOfTheEntitysField) {
 
 }  // namespace
 }  // namespace Corvanta::Lang::Terms::Testing
+
+namespace Corvanta::Lang::Terms::Testing {
+namespace {
+
+TEST_F(EntityTest, SignalsAndStreamsCarryArrivalsOfTheAttributeMap) {
+    const std::string arrival =
+        "Simulation.Zelmora.Arrival<Corvanta.Lang.Simulations.Map<string, object>>";
+    for (const auto& [text, type] :
+         {std::pair<const char*, std::string>{"Signal.empty",
+                                              "Simulation.Zelmora.Signal<" + arrival + ">"},
+          {"Stream.empty", "Simulation.Zelmora.Stream<" + arrival + ">"}}) {
+        CompUnit& u = Define(std::string("arrivals-") + text, text);
+        CodeTypeMemberList members;
+        ExprOf(u).AddDeclaratorTo(members, 0);
+        ASSERT_EQ(members.size(), 1u) << text;
+        EXPECT_EQ(CSharp::CSharpCodePrinter::PrintType(members[0]->TypeRef()), type);
+    }
+}
+
+}  // namespace
+}  // namespace Corvanta::Lang::Terms::Testing
