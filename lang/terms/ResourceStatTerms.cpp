@@ -11,6 +11,7 @@
 #include "lang/generators/ResourceStatGenerators.h"
 #include "lang/terms/CoreTerms.h"
 #include "lang/terms/NameCodeText.h"
+#include "lang/terms/StatisticsTerms.h"
 #include "simulation/Simulation.Zelmora/ComputationBuilders.h"
 #include "translation/builtins/ResourceStatsBuiltins.h"
 #include "translation/builtins/TranslationOptionModule.h"
@@ -175,9 +176,9 @@ bool ResourceStatistic::Has(SyntacticNameCode code) noexcept {
 CompTermPtr ResourceStatInitialTerm(const ResourceStatistic& s, const CompTermPtr& resource,
                                     CompUnit& unit) {
     auto timing = [&](CompTermPtr value) {
-        auto add =
-            ConstructTerm::Make(Construct::IntegerTimingStatsAdd,
-                                {CompTerm::EmptyIntegerTimingStats(), std::move(value), nullptr});
+        // The empty statistics with the value added at the start time.
+        auto add = CompTerm::New<IntegerTimingStatsAddTerm>(CompTerm::EmptyIntegerTimingStats(),
+                                                            std::move(value), nullptr);
         return add->GetInitial(unit);
     };
     switch (s.initial) {

@@ -785,7 +785,7 @@ CompTermPtr SyntacticCompiler::CompileEventFunction(SyntacticNameCode code,
         case 187:
             return CompTerm::New<ReferencePropertyTerm>(false, ReferenceForm::TopLevel, CompileArg(arg));
         case 188:
-            return Make(Construct::ReferenceComputationChanged, {CompileArg(arg)});
+            return CompTerm::New<ReferencePropertyTerm>(true, ReferenceForm::TopLevel, CompileArg(arg));
         case 202: {
             CompTermList t = own(2);
             return StatisticsOperationTerm::SamplingStatsAdd(t[0], t[1]);
@@ -798,13 +798,6 @@ CompTermPtr SyntacticCompiler::CompileEventFunction(SyntacticNameCode code,
             CompTermList t = own(3);
             return StatisticsOperationTerm::TimingStatsAdd(t[0], t[1], t[2]);
         }
-            return CompTerm::New<ReferencePropertyTerm>(true, ReferenceForm::TopLevel, CompileArg(arg));
-        case 202:
-            return Make(Construct::SamplingStatsAdd, own(2));
-        case 203:
-            return Make(Construct::SamplingStatsAppend, own(2));
-        case 218:
-            return Make(Construct::TimingStatsAdd, own(3));
         case 220:
         case 221:
         case 222:

@@ -116,6 +116,22 @@ TEST_F(ResourceStatTest, InitialValues) {
         CompUnit& u = Define("i" + Num(i++), c.equation);
         EXPECT_EQ(E::AsExpr(u.Expr())->ToLangTerm()->ToString(), c.initial) << c.equation;
     }
+    // The statistics: the empty sampling statistics, and the timing
+    // statistics of the initial count at the start time.
+    CompUnit& waits = Define("waits0", "init (Queue.waitTime(q))");
+    EXPECT_TRUE(waits.Signal().Type->Equals(T::CompType::DiscreteDoubleSamplingStats().get()))
+        << waits.Signal().Type->ToString();
+    EXPECT_EQ(E::AsExpr(waits.Expr())->ToLangTerm()->ToString(),
+              CompTerm::EmptyDoubleSamplingStats()->ToString());
+    CompUnit& counts = Define("counts0", "init (Facility.countStats(f))");
+    EXPECT_TRUE(T::CompType::IsIntegerTimingStats(counts.Signal().Type.get()))
+        << counts.Signal().Type->ToString();
+    const std::string added = E::AsExpr(counts.Expr())->ToLangTerm()->ToString();
+    EXPECT_EQ(added.rfind("IntTimingStats.add(IntTimingStats.empty, 1", 0), 0u) << added;
+    const auto option = Run(counts);
+    ASSERT_TRUE(option.IsSomeTranslation());
+    EXPECT_TRUE(option.Item().IsIntTimingStatsTranslation());
+
     CompUnit& content = Define("content", "init (Storage.content(s))");
     // The capacity of the storage that the resource gives initially.
     EXPECT_EQ(content.Expr()->ToString(), "Storage.capacity(s.(init))");
