@@ -449,7 +449,7 @@ void FacilityAccess<T>::ReleaseOrReturn(const Transact<T>& t, std::optional<bool
     f->UpdateUtilisationCount(-1, p);
     f->UpdateHoldingTime(held, p);
     f->UpdateCount(1, p);
-    p.Run->EventQueue->Enqueue(p.Time, p.Priority, [f](const Point& q) {
+    p.Run->EventQueue->Enqueue(p.Time, p.Priority, [f = f](const Point& q) {
         if (!f->owner_) Capture(f, q);
     });
 }

@@ -137,7 +137,7 @@ struct StorageAccess {
                 "The storage content cannot exceed the limited capacity");
         s->UpdateContentUtilisation(-increment, p);
         s->UpdateContent(increment, p);
-        p.Run->EventQueue->Enqueue(p.Time, p.Priority, [s](const Point& q) {
+        p.Run->EventQueue->Enqueue(p.Time, p.Priority, [s = s](const Point& q) {
             if (s->content_ > 0) LetEnter(s, q);
         });
     }

@@ -217,7 +217,7 @@ void ReactivateFrom(const std::shared_ptr<const std::vector<ProcIdPtr>>& pids, s
     Zelmora::Detail::ReactivateImmediatelyAt((*pids)[i], p);
     if (i + 1 < pids->size())
         p.Run->EventQueue->Enqueue(p.Time, p.Priority,
-                                   [pids, i](const Point& q) { ReactivateFrom(pids, i + 1, q); });
+                                   [pids = pids, i](const Point& q) { ReactivateFrom(pids, i + 1, q); });
 }
 
 }  // namespace

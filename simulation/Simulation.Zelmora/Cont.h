@@ -11,6 +11,7 @@
 // on it (sleeping and frozen continuations, links to other identifiers);
 // links refer to the other identifier weakly, so two linked identifiers do
 // not keep each other alive.
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -33,18 +34,33 @@ namespace Simulation::Zelmora {
 
 // A shared immutable callable of the given arguments; copies are the same
 // function.  Calling an empty one is a usage error.
+//
+// A callback is a continuation made by a step of a process, so it lives in
+// one run and is copied and dropped only by the thread that executes the
+// run: its count of handles is a plain integer in the function's own block.
+// (Atomic counts, which every std::shared_ptr pays once a process has
+// started a thread, cost a process step more than the rest of its work.)
 template <class... A>
 class Callback {
     class Fn {
     public:
-        virtual ~Fn() = default;
+        Fn() = default;
+        Fn(const Fn&) = delete;
+        Fn& operator=(const Fn&) = delete;
         virtual void Invoke(const Callback& self, A... a) const = 0;
+        // Destroys the function and frees its block.
+        virtual void Destroy() const noexcept = 0;
+        mutable std::uint32_t handles = 1;
+
+    protected:
+        ~Fn() = default;
     };
     template <class F>
     class FnOf final : public Fn {
     public:
         explicit FnOf(F f) : f_(std::move(f)) {}
         void Invoke(const Callback&, A... a) const override { f_(std::forward<A>(a)...); }
+        void Destroy() const noexcept override { Free(this); }
 
     private:
         mutable F f_;
@@ -58,10 +74,29 @@ class Callback {
         void Invoke(const Callback& self, A... a) const override {
             f_(self, std::forward<A>(a)...);
         }
+        void Destroy() const noexcept override { Free(this); }
 
     private:
         mutable F f_;
     };
+
+    template <class G, class... Args>
+    static const Fn* Make(Args&&... args) {
+        static_assert(alignof(G) <= alignof(std::max_align_t));
+        void* block = Detail::SmallBlocks::Allocate(sizeof(G));
+        try {
+            return ::new (block) G(std::forward<Args>(args)...);
+        } catch (...) {
+            Detail::SmallBlocks::Deallocate(block, sizeof(G));
+            throw;
+        }
+    }
+    template <class G>
+    static void Free(const G* g) noexcept {
+        G* p = const_cast<G*>(g);
+        p->~G();
+        Detail::SmallBlocks::Deallocate(p, sizeof(G));
+    }
 
 public:
     Callback() = default;
@@ -69,20 +104,38 @@ public:
     template <class F>
     static Callback WithSelf(F&& f) {
         Callback c;
-        c.fn_ = Detail::MakeSharedSmall<const SelfFnOf<std::decay_t<F>>>(std::forward<F>(f));
+        c.fn_ = Make<SelfFnOf<std::decay_t<F>>>(std::forward<F>(f));
         return c;
     }
     template <
         class F, class D = std::decay_t<F>,
         class = std::enable_if_t<!std::is_same_v<D, Callback> && std::is_invocable_v<D&, A...>>>
     Callback(F&& f)  // NOLINT: implicit like std::function
-        : fn_(Detail::MakeSharedSmall<const FnOf<D>>(std::forward<F>(f))) {}
+        : fn_(Make<FnOf<D>>(std::forward<F>(f))) {}
+
+    Callback(const Callback& o) noexcept : fn_(o.fn_) {
+        if (fn_) ++fn_->handles;
+    }
+    Callback(Callback&& o) noexcept : fn_(o.fn_) { o.fn_ = nullptr; }
+    Callback& operator=(const Callback& o) noexcept {
+        Callback copy(o);
+        std::swap(fn_, copy.fn_);
+        return *this;
+    }
+    Callback& operator=(Callback&& o) noexcept {
+        Callback taken(std::move(o));
+        std::swap(fn_, taken.fn_);
+        return *this;
+    }
+    ~Callback() {
+        if (fn_ && --fn_->handles == 0) fn_->Destroy();
+    }
 
     void operator()(A... a) const { fn_->Invoke(*this, std::forward<A>(a)...); }
     explicit operator bool() const noexcept { return fn_ != nullptr; }
 
 private:
-    std::shared_ptr<const Fn> fn_;
+    const Fn* fn_ = nullptr;
 };
 
 // What a continuation identifier announces.
@@ -187,11 +240,79 @@ struct ContParamsAux {
     std::string ToString() const;
 };
 
+// A handle to immutable continuations made by a step of a process: like the
+// callbacks, they belong to one run, so the count of handles is a plain
+// integer beside the value.  It reads like a pointer to const.
+class ContParamsAuxPtr {
+    struct Block {
+        explicit Block(ContParamsAux a) : value(std::move(a)) {}
+        const ContParamsAux value;
+        std::uint32_t handles = 1;
+    };
+
+public:
+    ContParamsAuxPtr() noexcept = default;
+    ContParamsAuxPtr(std::nullptr_t) noexcept {}  // NOLINT: like a pointer
+    // A handle to a copy of *p (nothing when p is null), for code that
+    // builds its continuations by std::make_shared.
+    ContParamsAuxPtr(const std::shared_ptr<const ContParamsAux>& p)  // NOLINT: like a pointer
+        : b_(p ? New(*p) : nullptr) {}
+
+    static ContParamsAuxPtr Make(ContParamsAux aux) {
+        ContParamsAuxPtr r;
+        r.b_ = New(std::move(aux));
+        return r;
+    }
+
+    ContParamsAuxPtr(const ContParamsAuxPtr& o) noexcept : b_(o.b_) {
+        if (b_) ++b_->handles;
+    }
+    ContParamsAuxPtr(ContParamsAuxPtr&& o) noexcept : b_(o.b_) { o.b_ = nullptr; }
+    ContParamsAuxPtr& operator=(const ContParamsAuxPtr& o) noexcept {
+        ContParamsAuxPtr copy(o);
+        std::swap(b_, copy.b_);
+        return *this;
+    }
+    ContParamsAuxPtr& operator=(ContParamsAuxPtr&& o) noexcept {
+        ContParamsAuxPtr taken(std::move(o));
+        std::swap(b_, taken.b_);
+        return *this;
+    }
+    ~ContParamsAuxPtr() {
+        if (b_ && --b_->handles == 0) {
+            b_->~Block();
+            Detail::SmallBlocks::Deallocate(b_, sizeof(Block));
+        }
+    }
+
+    const ContParamsAux* get() const noexcept { return b_ ? &b_->value : nullptr; }
+    const ContParamsAux* operator->() const noexcept { return &b_->value; }
+    const ContParamsAux& operator*() const noexcept { return b_->value; }
+    explicit operator bool() const noexcept { return b_ != nullptr; }
+    friend bool operator==(const ContParamsAuxPtr& a, const ContParamsAuxPtr& b) noexcept {
+        return a.b_ == b.b_;
+    }
+
+private:
+    template <class A>
+    static Block* New(A&& a) {
+        void* block = Detail::SmallBlocks::Allocate(sizeof(Block));
+        try {
+            return ::new (block) Block(ContParamsAux(std::forward<A>(a)));
+        } catch (...) {
+            Detail::SmallBlocks::Deallocate(block, sizeof(Block));
+            throw;
+        }
+    }
+
+    Block* b_ = nullptr;
+};
+
 // The continuation parameters of a step with a result of T.
 template <class T>
 struct ContParams {
     Callback<T, const Point&> Cont;
-    std::shared_ptr<const ContParamsAux> Aux;
+    ContParamsAuxPtr Aux;
 
     std::string ToString() const { return "{ Cont = <fun>; Aux = " + Aux->ToString() + " }"; }
 };
@@ -270,7 +391,7 @@ ContParams<T> substituteContPriority(const ContParams<T>& c, std::int32_t priori
         } else {
             p.Run->EventQueue->Enqueue(
                 p.Time, priority,
-                [c, a = std::move(a)](const Point& q) mutable { resumeCont(c, std::move(a), q); });
+                [c = c, a = std::move(a)](const Point& q) mutable { resumeCont(c, std::move(a), q); });
         }
     };
     ErrorCont econt = [c, priority](std::exception_ptr e, const Point& p) {
@@ -279,18 +400,17 @@ ContParams<T> substituteContPriority(const ContParams<T>& c, std::int32_t priori
         } else {
             p.Run->EventQueue->Enqueue(
                 p.Time, priority,
-                [c, e = std::move(e)](const Point& q) mutable { resumeECont(c, std::move(e), q); });
+                [c = c, e = std::move(e)](const Point& q) mutable { resumeECont(c, std::move(e), q); });
         }
     };
     CancelCont ccont = [c, priority](const Point& p) {
         if (p.Priority == priority) {
             c.Aux->CCont(p);
         } else {
-            p.Run->EventQueue->Enqueue(p.Time, priority, [c](const Point& q) { c.Aux->CCont(q); });
+            p.Run->EventQueue->Enqueue(p.Time, priority, [c = c](const Point& q) { c.Aux->CCont(q); });
         }
     };
-    auto aux = Detail::MakeSharedSmall<const ContParamsAux>(
-        ContParamsAux{std::move(econt), std::move(ccont), c.Aux->Id});
+    auto aux = ContParamsAuxPtr::Make(ContParamsAux{std::move(econt), std::move(ccont), c.Aux->Id});
     return ContParams<T>{std::move(cont), std::move(aux)};
 }
 
@@ -305,7 +425,7 @@ void reenterCont(const ContParams<T>& c, T a, const Point& p) {
         sleepCont(c, std::move(a), p);
         return;
     }
-    p.Run->EventQueue->Enqueue(p.Time, p.Priority, [c, a = std::move(a)](const Point& q) mutable {
+    p.Run->EventQueue->Enqueue(p.Time, p.Priority, [c = c, a = std::move(a)](const Point& q) mutable {
         if (c.Aux->Id->IsPreemptionBegun())
             sleepCont(c, std::move(a), q);
         else
@@ -326,10 +446,10 @@ void sleepCont(const ContParams<T>& c, T a, const Point& p) {
                     Detail::ThrowAlreadyPreempted();
                 case ContEvent::ContPreemptionEnding:
                     q.Run->EventQueue->Enqueue(q.Time, q.Priority,
-                                               [c, a](const Point& r) { reenterCont(c, a, r); });
+                                               [c = c, a = a](const Point& r) { reenterCont(c, a, r); });
                     break;
                 case ContEvent::ContCancellationInitiating:
-                    q.Run->EventQueue->Enqueue(q.Time, q.Priority, [c](const Point& r) {
+                    q.Run->EventQueue->Enqueue(q.Time, q.Priority, [c = c](const Point& r) {
                         if (c.Aux->Id->CancellationActivated()) {
                             c.Aux->Id->DeactivateCancellation();
                             c.Aux->CCont(r);

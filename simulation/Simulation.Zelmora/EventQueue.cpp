@@ -37,27 +37,38 @@ EventQueue::EventQueue(double startTime) : time_(startTime) {
     freeSlots_.reserve(Collections::InitialCapacity);
 }
 
-void EventQueue::Enqueue(double time, std::int32_t priority, EventAction action) {
+void EventQueue::CheckTime(double time) const {
     if (std::isnan(time)) throw Corvanta::Base::ArgumentException("The event time is not a number.");
     // An event before the current time could never run in order; refused
     // here, it leaves the queue as it was instead of blocking its head.
     if (time < time_) ThrowDesynchronized();
-    std::uint32_t slot;
-    if (freeSlots_.empty()) {
-        slot = static_cast<std::uint32_t>(slots_.size());
-        slots_.push_back(std::move(action));
-    } else {
-        slot = freeSlots_.back();
-        slots_[slot] = std::move(action);
+}
+
+std::uint32_t EventQueue::TakeSlot() {
+    if (!freeSlots_.empty()) {
+        const std::uint32_t slot = freeSlots_.back();
         freeSlots_.pop_back();
+        return slot;
     }
+    slots_.emplace_back();
+    return static_cast<std::uint32_t>(slots_.size() - 1);
+}
+
+void EventQueue::Schedule(double time, std::int32_t priority, std::uint32_t slot) {
     try {
         queue_.Enqueue(Collections::PriorityKey2{time, Corvanta::Base::WrapNeg(priority)}, slot);
     } catch (...) {
-        slots_[slot].reset();
+        SlotAt(slot).reset();
         freeSlots_.push_back(slot);
         throw;
     }
+}
+
+void EventQueue::Enqueue(double time, std::int32_t priority, EventAction action) {
+    CheckTime(time);
+    const std::uint32_t slot = TakeSlot();
+    SlotAt(slot) = std::move(action);
+    Schedule(time, priority, slot);
 }
 
 void EventQueue::Run(const Zelmora::Point& point, bool includingCurrentEvents) {

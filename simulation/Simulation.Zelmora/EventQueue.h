@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "simulation/Simulation.Zelmora/Collections/PriorityQueue2.h"
@@ -37,6 +39,30 @@ public:
     // Refuses a time that is not a number (it would break the heap order)
     // and a time before the current one, leaving the queue as it was.
     void Enqueue(double time, std::int32_t priority, EventAction action);
+    // The same with the action made in its slot from f rather than moved
+    // there: a lambda's const captures (continuations, identifiers) are
+    // copied by every move.
+    template <class F, class D = std::decay_t<F>,
+              class = std::enable_if_t<!std::is_same_v<D, EventAction> &&
+                                       std::is_invocable_v<D&, const Zelmora::Point&>>>
+    void Enqueue(double time, std::int32_t priority, F&& f) {
+        if (!(time >= time_)) [[unlikely]]
+            CheckTime(time);
+        std::uint32_t slot;
+        if (!freeSlots_.empty()) [[likely]] {
+            slot = freeSlots_.back();
+            freeSlots_.pop_back();
+        } else {
+            slot = TakeSlot();
+        }
+        try {
+            SlotAt(slot).Emplace(std::forward<F>(f));
+        } catch (...) {
+            freeSlots_.push_back(slot);
+            throw;
+        }
+        Schedule(time, priority, slot);
+    }
 
     void Run(const Zelmora::Point& point, bool includingCurrentEvents);
     // Like Run, after checking that the point is not before the current time.
@@ -47,9 +73,16 @@ public:
 
 private:
     void Loop(const Zelmora::Point& point, bool includingCurrentEvents);
+    void CheckTime(double time) const;
+    // A free slot (made when there is none); its action is empty.
+    std::uint32_t TakeSlot();
+    // Puts the slot's action into the heap, or frees the slot when that fails.
+    void Schedule(double time, std::int32_t priority, std::uint32_t slot);
+
+    EventAction& SlotAt(std::uint32_t slot) noexcept { return slots_[slot]; }
 
     // The heap moves 4-byte slot numbers; the actions stay where they were
-    // put in the slab, whose freed slots are reused, so a sift step copies
+    // made in the slab, whose freed slots are reused, so a sift step copies
     // little and a scheduled event allocates nothing once the slab has grown.
     Collections::PriorityQueue2<std::uint32_t> queue_;
     std::vector<EventAction> slots_;

@@ -51,23 +51,32 @@ bool CancelledAtStep(const ContParams<T>& c, const Point& p) {
     return true;
 }
 
-// Runs user code in a guard: its value, or nothing after its exception has
-// gone to the error continuation.  The code runs in a trampoline frame of
-// its own, so the processes it runs synchronously finish inside it.
-template <class T, class F>
-auto Guarded(const ContParams<T>& c, const Point& p, F&& f)
-    -> std::optional<std::invoke_result_t<F&>> {
-    using R = std::invoke_result_t<F&>;
+// Runs user code in a guard: its value in out and true, or false after its
+// exception has gone to the error continuation.  The code runs in a
+// trampoline frame of its own, so the processes it runs synchronously
+// finish inside it.  The value is made in the caller's place: an optional
+// copied out of a call is read back before its bytes have settled.
+template <class T, class F, class R>
+bool GuardedInto(const ContParams<T>& c, const Point& p, std::optional<R>& out, F&& f) {
     std::exception_ptr error;
     try {
-        std::optional<R> result;
-        Trampoline::Enter([&] { result.emplace(f()); });
-        return result;
+        Trampoline::Enter([&] { out.emplace(f()); });
+        return true;
     } catch (...) {
         error = std::current_exception();
     }
+    out.reset();
     c.Aux->ECont(std::move(error), p);
-    return std::nullopt;
+    return false;
+}
+
+// The same, with the value returned.
+template <class T, class F>
+auto Guarded(const ContParams<T>& c, const Point& p, F&& f)
+    -> std::optional<std::invoke_result_t<F&>> {
+    std::optional<std::invoke_result_t<F&>> result;
+    GuardedInto(c, p, result, f);
+    return result;
 }
 
 // A step that computes a value and goes on with it at once: the
@@ -82,8 +91,8 @@ public:
 
     void Invoke(const ProcIdPtr&, const ContParams<T>& c, const Point& p) const final {
         if (CancelledAtStep(c, p)) return;
-        auto a = Guarded(c, p, [&]() -> T { return Value(p); });
-        if (a) c.Cont(std::move(*a), p);
+        std::optional<T> a;
+        if (GuardedInto(c, p, a, [&]() -> T { return Value(p); })) c.Cont(std::move(*a), p);
     }
 };
 

@@ -69,10 +69,10 @@ auto BindP(Proc<T> m, K k) {
             BindValueState<T, K>{std::move(m), value, std::move(k)});
         return Proc<U>([s](const ProcIdPtr& pid, const ContParams<U>& c, const Point& p) {
             if (CancelledAtStep(c, p)) return;
-            auto a = Guarded(c, p, [&]() -> T { return s->value->Value(p); });
-            if (!a) return;
-            auto r = Guarded(c, p, [&] { return s->k(std::move(*a)); });
-            if (r) (*r)(pid, c, p);
+            std::optional<T> a;
+            if (!GuardedInto(c, p, a, [&]() -> T { return s->value->Value(p); })) return;
+            std::optional<R> r;
+            if (GuardedInto(c, p, r, [&] { return s->k(std::move(*a)); })) (*r)(pid, c, p);
         });
     }
     auto s =
@@ -189,7 +189,7 @@ ContParams<T> DisposingCont(const ContParams<T>& c, D dispose) {
         c.Aux->CCont(p);
     };
     return ContParams<T>{std::move(cont),
-                         Detail::MakeSharedSmall<const ContParamsAux>(
+                         ContParamsAuxPtr::Make(
                              ContParamsAux{std::move(econt), std::move(ccont), c.Aux->Id})};
 }
 
@@ -304,7 +304,7 @@ Proc<T> TryWithP(Proc<T> m, H handler) {
                 auto r = Guarded(c, q, [&] { return (*h)(std::move(e)); });
                 if (r) (*r)(pid, c, q);
             };
-            ContParams<T> c2{c.Cont, Detail::MakeSharedSmall<const ContParamsAux>(
+            ContParams<T> c2{c.Cont, ContParamsAuxPtr::Make(
                                          ContParamsAux{std::move(econt), c.Aux->CCont, c.Aux->Id})};
             m(pid, c2, p);
         });

@@ -42,7 +42,7 @@ ContParams<Unit> RootCont(const ProcIdPtr& pid) {
         if (auto pid = w.lock()) FinishProcId(pid);
     };
     return ContParams<Unit>{std::move(cont),
-                            Detail::MakeSharedSmall<const ContParamsAux>(
+                            ContParamsAuxPtr::Make(
                                 ContParamsAux{std::move(econt), std::move(ccont), pid->ContId})};
 }
 
@@ -136,7 +136,7 @@ Proc<Unit> Hold(double dt) {
         const std::int32_t v = pid->InterruptVersion;
         // The end reads the continuation from the identifier, so the event
         // keeps only the identifier and the version.
-        p.Run->EventQueue->Enqueue(t, p.Priority, [pid, v](const Point& q) {
+        p.Run->EventQueue->Enqueue(t, p.Priority, [pid = pid, v](const Point& q) {
             if (pid->InterruptVersion != v || !pid->InterruptCont) return;
             ContParams<Unit> c2 = std::move(*pid->InterruptCont);
             pid->InterruptCont.reset();
@@ -201,7 +201,7 @@ Proc<Unit> WithPriority(std::int32_t priority) {
             ContInvoke::resumeCont(c, Unit{}, p);
         } else {
             p.Run->EventQueue->Enqueue(
-                p.Time, priority, [c](const Point& q) { ContInvoke::resumeCont(c, Unit{}, q); });
+                p.Time, priority, [c = c](const Point& q) { ContInvoke::resumeCont(c, Unit{}, q); });
         }
     });
 }

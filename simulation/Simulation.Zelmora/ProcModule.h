@@ -81,7 +81,7 @@ Proc<T> UsingId(ProcIdPtr pid2, Proc<T> m) {
             c.Aux->CCont(q);
         };
         ContParams<T> c2{std::move(cont),
-                         Detail::MakeSharedSmall<const ContParamsAux>(
+                         ContParamsAuxPtr::Make(
                              ContParamsAux{std::move(econt), std::move(ccont), pid2->ContId})};
         m(pid2, c2, p);
     });

@@ -28,7 +28,7 @@ Eventive<Signal<double>> InTimeOf(const Parameter<double>& time) {
         const SignalSource<double> source = SignalSource<double>::Create()(*p.Run);
         const double t = time(*p.Run);
         p.Run->EventQueue->Enqueue(t, p.Priority,
-                                   [source](const Point& q) { source.Trigger(q.Time, q); });
+                                   [source = source](const Point& q) { source.Trigger(q.Time, q); });
         return source.Publish();
     });
 }

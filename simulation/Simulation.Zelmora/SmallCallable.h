@@ -27,13 +27,7 @@ public:
               class = std::enable_if_t<!std::is_same_v<D, SmallCallable> && std::is_invocable_r_v<R, D&, Args...> &&
                                        (!Copyable || std::is_copy_constructible_v<D>)>>
     explicit SmallCallable(F&& f) {
-        if constexpr (FitsInline<D>) {
-            ::new (static_cast<void*>(buf_)) D(std::forward<F>(f));
-            ops_ = &InlineOps<D>::ops;
-        } else {
-            *reinterpret_cast<D**>(buf_) = new D(std::forward<F>(f));
-            ops_ = &HeapOps<D>::ops;
-        }
+        Emplace(std::forward<F>(f));
     }
 
     SmallCallable(const SmallCallable& o)
@@ -69,6 +63,19 @@ public:
         return *this;
     }
     ~SmallCallable() { reset(); }
+
+    // Replaces the callable by one made from f in place.
+    template <class F, class D = std::decay_t<F>>
+    void Emplace(F&& f) {
+        reset();
+        if constexpr (FitsInline<D>) {
+            ::new (static_cast<void*>(buf_)) D(std::forward<F>(f));
+            ops_ = &InlineOps<D>::ops;
+        } else {
+            *reinterpret_cast<D**>(buf_) = new D(std::forward<F>(f));
+            ops_ = &HeapOps<D>::ops;
+        }
+    }
 
     explicit operator bool() const noexcept { return ops_ != nullptr; }
     R operator()(Args... args) { return ops_->call(buf_, std::forward<Args>(args)...); }
