@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "lang/terms/BlockTerms.h"
-#include "lang/terms/ConstructTerm.h"
 #include "lang/terms/CoreTerms.h"
 #include "lang/terms/DynamicsTerms.h"
 #include "lang/terms/OperatorTerms.h"
