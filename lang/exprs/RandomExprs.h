@@ -12,7 +12,7 @@
 #include <string>
 
 #include "lang/exprs/CompExprs.h"
-#include "lang/terms/ConstructTerm.h"
+#include "lang/terms/RandomTerms.h"
 
 namespace Corvanta::Lang::Exprs {
 

@@ -8,7 +8,6 @@
 #include "lang/computations/CompUnitNames.h"
 #include "lang/computations/spaces/Spaces.h"
 #include "lang/exprs/CompExprs.h"
-#include "lang/terms/ConstructTerm.h"
 #include "lang/terms/BlockTerms.h"
 #include "lang/terms/CoreTerms.h"
 #include "lang/terms/DynamicsTerms.h"

@@ -143,7 +143,7 @@ enum class TermKind : std::int32_t {
     StorageCapacity,
     ReferenceProperty,
     ReferencePropertyBlock,
-    // the rest of the vocabulary (ConstructTerm)
+    // module instances, not yet terms of their own (ConstructTerm)
     Construct,
 };
 

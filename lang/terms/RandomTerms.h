@@ -17,9 +17,21 @@
 
 #include "lang/computations/CompExpr.h"
 #include "lang/terms/CompTerm.h"
-#include "lang/terms/ConstructTerm.h"
 
 namespace Corvanta::Lang::Terms {
+
+enum class RandomLaw : std::int32_t {
+    Random,
+    RandomInt,
+    Triangular,
+    Normal,
+    Exponential,
+    Erlang,
+    Poisson,
+    Binomial,
+};
+// Value forms hold a seed first (absent as compiled); the others do not.
+enum class RandomForm : std::int32_t { Value, Param, Stream, Block };
 
 // The number of operands of a law: 3 for the triangular law, 1 for the
 // exponential and the Poisson laws, 2 for the others.

@@ -11,9 +11,10 @@
 
 #include "lang/computations/types/CompType.h"
 #include "lang/terms/CompTerm.h"
-#include "lang/terms/ConstructTerm.h"
 
 namespace Corvanta::Lang::Terms {
+
+enum class ReferenceForm : std::int32_t { TopLevel, Dynamics, Block, InitialValueBlock };
 
 // The type of what a reference of the type holds: the discrete integer,
 // double or statistics type of its item; the error type otherwise.

@@ -167,12 +167,6 @@ const ResourceStatistic& ResourceStatistic::Of(SyntacticNameCode code) {
     throw Base::ArgumentException("Not a resource statistic");
 }
 
-bool ResourceStatistic::Has(SyntacticNameCode code) noexcept {
-    for (const auto& s : statistics)
-        if (s.code == code) return true;
-    return false;
-}
-
 CompTermPtr ResourceStatInitialTerm(const ResourceStatistic& s, const CompTermPtr& resource,
                                     CompUnit& unit) {
     auto timing = [&](CompTermPtr value) {

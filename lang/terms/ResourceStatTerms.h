@@ -15,11 +15,14 @@
 
 #include "lang/syntax/SyntacticNameRegistry.h"
 #include "lang/terms/CompTerm.h"
-#include "lang/terms/ConstructTerm.h"
 
 namespace Corvanta::Lang::Terms {
 
 using Syntacsis::SyntacticNameCode;
+
+// The top-level form dispatches by the unit's space to the block form (a
+// class of its own) or to the dynamics form.
+enum class StatisticForm : std::int32_t { TopLevel, Block, Dynamics };
 
 // What one statistic is.
 struct ResourceStatistic {
@@ -55,7 +58,6 @@ struct ResourceStatistic {
     std::string Name() const;
     // The statistic of the code; ArgumentException for another code.
     static const ResourceStatistic& Of(SyntacticNameCode code);
-    static bool Has(SyntacticNameCode code) noexcept;
 };
 
 // The top-level and the dynamics forms (recipes: resolved away).

@@ -54,9 +54,8 @@ CompTermPtr Const(CompTermPtr x) {
 CompTermPtr One() {
     return CompTerm::New<IntegerTerm>(1);
 }
-CompTermPtr Make(Construct c, CompTermList operands, std::vector<std::string> texts = {},
-                 std::int32_t number = 0, std::int32_t form = 0) {
-    return ConstructTerm::Make(c, std::move(operands), std::move(texts), number, form);
+CompTermPtr Make(Construct c, CompTermList operands, std::vector<std::string> texts = {}) {
+    return ConstructTerm::Make(c, std::move(operands), std::move(texts));
 }
 
 // outflow, overflow or leakflow of the argument: applied once the
@@ -810,11 +809,9 @@ CompTermPtr SyntacticCompiler::CompileEventFunction(SyntacticNameCode code,
         return CompTerm::New<StatisticsPropertyTerm>(false, CompileArg(arg), c - 195);
     if (c >= 204 && c <= 217)
         return CompTerm::New<StatisticsPropertyTerm>(true, CompileArg(arg), c - 204);
-    // The resource statistics: the resource term itself, not wrapped.
-    if (ResourceStatistic::Has(code))
-        return CompTerm::New<ResourceStatTerm>(code, StatisticForm::TopLevel, CompileArg(arg));
-    return Make(Construct::ResourceStatistic, {CompileArg(arg)}, {}, c,
-                static_cast<std::int32_t>(StatisticForm::TopLevel));
+    // The rest of the codes sent here are the resource statistics: the
+    // resource term itself, not wrapped.
+    return CompTerm::New<ResourceStatTerm>(code, StatisticForm::TopLevel, CompileArg(arg));
 }
 
 CompTermPtr SyntacticCompiler::CompileBlockForm(const Syn::SyntacticTerm& node) const {

@@ -20,17 +20,13 @@
 #include "lang/terms/DynamicsTerms.h"
 #include "simulation/Simulation.Zelmora/Point.h"
 #include "simulation/Simulation.Zelmora/Run.h"
+#include "tests/lang/exprs/MemoisingInterpreter.h"
 #include "tests/lang/terms/TermTestSupport.h"
-#include "translation/builtins/TranslationMap.h"
-#include "translation/builtins/Translator.h"
-#include "translation/values/Translation.h"
-#include "translation/values/TranslationComp.h"
 
 namespace Corvanta::Lang::Terms::Testing {
 namespace {
 
 namespace Z = Simulation::Zelmora;
-namespace T = Translations;
 using CSharp::CodeStatementList;
 using CSharp::CodeTypeMemberList;
 using Strings = std::vector<std::string>;
@@ -90,40 +86,6 @@ Strings Lines(const CodeStatementList& statements) {
 
 // ---- a run through the memoising map of the interpreter -----------------------------------
 
-using UnitMap = T::TranslationMap<CompUnit*>;
-
-// The map of a run as the terms and expressions read it.
-class RunLookup final : public TranslationLookup {
-public:
-    explicit RunLookup(const UnitMap& map) : map_(map) {}
-    TranslationSim Find(CompUnit& unit) const override { return map_.Item(&unit); }
-
-private:
-    const UnitMap& map_;
-};
-
-class UnitTranslator final : public T::ITranslator<CompUnit*> {
-public:
-    explicit UnitTranslator(CompUnit* unit) : unit_(unit) {}
-    T::SimulationOf<T::TranslationOption> GetTranslation(const UnitMap& map) const override {
-        const RunLookup lookup(map);
-        return E::GetUnitTranslation(*unit_, lookup);
-    }
-
-private:
-    CompUnit* unit_;
-};
-
-double ValueAt(const T::TranslationOption& o, const Z::Point& p) {
-    const auto& comp = o.Item().Comp();
-    if (comp.IsConstTranslation()) {
-        if (o.Item().IsIntTranslation()) return comp.Value().ItemAs<std::int32_t>();
-        return comp.Value().ItemAs<double>();
-    }
-    if (!comp.IsDynamicsTranslation()) throw Base::InvalidOperationException();
-    return comp.Value().ItemAs<T::DynamicsOf<double>>()(p);
-}
-
 class DynamicsExprTest : public ModelFixture {
 protected:
     // The values of the units at the integration times of one run, every
@@ -131,34 +93,12 @@ protected:
     std::map<std::string, std::vector<double>> Trajectories(const std::vector<CompUnit*>& units,
                                                             Z::Method method, double dt,
                                                             double stop) {
-        std::vector<CompUnit*> keys;
-        auto e = system.Units().GetEnumerator();
-        while (e->MoveNext()) keys.push_back(e->Current());
-        auto translate = T::TranslatorModule::Translate<CompUnit*>(
-            keys,
-            [](CompUnit* const& u) -> T::ITranslatorPtr<CompUnit*> {
-                return std::make_shared<UnitTranslator>(u);
-            },
-            [](CompUnit* const&) { return std::vector<CompUnit*>{}; },
-            [](CompUnit* const&) -> std::optional<CompUnit*> { return std::nullopt; },
-            [](CompUnit* const&) -> std::optional<CompUnit*> { return std::nullopt; });
-        Z::Specs specs;
-        specs.StartTime = 0;
-        specs.StopTime = stop;
-        specs.DT = dt;
-        specs.Method = method;
-        using Result = std::map<std::string, std::vector<double>>;
-        T::SimulationOf<Result> run([translate, units](const Z::Run& r) {
-            const auto translations = translate(r);
-            Result out;
-            for (CompUnit* u : units) {
-                const auto& o = translations.at(u);
-                auto& values = out[u->ToString()];
-                for (const Z::Point& p : r.IntegPoints()) values.push_back(ValueAt(o, p));
-            }
-            return out;
-        });
-        return Z::SimulationModule::RunBySeriesIndex(1, 0, specs, run);
+        std::vector<E::Testing::TrajectoryItem> items;
+        for (CompUnit* u : units) items.push_back({u});
+        const auto runs = E::Testing::Trajectories(system, items, method, dt, stop);
+        std::map<std::string, std::vector<double>> out;
+        for (std::size_t i = 0; i < units.size(); ++i) out[units[i]->ToString()] = runs[i];
+        return out;
     }
 };
 

@@ -1,17 +1,19 @@
 #pragma once
-// A run of equation-written units through the interpreter's memoising
-// translation map: every unit that the roots read (inputs, children, twins
-// and their owners) is a key of one map per run, so that a unit is
-// translated once per run as the interpreter does.
+// Runs of equation-written units through the interpreter's memoising
+// translation map: every unit is a key of one map per run, so that a unit is
+// translated once per run as the interpreter does; a unit's readers are the
+// units that it influences and its initial twin the key of its initial
+// value, so arrays re-translate what reads their index units.
+#include <cstdint>
 #include <memory>
-#include <optional>
-#include <set>
 #include <vector>
 
+#include "lang/computations/CompSystem.h"
 #include "lang/computations/CompUnit.h"
 #include "lang/exprs/CompExprs.h"
-#include "simulation/Simulation.Zelmora/EventiveModule.h"
+#include "simulation/Simulation.Zelmora/Point.h"
 #include "simulation/Simulation.Zelmora/Run.h"
+#include "simulation/Simulation.Zelmora/Specs.h"
 #include "translation/builtins/TranslationMap.h"
 #include "translation/builtins/Translator.h"
 
@@ -20,90 +22,67 @@ namespace Corvanta::Lang::Exprs::Testing {
 using Key = Computations::CompUnit*;
 using UnitMap = Translations::TranslationMap<Key>;
 
-// The terms' view of one run's map.
+// The terms' view of one run's map; arrays bind their index units in maps
+// derived from it.
 class MapLookup final : public Terms::TranslationLookup {
 public:
     explicit MapLookup(UnitMap map) : map_(std::move(map)) {}
     Terms::TranslationSim Find(Computations::CompUnit& unit) const override {
         return map_.Item(&unit);
     }
+    Terms::TranslationSim Arr(Computations::CompUnit& element,
+                              const std::vector<Computations::CompUnit*>& indices) const override {
+        return map_.Arr(&element, indices);
+    }
 
 private:
     UnitMap map_;
 };
 
-class UnitTranslator final : public Translations::ITranslator<Key> {
-public:
-    explicit UnitTranslator(Key unit) : unit_(unit) {}
-    Terms::TranslationSim GetTranslation(const UnitMap& map) const override {
-        auto lookup = std::make_shared<const MapLookup>(map);
-        Terms::TranslationSim t = GetUnitTranslation(*unit_, *lookup);
-        // The look-up lives as long as the computation built over it.
-        return Terms::TranslationSim(
-            [lookup, t](const Simulation::Zelmora::Run& r) { return t(r); });
-    }
+// The map's functions over units: each unit's translator, the units that
+// read it, and its initial twin when that is another unit.
+std::shared_ptr<const Translations::TranslationFunctions<Key>> UnitFunctions();
 
-private:
-    Key unit_;
-};
+// The roots and every unit that they read (inputs, children, twins and
+// their owners), each once.
+std::vector<Key> Closure(const std::vector<Key>& roots);
 
-inline std::vector<Key> Closure(const std::vector<Key>& roots) {
-    std::set<Key> seen;
-    std::vector<Key> order, pending(roots.begin(), roots.end());
-    auto push = [&](const Computations::CompUnitEnumeration& set) {
-        auto e = set.GetEnumerator();
-        while (e->MoveNext()) pending.push_back(e->Current());
-    };
-    while (!pending.empty()) {
-        Key u = pending.back();
-        pending.pop_back();
-        if (!u || !seen.insert(u).second) continue;
-        order.push_back(u);
-        push(u->Inputs());
-        push(u->Children());
-        pending.push_back(u->InitialOrNull());
-        pending.push_back(u->InitialOwner());
-    }
-    return order;
-}
+// Every unit of the system, in its order.
+std::vector<Key> UnitsOf(const Computations::CompSystem& system);
 
-// The options of the roots in one run, through one map.
+// The options of the roots in one run, through one map over their closure.
 class Interpreter {
 public:
-    explicit Interpreter(std::vector<Key> roots) : roots_(std::move(roots)) {
-        functions_ = std::make_shared<const Translations::TranslationFunctions<Key>>(
-            Translations::TranslationFunctions<Key>{
-                [](const Key& k) { return std::make_shared<const UnitTranslator>(k); },
-                [](const Key&) { return std::vector<Key>{}; },
-                [](const Key&) { return std::optional<Key>{}; },
-                [](const Key&) { return std::optional<Key>{}; }});
-        units_ = std::make_shared<const std::vector<Key>>(Closure(roots_));
-    }
+    explicit Interpreter(std::vector<Key> roots);
     std::vector<Translations::TranslationOption> Translate(
-        const Simulation::Zelmora::Run& run) const {
-        const UnitMap map = UnitMap::ForRun(functions_, units_, run);
-        std::vector<Translations::TranslationOption> out;
-        for (Key k : roots_) out.push_back(map.Item(k)(run));
-        return out;
-    }
+        const Simulation::Zelmora::Run& run) const;
     // Translates, performs the roots' do-actions, and runs the events to
     // the stop time.
-    std::vector<Translations::TranslationOption> Run(const Simulation::Zelmora::Run& run) const {
-        const UnitMap map = UnitMap::ForRun(functions_, units_, run);
-        std::vector<Translations::TranslationOption> out;
-        for (Key k : roots_) {
-            out.push_back(map.Item(k)(run));
-            Translations::Detail::PerformDoAction(out.back(), run);
-        }
-        namespace Z = Simulation::Zelmora;
-        Z::EventiveModule::RunInStopTime(Z::Eventive<Z::Unit>::From(Z::Unit{}))(run);
-        return out;
-    }
+    std::vector<Translations::TranslationOption> Run(const Simulation::Zelmora::Run& run) const;
 
 private:
     std::vector<Key> roots_;
     std::shared_ptr<const Translations::TranslationFunctions<Key>> functions_;
     std::shared_ptr<const std::vector<Key>> units_;
 };
+
+// The value at the point of a constant or dynamics scalar translation;
+// InvalidOperationException for another kind.
+double ValueAt(const Translations::TranslationOption& o, const Simulation::Zelmora::Point& p);
+
+// A unit, or the element `index` of an array unit.
+struct TrajectoryItem {
+    Key unit;
+    std::int32_t index = -1;
+};
+
+// The values of the items at the integration times of one run from time 0
+// to `stop`, every unit of the system translated in order through one
+// memoising map with the do-actions performed, as the model's translator
+// does.
+std::vector<std::vector<double>> Trajectories(const Computations::CompSystem& system,
+                                              const std::vector<TrajectoryItem>& items,
+                                              Simulation::Zelmora::Method method, double dt,
+                                              double stop);
 
 }  // namespace Corvanta::Lang::Exprs::Testing

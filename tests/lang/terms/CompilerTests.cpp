@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "lang/terms/BlockTerms.h"
-#include "lang/terms/ConstructTerm.h"
 #include "lang/terms/CoreTerms.h"
 #include "lang/terms/DynamicsTerms.h"
 #include "lang/terms/OperatorTerms.h"
@@ -31,6 +30,9 @@ TEST(CompilerTest, RefusesWithTheLanguagesMessages) {
         {"a :+: b", "Yet not supported multiple operator Pipe", -1},
         {"exp(a, b)", "Only one argument is expected: (a, b)", -1},
         {"exp()", "Only one argument is expected: ()", -1},
+        // A resource statistic takes its resource: there is no form without it.
+        {"Queue.waitTime()", "Only one argument is expected: ()", -1},
+        {"Queue.waitTime(q, r)", "Only one argument is expected: (q, r)", -1},
         {"integ(x)", "Expected a list of 2 arguments: x", 6},
         {"smooth(x, 1, 2, 3)", "The smooth function must have 2 or 3 arguments: (x, 1, 2, 3)", -1},
         {"smooth(x)", "Expected a list of arguments: x", -1},

@@ -10,7 +10,13 @@
 #include "lang/csharp/CSharpCodePrinter.h"
 #include "lang/terms/ConstructTerm.h"
 #include "lang/terms/CoreTerms.h"
+#include "lang/terms/DynamicsTerms.h"
+#include "lang/terms/EntityTerms.h"
+#include "lang/terms/LookupTerms.h"
 #include "lang/terms/OperatorTerms.h"
+#include "lang/terms/RandomTerms.h"
+#include "lang/terms/ReferenceTerms.h"
+#include "lang/terms/ResourceStatTerms.h"
 #include "tests/lang/terms/TermTestSupport.h"
 
 namespace Corvanta::Lang::Terms::Testing {
@@ -109,29 +115,27 @@ TEST(TermTest, ResultTermsAndBuilders) {
     auto inits = CompTerm::Init({V("a"), V("b")});
     ASSERT_EQ(inits.size(), 2u);
     EXPECT_EQ(inits[1]->ToString(), "init (b)");
-    EXPECT_THROW(ConstructTerm::DelayN(V("x"), V("t"), V("i"), 0), Base::AssertionException);
+    EXPECT_THROW(CompTerm::New<DelayNTerm>(V("x"), V("t"), V("i"), 0), Base::AssertionException);
 }
 
 TEST(TermTest, VocabularyClassNamesAndRefusal) {
-    EXPECT_EQ(
-        ConstructTerm::RandomTerm(RandomLaw::Normal, RandomForm::Param, {I(1), I(2)})->ClassName(),
-        "NormalParamTerm");
-    EXPECT_EQ(ConstructTerm::Make(Construct::ResourceStatistic, {V("f")}, {}, 156,
-                                  static_cast<std::int32_t>(StatisticForm::Block))
+    const auto normal = RandomLawTerm::Make(RandomLaw::Normal, RandomForm::Param, {I(1), I(2)});
+    EXPECT_EQ(static_cast<const RandomLawTerm&>(*normal).ClassName(), "NormalParamTerm");
+    EXPECT_EQ(CompTerm::New<ResourceStatBlockTerm>(
+                  ResourceStatistic::Of(Syntacsis::SyntacticNameCode::FacilityCount), V("f"))
                   ->ClassName(),
               "FacilityCountBlockTerm");
-    EXPECT_EQ(ConstructTerm::Make(Construct::ReferenceComputationValue, {V("r")}, {}, 0,
-                                  static_cast<std::int32_t>(ReferenceForm::InitialValueBlock))
-                  ->ToString(),
-              "init(ref(r))");
-    EXPECT_THROW(ConstructTerm::Make(Construct::CreateLinkChain, {}, {}, 4)->ToString(),
+    EXPECT_EQ(CompTerm::New<ReferenceValueBlockTerm>(true, V("r"))->ToString(), "init(ref(r))");
+    EXPECT_THROW(CreateEntityTerm::Make(EntityKind::LinkChain, 4)->ToString(),
                  Base::InvalidOperationException);
-    EXPECT_EQ(ConstructTerm::TableText({1, 2, 3, 4}, {5, 6, 7, 8}, 3),
+    EXPECT_EQ(TableTerm::ToString({1, 2, 3, 4}, {5, 6, 7, 8}, 3),
               "table ((1, 5), (2, 6), ..., (4, 8))");
     // A random value prints its seed last, and only when present.
-    EXPECT_EQ(ConstructTerm::RandomTerm(RandomLaw::Random, RandomForm::Value, {I(7), I(1), I(2)})
-                  ->ToString(),
-              "random (1, 2, 7)");
+    EXPECT_EQ(
+        RandomLawTerm::Make(RandomLaw::Random, RandomForm::Value, {I(1), I(2)}, I(7))->ToString(),
+        "random (1, 2, 7)");
+    EXPECT_EQ(RandomLawTerm::Make(RandomLaw::Random, RandomForm::Value, {I(1), I(2)})->ToString(),
+              "random (1, 2)");
 
     C::CompSystem system(std::make_shared<E::ExprFactory>());
     CompUnit& u = *system.RootDomain().Space().Units().Allocate("u");
