@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -258,6 +259,52 @@ TEST(TranslatorSnapshotTest, EditingTheModelDuringASeriesLeavesTheRunsAlone) {
         ASSERT_EQ(run.size(), 2001u);
         for (std::size_t n = 0; n < run.size(); ++n) EXPECT_DOUBLE_EQ(run[n][0], 8.0 * 0.5 * n + 2);
     }
+}
+
+// The same on plain threads, which ThreadSanitizer sees through (the pool of
+// the experiments is not instrumented): runs of a series read the plan while
+// the model thread edits, collects and finally drops the system.
+TEST(TranslatorSnapshotTest, RunsOnThreadsReadOnlyThePlan) {
+    auto fixture = std::make_unique<C::CompSystem>(std::make_shared<E::ExprFactory>());
+    C::CompSystem& system = *fixture;
+    C::CompSystems::Initialize(system);
+    auto& root = system.RootDomain().Space();
+    auto define = [&](const std::string& name, const std::string& equation) {
+        CompUnit* u = root.Units().Item(name);
+        if (!u) {
+            u = root.Units().Allocate(name);
+            u->SetCounter(1);
+        }
+        u->SetRawExpr(E::CompExpr::New<E::TermExpr>(nullptr, Terms::Testing::CompileText(equation)));
+    };
+    define("a", "2");
+    define("k", "a * 4");
+    define("b", "k * time + a");
+    const ModelSimulation model = CompTranslator::Translate(system.RootDomain());
+    const Z::Specs specs = SpecsOf(Z::Method::RungeKutta4, 50, 0.5);
+    const Z::Simulation<double> last([model](const Z::Run& r) {
+        const auto item = FindItem(model(r), "b");
+        double v = 0;
+        for (const Z::Point& p : r.IntegPoints()) v = item->GetDoubleValue()->Data()(p);
+        return v;
+    });
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> runs;
+    for (int t = 0; t < 4; ++t)
+        runs.emplace_back([&, t] {
+            for (int i = 0; i < 25; ++i)
+                if (Z::SimulationModule::RunBySeriesIndex(100, t * 25 + i, specs, last) != 402.0)
+                    ++wrong;
+        });
+    for (int i = 0; i < 20; ++i) {
+        define("b", i % 2 ? "time" : "k + a");
+        root.Units().Item("a")->SetRawExpr(nullptr);
+        system.ForceGC();
+        define("a", "3");
+    }
+    fixture.reset();
+    for (auto& t : runs) t.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
