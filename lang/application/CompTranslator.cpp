@@ -164,6 +164,7 @@ class PlanBuilder {
 public:
     std::shared_ptr<Plan> Build(C::CompDomain& domain) {
         plan_ = std::make_shared<Plan>();
+        plan_->byAddress.reserve(static_cast<std::size_t>(domain.Units().Count()));
         for (C::CompUnit* unit : CompTranslator::GetUnits(domain))
             plan_->presented.push_back(Get(*unit));
         // Relations may reach units that are not presented: they join the
