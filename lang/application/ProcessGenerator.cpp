@@ -8,6 +8,7 @@
 #include "lang/computations/CompUnit.h"
 #include "lang/computations/CompUnitNames.h"
 #include "lang/exprs/CompExprs.h"
+#include "lang/exprs/ModuleExprs.h"
 #include "lang/generators/Evaluators.h"
 
 namespace Corvanta::Lang::Generators::ProcessGenerator {
@@ -293,10 +294,12 @@ CSharp::CodeTypeMemberPtr GetCorrectMethod(C::CompDomain& domain, int method,
     s.push_back(DTValidator());
     s.push_back(CodeStatement::Empty());
     s.push_back(CodeStatement::Comment("correction of iterative variables"));
-    // Module instances, which also correct themselves here, are not
-    // generated yet: every iterated unit only validates.
-    for (C::CompUnit* unit : Detail::UnitsOf(domain, {4}))
-        ExprOf(*unit).AddValidatorTo(s, method);
+    // Module instances are the only units corrected here.
+    for (C::CompUnit* unit : Detail::UnitsOf(domain, {4})) {
+        const Exprs::CompExpr& expr = ExprOf(*unit);
+        expr.AddValidatorTo(s, method);
+        if (dynamic_cast<const Exprs::ModuleInstanceExpr*>(&expr)) expr.AddCorrectorTo(s, method);
+    }
     s.push_back(CodeStatement::Empty());
     const auto initial = Detail::UnitsOf(domain, {1, 2});
     s.push_back(Set("constants",
@@ -477,10 +480,17 @@ CSharp::CodeTypeDeclarationPtr Generate(C::CompDomain& domain, int method,
     return type;
 }
 
-std::vector<std::string> FindExternalAssemblyFileNames(C::CompDomain&) {
-    // Only module instance expressions name assembly files, and they are
-    // not generated yet: there is none to list.
-    return {};
+std::vector<std::string> FindExternalAssemblyFileNames(C::CompDomain& domain) {
+    std::vector<std::string> files;
+    for (C::CompUnit* unit : Detail::UnitsOf(domain, {1, 2, 4})) {
+        const auto* expr = dynamic_cast<const Exprs::ModuleInstanceExpr*>(unit->Expr().get());
+        if (!expr) continue;
+        const auto descriptor = expr->GetModuleInstanceDescriptor();
+        if (!descriptor) continue;
+        for (const std::string& file : descriptor->Definition().AssemblyFileNames())
+            if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+    }
+    return files;
 }
 
 bool ContainsExternalAssemblyFileNames(C::CompDomain& domain) {

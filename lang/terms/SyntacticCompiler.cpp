@@ -14,6 +14,7 @@
 #include "lang/terms/DynamicsTerms.h"
 #include "lang/terms/EntityTerms.h"
 #include "lang/terms/LookupTerms.h"
+#include "lang/terms/ModuleTerms.h"
 #include "lang/terms/NameCodeText.h"
 #include "lang/terms/OperatorTerms.h"
 #include "lang/terms/RandomTerms.h"
@@ -127,10 +128,8 @@ CompTermList SyntacticCompiler::CompileItems(
 
 CompTermPtr SyntacticCompiler::CompileLambda(CompTermPtr head,
                                              const Syn::SyntacticTerm& argument) const {
-    CompTermList operands{std::move(head)};
     CompTermList args = CompileArgs(argument);
-    for (auto& a : args) operands.push_back(std::move(a));
-    return Make(Construct::ModuleInstance, std::move(operands));
+    return CompTerm::New<ModuleInstanceTerm>(std::move(head), std::move(args));
 }
 
 std::vector<const Syn::SyntacticTerm*> SyntacticCompiler::ExpectVector(
@@ -221,8 +220,7 @@ CompTermPtr SyntacticCompiler::Compile(const Syn::SyntacticTerm& node) const {
                         {n.PropertyName()});
         }
         case K::ExternModule:
-            throw Base::NotSupportedException("External module definitions are not compiled yet: " +
-                                              Text(node));
+            return CompileExternModule(static_cast<const Syn::SyntacticExternModule&>(node));
         case K::Range: {
             const auto& n = static_cast<const Syn::SyntacticRange&>(node);
             CompTermPtr from = Compile(n.From());

@@ -139,12 +139,12 @@ TEST(TermTest, VocabularyClassNamesAndRefusal) {
 
     C::CompSystem system(std::make_shared<E::ExprFactory>());
     CompUnit& u = *system.RootDomain().Space().Units().Allocate("u");
-    auto instance = CompileText("f(1)");
+    auto property = CompileText("m->x");
     try {
-        instance->GetResolvent(u);
+        property->GetResolvent(u);
         ADD_FAILURE();
     } catch (const Base::NotSupportedException& e) {
-        EXPECT_STREQ(e.what(), "The construct ModuleInstanceTerm is not supported yet: (new f(1))");
+        EXPECT_STREQ(e.what(), "The construct ModuleInstancePropertyTerm is not supported yet: m->x");
     }
 }
 

@@ -1,0 +1,490 @@
+#include "lang/exprs/ModuleExprs.h"
+
+#include "basis/base/Errors.h"
+#include "lang/computations/CompSystem.h"
+#include "lang/computations/CompUnit.h"
+#include "lang/computations/spaces/CompSpace.h"
+#include "lang/csharp/CSharpCodePrinter.h"
+#include "lang/generators/Evaluators.h"
+#include "lang/generators/SmallGenerators.h"
+#include "lang/terms/CompTerm.h"
+#include "simulation/Simulation.Zelmora/Run.h"
+#include "translation/builtins/SystemDynamicsBuiltins.h"
+
+namespace Corvanta::Lang::Exprs {
+
+namespace C = Computations;
+namespace G = Generators;
+namespace SC = Generators::ScalarConvert;
+using C::Types::CompType;
+using C::Types::CompTypePtr;
+using CSharp::CodeExpression;
+
+bool ModuleInstanceDescriptor::IsInitial() const {
+    return (unit_ && unit_->InitialOrNull() == unit_) || definition_->IsInitialForm();
+}
+
+namespace {
+
+CompSignal ErrorSignal() {
+    return CompSignal::Error();
+}
+
+[[noreturn]] void Invalid(const CompUnit& unit, const std::string& message) {
+    throw C::InvalidUnitException(unit.ToString(), message);
+}
+
+const Terms::ModuleInstanceDefinition* DefinitionOf(const CompType* type) {
+    const auto* t = dynamic_cast<const C::Types::ModuleInstanceDefinitionType*>(type);
+    if (!t) return nullptr;
+    return dynamic_cast<const Terms::ModuleInstanceDefinition*>(t->Definition().get());
+}
+
+const ModuleInstanceDescriptor* DescriptorOf(const CompType* type) {
+    const auto* t = dynamic_cast<const C::Types::ModuleInstanceType*>(type);
+    if (!t) return nullptr;
+    return dynamic_cast<const ModuleInstanceDescriptor*>(t->Instance().get());
+}
+
+}  // namespace
+
+CompSignal ModuleInstanceExpr::Signal(bool verify) const {
+    CORVANTA_ASSERT(definition_ != nullptr);
+    const CompType* callee = definition_->Signal().Type.get();
+    if (CompType::IsModuleInstanceDefinition(callee)) {
+        const auto* d = DefinitionOf(callee);
+        if (!d) return ErrorSignal();
+        const auto& declared = d->OrderedInput();
+        if (declared.size() != inputs_.size()) {
+            if (verify) Invalid(*unit_, "The module instance input list has another length");
+            return ErrorSignal();
+        }
+        for (std::size_t i = 0; i < declared.size(); ++i) {
+            const CompUnit& input = *inputs_[i];
+            const std::string no = std::to_string(i);
+            // Against the declared level: the initial form's inputs hold the
+            // initial values of the arguments, whatever their levels.
+            if (static_cast<std::int32_t>(input.Level()) > declared[i]->DeclaredLevel()) {
+                if (verify) Invalid(input, "Module instance input no. " + no + " should have a lower level");
+                return ErrorSignal();
+            }
+            const CompTypePtr& type = declared[i]->Signal().Type;
+            const CompTypePtr& actual = input.Signal().Type;
+            CompTypePtr reduced = actual ? type->Reduce(actual) : nullptr;
+            if (!reduced || !reduced->Equals(type.get())) {
+                if (verify)
+                    Invalid(input, "Module instance input no. " + no + " should have another data type");
+                return ErrorSignal();
+            }
+        }
+        // The outputs keep their declared signals: arrays whose sizes the
+        // module sets at run time are not read element-wise yet.
+        auto descriptor = std::make_shared<const ModuleInstanceDescriptor>(
+            d->UpdatedOutput(d->OrderedOutput()), unit_, inputs_);
+        return CompSignal(std::make_shared<const C::Types::ModuleInstanceType>(std::move(descriptor)),
+                          C::CompDimension::Undefined());
+    }
+    if (CompType::IsFunction(callee)) {
+        CompTypePtr type = CompType::DiscreteDouble();
+        for (std::size_t i = 0; i < inputs_.size(); ++i) {
+            const CompTypePtr& actual = inputs_[i]->Signal().Type;
+            type = actual ? type->Reduce(actual) : nullptr;
+            if (!type || !CompType::IsScalar(type.get())) {
+                if (verify)
+                    Invalid(*inputs_[i],
+                            "Expected argument no. " + std::to_string(i) + " to be a scalar expression");
+                return ErrorSignal();
+            }
+        }
+        return CompSignal(type, C::CompDimension::Undefined());
+    }
+    if (verify) Invalid(*definition_, "Expected the module instance definition");
+    return ErrorSignal();
+}
+
+CompSignal ModuleInstanceExpr::GetActualSignal() const {
+    return Signal(false);
+}
+
+CompSignal ModuleInstanceExpr::GetSignal() const {
+    CompSignal s = GetActualSignal();
+    if (const auto* d = DescriptorOf(s.Type.get()); d && d->Definition().IsFunction() &&
+                                                     !d->Definition().OrderedOutput().empty())
+        return d->Definition().OrderedOutput().front()->Signal();
+    return s;
+}
+
+ModuleInstanceDescriptorPtr ModuleInstanceExpr::GetModuleInstanceDescriptor() const {
+    CompSignal s = GetActualSignal();
+    const auto* t = dynamic_cast<const C::Types::ModuleInstanceType*>(s.Type.get());
+    if (!t) return nullptr;
+    return std::dynamic_pointer_cast<const ModuleInstanceDescriptor>(t->Instance());
+}
+
+ModuleInstanceDescriptorPtr ModuleInstanceExpr::RequireModuleInstanceDescriptor() const {
+    CompSignal s = Signal(true);
+    const auto* t = dynamic_cast<const C::Types::ModuleInstanceType*>(s.Type.get());
+    if (!t) Invalid(*definition_, "Expected the module instance definition");
+    return std::dynamic_pointer_cast<const ModuleInstanceDescriptor>(t->Instance());
+}
+
+Computations::CompExprPtr ModuleInstanceExpr::GetResolvent(CompUnit& unit) const {
+    for (CompUnit* input : inputs_) unit.Inputs().Add(*input);
+    unit.Inputs().Add(*definition_);
+    return New<ModuleInstanceExpr>(&unit, definition_, inputs_);
+}
+
+Computations::CompExprPtr ModuleInstanceExpr::GetInitial(CompUnit& twin) const {
+    std::vector<CompUnit*> twins;
+    for (CompUnit* input : inputs_) twins.push_back(input->Initial());
+    CompUnit* definitionTwin = definition_->Initial();
+    for (CompUnit* t : twins) twin.Inputs().Add(*t);
+    twin.Inputs().Add(*definitionTwin);
+    return New<ModuleInstanceExpr>(&twin, definitionTwin, std::move(twins));
+}
+
+TranslationSim ModuleInstanceExpr::GetTranslation(const TranslationLookup& map) const {
+    if (!CompType::IsFunction(definition_->Signal().Type.get()))
+        Terms::ThrowModuleInstanceNotInterpreted();
+    std::vector<TranslationSim> inputs;
+    for (CompUnit* input : inputs_) inputs.push_back(map.Find(*input));
+    TranslationSim callee = map.Find(*definition_);
+    return TranslationSim([callee, inputs](const ::Simulation::Zelmora::Run& r) {
+        const Translations::TranslationOption f = callee(r);
+        std::vector<Translations::TranslationOption> arguments;
+        for (const auto& i : inputs) arguments.push_back(i(r));
+        return Translations::TranslationOptionModule::Apply(f, arguments);
+    });
+}
+
+CompTermPtr ModuleInstanceExpr::ToLangTerm() const {
+    Terms::CompTermList arguments;
+    for (CompUnit* input : inputs_) {
+        auto e = AsExpr(input->Expr());
+        arguments.push_back(e ? e->ToLangTerm() : nullptr);
+    }
+    auto callee = AsExpr(definition_->Expr());
+    CompTermPtr call = Terms::CompTerm::New<Terms::ModuleInstanceTerm>(
+        callee ? callee->ToLangTerm() : nullptr, std::move(arguments));
+    if (unit_ && unit_->InitialOrNull() == unit_)
+        return Terms::CompTerm::New<Terms::InitTerm>(std::move(call));
+    return call;
+}
+
+std::string ModuleInstanceExpr::ToString() const {
+    std::string text = definition_->ToString() + "(";
+    for (std::size_t i = 0; i < inputs_.size(); ++i) {
+        if (i > 0) text += ", ";
+        text += inputs_[i]->ToString();
+    }
+    return text + ")";
+}
+
+bool ModuleInstanceExpr::ContainsExternalAssemblyFileNames() const {
+    return CompType::IsModuleInstanceDefinition(definition_->Signal().Type.get());
+}
+
+// ---- code ---------------------------------------------------------------------------------------
+
+namespace {
+
+// The module's output (its first for a function) on the instance.
+CodeExpressionPtr OutputReference(const ModuleInstanceDescriptor& d) {
+    const auto& outputs = d.Definition().OrderedOutput();
+    if (outputs.empty()) throw Base::InvalidOperationException();
+    return CodeExpression::Property(G::ModuleInstanceGenerator::GetReference(d),
+                                    outputs.front()->Name() + (d.IsInitial() ? "Initial" : ""));
+}
+
+class Evaluator final : public virtual G::ScalarEvaluator,
+                        public G::StringEvaluator,
+                        public G::ModuleInstanceEvaluator {
+public:
+    explicit Evaluator(std::shared_ptr<const ModuleInstanceExpr> expr) : expr_(std::move(expr)) {}
+
+    CodeExpressionPtr EvaluateModuleInstance() const override {
+        return G::ModuleInstanceGenerator::GetReference(*expr_->RequireModuleInstanceDescriptor());
+    }
+    CodeExpressionPtr EvaluateDouble() const override {
+        if (auto d = FunctionDescriptor()) return SC::ToDouble(OutputReference(*d));
+        // A function value applied to its one argument.
+        const auto& inputs = expr_->InputUnits();
+        if (inputs.size() != 1) throw Base::InvalidOperationException();
+        auto argument = ExprOfUnit(*inputs[0]).GetEvaluator();
+        auto function = ExprOfUnit(*expr_->DefinitionUnit()).GetEvaluator();
+        return G::As<G::FunctionEvaluator>(*function)
+            .EvaluateFunction(G::As<G::ScalarEvaluator>(*argument).EvaluateDouble());
+    }
+    CodeExpressionPtr EvaluateInteger() const override {
+        if (auto d = FunctionDescriptor()) return SC::ToInteger(OutputReference(*d));
+        return SC::ToInteger(EvaluateDouble());
+    }
+    CodeExpressionPtr EvaluateBoolean() const override {
+        if (auto d = FunctionDescriptor()) return SC::ToBoolean(OutputReference(*d));
+        return SC::ToBoolean(EvaluateDouble());
+    }
+    CodeExpressionPtr EvaluateString() const override {
+        auto d = FunctionDescriptor();
+        if (!d) throw Base::InvalidOperationException();
+        return OutputReference(*d);
+    }
+
+private:
+    static const CompExpr& ExprOfUnit(const CompUnit& unit) {
+        auto e = AsExpr(unit.Expr());
+        if (!e) throw Base::InvalidOperationException();
+        return *e;
+    }
+    ModuleInstanceDescriptorPtr FunctionDescriptor() const {
+        auto d = expr_->GetModuleInstanceDescriptor();
+        return d && d->Definition().IsFunction() ? d : nullptr;
+    }
+    std::shared_ptr<const ModuleInstanceExpr> expr_;
+};
+
+}  // namespace
+
+CompEvaluatorPtr ModuleInstanceExpr::GetEvaluator() const {
+    return std::make_shared<Evaluator>(std::static_pointer_cast<const ModuleInstanceExpr>(Self()));
+}
+CompEvaluatorPtr ModuleInstanceExpr::GetEvaluator(const CodeExpressionList& index) const {
+    if (!index.empty())
+        throw Base::NotSupportedException("Module instances in index spaces are not generated yet");
+    return GetEvaluator();
+}
+
+void ModuleInstanceExpr::AddDeclaratorTo(CodeTypeMemberList& members, int method) const {
+    if (auto d = GetModuleInstanceDescriptor())
+        G::ModuleInstanceGenerator::AddDeclaratorTo(members, method, *d);
+}
+void ModuleInstanceExpr::AddInitiatorTo(CodeStatementList& statements, int method) const {
+    if (auto d = GetModuleInstanceDescriptor())
+        G::ModuleInstanceGenerator::AddInitiatorTo(statements, method, *d);
+}
+void ModuleInstanceExpr::AddIteratorTo(CodeStatementList& statements, int method, int phase) const {
+    if (auto d = GetModuleInstanceDescriptor())
+        G::ModuleInstanceGenerator::AddIteratorTo(statements, method, phase, *d);
+}
+void ModuleInstanceExpr::AddCorrectorTo(CodeStatementList& statements, int method) const {
+    if (auto d = GetModuleInstanceDescriptor())
+        G::ModuleInstanceGenerator::AddCorrectorTo(statements, method, *d);
+}
+void ModuleInstanceExpr::AddValidatorTo(CodeStatementList& statements, int method) const {
+    if (auto d = GetModuleInstanceDescriptor())
+        G::ModuleInstanceGenerator::AddValidatorTo(statements, method, *d);
+}
+void ModuleInstanceExpr::AddDisposerTo(CodeStatementList& statements) const {
+    if (auto d = GetModuleInstanceDescriptor())
+        G::ModuleInstanceGenerator::AddDisposerTo(statements, *d);
+}
+
+}  // namespace Corvanta::Lang::Exprs
+
+// ---- the generator ----------------------------------------------------------------------------------
+
+namespace Corvanta::Lang::Generators::ModuleInstanceGenerator {
+
+namespace C = Computations;
+using C::Types::CompType;
+using CSharp::CodeExpression;
+using CSharp::CodeStatement;
+using CSharp::CodeTypeMember;
+using CSharp::CodeTypeReference;
+using Exprs::ModuleInstanceDescriptor;
+
+namespace {
+
+// The names that become identifiers of the generated code.
+void CheckNames(const ModuleInstanceDescriptor& d) {
+    const auto& def = d.Definition();
+    const auto refuse = [&d](const std::string& what, const std::string& name) {
+        throw C::InvalidUnitException(d.Unit()->ToString(),
+                                      "The " + what + " \"" + name +
+                                          "\" of the external module is not a C# identifier");
+    };
+    if (!CSharp::CSharpCodePrinter::IsQualifiedName(def.ClassName())) refuse("class", def.ClassName());
+    for (const auto& i : def.OrderedInput())
+        if (!CSharp::CSharpCodePrinter::IsIdentifier(i->Name())) refuse("input", i->Name());
+    for (const auto& o : def.OrderedOutput())
+        if (!CSharp::CSharpCodePrinter::IsIdentifier(o->Name())) refuse("output", o->Name());
+}
+
+void RequireNoIndex(const ModuleInstanceDescriptor& d) {
+    if (d.Unit()->Space()->Index())
+        throw Base::NotSupportedException("Module instances in index spaces are not generated yet");
+}
+
+std::string Number(const C::CompUnit& unit) {
+    return std::to_string(unit.Number());
+}
+
+CodeExpressionPtr Arg(const char* name) {
+    return CodeExpression::Argument(name);
+}
+
+}  // namespace
+
+CodeExpressionPtr GetReference(const ModuleInstanceDescriptor& d) {
+    return CodeExpression::Field(CodeExpression::This(), "inst" + Number(*d.Unit()));
+}
+
+CodeExpressionPtr GetInputSetReference(const ModuleInstanceDescriptor& d) {
+    return CodeExpression::Field(CodeExpression::This(), "instInput" + Number(*d.Unit()));
+}
+
+CodeTypeReference GetTypeReference(int method, const ModuleInstanceDescriptor& d) {
+    return CodeTypeReference(d.Definition().ClassName() + ProcessGenerator::GetProcessName(method));
+}
+
+CodeTypeReference GetInputSetTypeReference(const ModuleInstanceDescriptor& d) {
+    return CodeTypeReference(d.Definition().ClassName() + (d.IsInitial() ? "InputInitial" : "Input"));
+}
+
+CodeExpressionPtr GetInputExpression(const ModuleInstanceDescriptor& d, std::size_t i) {
+    const auto& declared = *d.Definition().OrderedInput().at(i);
+    const C::CompUnit& input = *d.Inputs().at(i);
+    auto expr = Exprs::AsExpr(input.Expr());
+    if (!expr) throw Base::InvalidOperationException();
+    const CompEvaluatorPtr e = expr->GetEvaluator();
+    const CompType* t = declared.Signal().Type.get();
+    bool valued = false;
+    CodeExpressionPtr code;
+    if (CompType::IsScalar(t)) {
+        const auto& s = As<ScalarEvaluator>(*e);
+        code = CompType::IsBoolean(t)   ? s.EvaluateBoolean()
+               : CompType::IsInteger(t) ? s.EvaluateInteger()
+                                        : s.EvaluateDouble();
+        valued = true;
+    } else if (CompType::IsIntegerSamplingStats(t)) {
+        code = As<IntegerSamplingStatsEvaluator>(*e).EvaluateIntegerSamplingStats();
+        valued = true;
+    } else if (CompType::IsDoubleSamplingStats(t)) {
+        code = As<DoubleSamplingStatsEvaluator>(*e).EvaluateDoubleSamplingStats();
+        valued = true;
+    } else if (CompType::IsIntegerTimingStats(t)) {
+        code = As<IntegerTimingStatsEvaluator>(*e).EvaluateIntegerTimingStats();
+        valued = true;
+    } else if (CompType::IsDoubleTimingStats(t)) {
+        code = As<DoubleTimingStatsEvaluator>(*e).EvaluateDoubleTimingStats();
+        valued = true;
+    } else if (CompType::IsString(t)) {
+        code = As<StringEvaluator>(*e).EvaluateString();
+        valued = true;
+    } else if (CompType::IsBlock(t) || CompType::IsBlockChain(t)) {
+        code = As<BlockEvaluator>(*e).EvaluateBlock();
+    } else if (CompType::IsStream(t)) {
+        code = As<StreamEvaluator>(*e).EvaluateStream();
+    } else if (CompType::IsSignal(t)) {
+        code = As<SignalEvaluator>(*e).EvaluateSignal();
+    } else if (CompType::IsQueue(t)) {
+        code = As<QueueEvaluator>(*e).EvaluateQueueRef();
+    } else if (CompType::IsFacility(t)) {
+        code = As<FacilityEvaluator>(*e).EvaluateFacilityRef();
+    } else if (CompType::IsStorage(t)) {
+        code = As<StorageEvaluator>(*e).EvaluateStorageRef();
+    } else if (CompType::IsMatchChain(t)) {
+        code = As<MatchChainEvaluator>(*e).EvaluateMatchChainRef();
+    } else if (CompType::IsLinkChain(t)) {
+        code = As<LinkChainEvaluator>(*e).EvaluateLinkChainRef();
+    } else if (CompType::IsUnit(t)) {
+        code = As<UnitEvaluator>(*e).EvaluateUnit();
+    } else if (CompType::IsReferenceComputation(t)) {
+        code = As<ReferenceComputationEvaluator>(*e).EvaluateReferenceComputationRef();
+    } else if (CompType::IsArray(t)) {
+        code = As<ArrayEvaluator>(*e).EvaluateArray();
+        const auto* a = dynamic_cast<const C::Types::ArrayType*>(t);
+        const CompType* item = a ? a->Item().get() : nullptr;
+        valued = item && (CompType::IsScalar(item) || CompType::IsString(item) ||
+                          CompType::IsIntegerSamplingStats(item) ||
+                          CompType::IsDoubleSamplingStats(item) ||
+                          CompType::IsIntegerTimingStats(item) ||
+                          CompType::IsDoubleTimingStats(item));
+    } else {
+        throw Base::InvalidOperationException();
+    }
+    // A dynamic input of the ordinary form is passed as a function of its
+    // current value.
+    if (!d.IsInitial() && declared.DeclaredLevel() == 4 && valued)
+        return CodeExpression::Snippet("() => " + CompGenerators::GenerateByExpression(*code));
+    return code;
+}
+
+void AddDeclaratorTo(CSharp::CodeTypeMemberList& members, int method,
+                     const ModuleInstanceDescriptor& d) {
+    CheckNames(d);
+    RequireNoIndex(d);
+    const std::string n = Number(*d.Unit());
+    members.push_back(CodeTypeMember::Field(CSharp::CodeAccess::Private, GetTypeReference(method, d),
+                                            "inst" + n));
+    members.push_back(CodeTypeMember::Field(CSharp::CodeAccess::Private, GetInputSetTypeReference(d),
+                                            "instInput" + n));
+}
+
+void AddPreInitiatorTo(CSharp::CodeStatementList& statements, int method,
+                       const ModuleInstanceDescriptor& d) {
+    CheckNames(d);
+    RequireNoIndex(d);
+    const auto set = GetInputSetReference(d);
+    statements.push_back(CodeStatement::Assign(set, CodeExpression::New(GetInputSetTypeReference(d), {})));
+    const auto& inputs = d.Definition().OrderedInput();
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+        statements.push_back(CodeStatement::Assign(
+            CodeExpression::Property(set, inputs[i]->Name() + "Initial"), GetInputExpression(d, i)));
+    statements.push_back(
+        CodeStatement::Assign(GetReference(d), CodeExpression::New(GetTypeReference(method, d), {})));
+    statements.push_back(CodeStatement::Expression(CodeExpression::Invoke(
+        GetReference(d), "PreInitialize", {Arg("run"), Arg("parameters"), set})));
+}
+
+void AddInitiatorTo(CSharp::CodeStatementList& statements, int method,
+                    const ModuleInstanceDescriptor& d) {
+    if (d.IsInitial()) {
+        AddPreInitiatorTo(statements, method, d);
+        return;
+    }
+    CheckNames(d);
+    RequireNoIndex(d);
+    const auto set = GetInputSetReference(d);
+    statements.push_back(CodeStatement::Assign(set, CodeExpression::New(GetInputSetTypeReference(d), {})));
+    const auto& inputs = d.Definition().OrderedInput();
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+        statements.push_back(CodeStatement::Assign(CodeExpression::Property(set, inputs[i]->Name()),
+                                                   GetInputExpression(d, i)));
+    // The object that the initial twin created.
+    C::CompUnit* twin = d.Unit()->InitialOrNull();
+    CORVANTA_ASSERT(twin != nullptr);
+    statements.push_back(CodeStatement::Assign(
+        GetReference(d), CodeExpression::Field(CodeExpression::This(), "inst" + Number(*twin))));
+    statements.push_back(CodeStatement::Expression(
+        CodeExpression::Invoke(GetReference(d), "Initialize", {Arg("run"), Arg("parameters"), set})));
+}
+
+void AddIteratorTo(CSharp::CodeStatementList& statements, int, int, const ModuleInstanceDescriptor& d) {
+    if (d.IsInitial()) return;
+    RequireNoIndex(d);
+    statements.push_back(
+        CodeStatement::Expression(CodeExpression::Invoke(GetReference(d), "Iterate", {Arg("point")})));
+}
+
+void AddCorrectorTo(CSharp::CodeStatementList& statements, int, const ModuleInstanceDescriptor& d) {
+    if (d.IsInitial()) return;
+    RequireNoIndex(d);
+    statements.push_back(CodeStatement::Expression(
+        CodeExpression::Invoke(GetReference(d), "Correct", {Arg("parameters"), Arg("point")})));
+}
+
+void AddValidatorTo(CSharp::CodeStatementList&, int, const ModuleInstanceDescriptor& d) {
+    // Only index spaces have checks.
+    RequireNoIndex(d);
+}
+
+void AddDisposerTo(CSharp::CodeStatementList& statements, const ModuleInstanceDescriptor& d) {
+    // The ordinary form holds the object its initial twin created and
+    // disposes: the object is disposed once.
+    if (!d.IsInitial()) return;
+    RequireNoIndex(d);
+    statements.push_back(CodeStatement::Expression(CodeExpression::Invoke(
+        CodeExpression::Cast(CodeTypeReference("System.IDisposable"), GetReference(d)), "Dispose", {})));
+}
+
+}  // namespace Corvanta::Lang::Generators::ModuleInstanceGenerator

@@ -1,0 +1,292 @@
+// External modules: the definitions that their declarations compile to, the
+// hidden units of a call, the refusals of an invalid call, the interpreter's
+// refusal, and the members and statements that a module instance adds to a
+// generated application.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "basis/base/Errors.h"
+#include "lang/application/CompGenerator.h"
+#include "lang/application/CompTranslator.h"
+#include "lang/application/ProcessGenerator.h"
+#include "lang/exprs/ModuleExprs.h"
+#include "lang/syntax/SyntacticException.h"
+#include "lang/terms/ModuleTerms.h"
+#include "simulation/Simulation.Zelmora/SimulationModule.h"
+#include "tests/lang/terms/TermTestSupport.h"
+#include "translation/values/TranslationException.h"
+
+namespace Corvanta::Lang::Terms::Testing {
+namespace {
+
+namespace G = Generators;
+namespace T = Computations::Types;
+namespace Z = ::Simulation::Zelmora;
+
+const std::string kAttributes = "[<assembly(\"tank.dll\")>][<class(Models.Tank)>] ";
+
+std::shared_ptr<const ModuleInstanceDefinition> DefinitionOf(const std::string& text) {
+    auto term = std::dynamic_pointer_cast<const ModuleInstanceDefinitionTerm>(CompileText(text));
+    EXPECT_TRUE(term != nullptr) << text;
+    return term ? term->Definition() : nullptr;
+}
+
+TEST(ModuleDefinitionTest, ParameterTypesAndLevels) {
+    auto d = DefinitionOf(kAttributes +
+                          "extern module (a: int, b: Dynamics<int>, q: Queue) { y: Dynamics<float>; }");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->ClassName(), "Models.Tank");
+    EXPECT_EQ(d->AssemblyFileNames(), (std::vector<std::string>{"tank.dll"}));
+    ASSERT_EQ(d->OrderedInput().size(), 3u);
+    const auto& a = *d->OrderedInput()[0];
+    const auto& b = *d->OrderedInput()[1];
+    EXPECT_EQ(a.Level(), 3);
+    EXPECT_EQ(b.Level(), 4);
+    EXPECT_EQ(a.Signal().Type.get(), T::CompType::Integer().get());
+    EXPECT_EQ(b.Signal().Type.get(), T::CompType::Integer().get());
+    EXPECT_EQ(d->OrderedInput()[2]->Level(), 3);
+    EXPECT_EQ(d->Output("y")->Level(), 4);
+    EXPECT_EQ(d->Input("missing"), nullptr);
+    EXPECT_FALSE(d->IsFunction());
+}
+
+TEST(ModuleDefinitionTest, RefusedDeclarations) {
+    const struct {
+        std::string text;
+        const char* message;
+        std::string at;
+    } cases[] = {
+        {kAttributes + "extern module (a: int) { d: float; }", "Unsupported constant as output: d",
+         "d: float"},
+        {kAttributes + "extern module M(a: int) { }",
+         "Expected that the anonymous external module should not have name in this construct", ""},
+        {kAttributes + "extern module (a: int, b: float, a: float) { }",
+         "The duplicate parameter name: a", "a: float) {"},
+    };
+    for (const auto& c : cases) {
+        const auto e = ErrorOf(c.text);
+        EXPECT_EQ(e.message, c.message) << c.text;
+        if (!c.at.empty())
+            EXPECT_EQ(e.offset, static_cast<std::int32_t>(c.text.rfind(c.at))) << c.text;
+    }
+}
+
+TEST(ModuleDefinitionTest, TheInitialFormIsMadeOnceAndIsItsOwn) {
+    auto d = DefinitionOf(kAttributes + "extern module (a: int, b: Dynamics<int>) { y: Dynamics<float>; }");
+    ASSERT_TRUE(d);
+    const auto initial = d->Initial();
+    EXPECT_EQ(d->Initial(), initial);
+    EXPECT_EQ(initial->Initial(), initial);
+    EXPECT_TRUE(initial->IsInitialForm());
+    for (const auto& p : initial->OrderedInput()) EXPECT_EQ(p->Level(), 1);
+    EXPECT_EQ(initial->OrderedInput()[1]->DeclaredLevel(), 4);
+    EXPECT_EQ(initial->OrderedOutput()[0]->Level(), 1);
+    // Updating the outputs of an initial form gives an initial form.
+    EXPECT_TRUE(initial->UpdatedOutput(initial->OrderedOutput())->IsInitialForm());
+    EXPECT_FALSE(d->UpdatedOutput(d->OrderedOutput())->IsInitialForm());
+    EXPECT_EQ(CompTerm::New<ModuleInstanceDefinitionTerm>(initial)->ToString(),
+              "(initial instance definition of Models.Tank)");
+}
+
+// A function value, as a lookup table's unit is one.
+class FunctionTerm final : public ComputationTerm {
+public:
+    explicit FunctionTerm(Key) {}
+    TermKind Kind() const noexcept override { return TermKind::Construct; }
+    CompTermPtr GetInitial(CompUnit&) const override { return Self(); }
+    CompTermPtr GetResolvent(CompUnit&) const override { return Self(); }
+    CompSignal GetSignal() const override {
+        return CompSignal(T::CompType::Function(), Computations::CompDimension::Undefined());
+    }
+    TranslationSim GetTranslation(const TranslationLookup&) const override {
+        throw Base::NotSupportedException();
+    }
+    std::string ToString() const override { return "f"; }
+
+protected:
+    G::CompEvaluatorPtr MakeEvaluator(const G::CodeExpressionList*) const override {
+        throw Base::NotSupportedException();
+    }
+};
+
+class ModuleInstanceTest : public ModelFixture {
+protected:
+    void DefineModule() {
+        Define("m", kAttributes +
+                        "extern module (a: float, b: Dynamics<float>) { y: Dynamics<float>; }");
+    }
+    // The call's value unit, which the unit reads.
+    static CompUnit& ValueOf(CompUnit& u) {
+        auto e = u.Inputs().GetEnumerator();
+        EXPECT_TRUE(e->MoveNext());
+        return *e->Current();
+    }
+    static const E::ModuleInstanceExpr& InstanceExpr(const CompUnit& value) {
+        const auto* e = dynamic_cast<const E::ModuleInstanceExpr*>(value.Expr().get());
+        EXPECT_TRUE(e != nullptr);
+        return *e;
+    }
+    std::vector<std::string> UnitsIn(const std::string& space) {
+        std::vector<std::string> names;
+        auto e = system.Units().GetEnumerator();
+        while (e->MoveNext())
+            if (const std::string text = e->Current()->ToString();
+                text.rfind(space + ".", 0) == 0 && text.find(".(init)") == std::string::npos)
+                names.push_back(text.substr(space.size() + 1));
+        return names;
+    }
+    static std::string InvalidMessage(const E::ModuleInstanceExpr& e) {
+        try {
+            e.RequireModuleInstanceDescriptor();
+        } catch (const Computations::InvalidUnitException& x) {
+            return x.UnitText() + ": " + x.what();
+        }
+        return "<none>";
+    }
+};
+
+TEST_F(ModuleInstanceTest, ACallBuildsItsHiddenUnits) {
+    DefineModule();
+    const std::int64_t n = ModuleInstanceTerm::PeekNextNumber();
+    CompUnit& u = Define("u", "m(1.5, time)");
+    const std::string space = "(module-instance-" + std::to_string(n) + ")";
+    EXPECT_EQ(Inputs(u), (std::vector<std::string>{space + ".(value)"}));
+    EXPECT_EQ(UnitsIn(space),
+              (std::vector<std::string>{"(def)", "(value)", "(input-1)", "(input-2)"}));
+    CompUnit& value = ValueOf(u);
+    const auto descriptor = InstanceExpr(value).RequireModuleInstanceDescriptor();
+    EXPECT_EQ(descriptor->Inputs().size(), 2u);
+    EXPECT_FALSE(descriptor->IsInitial());
+    EXPECT_TRUE(T::CompType::IsModuleInstance(u.Signal().Type.get()));
+    EXPECT_EQ(CompileText("m(1.5, time)")->ToString(), "(new m(1.5, time))");
+    // The initial form of the call makes a space of its own with the next
+    // number, whose inputs hold the initial values of the arguments.
+    const std::int64_t m = ModuleInstanceTerm::PeekNextNumber();
+    CompUnit& w = Define("w", "init (m(1.5, time))");
+    const std::string init = "(module-instance-init-" + std::to_string(m) + ")";
+    EXPECT_EQ(UnitsIn(init),
+              (std::vector<std::string>{"(def)", "(value)", "(input-1)", "(input-2)"}));
+    EXPECT_TRUE(InstanceExpr(*ValueOf(w).Inputs().ToVector().front()).RequireModuleInstanceDescriptor()->IsInitial());
+}
+
+TEST_F(ModuleInstanceTest, InvalidCallsNameWhatIsWrong) {
+    DefineModule();
+    CompUnit& few = Define("few", "m(1.5)");
+    EXPECT_EQ(InstanceExpr(ValueOf(few)).GetActualSignal().Type.get(),
+              C::CompSignal::Error().Type.get());
+    EXPECT_EQ(InvalidMessage(InstanceExpr(ValueOf(few))),
+              ValueOf(few).ToString() + ": The module instance input list has another length");
+
+    // An argument of a higher level than its declaration admits.
+    CompUnit& u = Define("u", "m(1.5, 2.5)");
+    const auto& good = InstanceExpr(ValueOf(u));
+    CompUnit& high = Unit("high");
+    high.SetLevel(C::CompLevel::Iterant);
+    high.SetRawExpr(E::CompExpr::New<E::TermExpr>(nullptr, CompileText("1.0")));
+    CompUnit& v = Unit("v");
+    v.SetRawExpr(E::CompExpr::New<E::ModuleInstanceExpr>(
+        nullptr, good.DefinitionUnit(), std::vector<CompUnit*>{&high, good.InputUnits()[1]}));
+    EXPECT_EQ(InvalidMessage(InstanceExpr(v)), "high: Module instance input no. 0 should have a lower level");
+
+    // A function value takes numbers only.
+    Define("f", CompTerm::New<FunctionTerm>());
+    CompUnit& w = Define("w", "f(\"text\")");
+    EXPECT_EQ(InvalidMessage(InstanceExpr(ValueOf(w))),
+              InstanceExpr(ValueOf(w)).InputUnits()[0]->ToString() +
+                  ": Expected argument no. 0 to be a scalar expression");
+    // A callee that is neither.
+    Define("k", "3.0");
+    CompUnit& x = Define("x", "k(1.0)");
+    EXPECT_EQ(InvalidMessage(InstanceExpr(ValueOf(x))),
+              InstanceExpr(ValueOf(x)).DefinitionUnit()->ToString() +
+                  ": Expected the module instance definition");
+}
+
+TEST_F(ModuleInstanceTest, TheInterpreterRefusesModuleInstances) {
+    DefineModule();
+    Define("u", "m(1.5, time)");
+    const auto model = Application::CompTranslator::Translate(system.RootDomain());
+    Z::Specs specs;
+    specs.StartTime = 0;
+    specs.StopTime = 1;
+    specs.DT = 0.5;
+    try {
+        Z::SimulationModule::RunBySeriesIndex(1, 0, specs, model);
+        FAIL() << "no error";
+    } catch (const Translations::TranslationException& e) {
+        EXPECT_STREQ(e.what(),
+                     "The module instances are not supported in the Equation Interpreter. Use the "
+                     "Equation Compiler version!");
+    }
+}
+
+TEST_F(ModuleInstanceTest, TheGeneratedInstanceWithItsInputsAndOneDisposal) {
+    DefineModule();
+    CompUnit& u = Define("u", "m(1.5, time)");
+    CompUnit& value = ValueOf(u);
+    CompUnit* twin = value.InitialOrNull();
+    ASSERT_TRUE(twin && twin != &value);
+    const std::string n = std::to_string(value.Number()), t = std::to_string(twin->Number());
+    const std::string source =
+        G::CompGenerator::Print(*G::CompGenerator::Generate(system, "Model"));
+    const std::size_t at = source.find("public class ModelEulerProcess");
+    const std::string euler = source.substr(at, source.find("public class ModelRK2Process") - at);
+    const auto has = [&euler](const std::string& text) {
+        return euler.find(text) != std::string::npos;
+    };
+    EXPECT_TRUE(has("private Models.TankEulerProcess inst" + n + ";"));
+    EXPECT_TRUE(has("private Models.TankInput instInput" + n + ";"));
+    EXPECT_TRUE(has("private Models.TankInputInitial instInput" + t + ";"));
+    // The ordinary form: a constant input evaluated, a dynamic one as a lambda.
+    EXPECT_TRUE(has("this.instInput" + n + " = new Models.TankInput();"));
+    EXPECT_TRUE(has("this.instInput" + n + ".a = "));
+    EXPECT_TRUE(has("this.instInput" + n + ".b = () => "));
+    EXPECT_TRUE(has("this.inst" + n + " = this.inst" + t + ";"));
+    EXPECT_TRUE(has("this.inst" + n + ".Initialize(run, parameters, this.instInput" + n + ");"));
+    // The initial form: both inputs evaluated.
+    EXPECT_TRUE(has("this.instInput" + t + ".aInitial = "));
+    EXPECT_TRUE(has("this.instInput" + t + ".bInitial = "));
+    EXPECT_FALSE(has("this.instInput" + t + ".bInitial = () =>"));
+    EXPECT_TRUE(has("this.inst" + t + " = new Models.TankEulerProcess();"));
+    EXPECT_TRUE(has("this.inst" + t + ".PreInitialize(run, parameters, this.instInput" + t + ");"));
+    EXPECT_TRUE(has("this.inst" + n + ".Iterate(point);"));
+    EXPECT_TRUE(has("this.inst" + n + ".Correct(parameters, point);"));
+    // The object goes once.
+    std::size_t disposals = 0;
+    for (std::size_t p = euler.find(".Dispose();"); p != std::string::npos;
+         p = euler.find(".Dispose();", p + 1))
+        ++disposals;
+    EXPECT_EQ(disposals, 1u);
+    EXPECT_TRUE(has("((System.IDisposable)(this.inst" + t + ")).Dispose();"));
+}
+
+TEST_F(ModuleInstanceTest, AssemblyFilesAreListedOnce) {
+    DefineModule();
+    Define("m2", "[<assembly(\"tank.dll\")>][<assembly(\"pump.dll\")>][<class(Models.Pump)>] "
+                 "extern module (a: float) { y: Dynamics<float>; }");
+    Define("u", "m(1.5, time)");
+    Define("p", "m2(2.5)");
+    EXPECT_EQ(G::ProcessGenerator::FindExternalAssemblyFileNames(system.RootDomain()),
+              (std::vector<std::string>{"tank.dll", "pump.dll"}));
+    EXPECT_TRUE(G::ProcessGenerator::ContainsExternalAssemblyFileNames(system.RootDomain()));
+}
+
+TEST_F(ModuleInstanceTest, ANameThatIsNoIdentifierIsRefusedNamingTheUnit) {
+    Define("m", "[<assembly(\"tank.dll\")>][<class(\"Models Tank\")>] "
+                "extern module (a: float) { y: Dynamics<float>; }");
+    CompUnit& u = Define("u", "m(1.5)");
+    try {
+        G::CompGenerator::Generate(system, "Model");
+        FAIL() << "no error";
+    } catch (const Computations::InvalidUnitException& e) {
+        EXPECT_NE(e.UnitText().find("(module-instance-"), std::string::npos) << e.UnitText();
+        EXPECT_NE(std::string(e.what()).find("Models Tank"), std::string::npos) << e.what();
+    }
+    (void)u;
+}
+
+}  // namespace
+}  // namespace Corvanta::Lang::Terms::Testing
