@@ -69,8 +69,9 @@ TEST(ModuleDefinitionTest, RefusedDeclarations) {
     for (const auto& c : cases) {
         const auto e = ErrorOf(c.text);
         EXPECT_EQ(e.message, c.message) << c.text;
-        if (!c.at.empty())
+        if (!c.at.empty()) {
             EXPECT_EQ(e.offset, static_cast<std::int32_t>(c.text.rfind(c.at))) << c.text;
+        }
     }
 }
 
