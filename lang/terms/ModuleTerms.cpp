@@ -362,4 +362,125 @@ CompTermPtr ModuleInstanceTerm::Build(CompUnit& unit, bool initial) const {
     return CompTerm::New<ReferenceTerm>(&value);
 }
 
+// ---- the property term -------------------------------------------------------------------------
+
+namespace {
+
+const Exprs::ModuleInstanceDescriptor* DescriptorOf(const CompSignal& signal) {
+    const auto* t = dynamic_cast<const C::Types::ModuleInstanceType*>(signal.Type.get());
+    if (!t) return nullptr;
+    return dynamic_cast<const Exprs::ModuleInstanceDescriptor*>(t->Instance().get());
+}
+
+// An element of an output array: one indexer per subscript, each less the
+// declared lower bound, since the generated arrays are zero-based arrays of
+// arrays.
+class ItemEvaluator final : public virtual Generators::ScalarEvaluator,
+                            public Generators::StringEvaluator {
+public:
+    ItemEvaluator(Generators::CodeExpressionPtr array,
+                  std::shared_ptr<const Computations::CompIndex> index,
+                  Generators::CodeExpressionList subscripts)
+        : array_(std::move(array)), index_(std::move(index)), subscripts_(std::move(subscripts)) {}
+    Generators::CodeExpressionPtr EvaluateDouble() const override {
+        return Generators::ScalarConvert::ToDouble(Reference());
+    }
+    Generators::CodeExpressionPtr EvaluateInteger() const override {
+        return Generators::ScalarConvert::ToInteger(Reference());
+    }
+    Generators::CodeExpressionPtr EvaluateBoolean() const override {
+        return Generators::ScalarConvert::ToBoolean(Reference());
+    }
+    Generators::CodeExpressionPtr EvaluateString() const override { return Reference(); }
+
+private:
+    Generators::CodeExpressionPtr Reference() const {
+        const auto* index = dynamic_cast<const Generators::AbstractIndex*>(index_.get());
+        if (!index) throw Base::InvalidOperationException();
+        Generators::CodeExpressionPtr r = array_;
+        for (std::size_t k = 0; k < subscripts_.size(); ++k)
+            r = CSharp::CodeExpression::Index(
+                r, {CSharp::CodeExpression::Binary(subscripts_[k], CSharp::CodeBinaryOperator::Subtract,
+                                                   index->EvaluateSubStart(static_cast<std::int32_t>(k)))});
+        return r;
+    }
+    Generators::CodeExpressionPtr array_;
+    std::shared_ptr<const Computations::CompIndex> index_;
+    Generators::CodeExpressionList subscripts_;
+};
+
+class PropertyEvaluator final : public virtual Generators::ScalarEvaluator,
+                                public Generators::StringEvaluator,
+                                public Generators::ArrayEvaluator,
+                                public Generators::SubscriptEvaluator {
+public:
+    PropertyEvaluator(std::shared_ptr<const Exprs::ModuleInstanceDescriptor> descriptor,
+                      std::string name, CompSignal signal)
+        : descriptor_(std::move(descriptor)), name_(std::move(name)), signal_(std::move(signal)) {}
+    Generators::CodeExpressionPtr EvaluateDouble() const override {
+        return Generators::ScalarConvert::ToDouble(Reference());
+    }
+    Generators::CodeExpressionPtr EvaluateInteger() const override {
+        return Generators::ScalarConvert::ToInteger(Reference());
+    }
+    Generators::CodeExpressionPtr EvaluateBoolean() const override {
+        return Generators::ScalarConvert::ToBoolean(Reference());
+    }
+    Generators::CodeExpressionPtr EvaluateString() const override { return Reference(); }
+    Generators::CodeExpressionPtr EvaluateArray() const override { return Reference(); }
+    Generators::CompEvaluatorPtr EvaluateSubscript(
+        const Generators::CodeExpressionList& subscripts) const override {
+        const auto* a = dynamic_cast<const C::Types::ArrayType*>(signal_.Type.get());
+        if (!a) throw Base::InvalidOperationException();
+        return std::make_shared<ItemEvaluator>(Reference(), a->Index(), subscripts);
+    }
+
+private:
+    Generators::CodeExpressionPtr Reference() const {
+        return CSharp::CodeExpression::Property(
+            Generators::ModuleInstanceGenerator::GetReference(*descriptor_),
+            name_ + (descriptor_->IsInitial() ? "Initial" : ""));
+    }
+    std::shared_ptr<const Exprs::ModuleInstanceDescriptor> descriptor_;
+    std::string name_;
+    CompSignal signal_;
+};
+
+}  // namespace
+
+CompTermPtr ModuleInstancePropertyTerm::GetInitial(CompUnit& unit) const {
+    CompTermPtr instance = instance_->GetInitial(unit);
+    return New<ModuleInstancePropertyTerm>(&unit, std::move(instance), name_);
+}
+
+CompTermPtr ModuleInstancePropertyTerm::GetResolvent(CompUnit& unit) const {
+    CompTermPtr instance = instance_->GetResolvent(unit);
+    return New<ModuleInstancePropertyTerm>(&unit, std::move(instance), name_);
+}
+
+CompSignal ModuleInstancePropertyTerm::GetSignal() const {
+    const auto* d = DescriptorOf(instance_->GetSignal());
+    const ModuleInstanceParameterDefinition* output = d ? d->Definition().Output(name_) : nullptr;
+    if (!output) return CompSignal::Error();
+    return CompSignal(output->Signal().Type, C::CompDimension::Undefined());
+}
+
+TranslationSim ModuleInstancePropertyTerm::GetTranslation(const TranslationLookup&) const {
+    ThrowModuleInstanceNotInterpreted();
+}
+
+std::string ModuleInstancePropertyTerm::ToString() const {
+    return (instance_ ? instance_->ToString() : std::string()) + "->" + name_;
+}
+
+Generators::CompEvaluatorPtr ModuleInstancePropertyTerm::MakeEvaluator(
+    const Generators::CodeExpressionList*) const {
+    const CompSignal instance = instance_->GetSignal();
+    const auto* t = dynamic_cast<const C::Types::ModuleInstanceType*>(instance.Type.get());
+    auto d = t ? std::dynamic_pointer_cast<const Exprs::ModuleInstanceDescriptor>(t->Instance())
+               : nullptr;
+    if (!d) throw Exprs::InvalidTermException(instance_->ToString(), "Expected the module instance");
+    return std::make_shared<PropertyEvaluator>(std::move(d), name_, GetSignal());
+}
+
 }  // namespace Corvanta::Lang::Terms

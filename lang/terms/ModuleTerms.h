@@ -162,4 +162,33 @@ private:
     CompTermList arguments_;
 };
 
+// instance "->" output: an output of a module instance.  Its signal is the
+// output's; the error signal for a value that is no module instance or an
+// output that the module does not declare.
+class ModuleInstancePropertyTerm final : public ComputationTerm {
+public:
+    ModuleInstancePropertyTerm(Key, CompUnit* unit, CompTermPtr instance, std::string name)
+        : unit_(unit), instance_(std::move(instance)), name_(std::move(name)) {}
+    TermKind Kind() const noexcept override { return TermKind::Construct; }
+    CompUnit* Unit() const noexcept { return unit_; }
+    const CompTermPtr& Instance() const noexcept { return instance_; }
+    const std::string& Name() const noexcept { return name_; }
+    CompTermPtr GetInitial(CompUnit& unit) const override;
+    CompTermPtr GetResolvent(CompUnit& unit) const override;
+    CompSignal GetSignal() const override;
+    TranslationSim GetTranslation(const TranslationLookup& map) const override;
+    std::string ToString() const override;
+
+protected:
+    // InvalidTermException "Expected the module instance" when the instance
+    // is none.
+    Generators::CompEvaluatorPtr MakeEvaluator(
+        const Generators::CodeExpressionList* index) const override;
+
+private:
+    CompUnit* unit_;
+    CompTermPtr instance_;
+    std::string name_;
+};
+
 }  // namespace Corvanta::Lang::Terms

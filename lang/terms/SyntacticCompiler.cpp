@@ -216,8 +216,8 @@ CompTermPtr SyntacticCompiler::Compile(const Syn::SyntacticTerm& node) const {
         case K::ModuleInstanceProperty: {
             const auto& n = static_cast<const Syn::SyntacticModuleInstanceProperty&>(node);
             CompTermPtr instance = Compile(n.Instance());
-            return Make(Construct::ModuleInstanceProperty, {std::move(instance)},
-                        {n.PropertyName()});
+            return CompTerm::New<ModuleInstancePropertyTerm>(nullptr, std::move(instance),
+                                                             n.PropertyName());
         }
         case K::ExternModule:
             return CompileExternModule(static_cast<const Syn::SyntacticExternModule&>(node));

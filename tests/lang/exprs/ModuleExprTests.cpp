@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,7 @@
 #include "lang/application/CompGenerator.h"
 #include "lang/application/CompTranslator.h"
 #include "lang/application/ProcessGenerator.h"
+#include "lang/csharp/CSharpCodePrinter.h"
 #include "lang/exprs/ModuleExprs.h"
 #include "lang/syntax/SyntacticException.h"
 #include "lang/terms/ModuleTerms.h"
@@ -287,6 +292,61 @@ TEST_F(ModuleInstanceTest, ANameThatIsNoIdentifierIsRefusedNamingTheUnit) {
         EXPECT_NE(std::string(e.what()).find("Models Tank"), std::string::npos) << e.what();
     }
     (void)u;
+}
+
+}  // namespace
+}  // namespace Corvanta::Lang::Terms::Testing
+
+namespace Corvanta::Lang::Terms::Testing {
+namespace {
+
+TEST_F(ModuleInstanceTest, OutputsAreReadFromTheInstance) {
+    Define("m", kAttributes +
+                    "extern module (a: float) { y: Dynamics<float>; w: Dynamics<float>[1..]; }");
+    CompUnit& u = Define("u", "m(1.5)");
+    CompUnit& y = Define("y", "u->y");
+    CompUnit& bad = Define("bad", "u->missing");
+    EXPECT_EQ(CompileText("u->y")->ToString(), "u->y");
+    EXPECT_TRUE(T::CompType::IsScalar(y.Signal().Type.get()));
+    EXPECT_EQ(E::AsExpr(bad.Expr())->ToLangTerm()->GetSignal().Type.get(),
+              C::CompSignal::Error().Type.get());
+    const std::string n = std::to_string(ValueOf(u).Number());
+    auto property = std::dynamic_pointer_cast<const ModuleInstancePropertyTerm>(
+        E::AsExpr(Define("w", "u->w").Expr())->ToLangTerm());
+    ASSERT_TRUE(property);
+    auto e = property->GetEvaluator();
+    EXPECT_EQ(CSharp::CSharpCodePrinter::Print(*G::As<G::ScalarEvaluator>(*std::dynamic_pointer_cast<const ModuleInstancePropertyTerm>(E::AsExpr(y.Expr())->ToLangTerm())->GetEvaluator()).EvaluateDouble()),
+              "System.Convert.ToDouble(this.inst" + n + ".y)");
+    // An output array declared from 1 is read at s - 1.
+    auto item = G::As<G::SubscriptEvaluator>(*e).EvaluateSubscript({CSharp::CodeExpression::Variable("s")});
+    EXPECT_EQ(CSharp::CSharpCodePrinter::Print(*G::As<G::ScalarEvaluator>(*item).EvaluateDouble()),
+              "System.Convert.ToDouble(this.inst" + n + ".w[(s - 1)])");
+    // Reading an output of a value that is no module instance.
+    Define("k", "2.0");
+    auto notInstance = std::dynamic_pointer_cast<const ModuleInstancePropertyTerm>(
+        E::AsExpr(Define("z", "k->y").Expr())->ToLangTerm());
+    ASSERT_TRUE(notInstance);
+    try {
+        notInstance->GetEvaluator();
+        FAIL() << "no error";
+    } catch (const E::InvalidTermException& x) {
+        EXPECT_STREQ(x.what(), "Expected the module instance");
+    }
+}
+
+TEST_F(ModuleInstanceTest, TheSourceOfAModelWithAnInstanceParsesAsCSharp) {
+    if (std::system("command -v mcs > /dev/null 2>&1") != 0) GTEST_SKIP() << "no mcs";
+    DefineModule();
+    Define("u", "m(1.5, time)");
+    Define("y", "u->y");
+    const std::string file = ::testing::TempDir() + "corvanta-module-" + std::to_string(::getpid()) + ".cs";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << G::CompGenerator::Print(*G::CompGenerator::Generate(system, "Model"));
+    }
+    const int rc = std::system(("mcs --parse '" + file + "' > /dev/null 2>&1").c_str());
+    std::remove(file.c_str());
+    EXPECT_EQ(rc, 0);
 }
 
 }  // namespace

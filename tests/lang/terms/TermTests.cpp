@@ -139,12 +139,13 @@ TEST(TermTest, VocabularyClassNamesAndRefusal) {
 
     C::CompSystem system(std::make_shared<E::ExprFactory>());
     CompUnit& u = *system.RootDomain().Space().Units().Allocate("u");
-    auto property = CompileText("m->x");
+    auto queue = CompileText("Queue.create()");
     try {
-        property->GetResolvent(u);
+        queue->GetResolvent(u);
         ADD_FAILURE();
     } catch (const Base::NotSupportedException& e) {
-        EXPECT_STREQ(e.what(), "The construct ModuleInstancePropertyTerm is not supported yet: m->x");
+        EXPECT_EQ(std::string(e.what()).rfind("The construct ", 0), 0u) << e.what();
+        EXPECT_NE(std::string(e.what()).find(" is not supported yet: "), std::string::npos);
     }
 }
 
