@@ -66,8 +66,7 @@ std::vector<std::pair<std::string, std::string>> Equations(std::int64_t n) {
     std::vector<std::pair<std::string, std::string>> eqs{{"k", "2.0"},
                                                          {"s1", "integ (1.0 - s1 / k, 1.0)"}};
     for (std::int64_t i = 2; i <= n; ++i)
-        eqs.emplace_back(Name(i),
-                         "integ (" + Name(i - 1) + " / k - " + Name(i) + " / k, 1.0)");
+        eqs.emplace_back(Name(i), "integ (" + Name(i - 1) + " / k - " + Name(i) + " / k, 1.0)");
     return eqs;
 }
 
@@ -167,7 +166,8 @@ void BM_RunKernel(benchmark::State& state) {
     const std::int64_t n = state.range(0);
     const Z::Simulation<double> run([n](const Z::Run& r) {
         // The derivatives reach their stocks through this table, weakly.
-        auto table = std::make_shared<std::vector<Z::Dynamics<double>>>(static_cast<std::size_t>(n));
+        auto table =
+            std::make_shared<std::vector<Z::Dynamics<double>>>(static_cast<std::size_t>(n));
         std::weak_ptr<std::vector<Z::Dynamics<double>>> weak = table;
         const Z::Dynamics<double> k = Z::Dynamics<double>::From(2.0);
         const auto stock = [weak](std::int64_t i) {
@@ -178,7 +178,9 @@ void BM_RunKernel(benchmark::State& state) {
         for (std::int64_t i = 0; i < n; ++i) {
             Z::SD::LazyDynamics derivative;
             if (i == 0)
-                derivative = [self = stock(0), k] { return Z::Dynamics<double>::From(1.0) - self / k; };
+                derivative = [self = stock(0), k] {
+                    return Z::Dynamics<double>::From(1.0) - self / k;
+                };
             else
                 derivative = [in = stock(i - 1), self = stock(i), k] { return in / k - self / k; };
             (*table)[static_cast<std::size_t>(i)] =

@@ -87,9 +87,11 @@ void DescribeUnit(C::CompUnit& unit, std::ostream& writer) {
     if (!unit.Expr()) {
         writer << "  - undefined " << p << unit.ToString() << '\n';
     } else {
-        const char* state = unit.IsResolved() ? "resolved" : unit.Ready() ? "unresolved" : "disabled";
-        writer << "  - " << state << ' ' << p << unit.ToString() << " := " << ExprText(unit.RawExpr())
-               << " = " << ExprText(unit.Expr()) << '\n';
+        const char* state = unit.IsResolved() ? "resolved"
+                            : unit.Ready()    ? "unresolved"
+                                              : "disabled";
+        writer << "  - " << state << ' ' << p << unit.ToString()
+               << " := " << ExprText(unit.RawExpr()) << " = " << ExprText(unit.Expr()) << '\n';
     }
     writer << '\n';
     writer << "      that depends on ";

@@ -141,16 +141,16 @@ public:
         if (!key_->twin) {
             translation = key_->expr->GetTranslation(*lookup);
         } else {
-            TranslationSim own = key_->reuseOwner ? lookup->Find(key_->owner)
-                                                  : key_->expr->GetTranslation(*lookup);
+            TranslationSim own =
+                key_->reuseOwner ? lookup->Find(key_->owner) : key_->expr->GetTranslation(*lookup);
             translation = Z::SimulationModule::Map(
                 [](const TranslationOption& o) { return TO::Init(o); }, std::move(own));
         }
-        return TranslationSim([lookup = std::move(lookup), translation = std::move(translation)](
-                                  const Z::Run& run) {
-            lookup->Pin(run);
-            return translation(run);
-        });
+        return TranslationSim(
+            [lookup = std::move(lookup), translation = std::move(translation)](const Z::Run& run) {
+                lookup->Pin(run);
+                return translation(run);
+            });
     }
 
 private:
@@ -200,7 +200,8 @@ private:
             entry.reuseOwner = entry.expr && !entry.expr->HasInitialReTranslation() &&
                                owner->Expr() && !owner->Expr()->IsReferenceExpr();
         }
-        if (C::CompUnit* initial = CompTranslator::GetInitialUnit(unit)) entry.initial = Get(*initial);
+        if (C::CompUnit* initial = CompTranslator::GetInitialUnit(unit))
+            entry.initial = Get(*initial);
         if (C::CompUnit* parent = CompTranslator::GetParentUnit(unit)) entry.parent = Get(*parent);
         std::vector<Key> influence;
         for (C::CompUnit* u : CompTranslator::GetUnitInfluence(unit)) influence.push_back(Get(*u));

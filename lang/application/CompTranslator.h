@@ -18,7 +18,8 @@
 
 namespace Corvanta::Lang::Application {
 
-using ModelSimulation = ::Simulation::Zelmora::Simulation<::Simulation::Zelmora::Results::ResultSetPtr>;
+using ModelSimulation =
+    ::Simulation::Zelmora::Simulation<::Simulation::Zelmora::Results::ResultSetPtr>;
 
 namespace CompTranslator {
 

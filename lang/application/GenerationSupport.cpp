@@ -78,8 +78,8 @@ CodeTypeReference ParameterType(const CompType* type) {
 }
 
 CSharp::CodeExpressionPtr ParameterValue(const C::CompUnit& unit, std::int32_t i) {
-    auto item = CodeExpression::Index(CodeExpression::Argument("parameters"),
-                                      {CodeExpression::Int(i)});
+    auto item =
+        CodeExpression::Index(CodeExpression::Argument("parameters"), {CodeExpression::Int(i)});
     return CodeExpression::Property(
         CodeExpression::Cast(ParameterType(unit.Signal().Type.get()), std::move(item)), "Number");
 }

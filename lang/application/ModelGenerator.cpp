@@ -76,8 +76,9 @@ CSharp::CodeTypeMemberPtr GetParameterField(const ProcessParameterCollection& pa
     const CodeTypeReference item = Runtime("SimulationParameter");
     auto array = items.empty() ? CodeExpression::NewArray(item, CodeExpression::Int(0))
                                : CodeExpression::NewArray(item, std::move(items));
-    return CodeTypeMember::Field(CodeAccess::Private, ParameterCollectionType(), "parameters",
-                                 CodeExpression::New(ParameterCollectionType(), {std::move(array)}));
+    return CodeTypeMember::Field(
+        CodeAccess::Private, ParameterCollectionType(), "parameters",
+        CodeExpression::New(ParameterCollectionType(), {std::move(array)}));
 }
 
 CSharp::CodeTypeMemberPtr GetParameterProperty() {
@@ -91,15 +92,16 @@ CSharp::CodeTypeMemberPtr GetParameterProperty() {
 CSharp::CodeTypeMemberPtr GetSimulation1Method() {
     auto m = CodeTypeMember::Method(CodeAccess::Public, Runtime("SimulationIterator"), "Simulate",
                                     {{Runtime("SimulationRun"), "run"}});
-    m->Statements().push_back(CodeStatement::Return(CodeExpression::Invoke(
-        CodeExpression::This(), "Simulate",
-        {CodeExpression::Argument("run"),
-         CodeExpression::Field(CodeExpression::This(), "parameters")})));
+    m->Statements().push_back(CodeStatement::Return(
+        CodeExpression::Invoke(CodeExpression::This(), "Simulate",
+                               {CodeExpression::Argument("run"),
+                                CodeExpression::Field(CodeExpression::This(), "parameters")})));
     return m;
 }
 
 CSharp::CodeStatementPtr GetArgumentException() {
-    return CodeStatement::Throw(CodeExpression::New(CodeTypeReference("System.ArgumentException"), {}));
+    return CodeStatement::Throw(
+        CodeExpression::New(CodeTypeReference("System.ArgumentException"), {}));
 }
 
 // if the run's method is `field`, a new process object of the class.
@@ -107,9 +109,9 @@ CSharp::CodeStatementPtr GetCreation(const std::string& field, const std::string
     auto method = CodeExpression::Property(
         CodeExpression::Property(CodeExpression::Argument("run"), "Context"), "Method");
     auto member = CodeExpression::Field(CodeExpression::Type(Runtime("SimulationMethod")), field);
-    auto creation = CodeExpression::New(
-        CodeTypeReference(className),
-        {CodeExpression::Argument("run"), CodeExpression::Argument("pars")});
+    auto creation =
+        CodeExpression::New(CodeTypeReference(className),
+                            {CodeExpression::Argument("run"), CodeExpression::Argument("pars")});
     return CodeStatement::If(
         CodeExpression::Binary(std::move(method), CSharp::CodeBinaryOperator::ValueEquality,
                                std::move(member)),

@@ -29,7 +29,6 @@ using Detail::Runtime;
 
 namespace {
 
-
 CodeExpressionPtr This(const char* field) {
     return CodeExpression::Field(CodeExpression::This(), field);
 }
@@ -53,7 +52,9 @@ CodeExpressionPtr PhaseIs(int phase) {
 
 const Exprs::CompExpr& ExprOf(const C::CompUnit& unit) {
     auto e = Detail::ExprOf(unit);
-    if (!e) throw Base::InvalidOperationException("The unit " + unit.ToString() + " has no expression.");
+    if (!e)
+        throw Base::InvalidOperationException("The unit " + unit.ToString() +
+                                              " has no expression.");
     return *e;
 }
 
@@ -182,7 +183,8 @@ CodeExpressionPtr Collection(const std::string& collection, const std::string& i
     CodeExpressionList items;
     std::int32_t k = 0;
     for (C::CompUnit* unit : units)
-        if (selected(*unit)) items.push_back(CodeExpression::New(Runtime(item), arguments(*unit, k++)));
+        if (selected(*unit))
+            items.push_back(CodeExpression::New(Runtime(item), arguments(*unit, k++)));
     auto array = items.empty() ? CodeExpression::NewArray(Runtime(item), CodeExpression::Int(0))
                                : CodeExpression::NewArray(Runtime(item), std::move(items));
     return CodeExpression::New(Runtime(collection), {std::move(array)});
@@ -198,42 +200,39 @@ void AddCollections(CodeStatementList& s, C::CompDomain& domain) {
     s.push_back(CodeStatement::Empty());
     s.push_back(Set("constants",
                     Collection("SimulationConstantCollection", "SimulationConstant", initial,
-                               Detail::IsUnitOutputScalar,
-                               [](const C::CompUnit& u, std::int32_t) {
+                               Detail::IsUnitOutputScalar, [](const C::CompUnit& u, std::int32_t) {
                                    auto a = NumberAndName(u);
                                    a.push_back(ValueOf(u));
                                    return a;
                                })));
     s.push_back(CodeStatement::Empty());
-    s.push_back(Set("variables",
-                    Collection("SimulationVariableCollection", "SimulationVariable", iteration,
-                               Detail::IsUnitOutputScalar,
-                               [](const C::CompUnit& u, std::int32_t k) {
-                                   auto a = NumberAndName(u);
-                                   a.push_back(CodeExpression::Int(k));
-                                   a.push_back(ValueOf(u));
-                                   return a;
-                               })));
+    s.push_back(Set("variables", Collection("SimulationVariableCollection", "SimulationVariable",
+                                            iteration, Detail::IsUnitOutputScalar,
+                                            [](const C::CompUnit& u, std::int32_t k) {
+                                                auto a = NumberAndName(u);
+                                                a.push_back(CodeExpression::Int(k));
+                                                a.push_back(ValueOf(u));
+                                                return a;
+                                            })));
     s.push_back(CodeStatement::Empty());
-    s.push_back(Set("tables", Collection("SimulationTableCollection", "SimulationTable", initial,
-                                         Detail::IsUnitOutputTable,
-                                         [](const C::CompUnit& u, std::int32_t) {
-                                             return NumberAndName(u);
-                                         })));
+    s.push_back(Set(
+        "tables", Collection("SimulationTableCollection", "SimulationTable", initial,
+                             Detail::IsUnitOutputTable,
+                             [](const C::CompUnit& u, std::int32_t) { return NumberAndName(u); })));
     s.push_back(CodeStatement::Empty());
-    s.push_back(Set("functions",
-                    Collection("SimulationFunctionCollection", "SimulationFunction", initial,
-                               Detail::IsUnitOutputFunction, [](const C::CompUnit& u, std::int32_t) {
-                                   return NumberAndName(u);
-                               })));
+    s.push_back(Set("functions", Collection("SimulationFunctionCollection", "SimulationFunction",
+                                            initial, Detail::IsUnitOutputFunction,
+                                            [](const C::CompUnit& u, std::int32_t) {
+                                                return NumberAndName(u);
+                                            })));
 }
 
 CSharp::CodeTypeMemberPtr GetInitializeMethod(C::CompDomain& domain, int method,
                                               const ProcessParameterCollection& parameters,
                                               const Specials& specials) {
-    auto m = CodeTypeMember::Method(
-        CodeAccess::Public, CodeTypeReference::Void(), "Initialize",
-        {{Runtime("SimulationRun"), "run"}, {Runtime("SimulationParameterCollection"), "parameters"}});
+    auto m = CodeTypeMember::Method(CodeAccess::Public, CodeTypeReference::Void(), "Initialize",
+                                    {{Runtime("SimulationRun"), "run"},
+                                     {Runtime("SimulationParameterCollection"), "parameters"}});
     CodeStatementList& s = m->Statements();
     s.push_back(CodeStatement::Empty());
     s.push_back(CodeStatement::Declare(Runtime("SimulationContext"), "ctx",
@@ -260,8 +259,7 @@ CSharp::CodeTypeMemberPtr GetInitializeMethod(C::CompDomain& domain, int method,
     s.push_back(DTValidator());
     s.push_back(CodeStatement::Empty());
     s.push_back(CodeStatement::Comment("initialization of iterative variables"));
-    for (C::CompUnit* unit : Detail::UnitsOf(domain, {4}))
-        ExprOf(*unit).AddInitiatorTo(s, method);
+    for (C::CompUnit* unit : Detail::UnitsOf(domain, {4})) ExprOf(*unit).AddInitiatorTo(s, method);
     AddCollections(s, domain);
     return m;
 }
@@ -302,26 +300,25 @@ CSharp::CodeTypeMemberPtr GetCorrectMethod(C::CompDomain& domain, int method,
     }
     s.push_back(CodeStatement::Empty());
     const auto initial = Detail::UnitsOf(domain, {1, 2});
-    s.push_back(Set("constants",
-                    Collection("SimulationConstantCollection", "SimulationConstant", initial,
-                               Detail::IsUnitOutputScalar,
-                               [](const C::CompUnit& u, std::int32_t k) {
-                                   auto a = NumberAndName(u);
-                                   a.push_back(ValueOf(u));
-                                   a.push_back(CodeExpression::Property(
-                                       CodeExpression::Index(This("constants"),
-                                                             {CodeExpression::Int(k)}),
-                                       "InitNumber"));
-                                   return a;
-                               })));
+    s.push_back(
+        Set("constants",
+            Collection("SimulationConstantCollection", "SimulationConstant", initial,
+                       Detail::IsUnitOutputScalar, [](const C::CompUnit& u, std::int32_t k) {
+                           auto a = NumberAndName(u);
+                           a.push_back(ValueOf(u));
+                           a.push_back(CodeExpression::Property(
+                               CodeExpression::Index(This("constants"), {CodeExpression::Int(k)}),
+                               "InitNumber"));
+                           return a;
+                       })));
     return m;
 }
 
 void AddTUpdate(CodeStatementList& s) {
     s.push_back(CodeStatement::Empty());
     s.push_back(CodeStatement::Comment("update the time parameter"));
-    s.push_back(Set("t", CodeExpression::Property(CodeExpression::Property(Arg("point"), "Point"),
-                                                  "Time")));
+    s.push_back(Set(
+        "t", CodeExpression::Property(CodeExpression::Property(Arg("point"), "Point"), "Time")));
 }
 
 void AddIteration(CodeStatementList& s, C::CompDomain& domain, int method, int phase,
@@ -380,7 +377,8 @@ CSharp::CodeTypeMemberPtr GetIterateMethod(C::CompDomain& domain, int method) {
 CSharp::CodeTypeMemberPtr GetDisposeMethod(C::CompDomain& domain) {
     auto m = CodeTypeMember::Method(CodeAccess::Public, CodeTypeReference::Void(), "Dispose");
     CodeStatementList collected;
-    for (C::CompUnit* unit : Detail::UnitsOf(domain, {1, 2, 4})) ExprOf(*unit).AddDisposerTo(collected);
+    for (C::CompUnit* unit : Detail::UnitsOf(domain, {1, 2, 4}))
+        ExprOf(*unit).AddDisposerTo(collected);
     if (!collected.empty()) {
         CodeStatementList& s = m->Statements();
         s.push_back(CodeStatement::Empty());
@@ -392,8 +390,8 @@ CSharp::CodeTypeMemberPtr GetDisposeMethod(C::CompDomain& domain) {
 
 CSharp::CodeTypeMemberPtr GetConstructor() {
     auto c = CodeTypeMember::Constructor(
-        CodeAccess::Public,
-        {{Runtime("SimulationRun"), "run"}, {Runtime("SimulationParameterCollection"), "parameters"}});
+        CodeAccess::Public, {{Runtime("SimulationRun"), "run"},
+                             {Runtime("SimulationParameterCollection"), "parameters"}});
     c->Statements().push_back(CodeStatement::Empty());
     c->Statements().push_back(CodeStatement::Expression(CodeExpression::Invoke(
         CodeExpression::This(), "Initialize", {Arg("run"), Arg("parameters")})));
@@ -468,10 +466,10 @@ CSharp::CodeTypeDeclarationPtr Generate(C::CompDomain& domain, int method,
     members.push_back(
         GetProperty(Runtime("SimulationFunctionCollection"), "Functions", This("functions")));
     members.push_back(GetProperty(CodeTypeReference::Boolean(), "IsIterated", This("started")));
-    members.push_back(GetProperty(
-        Runtime("SimulationMethod"), "Method",
-        CodeExpression::Field(CodeExpression::Type(Runtime("SimulationMethod")),
-                              GetProcessField(method))));
+    members.push_back(
+        GetProperty(Runtime("SimulationMethod"), "Method",
+                    CodeExpression::Field(CodeExpression::Type(Runtime("SimulationMethod")),
+                                          GetProcessField(method))));
     members.push_back(GetConstructor());
     members.push_back(GetDisposeMethod(domain));
     members.push_back(GetInitializeMethod(domain, method, parameters, specials));

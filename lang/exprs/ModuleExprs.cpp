@@ -65,7 +65,9 @@ CompSignal ModuleInstanceExpr::Signal(bool verify) const {
             // Against the declared level: the initial form's inputs hold the
             // initial values of the arguments, whatever their levels.
             if (static_cast<std::int32_t>(input.Level()) > declared[i]->DeclaredLevel()) {
-                if (verify) Invalid(input, "Module instance input no. " + no + " should have a lower level");
+                if (verify)
+                    Invalid(input,
+                            "Module instance input no. " + no + " should have a lower level");
                 return ErrorSignal();
             }
             const CompTypePtr& type = declared[i]->Signal().Type;
@@ -73,7 +75,8 @@ CompSignal ModuleInstanceExpr::Signal(bool verify) const {
             CompTypePtr reduced = actual ? type->Reduce(actual) : nullptr;
             if (!reduced || !reduced->Equals(type.get())) {
                 if (verify)
-                    Invalid(input, "Module instance input no. " + no + " should have another data type");
+                    Invalid(input,
+                            "Module instance input no. " + no + " should have another data type");
                 return ErrorSignal();
             }
         }
@@ -81,8 +84,9 @@ CompSignal ModuleInstanceExpr::Signal(bool verify) const {
         // module sets at run time are not read element-wise yet.
         auto descriptor = std::make_shared<const ModuleInstanceDescriptor>(
             d->UpdatedOutput(d->OrderedOutput()), unit_, inputs_);
-        return CompSignal(std::make_shared<const C::Types::ModuleInstanceType>(std::move(descriptor)),
-                          C::CompDimension::Undefined());
+        return CompSignal(
+            std::make_shared<const C::Types::ModuleInstanceType>(std::move(descriptor)),
+            C::CompDimension::Undefined());
     }
     if (CompType::IsFunction(callee)) {
         CompTypePtr type = CompType::DiscreteDouble();
@@ -91,8 +95,8 @@ CompSignal ModuleInstanceExpr::Signal(bool verify) const {
             type = actual ? type->Reduce(actual) : nullptr;
             if (!type || !CompType::IsScalar(type.get())) {
                 if (verify)
-                    Invalid(*inputs_[i],
-                            "Expected argument no. " + std::to_string(i) + " to be a scalar expression");
+                    Invalid(*inputs_[i], "Expected argument no. " + std::to_string(i) +
+                                             " to be a scalar expression");
                 return ErrorSignal();
             }
         }
@@ -108,8 +112,8 @@ CompSignal ModuleInstanceExpr::GetActualSignal() const {
 
 CompSignal ModuleInstanceExpr::GetSignal() const {
     CompSignal s = GetActualSignal();
-    if (const auto* d = DescriptorOf(s.Type.get()); d && d->Definition().IsFunction() &&
-                                                     !d->Definition().OrderedOutput().empty())
+    if (const auto* d = DescriptorOf(s.Type.get());
+        d && d->Definition().IsFunction() && !d->Definition().OrderedOutput().empty())
         return d->Definition().OrderedOutput().front()->Signal();
     return s;
 }
@@ -212,8 +216,8 @@ public:
         if (inputs.size() != 1) throw Base::InvalidOperationException();
         auto argument = ExprOfUnit(*inputs[0]).GetEvaluator();
         auto function = ExprOfUnit(*expr_->DefinitionUnit()).GetEvaluator();
-        return G::As<G::FunctionEvaluator>(*function)
-            .EvaluateFunction(G::As<G::ScalarEvaluator>(*argument).EvaluateDouble());
+        return G::As<G::FunctionEvaluator>(*function).EvaluateFunction(
+            G::As<G::ScalarEvaluator>(*argument).EvaluateDouble());
     }
     CodeExpressionPtr EvaluateInteger() const override {
         if (auto d = FunctionDescriptor()) return SC::ToInteger(OutputReference(*d));
@@ -280,7 +284,8 @@ void ModuleInstanceExpr::AddDisposerTo(CodeStatementList& statements) const {
 
 }  // namespace Corvanta::Lang::Exprs
 
-// ---- the generator ----------------------------------------------------------------------------------
+// ---- the generator
+// ----------------------------------------------------------------------------------
 
 namespace Corvanta::Lang::Generators::ModuleInstanceGenerator {
 
@@ -298,11 +303,12 @@ namespace {
 void CheckNames(const ModuleInstanceDescriptor& d) {
     const auto& def = d.Definition();
     const auto refuse = [&d](const std::string& what, const std::string& name) {
-        throw C::InvalidUnitException(d.Unit()->ToString(),
-                                      "The " + what + " \"" + name +
-                                          "\" of the external module is not a C# identifier");
+        throw C::InvalidUnitException(
+            d.Unit()->ToString(),
+            "The " + what + " \"" + name + "\" of the external module is not a C# identifier");
     };
-    if (!CSharp::CSharpCodePrinter::IsQualifiedName(def.ClassName())) refuse("class", def.ClassName());
+    if (!CSharp::CSharpCodePrinter::IsQualifiedName(def.ClassName()))
+        refuse("class", def.ClassName());
     for (const auto& i : def.OrderedInput())
         if (!CSharp::CSharpCodePrinter::IsIdentifier(i->Name())) refuse("input", i->Name());
     for (const auto& o : def.OrderedOutput())
@@ -337,7 +343,8 @@ CodeTypeReference GetTypeReference(int method, const ModuleInstanceDescriptor& d
 }
 
 CodeTypeReference GetInputSetTypeReference(const ModuleInstanceDescriptor& d) {
-    return CodeTypeReference(d.Definition().ClassName() + (d.IsInitial() ? "InputInitial" : "Input"));
+    return CodeTypeReference(d.Definition().ClassName() +
+                             (d.IsInitial() ? "InputInitial" : "Input"));
 }
 
 CodeExpressionPtr GetInputExpression(const ModuleInstanceDescriptor& d, std::size_t i) {
@@ -394,11 +401,10 @@ CodeExpressionPtr GetInputExpression(const ModuleInstanceDescriptor& d, std::siz
         code = As<ArrayEvaluator>(*e).EvaluateArray();
         const auto* a = dynamic_cast<const C::Types::ArrayType*>(t);
         const CompType* item = a ? a->Item().get() : nullptr;
-        valued = item && (CompType::IsScalar(item) || CompType::IsString(item) ||
-                          CompType::IsIntegerSamplingStats(item) ||
-                          CompType::IsDoubleSamplingStats(item) ||
-                          CompType::IsIntegerTimingStats(item) ||
-                          CompType::IsDoubleTimingStats(item));
+        valued = item &&
+                 (CompType::IsScalar(item) || CompType::IsString(item) ||
+                  CompType::IsIntegerSamplingStats(item) || CompType::IsDoubleSamplingStats(item) ||
+                  CompType::IsIntegerTimingStats(item) || CompType::IsDoubleTimingStats(item));
     } else {
         throw Base::InvalidOperationException();
     }
@@ -414,10 +420,10 @@ void AddDeclaratorTo(CSharp::CodeTypeMemberList& members, int method,
     CheckNames(d);
     RequireNoIndex(d);
     const std::string n = Number(*d.Unit());
-    members.push_back(CodeTypeMember::Field(CSharp::CodeAccess::Private, GetTypeReference(method, d),
-                                            "inst" + n));
-    members.push_back(CodeTypeMember::Field(CSharp::CodeAccess::Private, GetInputSetTypeReference(d),
-                                            "instInput" + n));
+    members.push_back(CodeTypeMember::Field(CSharp::CodeAccess::Private,
+                                            GetTypeReference(method, d), "inst" + n));
+    members.push_back(CodeTypeMember::Field(CSharp::CodeAccess::Private,
+                                            GetInputSetTypeReference(d), "instInput" + n));
 }
 
 void AddPreInitiatorTo(CSharp::CodeStatementList& statements, int method,
@@ -425,13 +431,15 @@ void AddPreInitiatorTo(CSharp::CodeStatementList& statements, int method,
     CheckNames(d);
     RequireNoIndex(d);
     const auto set = GetInputSetReference(d);
-    statements.push_back(CodeStatement::Assign(set, CodeExpression::New(GetInputSetTypeReference(d), {})));
+    statements.push_back(
+        CodeStatement::Assign(set, CodeExpression::New(GetInputSetTypeReference(d), {})));
     const auto& inputs = d.Definition().OrderedInput();
     for (std::size_t i = 0; i < inputs.size(); ++i)
-        statements.push_back(CodeStatement::Assign(
-            CodeExpression::Property(set, inputs[i]->Name() + "Initial"), GetInputExpression(d, i)));
-    statements.push_back(
-        CodeStatement::Assign(GetReference(d), CodeExpression::New(GetTypeReference(method, d), {})));
+        statements.push_back(
+            CodeStatement::Assign(CodeExpression::Property(set, inputs[i]->Name() + "Initial"),
+                                  GetInputExpression(d, i)));
+    statements.push_back(CodeStatement::Assign(
+        GetReference(d), CodeExpression::New(GetTypeReference(method, d), {})));
     statements.push_back(CodeStatement::Expression(CodeExpression::Invoke(
         GetReference(d), "PreInitialize", {Arg("run"), Arg("parameters"), set})));
 }
@@ -445,7 +453,8 @@ void AddInitiatorTo(CSharp::CodeStatementList& statements, int method,
     CheckNames(d);
     RequireNoIndex(d);
     const auto set = GetInputSetReference(d);
-    statements.push_back(CodeStatement::Assign(set, CodeExpression::New(GetInputSetTypeReference(d), {})));
+    statements.push_back(
+        CodeStatement::Assign(set, CodeExpression::New(GetInputSetTypeReference(d), {})));
     const auto& inputs = d.Definition().OrderedInput();
     for (std::size_t i = 0; i < inputs.size(); ++i)
         statements.push_back(CodeStatement::Assign(CodeExpression::Property(set, inputs[i]->Name()),
@@ -455,15 +464,16 @@ void AddInitiatorTo(CSharp::CodeStatementList& statements, int method,
     CORVANTA_ASSERT(twin != nullptr);
     statements.push_back(CodeStatement::Assign(
         GetReference(d), CodeExpression::Field(CodeExpression::This(), "inst" + Number(*twin))));
-    statements.push_back(CodeStatement::Expression(
-        CodeExpression::Invoke(GetReference(d), "Initialize", {Arg("run"), Arg("parameters"), set})));
+    statements.push_back(CodeStatement::Expression(CodeExpression::Invoke(
+        GetReference(d), "Initialize", {Arg("run"), Arg("parameters"), set})));
 }
 
-void AddIteratorTo(CSharp::CodeStatementList& statements, int, int, const ModuleInstanceDescriptor& d) {
+void AddIteratorTo(CSharp::CodeStatementList& statements, int, int,
+                   const ModuleInstanceDescriptor& d) {
     if (d.IsInitial()) return;
     RequireNoIndex(d);
-    statements.push_back(
-        CodeStatement::Expression(CodeExpression::Invoke(GetReference(d), "Iterate", {Arg("point")})));
+    statements.push_back(CodeStatement::Expression(
+        CodeExpression::Invoke(GetReference(d), "Iterate", {Arg("point")})));
 }
 
 void AddCorrectorTo(CSharp::CodeStatementList& statements, int, const ModuleInstanceDescriptor& d) {
@@ -484,7 +494,8 @@ void AddDisposerTo(CSharp::CodeStatementList& statements, const ModuleInstanceDe
     if (!d.IsInitial()) return;
     RequireNoIndex(d);
     statements.push_back(CodeStatement::Expression(CodeExpression::Invoke(
-        CodeExpression::Cast(CodeTypeReference("System.IDisposable"), GetReference(d)), "Dispose", {})));
+        CodeExpression::Cast(CodeTypeReference("System.IDisposable"), GetReference(d)), "Dispose",
+        {})));
 }
 
 }  // namespace Corvanta::Lang::Generators::ModuleInstanceGenerator

@@ -25,7 +25,9 @@ public:
                              std::vector<CompUnit*> inputs)
         : definition_(std::move(definition)), unit_(unit), inputs_(std::move(inputs)) {}
     const Terms::ModuleInstanceDefinition& Definition() const override { return *definition_; }
-    const Terms::ModuleInstanceDefinition::Ptr& DefinitionPtr() const noexcept { return definition_; }
+    const Terms::ModuleInstanceDefinition::Ptr& DefinitionPtr() const noexcept {
+        return definition_;
+    }
     CompUnit* Unit() const noexcept { return unit_; }
     const std::vector<CompUnit*>& Inputs() const noexcept { return inputs_; }
     // The unit is its own initial twin, or the definition its own initial

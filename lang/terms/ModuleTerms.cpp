@@ -25,8 +25,8 @@ using Syn::SyntacticParameterType;
 ModuleInstanceParameterDefinition::Ptr ModuleInstanceParameterDefinition::Initial() const {
     if (initialForm_) return shared_from_this();
     if (!initial_)
-        initial_ = std::make_shared<const ModuleInstanceParameterDefinition>(name_, declaredLevel_, 1,
-                                                                            signal_, true);
+        initial_ = std::make_shared<const ModuleInstanceParameterDefinition>(name_, declaredLevel_,
+                                                                             1, signal_, true);
     return initial_;
 }
 
@@ -34,9 +34,9 @@ ModuleInstanceParameterDefinition::Ptr ModuleInstanceParameterDefinition::Update
     const CompSignal& signal) const {
     if (initialForm_)
         return std::make_shared<const ModuleInstanceParameterDefinition>(name_, declaredLevel_,
-                                                                        level_, signal, true);
-    auto updated = std::make_shared<ModuleInstanceParameterDefinition>(name_, declaredLevel_, level_,
-                                                                      signal, false);
+                                                                         level_, signal, true);
+    auto updated = std::make_shared<ModuleInstanceParameterDefinition>(name_, declaredLevel_,
+                                                                       level_, signal, false);
     if (initial_)
         updated->initial_ = std::make_shared<const ModuleInstanceParameterDefinition>(
             name_, declaredLevel_, initial_->level_, signal, true);
@@ -190,8 +190,9 @@ CompTypePtr CompileType(const Syn::SyntacticParameter& p, const SyntacticParamet
             CompTypePtr item = CompileType(p, *type.ElementType(), side);
             const auto& starts = type.StartIndices();
             return std::make_shared<const C::Types::ArrayType>(
-                std::move(item), std::make_shared<const Generators::OutputParameterIndexDeclaration>(
-                                     starts, static_cast<std::int32_t>(starts.size())));
+                std::move(item),
+                std::make_shared<const Generators::OutputParameterIndexDeclaration>(
+                    starts, static_cast<std::int32_t>(starts.size())));
         }
     }
     Refuse(p, "The following parameter has unknown type: ");
@@ -343,8 +344,7 @@ CompTermPtr ModuleInstanceTerm::Build(CompUnit& unit, bool initial) const {
     unit.Inputs().Add(value);
     std::vector<CompUnit*> inputs;
     for (std::size_t i = 0; i < arguments_.size(); ++i) {
-        CompUnit& input =
-            *space->HiddenUnits().Allocate("(input-" + std::to_string(i + 1) + ")");
+        CompUnit& input = *space->HiddenUnits().Allocate("(input-" + std::to_string(i + 1) + ")");
         inputs.push_back(&input);
         if (const CompTermPtr& a = arguments_[i])
             input.SetRawExpr(Exprs::CompExpr::New<Exprs::TermExpr>(
@@ -400,8 +400,9 @@ private:
         Generators::CodeExpressionPtr r = array_;
         for (std::size_t k = 0; k < subscripts_.size(); ++k)
             r = CSharp::CodeExpression::Index(
-                r, {CSharp::CodeExpression::Binary(subscripts_[k], CSharp::CodeBinaryOperator::Subtract,
-                                                   index->EvaluateSubStart(static_cast<std::int32_t>(k)))});
+                r, {CSharp::CodeExpression::Binary(
+                       subscripts_[k], CSharp::CodeBinaryOperator::Subtract,
+                       index->EvaluateSubStart(static_cast<std::int32_t>(k)))});
         return r;
     }
     Generators::CodeExpressionPtr array_;
@@ -479,7 +480,8 @@ Generators::CompEvaluatorPtr ModuleInstancePropertyTerm::MakeEvaluator(
     const auto* t = dynamic_cast<const C::Types::ModuleInstanceType*>(instance.Type.get());
     auto d = t ? std::dynamic_pointer_cast<const Exprs::ModuleInstanceDescriptor>(t->Instance())
                : nullptr;
-    if (!d) throw Exprs::InvalidTermException(instance_->ToString(), "Expected the module instance");
+    if (!d)
+        throw Exprs::InvalidTermException(instance_->ToString(), "Expected the module instance");
     return std::make_shared<PropertyEvaluator>(std::move(d), name_, GetSignal());
 }
 

@@ -63,14 +63,15 @@ using ModuleInstanceInputDefinition = ModuleInstanceParameterDefinition;
 using ModuleInstanceOutputDefinition = ModuleInstanceParameterDefinition;
 using ModuleParameterList = std::vector<ModuleInstanceParameterDefinition::Ptr>;
 
-class ModuleInstanceDefinition final : public Computations::Types::ModuleInstanceDefinitionInfo,
-                                       public std::enable_shared_from_this<ModuleInstanceDefinition> {
+class ModuleInstanceDefinition final
+    : public Computations::Types::ModuleInstanceDefinitionInfo,
+      public std::enable_shared_from_this<ModuleInstanceDefinition> {
 public:
     using Ptr = std::shared_ptr<const ModuleInstanceDefinition>;
     // ArgumentException for two inputs (or two outputs) of one name.
     ModuleInstanceDefinition(std::vector<std::string> assemblyFileNames, std::string className,
-                             ModuleParameterList input, ModuleParameterList output,
-                             bool isFunction, bool initialForm = false);
+                             ModuleParameterList input, ModuleParameterList output, bool isFunction,
+                             bool initialForm = false);
 
     const std::vector<std::string>& AssemblyFileNames() const noexcept { return files_; }
     const std::string& ClassName() const override { return className_; }

@@ -70,7 +70,8 @@ private:
                                             const R::ResultSetPtr& results) override {
             std::vector<Z::Eventive<double>> values;
             for (const auto& n : names_)
-                if (auto item = FindItem(results, n)) values.push_back(item->GetDoubleValue()->Data());
+                if (auto item = FindItem(results, n))
+                    values.push_back(item->GetDoubleValue()->Data());
             auto runs = runs_;
             return signals.SignalInIntegTimes.Subscribe(
                 Z::SignalHandler<double>([values, runs](const double&, const Z::Point& p) {
@@ -96,7 +97,9 @@ inline std::vector<Samples> Sample(const ModelSimulation& model, const Z::Specs&
     auto experiment = std::make_shared<X::Experiment>();
     experiment->SetSpecs(specs);
     experiment->SetRunCount(runs);
-    X::ExperimentIterationModule::IterateRenderingAsync(experiment, model, {provider}).Start().get();
+    X::ExperimentIterationModule::IterateRenderingAsync(experiment, model, {provider})
+        .Start()
+        .get();
     return provider->Runs();
 }
 

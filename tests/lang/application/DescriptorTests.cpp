@@ -48,11 +48,14 @@ TEST_F(DescriptorTest, UnitsWithTheirLinksAndTheResultingMark) {
               "  - resolved [*] a :=  = \n\n"
               "      that depends on {}\n"
               "      that influences {b}\n"
-              "      that returns signal " + Signal(a) + " of level Variable\n\n"
-              "  - resolved b :=  = \n\n"
-              "      that depends on {a}\n"
-              "      that influences {}\n"
-              "      that returns signal " + Signal(b) + " of level Variable\n\n");
+              "      that returns signal " +
+                  Signal(a) +
+                  " of level Variable\n\n"
+                  "  - resolved b :=  = \n\n"
+                  "      that depends on {a}\n"
+                  "      that influences {}\n"
+                  "      that returns signal " +
+                  Signal(b) + " of level Variable\n\n");
     EXPECT_EQ(D::GetPrefix(a), "[*] ");
     EXPECT_EQ(D::GetAppendix(a), " [*]");
     EXPECT_EQ(D::GetAppendix(b), "");
@@ -92,17 +95,22 @@ TEST_F(DescriptorTest, UnresolvedUnitsAreListedInTheAppendixAndTheirInputsNamed)
               "    issue 2. b.\n");
     std::ostringstream out;
     D::DescribeUnit(a, out);
-    EXPECT_EQ(out.str(), "  - unresolved a :=  = \n\n"
-                         "      that depends on {b}\n"
-                         "      that influences {}\n"
-                         "      that returns signal " + Signal(a) + " of level Variable\n"
-                         "      that has undefined input b\n");
+    EXPECT_EQ(out.str(),
+              "  - unresolved a :=  = \n\n"
+              "      that depends on {b}\n"
+              "      that influences {}\n"
+              "      that returns signal " +
+                  Signal(a) +
+                  " of level Variable\n"
+                  "      that has undefined input b\n");
     std::ostringstream undefined;
     D::DescribeUnit(b, undefined);
-    EXPECT_EQ(undefined.str(), "  - undefined b\n\n"
-                               "      that depends on {}\n"
-                               "      that influences {a}\n"
-                               "      that returns signal " + Signal(b) + " of level Variable\n");
+    EXPECT_EQ(undefined.str(),
+              "  - undefined b\n\n"
+              "      that depends on {}\n"
+              "      that influences {a}\n"
+              "      that returns signal " +
+                  Signal(b) + " of level Variable\n");
 }
 
 }  // namespace

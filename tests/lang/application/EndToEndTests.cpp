@@ -62,15 +62,15 @@ ModelSimulation KernelModel(std::vector<std::string> stocks, std::vector<double>
         std::vector<R::ResultSource> sources;
         for (std::size_t i = 0; i < stocks.size(); ++i)
             sources.push_back(DoubleSource(
-                stocks[i], Z::Dynamics<double>([table, i](const Z::Point& p) {
-                    return (*table)[i](p);
-                })));
+                stocks[i],
+                Z::Dynamics<double>([table, i](const Z::Point& p) { return (*table)[i](p); })));
         for (const auto& [name, f] : auxiliaries)
-            sources.push_back(DoubleSource(name, Z::Dynamics<double>([table, f = f](const Z::Point& p) {
-                std::vector<double> s;
-                for (const auto& stock : *table) s.push_back(stock(p));
-                return f(s, p.Time);
-            })));
+            sources.push_back(
+                DoubleSource(name, Z::Dynamics<double>([table, f = f](const Z::Point& p) {
+                                 std::vector<double> s;
+                                 for (const auto& stock : *table) s.push_back(stock(p));
+                                 return f(s, p.Time);
+                             })));
         return R::ResultSetModule::Create(std::move(sources));
     });
 }
@@ -89,71 +89,67 @@ struct Case {
 std::vector<Case> Cases() {
     std::vector<Case> cases;
     // A cup of tea cooling toward the room.
-    cases.push_back({"teacup",
-                     {{"room", "70.0"}, {"tau", "10.0"}, {"T", "integ (- (T - room) / tau, 180.0)"}},
-                     {"T"},
-                     {180.0},
-                     [](const std::vector<double>& s, double) {
-                         return std::vector<double>{-(s[0] - 70.0) / 10.0};
-                     },
-                     {},
-                     30.0,
-                     0.25});
-    // Prey and predators.
     cases.push_back(
-        {"predator-prey",
-         {{"a", "0.5"},
-          {"b", "0.02"},
-          {"c", "0.4"},
-          {"d", "0.01"},
-          {"prey", "integ (a * prey - b * prey * predators, 40.0)"},
-          {"predators", "integ (d * prey * predators - c * predators, 9.0)"}},
-         {"prey", "predators"},
-         {40.0, 9.0},
+        {"teacup",
+         {{"room", "70.0"}, {"tau", "10.0"}, {"T", "integ (- (T - room) / tau, 180.0)"}},
+         {"T"},
+         {180.0},
          [](const std::vector<double>& s, double) {
-             return std::vector<double>{0.5 * s[0] - 0.02 * s[0] * s[1],
-                                        0.01 * s[0] * s[1] - 0.4 * s[1]};
+             return std::vector<double>{-(s[0] - 70.0) / 10.0};
          },
          {},
-         40.0,
-         0.125});
+         30.0,
+         0.25});
+    // Prey and predators.
+    cases.push_back({"predator-prey",
+                     {{"a", "0.5"},
+                      {"b", "0.02"},
+                      {"c", "0.4"},
+                      {"d", "0.01"},
+                      {"prey", "integ (a * prey - b * prey * predators, 40.0)"},
+                      {"predators", "integ (d * prey * predators - c * predators, 9.0)"}},
+                     {"prey", "predators"},
+                     {40.0, 9.0},
+                     [](const std::vector<double>& s, double) {
+                         return std::vector<double>{0.5 * s[0] - 0.02 * s[0] * s[1],
+                                                    0.01 * s[0] * s[1] - 0.4 * s[1]};
+                     },
+                     {},
+                     40.0,
+                     0.125});
     // Material through three first-order stages, each emptying over a third
     // of the delay time; the feed rises with the time.
-    cases.push_back(
-        {"delay chain",
-         {{"stage", "2.0"},
-          {"feed", "5.0 + time"},
-          {"s1", "integ (feed - s1 / stage, 10.0)"},
-          {"s2", "integ (s1 / stage - s2 / stage, 10.0)"},
-          {"s3", "integ (s2 / stage - s3 / stage, 10.0)"},
-          {"drain", "s3 / stage"}},
-         {"s1", "s2", "s3", "drain"},
-         {10.0, 10.0, 10.0},
-         [](const std::vector<double>& s, double t) {
-             return std::vector<double>{(5.0 + t) - s[0] / 2.0, s[0] / 2.0 - s[1] / 2.0,
-                                        s[1] / 2.0 - s[2] / 2.0};
-         },
-         {{"drain", [](const std::vector<double>& s, double) { return s[2] / 2.0; }}},
-         20.0,
-         0.25});
+    cases.push_back({"delay chain",
+                     {{"stage", "2.0"},
+                      {"feed", "5.0 + time"},
+                      {"s1", "integ (feed - s1 / stage, 10.0)"},
+                      {"s2", "integ (s1 / stage - s2 / stage, 10.0)"},
+                      {"s3", "integ (s2 / stage - s3 / stage, 10.0)"},
+                      {"drain", "s3 / stage"}},
+                     {"s1", "s2", "s3", "drain"},
+                     {10.0, 10.0, 10.0},
+                     [](const std::vector<double>& s, double t) {
+                         return std::vector<double>{(5.0 + t) - s[0] / 2.0, s[0] / 2.0 - s[1] / 2.0,
+                                                    s[1] / 2.0 - s[2] / 2.0};
+                     },
+                     {{"drain", [](const std::vector<double>& s, double) { return s[2] / 2.0; }}},
+                     20.0,
+                     0.25});
     // Growth that the crowding of a capacity slows down: an S-shaped curve.
-    cases.push_back(
-        {"S-shaped growth",
-         {{"capacity", "1000.0"},
-          {"rate", "0.5"},
-          {"growth", "rate * population * (1.0 - population / capacity)"},
-          {"population", "integ (growth, 10.0)"}},
-         {"population", "growth"},
-         {10.0},
-         [](const std::vector<double>& s, double) {
-             return std::vector<double>{0.5 * s[0] * (1.0 - s[0] / 1000.0)};
-         },
-         {{"growth",
-           [](const std::vector<double>& s, double) {
-               return 0.5 * s[0] * (1.0 - s[0] / 1000.0);
-           }}},
-         40.0,
-         0.25});
+    cases.push_back({"S-shaped growth",
+                     {{"capacity", "1000.0"},
+                      {"rate", "0.5"},
+                      {"growth", "rate * population * (1.0 - population / capacity)"},
+                      {"population", "integ (growth, 10.0)"}},
+                     {"population", "growth"},
+                     {10.0},
+                     [](const std::vector<double>& s, double) {
+                         return std::vector<double>{0.5 * s[0] * (1.0 - s[0] / 1000.0)};
+                     },
+                     {{"growth", [](const std::vector<double>& s,
+                                    double) { return 0.5 * s[0] * (1.0 - s[0] / 1000.0); }}},
+                     40.0,
+                     0.25});
     return cases;
 }
 

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "basis/base/Errors.h"
@@ -50,7 +50,9 @@ class RandomLikeExpr final : public E::ComputationExpr {
 public:
     RandomLikeExpr(Key, double value, bool twin) : value_(value), twin_(twin) {}
     C::CompExprPtr GetResolvent(CompUnit&) const override { return Self(); }
-    C::CompExprPtr GetInitial(CompUnit&) const override { return New<RandomLikeExpr>(value_, true); }
+    C::CompExprPtr GetInitial(CompUnit&) const override {
+        return New<RandomLikeExpr>(value_, true);
+    }
     C::CompSignal GetSignal() const override {
         return C::CompSignal(C::Types::CompType::Double(), C::CompDimension::Undefined());
     }
@@ -179,7 +181,8 @@ TEST_F(TranslatorTest, InfluenceKeepsToTheScopeAndLeavesIndexSpacesOut) {
     y->SetRawExpr(E::CompExpr::New<E::TermExpr>(nullptr, Terms::Testing::CompileText("1")));
     CompUnit* nested = sub->HiddenUnits().Allocate("(value)");
     nested->SetCounter(1);
-    nested->SetRawExpr(E::CompExpr::New<E::TermExpr>(nullptr, T::CompTerm::New<T::ReferenceTerm>(y)));
+    nested->SetRawExpr(
+        E::CompExpr::New<E::TermExpr>(nullptr, T::CompTerm::New<T::ReferenceTerm>(y)));
     Define("up", T::CompTerm::New<T::ReferenceTerm>(y));
     EXPECT_EQ(Texts(CompTranslator::GetUnitInfluence(*y)),
               (std::vector<std::string>{nested->ToString()}));
@@ -226,7 +229,8 @@ TEST(TranslatorSnapshotTest, EditingTheModelDuringASeriesLeavesTheRunsAlone) {
             u = root.Units().Allocate(name);
             u->SetCounter(1);
         }
-        u->SetRawExpr(E::CompExpr::New<E::TermExpr>(nullptr, Terms::Testing::CompileText(equation)));
+        u->SetRawExpr(
+            E::CompExpr::New<E::TermExpr>(nullptr, Terms::Testing::CompileText(equation)));
     };
     define("a", "2");
     define("k", "a * 4");
@@ -241,8 +245,7 @@ TEST(TranslatorSnapshotTest, EditingTheModelDuringASeriesLeavesTheRunsAlone) {
     auto job = X::ExperimentIterationModule::IterateRenderingAsync(experiment, model, {provider});
     auto done = job.Start();
     int edits = 0;
-    for (; edits < 50 &&
-           done.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready;
+    for (; edits < 50 && done.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready;
          ++edits) {
         const int i = edits;
         define("b", i % 2 ? "time" : "k + a");
@@ -275,7 +278,8 @@ TEST(TranslatorSnapshotTest, RunsOnThreadsReadOnlyThePlan) {
             u = root.Units().Allocate(name);
             u->SetCounter(1);
         }
-        u->SetRawExpr(E::CompExpr::New<E::TermExpr>(nullptr, Terms::Testing::CompileText(equation)));
+        u->SetRawExpr(
+            E::CompExpr::New<E::TermExpr>(nullptr, Terms::Testing::CompileText(equation)));
     };
     define("a", "2");
     define("k", "a * 4");

@@ -3,12 +3,12 @@
 // refusal, and the members and statements that a module instance adds to a
 // generated application.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -40,8 +40,8 @@ std::shared_ptr<const ModuleInstanceDefinition> DefinitionOf(const std::string& 
 }
 
 TEST(ModuleDefinitionTest, ParameterTypesAndLevels) {
-    auto d = DefinitionOf(kAttributes +
-                          "extern module (a: int, b: Dynamics<int>, q: Queue) { y: Dynamics<float>; }");
+    auto d = DefinitionOf(
+        kAttributes + "extern module (a: int, b: Dynamics<int>, q: Queue) { y: Dynamics<float>; }");
     ASSERT_TRUE(d);
     EXPECT_EQ(d->ClassName(), "Models.Tank");
     EXPECT_EQ(d->AssemblyFileNames(), (std::vector<std::string>{"tank.dll"}));
@@ -81,7 +81,8 @@ TEST(ModuleDefinitionTest, RefusedDeclarations) {
 }
 
 TEST(ModuleDefinitionTest, TheInitialFormIsMadeOnceAndIsItsOwn) {
-    auto d = DefinitionOf(kAttributes + "extern module (a: int, b: Dynamics<int>) { y: Dynamics<float>; }");
+    auto d = DefinitionOf(kAttributes +
+                          "extern module (a: int, b: Dynamics<int>) { y: Dynamics<float>; }");
     ASSERT_TRUE(d);
     const auto initial = d->Initial();
     EXPECT_EQ(d->Initial(), initial);
@@ -175,7 +176,9 @@ TEST_F(ModuleInstanceTest, ACallBuildsItsHiddenUnits) {
     const std::string init = "(module-instance-init-" + std::to_string(m) + ")";
     EXPECT_EQ(UnitsIn(init),
               (std::vector<std::string>{"(def)", "(value)", "(input-1)", "(input-2)"}));
-    EXPECT_TRUE(InstanceExpr(*ValueOf(w).Inputs().ToVector().front()).RequireModuleInstanceDescriptor()->IsInitial());
+    EXPECT_TRUE(InstanceExpr(*ValueOf(w).Inputs().ToVector().front())
+                    .RequireModuleInstanceDescriptor()
+                    ->IsInitial());
 }
 
 TEST_F(ModuleInstanceTest, InvalidCallsNameWhatIsWrong) {
@@ -195,7 +198,8 @@ TEST_F(ModuleInstanceTest, InvalidCallsNameWhatIsWrong) {
     CompUnit& v = Unit("v");
     v.SetRawExpr(E::CompExpr::New<E::ModuleInstanceExpr>(
         nullptr, good.DefinitionUnit(), std::vector<CompUnit*>{&high, good.InputUnits()[1]}));
-    EXPECT_EQ(InvalidMessage(InstanceExpr(v)), "high: Module instance input no. 0 should have a lower level");
+    EXPECT_EQ(InvalidMessage(InstanceExpr(v)),
+              "high: Module instance input no. 0 should have a lower level");
 
     // A function value takes numbers only.
     Define("f", CompTerm::New<FunctionTerm>());
@@ -271,8 +275,9 @@ TEST_F(ModuleInstanceTest, TheGeneratedInstanceWithItsInputsAndOneDisposal) {
 
 TEST_F(ModuleInstanceTest, AssemblyFilesAreListedOnce) {
     DefineModule();
-    Define("m2", "[<assembly(\"tank.dll\")>][<assembly(\"pump.dll\")>][<class(Models.Pump)>] "
-                 "extern module (a: float) { y: Dynamics<float>; }");
+    Define("m2",
+           "[<assembly(\"tank.dll\")>][<assembly(\"pump.dll\")>][<class(Models.Pump)>] "
+           "extern module (a: float) { y: Dynamics<float>; }");
     Define("u", "m(1.5, time)");
     Define("p", "m2(2.5)");
     EXPECT_EQ(G::ProcessGenerator::FindExternalAssemblyFileNames(system.RootDomain()),
@@ -281,8 +286,9 @@ TEST_F(ModuleInstanceTest, AssemblyFilesAreListedOnce) {
 }
 
 TEST_F(ModuleInstanceTest, ANameThatIsNoIdentifierIsRefusedNamingTheUnit) {
-    Define("m", "[<assembly(\"tank.dll\")>][<class(\"Models Tank\")>] "
-                "extern module (a: float) { y: Dynamics<float>; }");
+    Define("m",
+           "[<assembly(\"tank.dll\")>][<class(\"Models Tank\")>] "
+           "extern module (a: float) { y: Dynamics<float>; }");
     CompUnit& u = Define("u", "m(1.5)");
     try {
         G::CompGenerator::Generate(system, "Model");
@@ -315,10 +321,16 @@ TEST_F(ModuleInstanceTest, OutputsAreReadFromTheInstance) {
         E::AsExpr(Define("w", "u->w").Expr())->ToLangTerm());
     ASSERT_TRUE(property);
     auto e = property->GetEvaluator();
-    EXPECT_EQ(CSharp::CSharpCodePrinter::Print(*G::As<G::ScalarEvaluator>(*std::dynamic_pointer_cast<const ModuleInstancePropertyTerm>(E::AsExpr(y.Expr())->ToLangTerm())->GetEvaluator()).EvaluateDouble()),
-              "System.Convert.ToDouble(this.inst" + n + ".y)");
+    EXPECT_EQ(
+        CSharp::CSharpCodePrinter::Print(
+            *G::As<G::ScalarEvaluator>(*std::dynamic_pointer_cast<const ModuleInstancePropertyTerm>(
+                                            E::AsExpr(y.Expr())->ToLangTerm())
+                                            ->GetEvaluator())
+                 .EvaluateDouble()),
+        "System.Convert.ToDouble(this.inst" + n + ".y)");
     // An output array declared from 1 is read at s - 1.
-    auto item = G::As<G::SubscriptEvaluator>(*e).EvaluateSubscript({CSharp::CodeExpression::Variable("s")});
+    auto item =
+        G::As<G::SubscriptEvaluator>(*e).EvaluateSubscript({CSharp::CodeExpression::Variable("s")});
     EXPECT_EQ(CSharp::CSharpCodePrinter::Print(*G::As<G::ScalarEvaluator>(*item).EvaluateDouble()),
               "System.Convert.ToDouble(this.inst" + n + ".w[(s - 1)])");
     // Reading an output of a value that is no module instance.
@@ -339,7 +351,8 @@ TEST_F(ModuleInstanceTest, TheSourceOfAModelWithAnInstanceParsesAsCSharp) {
     DefineModule();
     Define("u", "m(1.5, time)");
     Define("y", "u->y");
-    const std::string file = ::testing::TempDir() + "corvanta-module-" + std::to_string(::getpid()) + ".cs";
+    const std::string file =
+        ::testing::TempDir() + "corvanta-module-" + std::to_string(::getpid()) + ".cs";
     {
         std::ofstream out(file, std::ios::binary);
         out << G::CompGenerator::Print(*G::CompGenerator::Generate(system, "Model"));
