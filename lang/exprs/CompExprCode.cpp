@@ -12,6 +12,7 @@
 #include "lang/generators/ScalarGenerator.h"
 #include "lang/generators/SmallGenerators.h"
 #include "lang/terms/ConstructTerm.h"
+#include "lang/terms/ModuleTerms.h"
 
 namespace Corvanta::Lang::Exprs {
 
@@ -527,6 +528,7 @@ CompEvaluatorPtr TermExpr::GetInitialEvaluator(const CodeExpressionList& index) 
 }
 
 bool TermExpr::ContainsExternalAssemblyFileNames() const {
+    if (dynamic_cast<const Terms::ModuleInstanceDefinitionTerm*>(term_.get())) return true;
     const auto* c = dynamic_cast<const Terms::ConstructTerm*>(term_.get());
     return c != nullptr && c->Of() == Terms::Construct::ModuleInstanceDefinition;
 }

@@ -274,7 +274,10 @@ TEST_F(ModuleInstanceTest, TheGeneratedInstanceWithItsInputsAndOneDisposal) {
 }
 
 TEST_F(ModuleInstanceTest, AssemblyFilesAreListedOnce) {
+    EXPECT_FALSE(G::ProcessGenerator::ContainsExternalAssemblyFileNames(system.RootDomain()));
+    // A definition alone already needs its assemblies.
     DefineModule();
+    EXPECT_TRUE(G::ProcessGenerator::ContainsExternalAssemblyFileNames(system.RootDomain()));
     Define("m2",
            "[<assembly(\"tank.dll\")>][<assembly(\"pump.dll\")>][<class(Models.Pump)>] "
            "extern module (a: float) { y: Dynamics<float>; }");
