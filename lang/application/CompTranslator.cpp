@@ -84,19 +84,28 @@ class PlanLookup final : public Terms::TranslationLookup,
 public:
     PlanLookup(const Plan& plan, Map map) : plan_(plan), map_(std::move(map)) {}
 
-    TranslationSim Find(C::CompUnit& unit) const override {
+    TranslationSim Find(C::CompUnit& unit) const override { return Find(KeyOf(unit)); }
+    TranslationSim Arr(C::CompUnit& element,
+                       const std::vector<C::CompUnit*>& indices) const override {
+        std::vector<Key> keys;
+        for (C::CompUnit* index : indices) keys.push_back(KeyOf(*index));
+        return MapOrFail().Arr(KeyOf(element), std::move(keys));
+    }
+    TranslationSim Find(Key key) const { return MapOrFail().Item(key); }
+
+    Key KeyOf(const C::CompUnit& unit) const {
         const auto it = plan_.byAddress.find(&unit);
         if (it == plan_.byAddress.end()) throw Base::KeyNotFoundException();
-        return Find(it->second);
+        return it->second;
     }
-    TranslationSim Find(Key key) const {
+    Map MapOrFail() const {
         std::optional<Map> map;
         {
             std::lock_guard<std::mutex> guard(lock_);
             map = map_;
         }
         if (!map) throw Base::InvalidOperationException("The run of the translation has ended.");
-        return map->Item(key);
+        return *map;
     }
 
     // Keeps the look-up until the run goes.

@@ -200,6 +200,24 @@ TEST_P(EndToEndCaseTest, MatchesItsKernelFormByEulerAndRungeKutta) {
     }
 }
 
+// Arrays bind their index units in maps derived from the run's: an element
+// of an array of stocks runs as the same stock written alone.
+TEST_F(EndToEndTest, AnArrayOfStocksRunsLikeItsStocksOneByOne) {
+    Define("r", "1 .. 10");
+    Define("flows", "[0.1 * i * time - 0.05 * i | i <- r]");
+    Define("stocks", "[integ (flows[i], i) | i <- r]");
+    Define("third", "stocks[3]");
+    Define("stock3", "integ (0.1 * 3 * time - 0.05 * 3, 3)");
+    const ModelSimulation model = CompTranslator::Translate(system.RootDomain());
+    for (Z::Method method : {Z::Method::Euler, Z::Method::RungeKutta4}) {
+        const auto runs = Sample(model, SpecsOf(method, 5, 0.25), {"third", "stock3"});
+        ASSERT_EQ(runs[0].size(), 21u);
+        EXPECT_EQ(runs[0].front()[0], 3.0);
+        for (const auto& row : runs[0]) EXPECT_DOUBLE_EQ(row[0], row[1]);
+        EXPECT_NE(runs[0].back()[0], 3.0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, EndToEndCaseTest, ::testing::Range<std::size_t>(0, 4));
 
 }  // namespace
