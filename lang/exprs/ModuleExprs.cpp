@@ -5,6 +5,7 @@
 #include "lang/computations/CompUnit.h"
 #include "lang/computations/spaces/CompSpace.h"
 #include "lang/csharp/CSharpCodePrinter.h"
+#include "lang/generators/AbstractIndex.h"
 #include "lang/generators/Evaluators.h"
 #include "lang/generators/SmallGenerators.h"
 #include "lang/terms/CompTerm.h"
@@ -48,6 +49,37 @@ const ModuleInstanceDescriptor* DescriptorOf(const CompType* type) {
 
 }  // namespace
 
+// An output array whose sizes the module sets at run time: its declared
+// lower bounds over the array that the instance holds, read at the loops'
+// depth.  Other outputs keep their signals.
+CompSignal ModuleInstanceExpr::Transformed(
+    const Terms::ModuleInstanceParameterDefinition& o) const {
+    const auto* a = dynamic_cast<const C::Types::ArrayType*>(o.Signal().Type.get());
+    if (!a) return o.Signal();
+    if (dynamic_cast<const G::OutputParameterIndex*>(a->Index().get())) return o.Signal();
+    const auto* declared =
+        dynamic_cast<const G::OutputParameterIndexDeclaration*>(a->Index().get());
+    if (!declared) throw Base::InvalidOperationException();
+    if (unit_ && unit_->Space()->Index())
+        throw Base::NotSupportedException("Module instances in index spaces are not generated yet");
+    std::vector<std::int32_t> starts;
+    for (std::int32_t j = 0; j < declared->SubRank(); ++j)
+        starts.push_back(static_cast<std::int32_t>(declared->EvaluateSubStart(j)->IntegerValue()));
+    const bool initial = o.IsInitialForm() || (unit_ && unit_->InitialOrNull() == unit_);
+    const std::string property = o.Name() + (initial ? "Initial" : "");
+    const std::int64_t number = unit_ ? unit_->Number() : 0;
+    auto array = [number, property](std::int32_t) {
+        return CodeExpression::Property(
+            CodeExpression::Field(CodeExpression::This(), "inst" + std::to_string(number)),
+            property);
+    };
+    const auto rank = static_cast<std::int32_t>(starts.size());
+    auto index = std::make_shared<const G::OutputParameterIndex>(std::move(starts),
+                                                                 std::move(array), nullptr, rank);
+    return CompSignal(std::make_shared<const C::Types::ArrayType>(a->Item(), std::move(index)),
+                      C::CompDimension::Undefined());
+}
+
 CompSignal ModuleInstanceExpr::Signal(bool verify) const {
     CORVANTA_ASSERT(definition_ != nullptr);
     const CompType* callee = definition_->Signal().Type.get();
@@ -80,10 +112,11 @@ CompSignal ModuleInstanceExpr::Signal(bool verify) const {
                 return ErrorSignal();
             }
         }
-        // The outputs keep their declared signals: arrays whose sizes the
-        // module sets at run time are not read element-wise yet.
+        Terms::ModuleParameterList outputs;
+        for (const auto& o : d->OrderedOutput())
+            outputs.push_back(o->UpdatedSignal(Transformed(*o)));
         auto descriptor = std::make_shared<const ModuleInstanceDescriptor>(
-            d->UpdatedOutput(d->OrderedOutput()), unit_, inputs_);
+            d->UpdatedOutput(std::move(outputs)), unit_, inputs_);
         return CompSignal(
             std::make_shared<const C::Types::ModuleInstanceType>(std::move(descriptor)),
             C::CompDimension::Undefined());

@@ -79,6 +79,7 @@ public:
 
 private:
     CompSignal Signal(bool verify) const;
+    CompSignal Transformed(const Terms::ModuleInstanceParameterDefinition& output) const;
     CompUnit* unit_;
     CompUnit* definition_;
     std::vector<CompUnit*> inputs_;

@@ -18,6 +18,7 @@
 #include "lang/application/ProcessGenerator.h"
 #include "lang/csharp/CSharpCodePrinter.h"
 #include "lang/exprs/ModuleExprs.h"
+#include "lang/generators/AbstractIndex.h"
 #include "lang/syntax/SyntacticException.h"
 #include "lang/terms/ModuleTerms.h"
 #include "simulation/Simulation.Zelmora/SimulationModule.h"
@@ -336,6 +337,13 @@ TEST_F(ModuleInstanceTest, OutputsAreReadFromTheInstance) {
         G::As<G::SubscriptEvaluator>(*e).EvaluateSubscript({CSharp::CodeExpression::Variable("s")});
     EXPECT_EQ(CSharp::CSharpCodePrinter::Print(*G::As<G::ScalarEvaluator>(*item).EvaluateDouble()),
               "System.Convert.ToDouble(this.inst" + n + ".w[(s - 1)])");
+    // The module sets the array's sizes: its index reads the instance's array.
+    const auto* array = dynamic_cast<const T::ArrayType*>(property->GetSignal().Type.get());
+    ASSERT_TRUE(array);
+    const auto* index = dynamic_cast<const G::OutputParameterIndex*>(array->Index().get());
+    ASSERT_TRUE(index);
+    EXPECT_EQ(CSharp::CSharpCodePrinter::Print(*index->EvaluateSubLast(0)),
+              "((1 + this.inst" + n + ".w.Length) \r\n            - 1)");
     // Reading an output of a value that is no module instance.
     Define("k", "2.0");
     auto notInstance = std::dynamic_pointer_cast<const ModuleInstancePropertyTerm>(
