@@ -1,16 +1,23 @@
 // Models written as equations, compiled from their texts, translated for the
 // interpreter and run in an experiment by Euler's method and the fourth-order
-// Runge-Kutta method beside the same models built by hand from the kernel.
+// Runge-Kutta method beside the same models built by hand from the kernel;
+// and the source of each exported as Model.cs, accepted by a C# parser.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "lang/application/CompGenerator.h"
 #include "lang/application/CompTranslator.h"
 #include "simulation/Simulation.Zelmora.Results/ResultItems.h"
 #include "simulation/Simulation.Zelmora.Results/ResultSource.h"
@@ -86,6 +93,18 @@ struct Case {
     double dt;
 };
 
+double Interpolate(const std::vector<std::pair<double, double>>& points, double x) {
+    if (x <= points.front().first) return points.front().second;
+    if (x >= points.back().first) return points.back().second;
+    for (std::size_t i = 1; i < points.size(); ++i)
+        if (x <= points[i].first) {
+            const auto [x0, y0] = points[i - 1];
+            const auto [x1, y1] = points[i];
+            return y0 + (x - x0) * (y1 - y0) / (x1 - x0);
+        }
+    return points.back().second;
+}
+
 std::vector<Case> Cases() {
     std::vector<Case> cases;
     // A cup of tea cooling toward the room.
@@ -150,6 +169,24 @@ std::vector<Case> Cases() {
                                     double) { return 0.5 * s[0] * (1.0 - s[0] / 1000.0); }}},
                      40.0,
                      0.25});
+    // Growth that the crowding of a capacity slows through a lookup table.
+    static const std::vector<std::pair<double, double>> effect = {
+        {0.0, 1.0}, {0.25, 0.9}, {0.5, 0.7}, {0.75, 0.4}, {1.0, 0.0}, {1.5, -0.5}};
+    cases.push_back(
+        {"S-shaped growth by a lookup table",
+         {{"capacity", "1000.0"},
+          {"effect", "table((0, 1), (0.25, 0.9), (0.5, 0.7), (0.75, 0.4), (1, 0), (1.5, -0.5))"},
+          {"growth", "0.5 * effect (population / capacity) * population"},
+          {"population", "integ (growth, 10.0)"}},
+         {"population", "growth"},
+         {10.0},
+         [](const std::vector<double>& s, double) {
+             return std::vector<double>{0.5 * Interpolate(effect, s[0] / 1000.0) * s[0]};
+         },
+         {{"growth", [](const std::vector<double>& s,
+                        double) { return 0.5 * Interpolate(effect, s[0] / 1000.0) * s[0]; }}},
+         40.0,
+         0.25});
     return cases;
 }
 
@@ -200,6 +237,26 @@ TEST_P(EndToEndCaseTest, MatchesItsKernelFormByEulerAndRungeKutta) {
     }
 }
 
+TEST_P(EndToEndCaseTest, ItsModelCsParsesAsCSharp) {
+    if (std::system("command -v mcs > /dev/null 2>&1") != 0) GTEST_SKIP() << "no mcs";
+    const Case c = Cases()[GetParam()];
+    DefineAll(c);
+    if (HasFatalFailure()) return;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("corvanta-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam()));
+    std::filesystem::create_directories(folder);
+    const auto path = Generators::CompGenerator::Export(system, folder);
+    const std::string command =
+        "mcs --parse '" + path.string() + "' > '" + (folder / "mcs.log").string() + "' 2>&1";
+    const bool ok = std::system(command.c_str()) == 0;
+    std::ifstream in(folder / "mcs.log");
+    const std::string messages((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    std::filesystem::remove_all(folder);
+    EXPECT_TRUE(ok) << c.title << "\n" << messages;
+}
+
 // Arrays bind their index units in maps derived from the run's: an element
 // of an array of stocks runs as the same stock written alone.
 TEST_F(EndToEndTest, AnArrayOfStocksRunsLikeItsStocksOneByOne) {
@@ -218,7 +275,7 @@ TEST_F(EndToEndTest, AnArrayOfStocksRunsLikeItsStocksOneByOne) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, EndToEndCaseTest, ::testing::Range<std::size_t>(0, 4));
+INSTANTIATE_TEST_SUITE_P(Models, EndToEndCaseTest, ::testing::Range<std::size_t>(0, 5));
 
 }  // namespace
 }  // namespace Corvanta::Lang::Application::Testing
