@@ -7,6 +7,7 @@
 #include "lang/csharp/CSharpCodePrinter.h"
 #include "lang/generators/AbstractIndex.h"
 #include "lang/generators/Evaluators.h"
+#include "lang/generators/GenUnit.h"
 #include "lang/generators/SmallGenerators.h"
 #include "lang/terms/CompTerm.h"
 #include "simulation/Simulation.Zelmora/Run.h"
@@ -60,8 +61,6 @@ CompSignal ModuleInstanceExpr::Transformed(
     const auto* declared =
         dynamic_cast<const G::OutputParameterIndexDeclaration*>(a->Index().get());
     if (!declared) throw Base::InvalidOperationException();
-    if (unit_ && unit_->Space()->Index())
-        throw Base::NotSupportedException("Module instances in index spaces are not generated yet");
     std::vector<std::int32_t> starts;
     for (std::int32_t j = 0; j < declared->SubRank(); ++j)
         starts.push_back(static_cast<std::int32_t>(declared->EvaluateSubStart(j)->IntegerValue()));
@@ -223,13 +222,23 @@ bool ModuleInstanceExpr::ContainsExternalAssemblyFileNames() const {
 
 // ---- code ---------------------------------------------------------------------------------------
 
+namespace {}  // namespace
+
+// The instance: in an index space, its element at the index's current
+// variables.
+CodeExpressionPtr InstanceReference(const ModuleInstanceDescriptor& d) {
+    if (const G::AbstractIndex* index = G::CompUnitView(*d.Unit()).Index())
+        return G::ModuleInstanceGenerator::GetReference(d, index->EvaluateIndex());
+    return G::ModuleInstanceGenerator::GetReference(d);
+}
+
 namespace {
 
 // The module's output (its first for a function) on the instance.
 CodeExpressionPtr OutputReference(const ModuleInstanceDescriptor& d) {
     const auto& outputs = d.Definition().OrderedOutput();
     if (outputs.empty()) throw Base::InvalidOperationException();
-    return CodeExpression::Property(G::ModuleInstanceGenerator::GetReference(d),
+    return CodeExpression::Property(InstanceReference(d),
                                     outputs.front()->Name() + (d.IsInitial() ? "Initial" : ""));
 }
 
@@ -237,18 +246,25 @@ class Evaluator final : public virtual G::ScalarEvaluator,
                         public G::StringEvaluator,
                         public G::ModuleInstanceEvaluator {
 public:
-    explicit Evaluator(std::shared_ptr<const ModuleInstanceExpr> expr) : expr_(std::move(expr)) {}
+    Evaluator(std::shared_ptr<const ModuleInstanceExpr> expr, const CodeExpressionList* index)
+        : expr_(std::move(expr)), hasIndex_(index != nullptr) {
+        if (index) index_ = *index;
+    }
 
     CodeExpressionPtr EvaluateModuleInstance() const override {
-        return G::ModuleInstanceGenerator::GetReference(*expr_->RequireModuleInstanceDescriptor());
+        const auto d = expr_->RequireModuleInstanceDescriptor();
+        return hasIndex_ ? G::ModuleInstanceGenerator::GetReference(*d, index_)
+                         : G::ModuleInstanceGenerator::GetReference(*d);
     }
     CodeExpressionPtr EvaluateDouble() const override {
         if (auto d = FunctionDescriptor()) return SC::ToDouble(OutputReference(*d));
         // A function value applied to its one argument.
         const auto& inputs = expr_->InputUnits();
         if (inputs.size() != 1) throw Base::InvalidOperationException();
-        auto argument = ExprOfUnit(*inputs[0]).GetEvaluator();
-        auto function = ExprOfUnit(*expr_->DefinitionUnit()).GetEvaluator();
+        auto argument = hasIndex_ ? ExprOfUnit(*inputs[0]).GetEvaluator(index_)
+                                  : ExprOfUnit(*inputs[0]).GetEvaluator();
+        auto function = hasIndex_ ? ExprOfUnit(*expr_->DefinitionUnit()).GetEvaluator(index_)
+                                  : ExprOfUnit(*expr_->DefinitionUnit()).GetEvaluator();
         return G::As<G::FunctionEvaluator>(*function).EvaluateFunction(
             G::As<G::ScalarEvaluator>(*argument).EvaluateDouble());
     }
@@ -277,17 +293,19 @@ private:
         return d && d->Definition().IsFunction() ? d : nullptr;
     }
     std::shared_ptr<const ModuleInstanceExpr> expr_;
+    bool hasIndex_;
+    CodeExpressionList index_;
 };
 
 }  // namespace
 
 CompEvaluatorPtr ModuleInstanceExpr::GetEvaluator() const {
-    return std::make_shared<Evaluator>(std::static_pointer_cast<const ModuleInstanceExpr>(Self()));
+    return std::make_shared<Evaluator>(std::static_pointer_cast<const ModuleInstanceExpr>(Self()),
+                                       nullptr);
 }
 CompEvaluatorPtr ModuleInstanceExpr::GetEvaluator(const CodeExpressionList& index) const {
-    if (!index.empty())
-        throw Base::NotSupportedException("Module instances in index spaces are not generated yet");
-    return GetEvaluator();
+    return std::make_shared<Evaluator>(std::static_pointer_cast<const ModuleInstanceExpr>(Self()),
+                                       &index);
 }
 
 void ModuleInstanceExpr::AddDeclaratorTo(CodeTypeMemberList& members, int method) const {
@@ -348,9 +366,8 @@ void CheckNames(const ModuleInstanceDescriptor& d) {
         if (!CSharp::CSharpCodePrinter::IsIdentifier(o->Name())) refuse("output", o->Name());
 }
 
-void RequireNoIndex(const ModuleInstanceDescriptor& d) {
-    if (d.Unit()->Space()->Index())
-        throw Base::NotSupportedException("Module instances in index spaces are not generated yet");
+const AbstractIndex* IndexOf(const C::CompUnit& unit) {
+    return CompUnitView(unit).Index();
 }
 
 std::string Number(const C::CompUnit& unit) {
@@ -361,14 +378,101 @@ CodeExpressionPtr Arg(const char* name) {
     return CodeExpression::Argument(name);
 }
 
+CodeExpressionPtr Field(const std::string& name) {
+    return CodeExpression::Field(CodeExpression::This(), name);
+}
+
+// The element of the field that the indices select in the unit's index.
+CodeExpressionPtr Element(const C::CompUnit& unit, const CodeExpressionPtr& field,
+                          const CodeExpressionList* indices) {
+    const AbstractIndex* index = IndexOf(unit);
+    if (!index || !indices) return field;
+    return index->ApplyIndex(*indices, field);
+}
+
+// The input set's statements for the element that the indices select.
+void AddInputSet(CSharp::CodeStatementList& s, const ModuleInstanceDescriptor& d,
+                 const CodeExpressionPtr& set, const CodeExpressionList* indices) {
+    s.push_back(CodeStatement::Assign(set, CodeExpression::New(GetInputSetTypeReference(d), {})));
+    const auto& inputs = d.Definition().OrderedInput();
+    const char* suffix = d.IsInitial() ? "Initial" : "";
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+        s.push_back(CodeStatement::Assign(CodeExpression::Property(set, inputs[i]->Name() + suffix),
+                                          GetInputExpression(d, i, indices)));
+}
+
+// The creation (initial form) or the taking over (ordinary form) of the
+// module object, and its initialisation.
+void AddStart(CSharp::CodeStatementList& s, int method, const ModuleInstanceDescriptor& d,
+              const CodeExpressionPtr& instance, const CodeExpressionPtr& set,
+              const CodeExpressionList* indices) {
+    if (d.IsInitial()) {
+        s.push_back(
+            CodeStatement::Assign(instance, CodeExpression::New(GetTypeReference(method, d), {})));
+        s.push_back(CodeStatement::Expression(CodeExpression::Invoke(
+            instance, "PreInitialize", {Arg("run"), Arg("parameters"), set})));
+        return;
+    }
+    // The object that the initial twin created.
+    C::CompUnit* twin = d.Unit()->InitialOrNull();
+    CORVANTA_ASSERT(twin != nullptr);
+    s.push_back(
+        CodeStatement::Assign(instance, Element(*twin, Field("inst" + Number(*twin)), indices)));
+    s.push_back(CodeStatement::Expression(
+        CodeExpression::Invoke(instance, "Initialize", {Arg("run"), Arg("parameters"), set})));
+}
+
+void AddStarter(CSharp::CodeStatementList& statements, int method,
+                const ModuleInstanceDescriptor& d) {
+    CheckNames(d);
+    const AbstractIndex* index = IndexOf(*d.Unit());
+    if (!index) {
+        AddInputSet(statements, d, GetInputSetReference(d), nullptr);
+        AddStart(statements, method, d, GetReference(d), GetInputSetReference(d), nullptr);
+        return;
+    }
+    // Two loops: the input sets first, then the module objects.
+    LoopFrame sets = index->LoopInitiator(GetInputSetReference(d), GetInputSetTypeReference(d));
+    AddInputSet(*sets.body, d, GetInputSetReference(d, sets.indices), &sets.indices);
+    LoopFrame objects = index->LoopInitiator(GetReference(d), GetTypeReference(method, d));
+    AddStart(*objects.body, method, d, GetReference(d, objects.indices),
+             GetInputSetReference(d, objects.indices), &objects.indices);
+    for (auto& st : sets.statements) statements.push_back(std::move(st));
+    for (auto& st : objects.statements) statements.push_back(std::move(st));
+}
+
+// The call on every element, in the loops of the index.
+template <class Make>
+void AddToEvery(CSharp::CodeStatementList& statements, const ModuleInstanceDescriptor& d,
+                Make make) {
+    const AbstractIndex* index = IndexOf(*d.Unit());
+    if (!index) {
+        statements.push_back(make(GetReference(d)));
+        return;
+    }
+    LoopFrame frame = index->LoopIterator();
+    frame.body->push_back(make(GetReference(d, frame.indices)));
+    for (auto& st : frame.statements) statements.push_back(std::move(st));
+}
+
 }  // namespace
 
 CodeExpressionPtr GetReference(const ModuleInstanceDescriptor& d) {
-    return CodeExpression::Field(CodeExpression::This(), "inst" + Number(*d.Unit()));
+    return Field("inst" + Number(*d.Unit()));
+}
+
+CodeExpressionPtr GetReference(const ModuleInstanceDescriptor& d,
+                               const CodeExpressionList& indices) {
+    return Element(*d.Unit(), GetReference(d), &indices);
 }
 
 CodeExpressionPtr GetInputSetReference(const ModuleInstanceDescriptor& d) {
-    return CodeExpression::Field(CodeExpression::This(), "instInput" + Number(*d.Unit()));
+    return Field("instInput" + Number(*d.Unit()));
+}
+
+CodeExpressionPtr GetInputSetReference(const ModuleInstanceDescriptor& d,
+                                       const CodeExpressionList& indices) {
+    return Element(*d.Unit(), GetInputSetReference(d), &indices);
 }
 
 CodeTypeReference GetTypeReference(int method, const ModuleInstanceDescriptor& d) {
@@ -380,12 +484,17 @@ CodeTypeReference GetInputSetTypeReference(const ModuleInstanceDescriptor& d) {
                              (d.IsInitial() ? "InputInitial" : "Input"));
 }
 
-CodeExpressionPtr GetInputExpression(const ModuleInstanceDescriptor& d, std::size_t i) {
+CodeExpressionPtr GetInputExpression(const ModuleInstanceDescriptor& d, std::size_t i,
+                                     const CodeExpressionList* indices) {
     const auto& declared = *d.Definition().OrderedInput().at(i);
     const C::CompUnit& input = *d.Inputs().at(i);
     auto expr = Exprs::AsExpr(input.Expr());
     if (!expr) throw Base::InvalidOperationException();
-    const CompEvaluatorPtr e = expr->GetEvaluator();
+    // An input in an index space is read at the index's current variables.
+    const AbstractIndex* own = IndexOf(input);
+    const CompEvaluatorPtr e =
+        own ? expr->GetEvaluator(own->EvaluateIndex())
+            : (indices ? expr->GetEvaluator(*indices) : expr->GetEvaluator());
     const CompType* t = declared.Signal().Type.get();
     bool valued = false;
     CodeExpressionPtr code;
@@ -451,84 +560,63 @@ CodeExpressionPtr GetInputExpression(const ModuleInstanceDescriptor& d, std::siz
 void AddDeclaratorTo(CSharp::CodeTypeMemberList& members, int method,
                      const ModuleInstanceDescriptor& d) {
     CheckNames(d);
-    RequireNoIndex(d);
     const std::string n = Number(*d.Unit());
-    members.push_back(CodeTypeMember::Field(CSharp::CodeAccess::Private,
-                                            GetTypeReference(method, d), "inst" + n));
-    members.push_back(CodeTypeMember::Field(CSharp::CodeAccess::Private,
-                                            GetInputSetTypeReference(d), "instInput" + n));
+    CodeTypeReference object = GetTypeReference(method, d);
+    CodeTypeReference set = GetInputSetTypeReference(d);
+    if (const AbstractIndex* index = IndexOf(*d.Unit())) {
+        object = index->ArrayType(object);
+        set = index->ArrayType(set);
+    }
+    members.push_back(
+        CodeTypeMember::Field(CSharp::CodeAccess::Private, std::move(object), "inst" + n));
+    members.push_back(
+        CodeTypeMember::Field(CSharp::CodeAccess::Private, std::move(set), "instInput" + n));
 }
 
 void AddPreInitiatorTo(CSharp::CodeStatementList& statements, int method,
                        const ModuleInstanceDescriptor& d) {
-    CheckNames(d);
-    RequireNoIndex(d);
-    const auto set = GetInputSetReference(d);
-    statements.push_back(
-        CodeStatement::Assign(set, CodeExpression::New(GetInputSetTypeReference(d), {})));
-    const auto& inputs = d.Definition().OrderedInput();
-    for (std::size_t i = 0; i < inputs.size(); ++i)
-        statements.push_back(
-            CodeStatement::Assign(CodeExpression::Property(set, inputs[i]->Name() + "Initial"),
-                                  GetInputExpression(d, i)));
-    statements.push_back(CodeStatement::Assign(
-        GetReference(d), CodeExpression::New(GetTypeReference(method, d), {})));
-    statements.push_back(CodeStatement::Expression(CodeExpression::Invoke(
-        GetReference(d), "PreInitialize", {Arg("run"), Arg("parameters"), set})));
+    AddStarter(statements, method, d);
 }
 
 void AddInitiatorTo(CSharp::CodeStatementList& statements, int method,
                     const ModuleInstanceDescriptor& d) {
-    if (d.IsInitial()) {
-        AddPreInitiatorTo(statements, method, d);
-        return;
-    }
-    CheckNames(d);
-    RequireNoIndex(d);
-    const auto set = GetInputSetReference(d);
-    statements.push_back(
-        CodeStatement::Assign(set, CodeExpression::New(GetInputSetTypeReference(d), {})));
-    const auto& inputs = d.Definition().OrderedInput();
-    for (std::size_t i = 0; i < inputs.size(); ++i)
-        statements.push_back(CodeStatement::Assign(CodeExpression::Property(set, inputs[i]->Name()),
-                                                   GetInputExpression(d, i)));
-    // The object that the initial twin created.
-    C::CompUnit* twin = d.Unit()->InitialOrNull();
-    CORVANTA_ASSERT(twin != nullptr);
-    statements.push_back(CodeStatement::Assign(
-        GetReference(d), CodeExpression::Field(CodeExpression::This(), "inst" + Number(*twin))));
-    statements.push_back(CodeStatement::Expression(CodeExpression::Invoke(
-        GetReference(d), "Initialize", {Arg("run"), Arg("parameters"), set})));
+    AddStarter(statements, method, d);
 }
 
 void AddIteratorTo(CSharp::CodeStatementList& statements, int, int,
                    const ModuleInstanceDescriptor& d) {
     if (d.IsInitial()) return;
-    RequireNoIndex(d);
-    statements.push_back(CodeStatement::Expression(
-        CodeExpression::Invoke(GetReference(d), "Iterate", {Arg("point")})));
+    AddToEvery(statements, d, [](const CodeExpressionPtr& instance) {
+        return CodeStatement::Expression(
+            CodeExpression::Invoke(instance, "Iterate", {Arg("point")}));
+    });
 }
 
 void AddCorrectorTo(CSharp::CodeStatementList& statements, int, const ModuleInstanceDescriptor& d) {
     if (d.IsInitial()) return;
-    RequireNoIndex(d);
-    statements.push_back(CodeStatement::Expression(
-        CodeExpression::Invoke(GetReference(d), "Correct", {Arg("parameters"), Arg("point")})));
+    AddToEvery(statements, d, [](const CodeExpressionPtr& instance) {
+        return CodeStatement::Expression(
+            CodeExpression::Invoke(instance, "Correct", {Arg("parameters"), Arg("point")}));
+    });
 }
 
-void AddValidatorTo(CSharp::CodeStatementList&, int, const ModuleInstanceDescriptor& d) {
-    // Only index spaces have checks.
-    RequireNoIndex(d);
+void AddValidatorTo(CSharp::CodeStatementList& statements, int, const ModuleInstanceDescriptor& d) {
+    const AbstractIndex* index = IndexOf(*d.Unit());
+    if (!index) return;
+    for (auto& st : index->ValidateIndex(GetReference(d))) statements.push_back(std::move(st));
+    for (auto& st : index->ValidateIndex(GetInputSetReference(d)))
+        statements.push_back(std::move(st));
 }
 
 void AddDisposerTo(CSharp::CodeStatementList& statements, const ModuleInstanceDescriptor& d) {
     // The ordinary form holds the object its initial twin created and
     // disposes: the object is disposed once.
     if (!d.IsInitial()) return;
-    RequireNoIndex(d);
-    statements.push_back(CodeStatement::Expression(CodeExpression::Invoke(
-        CodeExpression::Cast(CodeTypeReference("System.IDisposable"), GetReference(d)), "Dispose",
-        {})));
+    AddToEvery(statements, d, [](const CodeExpressionPtr& instance) {
+        return CodeStatement::Expression(CodeExpression::Invoke(
+            CodeExpression::Cast(CodeTypeReference("System.IDisposable"), instance), "Dispose",
+            {}));
+    });
 }
 
 }  // namespace Corvanta::Lang::Generators::ModuleInstanceGenerator

@@ -85,6 +85,10 @@ private:
     std::vector<CompUnit*> inputs_;
 };
 
+// The instance's field, in an index space its element at the index's current
+// variables.
+CodeExpressionPtr InstanceReference(const ModuleInstanceDescriptor& d);
+
 }  // namespace Corvanta::Lang::Exprs
 
 namespace Corvanta::Lang::Generators::ModuleInstanceGenerator {
@@ -92,8 +96,7 @@ namespace Corvanta::Lang::Generators::ModuleInstanceGenerator {
 // The members and statements of a module instance; the names that reach the
 // code as identifiers (class, inputs, outputs) are checked first, and one
 // that is not an identifier fails with InvalidUnitException naming the unit.
-// Module instances in index spaces are not generated yet
-// (NotSupportedException).
+// In an index space the fields are arrays filled in the index's loops.
 void AddDeclaratorTo(CSharp::CodeTypeMemberList& members, int method,
                      const Exprs::ModuleInstanceDescriptor& d);
 void AddInitiatorTo(CSharp::CodeStatementList& statements, int method,
@@ -108,13 +111,18 @@ void AddValidatorTo(CSharp::CodeStatementList& statements, int method,
                     const Exprs::ModuleInstanceDescriptor& d);
 // Only the initial form: the ordinary form holds the same object.
 void AddDisposerTo(CSharp::CodeStatementList& statements, const Exprs::ModuleInstanceDescriptor& d);
-// this.instN
+// this.instN, or its element that the indices select.
 CodeExpressionPtr GetReference(const Exprs::ModuleInstanceDescriptor& d);
-// this.instInputN
+CodeExpressionPtr GetReference(const Exprs::ModuleInstanceDescriptor& d,
+                               const CodeExpressionList& indices);
+// this.instInputN, or its element.
 CodeExpressionPtr GetInputSetReference(const Exprs::ModuleInstanceDescriptor& d);
+CodeExpressionPtr GetInputSetReference(const Exprs::ModuleInstanceDescriptor& d,
+                                       const CodeExpressionList& indices);
 CSharp::CodeTypeReference GetTypeReference(int method, const Exprs::ModuleInstanceDescriptor& d);
 CSharp::CodeTypeReference GetInputSetTypeReference(const Exprs::ModuleInstanceDescriptor& d);
 // The code of input i (a lambda for a dynamic input of the ordinary form).
-CodeExpressionPtr GetInputExpression(const Exprs::ModuleInstanceDescriptor& d, std::size_t i);
+CodeExpressionPtr GetInputExpression(const Exprs::ModuleInstanceDescriptor& d, std::size_t i,
+                                     const CodeExpressionList* indices = nullptr);
 
 }  // namespace Corvanta::Lang::Generators::ModuleInstanceGenerator

@@ -439,7 +439,7 @@ public:
 private:
     Generators::CodeExpressionPtr Reference() const {
         return CSharp::CodeExpression::Property(
-            Generators::ModuleInstanceGenerator::GetReference(*descriptor_),
+            Exprs::InstanceReference(*descriptor_),
             name_ + (descriptor_->IsInitial() ? "Initial" : ""));
     }
     std::shared_ptr<const Exprs::ModuleInstanceDescriptor> descriptor_;

@@ -375,3 +375,40 @@ TEST_F(ModuleInstanceTest, TheSourceOfAModelWithAnInstanceParsesAsCSharp) {
 
 }  // namespace
 }  // namespace Corvanta::Lang::Terms::Testing
+
+namespace Corvanta::Lang::Terms::Testing {
+namespace {
+
+// One module object per element: both fields are arrays filled in the
+// loops of the index, the input sets first.
+TEST_F(ModuleInstanceTest, InstancesOfAnArrayAreArraysFilledInLoops) {
+    DefineModule();
+    Define("r", "1 .. 3");
+    Define("many", "[m(1.5 * i, time) | i <- r]");
+    const std::string source =
+        G::CompGenerator::Print(*G::CompGenerator::Generate(system, "Model"));
+    const std::size_t at = source.find("public class ModelEulerProcess");
+    const std::string euler = source.substr(at, source.find("public class ModelRK2Process") - at);
+    EXPECT_NE(euler.find("private Models.TankEulerProcess[] inst"), std::string::npos) << euler;
+    EXPECT_NE(euler.find("private Models.TankInput[] instInput"), std::string::npos);
+    const std::size_t sets = euler.find("= new Models.TankInput();");
+    const std::size_t objects = euler.find(".Initialize(run, parameters, this.instInput");
+    ASSERT_NE(sets, std::string::npos);
+    ASSERT_NE(objects, std::string::npos);
+    EXPECT_LT(sets, objects);
+    EXPECT_NE(euler.find(".Iterate(point);"), std::string::npos);
+    if (std::system("command -v mcs > /dev/null 2>&1") == 0) {
+        const std::string file =
+            ::testing::TempDir() + "corvanta-modules-" + std::to_string(::getpid()) + ".cs";
+        {
+            std::ofstream out(file, std::ios::binary);
+            out << source;
+        }
+        const int rc = std::system(("mcs --parse '" + file + "' > /dev/null 2>&1").c_str());
+        std::remove(file.c_str());
+        EXPECT_EQ(rc, 0);
+    }
+}
+
+}  // namespace
+}  // namespace Corvanta::Lang::Terms::Testing
