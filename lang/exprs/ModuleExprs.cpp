@@ -244,6 +244,15 @@ CodeExpressionPtr OutputReference(const ModuleInstanceDescriptor& d) {
 
 class Evaluator final : public virtual G::ScalarEvaluator,
                         public G::StringEvaluator,
+                        public G::BlockEvaluator,
+                        public G::StreamEvaluator,
+                        public G::SignalEvaluator,
+                        public G::ArrayEvaluator,
+                        public G::RangeEvaluator,
+                        public G::IntegerSamplingStatsEvaluator,
+                        public G::DoubleSamplingStatsEvaluator,
+                        public G::IntegerTimingStatsEvaluator,
+                        public G::DoubleTimingStatsEvaluator,
                         public G::ModuleInstanceEvaluator {
 public:
     Evaluator(std::shared_ptr<const ModuleInstanceExpr> expr, const CodeExpressionList* index)
@@ -276,17 +285,39 @@ public:
         if (auto d = FunctionDescriptor()) return SC::ToBoolean(OutputReference(*d));
         return SC::ToBoolean(EvaluateDouble());
     }
-    CodeExpressionPtr EvaluateString() const override {
-        auto d = FunctionDescriptor();
-        if (!d) throw Base::InvalidOperationException();
-        return OutputReference(*d);
-    }
+    // The result of an external function, read from its one output.
+    CodeExpressionPtr EvaluateString() const override { return Output(); }
+    CodeExpressionPtr EvaluateBlock() const override { return Output(); }
+    CodeExpressionPtr EvaluateStream() const override { return Output(); }
+    CodeExpressionPtr EvaluateSignal() const override { return Output(); }
+    CodeExpressionPtr EvaluateArray() const override { return Output(); }
+    CodeExpressionPtr EvaluateIntegerSamplingStats() const override { return Output(); }
+    CodeExpressionPtr EvaluateDoubleSamplingStats() const override { return Output(); }
+    CodeExpressionPtr EvaluateIntegerTimingStats() const override { return Output(); }
+    CodeExpressionPtr EvaluateDoubleTimingStats() const override { return Output(); }
+    CodeExpressionPtr EvaluateStart() const override { return Start(); }
+    CodeExpressionPtr EvaluateStart(bool) const override { return Start(); }
+    CodeExpressionPtr EvaluateLast() const override { return Last(); }
+    CodeExpressionPtr EvaluateLast(bool) const override { return Last(); }
 
 private:
     static const CompExpr& ExprOfUnit(const CompUnit& unit) {
         auto e = AsExpr(unit.Expr());
         if (!e) throw Base::InvalidOperationException();
         return *e;
+    }
+    CodeExpressionPtr Output() const {
+        auto d = FunctionDescriptor();
+        if (!d) throw Base::InvalidOperationException();
+        return OutputReference(*d);
+    }
+    CodeExpressionPtr Start() const {
+        Output();
+        return CodeExpression::Int(0);
+    }
+    CodeExpressionPtr Last() const {
+        return CodeExpression::Binary(CodeExpression::Property(Output(), "Length"),
+                                      CSharp::CodeBinaryOperator::Subtract, CodeExpression::Int(1));
     }
     ModuleInstanceDescriptorPtr FunctionDescriptor() const {
         auto d = expr_->GetModuleInstanceDescriptor();

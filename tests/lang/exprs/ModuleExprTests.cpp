@@ -412,3 +412,26 @@ TEST_F(ModuleInstanceTest, InstancesOfAnArrayAreArraysFilledInLoops) {
 
 }  // namespace
 }  // namespace Corvanta::Lang::Terms::Testing
+
+namespace Corvanta::Lang::Terms::Testing {
+namespace {
+
+// An external function: a module of one output, the call's value.
+TEST_F(ModuleInstanceTest, AnExternalFunctionsValueIsItsOneOutput) {
+    Define("f", kAttributes + "extern fun (x: float): Dynamics<float>");
+    CompUnit& y = Define("y", "f(2.5)");
+    CompUnit& value = ValueOf(y);
+    EXPECT_TRUE(T::CompType::IsScalar(value.Signal().Type.get()));
+    const auto d = InstanceExpr(value).RequireModuleInstanceDescriptor();
+    EXPECT_TRUE(d->Definition().IsFunction());
+    auto e = InstanceExpr(value).GetEvaluator();
+    EXPECT_EQ(CSharp::CSharpCodePrinter::Print(*G::As<G::ScalarEvaluator>(*e).EvaluateDouble()),
+              "System.Convert.ToDouble(this.inst" + std::to_string(value.Number()) + ".Result)");
+    // The instance itself is still the object that holds the result.
+    EXPECT_EQ(CSharp::CSharpCodePrinter::Print(
+                  *G::As<G::ModuleInstanceEvaluator>(*e).EvaluateModuleInstance()),
+              "this.inst" + std::to_string(value.Number()));
+}
+
+}  // namespace
+}  // namespace Corvanta::Lang::Terms::Testing
