@@ -8,7 +8,7 @@
 // Translate:      Translate's walk of the domain into its plan, then one run
 //                 that translates every unit and builds the result set
 //                 (items: stocks).
-// RunInterpreted: one run by RK4 over 40 steps that reads every stock at every
+// RunInterpreted: one run by RK4 over 200 steps that reads every stock at every
 //                 integration time, upstream first (items: stock-steps).
 // RunKernel:      the same run over the chain of kernel integrals.
 //
@@ -47,12 +47,12 @@ namespace E = Corvanta::Lang::Exprs;
 namespace Z = ::Simulation::Zelmora;
 namespace R = ::Simulation::Zelmora::Results;
 
-constexpr std::int32_t kSteps = 40;
+constexpr std::int32_t kSteps = 200;
 
 Z::Specs RK4() {
     Z::Specs s;
     s.StartTime = 0;
-    s.StopTime = 4;
+    s.StopTime = 20;
     s.DT = 0.1;
     s.Method = Z::Method::RungeKutta4;
     return s;
