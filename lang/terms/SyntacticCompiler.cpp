@@ -8,8 +8,8 @@
 #include "lang/syntax/SyntacticException.h"
 #include "lang/syntax/SyntacticParser.h"
 #include "lang/terms/ArrayTerms.h"
-#include "lang/terms/ConstructTerm.h"
 #include "lang/terms/BlockTerms.h"
+#include "lang/terms/ConstructTerm.h"
 #include "lang/terms/CoreTerms.h"
 #include "lang/terms/DynamicsTerms.h"
 #include "lang/terms/EntityTerms.h"
@@ -18,9 +18,9 @@
 #include "lang/terms/NameCodeText.h"
 #include "lang/terms/OperatorTerms.h"
 #include "lang/terms/RandomTerms.h"
-#include "lang/terms/StatisticsTerms.h"
 #include "lang/terms/ReferenceTerms.h"
 #include "lang/terms/ResourceStatTerms.h"
+#include "lang/terms/StatisticsTerms.h"
 
 namespace Corvanta::Lang::Terms {
 
@@ -54,9 +54,6 @@ CompTermPtr Const(CompTermPtr x) {
 }
 CompTermPtr One() {
     return CompTerm::New<IntegerTerm>(1);
-}
-CompTermPtr Make(Construct c, CompTermList operands, std::vector<std::string> texts = {}) {
-    return ConstructTerm::Make(c, std::move(operands), std::move(texts));
 }
 
 // outflow, overflow or leakflow of the argument: applied once the
@@ -780,9 +777,11 @@ CompTermPtr SyntacticCompiler::CompileEventFunction(SyntacticNameCode code,
             return CreateEntityTerm::Make(EntityKind::ReferenceComputation, 0,
                                           Const(CompileArg(arg)));
         case 187:
-            return CompTerm::New<ReferencePropertyTerm>(false, ReferenceForm::TopLevel, CompileArg(arg));
+            return CompTerm::New<ReferencePropertyTerm>(false, ReferenceForm::TopLevel,
+                                                        CompileArg(arg));
         case 188:
-            return CompTerm::New<ReferencePropertyTerm>(true, ReferenceForm::TopLevel, CompileArg(arg));
+            return CompTerm::New<ReferencePropertyTerm>(true, ReferenceForm::TopLevel,
+                                                        CompileArg(arg));
         case 202: {
             CompTermList t = own(2);
             return StatisticsOperationTerm::SamplingStatsAdd(t[0], t[1]);
@@ -867,7 +866,7 @@ CompTermPtr SyntacticCompiler::CompileBlockForm(const Syn::SyntacticTerm& node) 
             CompTermPtr b = Compile(n.Transfer());
             CompTermPtr e = Compile(n.Predicate());
             return BlockTerm::Make(BlockKind::UnlinkByPredicate,
-                        {std::move(c), std::move(b), std::move(e)});
+                                   {std::move(c), std::move(b), std::move(e)});
         }
         case K::UnlinkBlockN: {
             const auto& n = static_cast<const Syn::SyntacticUnlinkBlockN&>(node);

@@ -139,14 +139,16 @@ TEST(TermTest, VocabularyClassNamesAndRefusal) {
 
     C::CompSystem system(std::make_shared<E::ExprFactory>());
     CompUnit& u = *system.RootDomain().Space().Units().Allocate("u");
-    auto queue = CompileText("Queue.create()");
+    // The stand-in construct term refuses to be resolved; the compiler builds
+    // the module terms of their own classes instead.
+    auto instance = ConstructTerm::Make(Construct::ModuleInstance, {V("f"), I(1)});
     try {
-        queue->GetResolvent(u);
+        instance->GetResolvent(u);
         ADD_FAILURE();
     } catch (const Base::NotSupportedException& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("The construct ", 0), 0u) << e.what();
-        EXPECT_NE(std::string(e.what()).find(" is not supported yet: "), std::string::npos);
+        EXPECT_STREQ(e.what(), "The construct ModuleInstanceTerm is not supported yet: (new f(1))");
     }
+    EXPECT_EQ(CompileText("f(1)")->ToString(), "(new f(1))");
 }
 
 TEST(OperatorTermTest, TypesByReduction) {
