@@ -8,11 +8,12 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 shift $(( $# > 0 ? 1 : 0 ))
 
-# clang and its runtime build the fuzz targets (CORVANTA_FUZZ); mcs and xvfb
+# clang 16 and its runtime build the fuzz targets (CORVANTA_FUZZ; clang 14
+# cannot compile the ranges of the standard library the results use); mcs and xvfb
 # serve the code generation checks and the display tests.
 packages=(cmake ninja-build ccache g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libtbb-dev libxml2-dev zlib1g-dev libicu-dev qt6-base-dev
-          clang libclang-rt-14-dev mono-mcs xvfb)
+          clang-16 libclang-rt-16-dev mono-mcs xvfb)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
