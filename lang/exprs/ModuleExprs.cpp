@@ -6,8 +6,11 @@
 #include "lang/computations/spaces/CompSpace.h"
 #include "lang/csharp/CSharpCodePrinter.h"
 #include "lang/generators/AbstractIndex.h"
+#include "lang/generators/BlockGenerators.h"
+#include "lang/generators/EntityGenerators.h"
 #include "lang/generators/Evaluators.h"
 #include "lang/generators/GenUnit.h"
+#include "lang/generators/RuntimeFunctions.h"
 #include "lang/generators/SmallGenerators.h"
 #include "lang/terms/CompTerm.h"
 #include "simulation/Simulation.Zelmora/Run.h"
@@ -222,8 +225,6 @@ bool ModuleInstanceExpr::ContainsExternalAssemblyFileNames() const {
 
 // ---- code ---------------------------------------------------------------------------------------
 
-namespace {}  // namespace
-
 // The instance: in an index space, its element at the index's current
 // variables.
 CodeExpressionPtr InstanceReference(const ModuleInstanceDescriptor& d) {
@@ -232,14 +233,33 @@ CodeExpressionPtr InstanceReference(const ModuleInstanceDescriptor& d) {
     return G::ModuleInstanceGenerator::GetReference(d);
 }
 
+CodeExpressionPtr OutputProperty(const ModuleInstanceDescriptor& d, const std::string& name) {
+    return CodeExpression::Property(InstanceReference(d), name + (d.IsInitial() ? "Initial" : ""));
+}
+
+CodeExpressionPtr OutputValue(const ModuleInstanceDescriptor& d, const std::string& name) {
+    const auto* output = d.Definition().Output(name);
+    const CompType* t = output ? output->Signal().Type.get() : nullptr;
+    if (t && d.IsInitial()) {
+        if (CompType::IsBlockChain(t)) return G::BlockCode::Terminate();
+        if (CompType::IsBlock(t)) return G::BlockCode::Identity();
+        if (CompType::IsStream(t)) return G::EventGenerator::EvaluateEmptyStream();
+        if (CompType::IsSignal(t)) return G::EventGenerator::EvaluateEmptySignal();
+    }
+    return OutputProperty(d, name);
+}
+
 namespace {
 
-// The module's output (its first for a function) on the instance.
-CodeExpressionPtr OutputReference(const ModuleInstanceDescriptor& d) {
+// The name of the module's output that a call reads: a function's only one.
+const std::string& FirstOutputName(const ModuleInstanceDescriptor& d) {
     const auto& outputs = d.Definition().OrderedOutput();
     if (outputs.empty()) throw Base::InvalidOperationException();
-    return CodeExpression::Property(InstanceReference(d),
-                                    outputs.front()->Name() + (d.IsInitial() ? "Initial" : ""));
+    return outputs.front()->Name();
+}
+
+CodeExpressionPtr OutputReference(const ModuleInstanceDescriptor& d) {
+    return OutputValue(d, FirstOutputName(d));
 }
 
 class Evaluator final : public virtual G::ScalarEvaluator,
@@ -247,6 +267,7 @@ class Evaluator final : public virtual G::ScalarEvaluator,
                         public G::BlockEvaluator,
                         public G::StreamEvaluator,
                         public G::SignalEvaluator,
+                        public G::UnitEvaluator,
                         public G::ArrayEvaluator,
                         public G::RangeEvaluator,
                         public G::IntegerSamplingStatsEvaluator,
@@ -291,6 +312,12 @@ public:
     CodeExpressionPtr EvaluateStream() const override { return Output(); }
     CodeExpressionPtr EvaluateSignal() const override { return Output(); }
     CodeExpressionPtr EvaluateArray() const override { return Output(); }
+    // The unit conversion reads the property itself, also in the initial form.
+    CodeExpressionPtr EvaluateUnit() const override {
+        auto d = FunctionDescriptor();
+        if (!d) throw Base::InvalidOperationException();
+        return G::RuntimeFunctions::ToUnit(OutputProperty(*d, FirstOutputName(*d)));
+    }
     CodeExpressionPtr EvaluateIntegerSamplingStats() const override { return Output(); }
     CodeExpressionPtr EvaluateDoubleSamplingStats() const override { return Output(); }
     CodeExpressionPtr EvaluateIntegerTimingStats() const override { return Output(); }

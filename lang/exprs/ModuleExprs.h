@@ -88,6 +88,14 @@ private:
 // The instance's field, in an index space its element at the index's current
 // variables.
 CodeExpressionPtr InstanceReference(const ModuleInstanceDescriptor& d);
+// The instance's property named like the output, followed by "Initial" for
+// an initial descriptor.
+CodeExpressionPtr OutputProperty(const ModuleInstanceDescriptor& d, const std::string& name);
+// The output as its readers take it: an initial descriptor does not read its
+// block-chain, block, stream and signal outputs, which the module sets only
+// once it runs; they are the terminate block, the identity block, the empty
+// stream and the empty signal.  Any other output is its property.
+CodeExpressionPtr OutputValue(const ModuleInstanceDescriptor& d, const std::string& name);
 
 }  // namespace Corvanta::Lang::Exprs
 

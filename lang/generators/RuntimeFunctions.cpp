@@ -29,4 +29,8 @@ CSharp::CodeExpressionPtr Pow(int n, CSharp::CodeExpressionPtr x) {
     return E::Invoke(E::Type(Type()), "Pow" + std::to_string(n), {std::move(x)});
 }
 
+CSharp::CodeExpressionPtr ToUnit(CSharp::CodeExpressionPtr x) {
+    return E::Invoke(E::Type(Type()), "ToUnit", {std::move(x)});
+}
+
 }  // namespace Corvanta::Lang::Generators::RuntimeFunctions

@@ -8,6 +8,7 @@
 #include "lang/exprs/CompExprs.h"
 #include "lang/exprs/ModuleExprs.h"
 #include "lang/generators/AbstractIndex.h"
+#include "lang/generators/RuntimeFunctions.h"
 #include "lang/syntax/SyntacticException.h"
 #include "lang/terms/CoreTerms.h"
 #include "translation/values/TranslationException.h"
@@ -412,8 +413,17 @@ private:
 
 class PropertyEvaluator final : public virtual Generators::ScalarEvaluator,
                                 public Generators::StringEvaluator,
+                                public Generators::BlockEvaluator,
+                                public Generators::StreamEvaluator,
+                                public Generators::SignalEvaluator,
+                                public Generators::UnitEvaluator,
                                 public Generators::ArrayEvaluator,
-                                public Generators::SubscriptEvaluator {
+                                public Generators::SubscriptEvaluator,
+                                public Generators::RangeEvaluator,
+                                public Generators::IntegerSamplingStatsEvaluator,
+                                public Generators::DoubleSamplingStatsEvaluator,
+                                public Generators::IntegerTimingStatsEvaluator,
+                                public Generators::DoubleTimingStatsEvaluator {
 public:
     PropertyEvaluator(std::shared_ptr<const Exprs::ModuleInstanceDescriptor> descriptor,
                       std::string name, CompSignal signal)
@@ -428,19 +438,49 @@ public:
         return Generators::ScalarConvert::ToBoolean(Reference());
     }
     Generators::CodeExpressionPtr EvaluateString() const override { return Reference(); }
+    Generators::CodeExpressionPtr EvaluateBlock() const override { return Reference(); }
+    Generators::CodeExpressionPtr EvaluateStream() const override { return Reference(); }
+    Generators::CodeExpressionPtr EvaluateSignal() const override { return Reference(); }
+    Generators::CodeExpressionPtr EvaluateUnit() const override { return Reference(); }
     Generators::CodeExpressionPtr EvaluateArray() const override { return Reference(); }
+    Generators::CodeExpressionPtr EvaluateIntegerSamplingStats() const override {
+        return Reference();
+    }
+    Generators::CodeExpressionPtr EvaluateDoubleSamplingStats() const override {
+        return Reference();
+    }
+    Generators::CodeExpressionPtr EvaluateIntegerTimingStats() const override {
+        return Reference();
+    }
+    Generators::CodeExpressionPtr EvaluateDoubleTimingStats() const override {
+        return Reference();
+    }
     Generators::CompEvaluatorPtr EvaluateSubscript(
         const Generators::CodeExpressionList& subscripts) const override {
         const auto* a = dynamic_cast<const C::Types::ArrayType*>(signal_.Type.get());
         if (!a) throw Base::InvalidOperationException();
         return std::make_shared<ItemEvaluator>(Reference(), a->Index(), subscripts);
     }
+    Generators::CodeExpressionPtr EvaluateStart() const override {
+        return CSharp::CodeExpression::Int(0);
+    }
+    Generators::CodeExpressionPtr EvaluateStart(bool) const override { return EvaluateStart(); }
+    Generators::CodeExpressionPtr EvaluateLast() const override {
+        return CSharp::CodeExpression::Binary(CSharp::CodeExpression::Property(Reference(), "Length"),
+                                              CSharp::CodeBinaryOperator::Subtract,
+                                              CSharp::CodeExpression::Int(1));
+    }
+    Generators::CodeExpressionPtr EvaluateLast(bool) const override { return EvaluateLast(); }
 
 private:
+    // A unit output is converted to the unit value; the initial form's
+    // block-chain, block, stream and signal outputs are not read at all.
     Generators::CodeExpressionPtr Reference() const {
-        return CSharp::CodeExpression::Property(
-            Exprs::InstanceReference(*descriptor_),
-            name_ + (descriptor_->IsInitial() ? "Initial" : ""));
+        const auto* output = descriptor_->Definition().Output(name_);
+        if (output && CompType::IsUnit(output->Signal().Type.get()))
+            return Generators::RuntimeFunctions::ToUnit(
+                Exprs::OutputProperty(*descriptor_, name_));
+        return Exprs::OutputValue(*descriptor_, name_);
     }
     std::shared_ptr<const Exprs::ModuleInstanceDescriptor> descriptor_;
     std::string name_;

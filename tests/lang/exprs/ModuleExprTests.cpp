@@ -19,7 +19,10 @@
 #include "lang/csharp/CSharpCodePrinter.h"
 #include "lang/exprs/ModuleExprs.h"
 #include "lang/generators/AbstractIndex.h"
+#include "lang/generators/BlockGenerators.h"
+#include "lang/generators/EntityGenerators.h"
 #include "lang/syntax/SyntacticException.h"
+#include "lang/terms/CoreTerms.h"
 #include "lang/terms/ModuleTerms.h"
 #include "simulation/Simulation.Zelmora/SimulationModule.h"
 #include "tests/lang/terms/TermTestSupport.h"
@@ -431,6 +434,107 @@ TEST_F(ModuleInstanceTest, AnExternalFunctionsValueIsItsOneOutput) {
     EXPECT_EQ(CSharp::CSharpCodePrinter::Print(
                   *G::As<G::ModuleInstanceEvaluator>(*e).EvaluateModuleInstance()),
               "this.inst" + std::to_string(value.Number()));
+}
+
+}  // namespace
+}  // namespace Corvanta::Lang::Terms::Testing
+
+namespace Corvanta::Lang::Terms::Testing {
+namespace {
+
+std::string Code(const G::CodeExpressionPtr& e) {
+    return CSharp::CSharpCodePrinter::Print(*e);
+}
+
+// The outputs that the initial form of an instance does not read from the
+// module, since the module sets them only once it runs, and the unit output
+// that the runtime converts.
+class ModuleOutputKindsTest : public ModuleInstanceTest {
+protected:
+    void SetUp() override {
+        Define("m", kAttributes +
+                        "extern module (a: float) { c: Block; s: Stream; g: Signal; n: unit; "
+                        "y: Dynamics<float>; }");
+        CompUnit& u = Define("u", "m(1.5)");
+        value = &ValueOf(u);
+        twin = value->InitialOrNull();
+        ASSERT_TRUE(twin && twin != value);
+    }
+    // The output read on the instance that the unit holds.
+    G::CompEvaluatorPtr Read(CompUnit& instance, const std::string& output) {
+        return CompTerm::New<ModuleInstancePropertyTerm>(
+                   nullptr, CompTerm::New<ReferenceTerm>(&instance), output)
+            ->GetEvaluator();
+    }
+    CompUnit* value = nullptr;
+    CompUnit* twin = nullptr;
+};
+
+TEST_F(ModuleOutputKindsTest, TheInitialFormDoesNotReadChainsStreamsAndSignals) {
+    using Reader = std::string (*)(const G::CompEvaluator&);
+    const Reader block = [](const G::CompEvaluator& e) {
+        return Code(G::As<G::BlockEvaluator>(e).EvaluateBlock());
+    };
+    const Reader stream = [](const G::CompEvaluator& e) {
+        return Code(G::As<G::StreamEvaluator>(e).EvaluateStream());
+    };
+    const Reader signal = [](const G::CompEvaluator& e) {
+        return Code(G::As<G::SignalEvaluator>(e).EvaluateSignal());
+    };
+    const Reader number = [](const G::CompEvaluator& e) {
+        return Code(G::As<G::ScalarEvaluator>(e).EvaluateDouble());
+    };
+    const std::string n = std::to_string(value->Number()), t = std::to_string(twin->Number());
+    const struct {
+        const char* output;
+        Reader read;
+        std::string initial;
+        std::string ordinary;
+    } cases[] = {
+        {"c", block, Code(G::BlockCode::Terminate()), "this.inst" + n + ".c"},
+        {"s", stream, Code(G::EventGenerator::EvaluateEmptyStream()), "this.inst" + n + ".s"},
+        {"g", signal, Code(G::EventGenerator::EvaluateEmptySignal()), "this.inst" + n + ".g"},
+        // Any other output is the initial property.
+        {"y", number, "System.Convert.ToDouble(this.inst" + t + ".yInitial)",
+         "System.Convert.ToDouble(this.inst" + n + ".y)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.read(*Read(*twin, c.output)), c.initial) << c.output;
+        EXPECT_EQ(c.read(*Read(*value, c.output)), c.ordinary) << c.output;
+    }
+    // A chain is tested before a block: it terminates, it is not the identity.
+    EXPECT_NE(Code(G::BlockCode::Terminate()), Code(G::BlockCode::Identity()));
+}
+
+TEST_F(ModuleOutputKindsTest, AUnitOutputIsConvertedByTheRuntime) {
+    const std::string n = std::to_string(value->Number()), t = std::to_string(twin->Number());
+    EXPECT_EQ(Code(G::As<G::UnitEvaluator>(*Read(*value, "n")).EvaluateUnit()),
+              "Corvanta.Lang.Simulations.Functions.ToUnit(this.inst" + n + ".n)");
+    EXPECT_EQ(Code(G::As<G::UnitEvaluator>(*Read(*twin, "n")).EvaluateUnit()),
+              "Corvanta.Lang.Simulations.Functions.ToUnit(this.inst" + t + ".nInitial)");
+}
+
+// An external function's one output: the same replacements for the initial
+// form, and the unit conversion of the initial property.
+TEST_F(ModuleInstanceTest, AnExternalFunctionsInitialOutputs) {
+    Define("fs", kAttributes + "extern fun (x: float): Stream");
+    Define("fn", kAttributes + "extern fun (x: float): unit");
+    CompUnit& s = ValueOf(Define("s", "fs(2.5)"));
+    CompUnit& n = ValueOf(Define("n", "fn(2.5)"));
+    ASSERT_TRUE(s.InitialOrNull() && n.InitialOrNull());
+    const auto stream = [](const CompUnit& u) {
+        return Code(G::As<G::StreamEvaluator>(*InstanceExpr(u).GetEvaluator()).EvaluateStream());
+    };
+    const auto unit = [](const CompUnit& u) {
+        return Code(G::As<G::UnitEvaluator>(*InstanceExpr(u).GetEvaluator()).EvaluateUnit());
+    };
+    EXPECT_EQ(stream(*s.InitialOrNull()), Code(G::EventGenerator::EvaluateEmptyStream()));
+    EXPECT_EQ(stream(s), "this.inst" + std::to_string(s.Number()) + ".Result");
+    EXPECT_EQ(unit(n), "Corvanta.Lang.Simulations.Functions.ToUnit(this.inst" +
+                           std::to_string(n.Number()) + ".Result)");
+    EXPECT_EQ(unit(*n.InitialOrNull()), "Corvanta.Lang.Simulations.Functions.ToUnit(this.inst" +
+                                            std::to_string(n.InitialOrNull()->Number()) +
+                                            ".ResultInitial)");
 }
 
 }  // namespace
