@@ -452,9 +452,7 @@ public:
     Generators::CodeExpressionPtr EvaluateIntegerTimingStats() const override {
         return Reference();
     }
-    Generators::CodeExpressionPtr EvaluateDoubleTimingStats() const override {
-        return Reference();
-    }
+    Generators::CodeExpressionPtr EvaluateDoubleTimingStats() const override { return Reference(); }
     Generators::CompEvaluatorPtr EvaluateSubscript(
         const Generators::CodeExpressionList& subscripts) const override {
         const auto* a = dynamic_cast<const C::Types::ArrayType*>(signal_.Type.get());
@@ -466,9 +464,9 @@ public:
     }
     Generators::CodeExpressionPtr EvaluateStart(bool) const override { return EvaluateStart(); }
     Generators::CodeExpressionPtr EvaluateLast() const override {
-        return CSharp::CodeExpression::Binary(CSharp::CodeExpression::Property(Reference(), "Length"),
-                                              CSharp::CodeBinaryOperator::Subtract,
-                                              CSharp::CodeExpression::Int(1));
+        return CSharp::CodeExpression::Binary(
+            CSharp::CodeExpression::Property(Reference(), "Length"),
+            CSharp::CodeBinaryOperator::Subtract, CSharp::CodeExpression::Int(1));
     }
     Generators::CodeExpressionPtr EvaluateLast(bool) const override { return EvaluateLast(); }
 
@@ -478,8 +476,7 @@ private:
     Generators::CodeExpressionPtr Reference() const {
         const auto* output = descriptor_->Definition().Output(name_);
         if (output && CompType::IsUnit(output->Signal().Type.get()))
-            return Generators::RuntimeFunctions::ToUnit(
-                Exprs::OutputProperty(*descriptor_, name_));
+            return Generators::RuntimeFunctions::ToUnit(Exprs::OutputProperty(*descriptor_, name_));
         return Exprs::OutputValue(*descriptor_, name_);
     }
     std::shared_ptr<const Exprs::ModuleInstanceDescriptor> descriptor_;

@@ -514,6 +514,26 @@ TEST_F(ModuleOutputKindsTest, AUnitOutputIsConvertedByTheRuntime) {
               "Corvanta.Lang.Simulations.Functions.ToUnit(this.inst" + t + ".nInitial)");
 }
 
+// Units that read those outputs export to a source that parses as C#.
+TEST_F(ModuleOutputKindsTest, AModelReadingEveryKindOfOutputParses) {
+    for (const char* o : {"c", "s", "g", "n", "y"})
+        Define(std::string("r") + o, "u->" + std::string(o));
+    const std::string source =
+        G::CompGenerator::Print(*G::CompGenerator::Generate(system, "Model"));
+    EXPECT_NE(source.find("Corvanta.Lang.Simulations.Functions.ToUnit(this.inst"),
+              std::string::npos);
+    if (std::system("command -v mcs > /dev/null 2>&1") != 0) GTEST_SKIP() << "no mcs";
+    const std::string file =
+        ::testing::TempDir() + "corvanta-outputs-" + std::to_string(::getpid()) + ".cs";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << source;
+    }
+    const int rc = std::system(("mcs --parse '" + file + "' > /dev/null 2>&1").c_str());
+    std::remove(file.c_str());
+    EXPECT_EQ(rc, 0);
+}
+
 // An external function's one output: the same replacements for the initial
 // form, and the unit conversion of the initial property.
 TEST_F(ModuleInstanceTest, AnExternalFunctionsInitialOutputs) {
