@@ -1,6 +1,7 @@
 #include "lang/exprs/ModuleExprs.h"
 
 #include "basis/base/Errors.h"
+#include "basis/base/InvalidCastException.h"
 #include "lang/computations/CompSystem.h"
 #include "lang/computations/CompUnit.h"
 #include "lang/computations/spaces/CompSpace.h"
@@ -269,6 +270,7 @@ class Evaluator final : public virtual G::ScalarEvaluator,
                         public G::SignalEvaluator,
                         public G::UnitEvaluator,
                         public G::ArrayEvaluator,
+                        public G::SubscriptEvaluator,
                         public G::RangeEvaluator,
                         public G::IntegerSamplingStatsEvaluator,
                         public G::DoubleSamplingStatsEvaluator,
@@ -312,6 +314,13 @@ public:
     CodeExpressionPtr EvaluateStream() const override { return Output(); }
     CodeExpressionPtr EvaluateSignal() const override { return Output(); }
     CodeExpressionPtr EvaluateArray() const override { return Output(); }
+    // An element of the external function's output array.
+    G::CompEvaluatorPtr EvaluateSubscript(const G::CodeExpressionList& subscripts) const override {
+        auto d = FunctionDescriptor();
+        if (!d) throw Base::InvalidCastException();
+        const auto& outputs = d->Definition().OrderedOutput();
+        return OutputItemEvaluator(Output(), outputs.front()->Signal(), subscripts);
+    }
     // The unit conversion reads the property itself, also in the initial form.
     CodeExpressionPtr EvaluateUnit() const override {
         auto d = FunctionDescriptor();
@@ -389,6 +398,54 @@ void ModuleInstanceExpr::AddValidatorTo(CodeStatementList& statements, int metho
 void ModuleInstanceExpr::AddDisposerTo(CodeStatementList& statements) const {
     if (auto d = GetModuleInstanceDescriptor())
         G::ModuleInstanceGenerator::AddDisposerTo(statements, *d);
+}
+
+namespace {
+
+// An element of an output array: one indexer per subscript, each less the
+// declared lower bound, since the generated arrays are zero-based arrays of
+// arrays.
+class ItemEvaluator final : public virtual G::ScalarEvaluator, public G::StringEvaluator {
+public:
+    ItemEvaluator(G::CodeExpressionPtr array, std::shared_ptr<const C::CompIndex> index,
+                  G::CodeExpressionList subscripts)
+        : array_(std::move(array)), index_(std::move(index)), subscripts_(std::move(subscripts)) {}
+    G::CodeExpressionPtr EvaluateDouble() const override {
+        return G::ScalarConvert::ToDouble(Reference());
+    }
+    G::CodeExpressionPtr EvaluateInteger() const override {
+        return G::ScalarConvert::ToInteger(Reference());
+    }
+    G::CodeExpressionPtr EvaluateBoolean() const override {
+        return G::ScalarConvert::ToBoolean(Reference());
+    }
+    G::CodeExpressionPtr EvaluateString() const override { return Reference(); }
+
+private:
+    G::CodeExpressionPtr Reference() const {
+        const auto* index = dynamic_cast<const G::AbstractIndex*>(index_.get());
+        if (!index) throw Base::InvalidOperationException();
+        G::CodeExpressionPtr r = array_;
+        for (std::size_t k = 0; k < subscripts_.size(); ++k)
+            r = CSharp::CodeExpression::Index(
+                r, {CSharp::CodeExpression::Binary(
+                       subscripts_[k], CSharp::CodeBinaryOperator::Subtract,
+                       index->EvaluateSubStart(static_cast<std::int32_t>(k)))});
+        return r;
+    }
+    G::CodeExpressionPtr array_;
+    std::shared_ptr<const C::CompIndex> index_;
+    G::CodeExpressionList subscripts_;
+};
+
+}  // namespace
+
+G::CompEvaluatorPtr OutputItemEvaluator(CodeExpressionPtr array, const CompSignal& signal,
+                                        G::CodeExpressionList subscripts) {
+    const auto* a = dynamic_cast<const C::Types::ArrayType*>(signal.Type.get());
+    if (!a || !dynamic_cast<const G::OutputParameterIndex*>(a->Index().get()))
+        throw Base::InvalidCastException();
+    return std::make_shared<ItemEvaluator>(std::move(array), a->Index(), std::move(subscripts));
 }
 
 }  // namespace Corvanta::Lang::Exprs

@@ -96,6 +96,12 @@ CodeExpressionPtr OutputProperty(const ModuleInstanceDescriptor& d, const std::s
 // once it runs; they are the terminate block, the identity block, the empty
 // stream and the empty signal.  Any other output is its property.
 CodeExpressionPtr OutputValue(const ModuleInstanceDescriptor& d, const std::string& name);
+// An element of an output array read through `array`: one indexer per
+// subscript, each less the index's declared lower bound, since the generated
+// arrays are zero-based arrays of arrays.  Fails with InvalidCastException
+// when the type is not an array over an output parameter index.
+Generators::CompEvaluatorPtr OutputItemEvaluator(CodeExpressionPtr array, const CompSignal& signal,
+                                                 Generators::CodeExpressionList subscripts);
 
 }  // namespace Corvanta::Lang::Exprs
 

@@ -373,44 +373,6 @@ const Exprs::ModuleInstanceDescriptor* DescriptorOf(const CompSignal& signal) {
     return dynamic_cast<const Exprs::ModuleInstanceDescriptor*>(t->Instance().get());
 }
 
-// An element of an output array: one indexer per subscript, each less the
-// declared lower bound, since the generated arrays are zero-based arrays of
-// arrays.
-class ItemEvaluator final : public virtual Generators::ScalarEvaluator,
-                            public Generators::StringEvaluator {
-public:
-    ItemEvaluator(Generators::CodeExpressionPtr array,
-                  std::shared_ptr<const Computations::CompIndex> index,
-                  Generators::CodeExpressionList subscripts)
-        : array_(std::move(array)), index_(std::move(index)), subscripts_(std::move(subscripts)) {}
-    Generators::CodeExpressionPtr EvaluateDouble() const override {
-        return Generators::ScalarConvert::ToDouble(Reference());
-    }
-    Generators::CodeExpressionPtr EvaluateInteger() const override {
-        return Generators::ScalarConvert::ToInteger(Reference());
-    }
-    Generators::CodeExpressionPtr EvaluateBoolean() const override {
-        return Generators::ScalarConvert::ToBoolean(Reference());
-    }
-    Generators::CodeExpressionPtr EvaluateString() const override { return Reference(); }
-
-private:
-    Generators::CodeExpressionPtr Reference() const {
-        const auto* index = dynamic_cast<const Generators::AbstractIndex*>(index_.get());
-        if (!index) throw Base::InvalidOperationException();
-        Generators::CodeExpressionPtr r = array_;
-        for (std::size_t k = 0; k < subscripts_.size(); ++k)
-            r = CSharp::CodeExpression::Index(
-                r, {CSharp::CodeExpression::Binary(
-                       subscripts_[k], CSharp::CodeBinaryOperator::Subtract,
-                       index->EvaluateSubStart(static_cast<std::int32_t>(k)))});
-        return r;
-    }
-    Generators::CodeExpressionPtr array_;
-    std::shared_ptr<const Computations::CompIndex> index_;
-    Generators::CodeExpressionList subscripts_;
-};
-
 class PropertyEvaluator final : public virtual Generators::ScalarEvaluator,
                                 public Generators::StringEvaluator,
                                 public Generators::BlockEvaluator,
@@ -455,9 +417,7 @@ public:
     Generators::CodeExpressionPtr EvaluateDoubleTimingStats() const override { return Reference(); }
     Generators::CompEvaluatorPtr EvaluateSubscript(
         const Generators::CodeExpressionList& subscripts) const override {
-        const auto* a = dynamic_cast<const C::Types::ArrayType*>(signal_.Type.get());
-        if (!a) throw Base::InvalidOperationException();
-        return std::make_shared<ItemEvaluator>(Reference(), a->Index(), subscripts);
+        return Exprs::OutputItemEvaluator(Reference(), signal_, subscripts);
     }
     Generators::CodeExpressionPtr EvaluateStart() const override {
         return CSharp::CodeExpression::Int(0);

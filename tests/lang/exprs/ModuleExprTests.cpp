@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "basis/base/Errors.h"
+#include "basis/base/InvalidCastException.h"
 #include "lang/application/CompGenerator.h"
 #include "lang/application/CompTranslator.h"
 #include "lang/application/ProcessGenerator.h"
@@ -532,6 +533,24 @@ TEST_F(ModuleOutputKindsTest, AModelReadingEveryKindOfOutputParses) {
     const int rc = std::system(("mcs --parse '" + file + "' > /dev/null 2>&1").c_str());
     std::remove(file.c_str());
     EXPECT_EQ(rc, 0);
+}
+
+// An external function whose one output is an array declared from 1: its
+// elements are read at the subscripts less 1; a scalar result cannot be
+// subscripted.
+TEST_F(ModuleInstanceTest, AnExternalFunctionsArrayResultIsSubscripted) {
+    Define("fa", kAttributes + "extern fun (x: float): Dynamics<float>[1..]");
+    Define("fd", kAttributes + "extern fun (x: float): Dynamics<float>");
+    CompUnit& a = ValueOf(Define("a", "fa(2.5)"));
+    CompUnit& d = ValueOf(Define("d", "fd(2.5)"));
+    auto item = G::As<G::SubscriptEvaluator>(*InstanceExpr(a).GetEvaluator())
+                    .EvaluateSubscript({CSharp::CodeExpression::Variable("s")});
+    EXPECT_EQ(
+        Code(G::As<G::ScalarEvaluator>(*item).EvaluateDouble()),
+        "System.Convert.ToDouble(this.inst" + std::to_string(a.Number()) + ".Result[(s - 1)])");
+    EXPECT_THROW(G::As<G::SubscriptEvaluator>(*InstanceExpr(d).GetEvaluator())
+                     .EvaluateSubscript({CSharp::CodeExpression::Variable("s")}),
+                 Base::InvalidCastException);
 }
 
 // An external function's one output: the same replacements for the initial
