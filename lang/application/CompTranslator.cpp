@@ -45,6 +45,9 @@ class PlanTranslator;
 struct PlanUnit {
     std::int64_t number = 0;
     E::CompExprPtr expr;
+    // What the translations of other units ask of this one.
+    bool hasExpr = false;
+    C::CompSignal signal;
     std::string text;
     std::string encodedName;
     // An initial twin reads its owner's translation when `reuseOwner`.
@@ -92,6 +95,10 @@ public:
         return MapOrFail().Arr(KeyOf(element), std::move(keys));
     }
     TranslationSim Find(Key key) const { return MapOrFail().Item(key); }
+    bool HasExpr(const C::CompUnit& unit) const override { return KeyOf(unit)->hasExpr; }
+    C::CompSignal SignalOf(const C::CompUnit& unit) const override {
+        return KeyOf(unit)->signal;
+    }
 
     Key KeyOf(const C::CompUnit& unit) const {
         const auto it = plan_.byAddress.find(&unit);
@@ -193,6 +200,8 @@ private:
         PlanUnit& entry = plan_->units.emplace_back();
         entry.number = unit.Number();
         entry.expr = E::AsExpr(unit.Expr());
+        entry.hasExpr = unit.Expr() != nullptr;
+        entry.signal = unit.Signal();
         entry.text = unit.ToString();
         entry.encodedName = unit.GetEncodedName();
         entry.translator = std::make_shared<const PlanTranslator>(*plan_, &entry);

@@ -42,9 +42,10 @@ TranslationSim NoneTranslation() {
 }
 
 // The translation of an operand unit, none when it has no expression (an
-// absent operand).
+// absent operand).  The map says whether it has one: a run must not read
+// the unit, which the model may have dropped since it was translated.
 TranslationSim Operand(const TranslationLookup& map, CompUnit* unit) {
-    if (unit == nullptr || !unit->Expr()) return NoneTranslation();
+    if (unit == nullptr || !map.HasExpr(*unit)) return NoneTranslation();
     return map.Find(*unit);
 }
 
@@ -119,6 +120,7 @@ StockExpr::StockExpr(StockKind kind, CompUnit* value, CompUnit* input, CompUnit*
       time_(time),
       synch_(synch),
       entity_(entity),
+      twin_(value != nullptr ? value->InitialOrNull() : nullptr),
       init_(std::move(init)),
       order_(order) {}
 
@@ -146,12 +148,13 @@ CompSignal StockExpr::GetSignal() const {
 }
 
 TranslationSim StockExpr::GetTranslation(const TranslationLookup& map) const {
-    CompUnit* twin = value_->InitialOrNull();
-    CORVANTA_ASSERT(twin != nullptr);
+    // The twin was taken when the expression was made, on the model's
+    // thread: a run only hands its address to the map.
+    CORVANTA_ASSERT(twin_ != nullptr);
     // The operands are the map's own lazy look-ups: nothing is translated
     // before the run asks for it, and a stock whose rate reads the stock
     // finds its own memoised entry.
-    TranslationSim init = map.Find(*twin);
+    TranslationSim init = map.Find(*twin_);
     TranslationSim input = Operand(map, input_);
     TranslationSim time = kind_ == StockKind::Integ ? NoneTranslation() : Operand(map, time_);
     const StockKind kind = kind_;

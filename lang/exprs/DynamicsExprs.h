@@ -82,6 +82,9 @@ private:
     CompUnit* time_;
     CompUnit* synch_;
     CompUnit* entity_;
+    // The value's initial twin, made before the expression and taken here
+    // so that the translation, built during a run, need not read the value.
+    CompUnit* twin_;
     CompTermPtr init_;
     std::int32_t order_;
 };

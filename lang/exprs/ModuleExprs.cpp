@@ -184,7 +184,9 @@ Computations::CompExprPtr ModuleInstanceExpr::GetInitial(CompUnit& twin) const {
 }
 
 TranslationSim ModuleInstanceExpr::GetTranslation(const TranslationLookup& map) const {
-    if (!CompType::IsFunction(definition_->Signal().Type.get()))
+    // The definition's signal as the map knows it: the run must not read
+    // the definition unit, which the model may have dropped since.
+    if (!CompType::IsFunction(map.SignalOf(*definition_).Type.get()))
         Terms::ThrowModuleInstanceNotInterpreted();
     std::vector<TranslationSim> inputs;
     for (CompUnit* input : inputs_) inputs.push_back(map.Find(*input));

@@ -279,6 +279,14 @@ TranslationSim TranslationLookup::Arr(CompUnit&, const std::vector<CompUnit*>&) 
     throw Base::NotSupportedException("The translation map cannot translate arrays");
 }
 
+bool TranslationLookup::HasExpr(const CompUnit& unit) const {
+    return unit.Expr() != nullptr;
+}
+
+CompSignal TranslationLookup::SignalOf(const CompUnit& unit) const {
+    return unit.Signal();
+}
+
 // ---- branches --------------------------------------------------------------------------
 
 Generators::CompEvaluatorPtr CompTerm::MakeEvaluator(const Generators::CodeExpressionList*) const {

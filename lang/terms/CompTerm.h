@@ -56,6 +56,13 @@ public:
     // translated again with each index unit bound to its current value.  A
     // map that cannot bind units refuses with NotSupportedException.
     virtual TranslationSim Arr(CompUnit& element, const std::vector<CompUnit*>& indices) const;
+    // Whether the unit has an expression, and its signal, as the map knows
+    // them.  The interpreter's map answers from the snapshot it took of the
+    // model, so that a translation built during a run never reads a unit
+    // that the model may have edited or dropped since; this default reads
+    // the unit itself.
+    virtual bool HasExpr(const CompUnit& unit) const;
+    virtual CompSignal SignalOf(const CompUnit& unit) const;
 };
 
 // The exact class of a term.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -266,7 +267,11 @@ TEST(TranslatorSnapshotTest, EditingTheModelDuringASeriesLeavesTheRunsAlone) {
 
 // The same on plain threads, which ThreadSanitizer sees through (the pool of
 // the experiments is not instrumented): runs of a series read the plan while
-// the model thread edits, collects and finally drops the system.
+// the model thread edits, collects and finally drops the system.  The model
+// has an integral and a delay, whose translations are made in each run: they
+// must find their twins and operands in the plan, since the edits drop the
+// hidden units of the stocks (AddressSanitizer sees a read of them).  The
+// last runs start only after the system is gone.
 TEST(TranslatorSnapshotTest, RunsOnThreadsReadOnlyThePlan) {
     auto fixture = std::make_unique<C::CompSystem>(std::make_shared<E::ExprFactory>());
     C::CompSystem& system = *fixture;
@@ -284,30 +289,53 @@ TEST(TranslatorSnapshotTest, RunsOnThreadsReadOnlyThePlan) {
     define("a", "2");
     define("k", "a * 4");
     define("b", "k * time + a");
+    define("s", "integ (a, 1)");
+    define("d", "delay3 (a, 2, 2)");
     const ModelSimulation model = CompTranslator::Translate(system.RootDomain());
     const Z::Specs specs = SpecsOf(Z::Method::RungeKutta4, 50, 0.5);
-    const Z::Simulation<double> last([model](const Z::Run& r) {
-        const auto item = FindItem(model(r), "b");
-        double v = 0;
-        for (const Z::Point& p : r.IntegPoints()) v = item->GetDoubleValue()->Data()(p);
-        return v;
+    // b and s at the stop time, and how far the delay strays from its
+    // steady 2 over the run.
+    struct Last {
+        double b = 0, s = 0, drift = 0;
+    };
+    const Z::Simulation<Last> last([model](const Z::Run& r) {
+        const auto results = model(r);
+        const auto b = FindItem(results, "b");
+        const auto s = FindItem(results, "s");
+        const auto d = FindItem(results, "d");
+        Last l;
+        for (const Z::Point& p : r.IntegPoints()) {
+            l.b = b->GetDoubleValue()->Data()(p);
+            l.s = s->GetDoubleValue()->Data()(p);
+            l.drift = std::max(l.drift, std::abs(d->GetDoubleValue()->Data()(p) - 2.0));
+        }
+        return l;
     });
+    auto right = [&](int index) {
+        const Last l = Z::SimulationModule::RunBySeriesIndex(100, index, specs, last);
+        return l.b == 402.0 && std::abs(l.s - 101.0) < 1e-9 && l.drift < 1e-12;
+    };
     std::atomic<int> wrong{0};
     std::vector<std::thread> runs;
     for (int t = 0; t < 4; ++t)
         runs.emplace_back([&, t] {
-            for (int i = 0; i < 25; ++i)
-                if (Z::SimulationModule::RunBySeriesIndex(100, t * 25 + i, specs, last) != 402.0)
-                    ++wrong;
+            for (int i = 0; i < 20; ++i)
+                if (!right(t * 20 + i)) ++wrong;
         });
     for (int i = 0; i < 20; ++i) {
         define("b", i % 2 ? "time" : "k + a");
         root.Units().Item("a")->SetRawExpr(nullptr);
+        root.Units().Item("s")->SetRawExpr(nullptr);
+        root.Units().Item("d")->SetRawExpr(nullptr);
         system.ForceGC();
         define("a", "3");
+        define("s", i % 2 ? "integ (a, 5)" : "a");
+        define("d", "delay3 (a, 1, 4)");
     }
     fixture.reset();
     for (auto& t : runs) t.join();
+    for (int i = 80; i < 100; ++i)
+        if (!right(i)) ++wrong;
     EXPECT_EQ(wrong, 0);
 }
 
