@@ -10,9 +10,10 @@
 # imported targets (TBB::tbb, Qt6::Gui, ...).  The project libraries among
 # them, taken transitively, are the only ones whose headers the library may
 # include; the `layering` test checks every include against that list.
-# TEST_DEPS are further libraries that only the tests link.  A test folder
-# may bring its own main (set-up before the tests run); it takes precedence
-# over the one of GTest::gtest_main.
+# TEST_DEPS are further libraries that only the tests link; without one of
+# them (a library this configuration does not build) the tests are left
+# out.  A test folder may bring its own main (set-up before the tests run);
+# it takes precedence over the one of GTest::gtest_main.
 # The headers every test executable precompiles: GoogleTest and the heavy
 # standard headers that nearly every test includes (about two seconds of
 # parsing per test source otherwise).
@@ -62,13 +63,21 @@ function(corvanta_library name)
   set_property(GLOBAL APPEND PROPERTY CORVANTA_LIBRARIES ${name})
 
   set(testdeps "")
+  set(missingtestdeps "")
   foreach(d IN LISTS ARG_TEST_DEPS)
     if(TARGET ${d})
       list(APPEND testdeps ${d})
+    else()
+      list(APPEND missingtestdeps ${d})
     endif()
   endforeach()
   set_target_properties(${name} PROPERTIES CORVANTA_TEST_DEPS "${testdeps}")
-  if(CORVANTA_TESTS AND testsources)
+  # Tests that need a library this configuration leaves out (the Qt parts
+  # with CORVANTA_GUI off) are left out too, rather than failing to link.
+  if(CORVANTA_TESTS AND testsources AND missingtestdeps)
+    message(STATUS "${name}_tests left out: it needs ${missingtestdeps}")
+  endif()
+  if(CORVANTA_TESTS AND testsources AND NOT missingtestdeps)
     add_executable(${name}_tests ${testsources})
     target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(${name}_tests PRIVATE ${name} ${testdeps} corvanta_test_support
