@@ -109,7 +109,7 @@ private:
 };
 
 // The expression of the result unit: the array itself.
-class ArrayExpr final : public ComputationExpr {
+class ArrayExpr final : public Memberless<ComputationExpr> {
 public:
     ArrayExpr(Key, ArrayDescriptorPtr descriptor) : descriptor_(std::move(descriptor)) {}
     const ArrayDescriptorPtr& Descriptor() const noexcept { return descriptor_; }
@@ -125,11 +125,6 @@ public:
     CompEvaluatorPtr GetEvaluator() const override;
     CompEvaluatorPtr GetEvaluator(const CodeExpressionList& index) const override;
     // The element unit generates the array; nothing here.
-    void AddDeclaratorTo(CodeTypeMemberList&, int) const override {}
-    void AddInitiatorTo(CodeStatementList&, int) const override {}
-    void AddIteratorTo(CodeStatementList&, int, int) const override {}
-    void AddCorrectorTo(CodeStatementList&, int) const override {}
-    void AddValidatorTo(CodeStatementList&, int) const override {}
 
     // The expression of an index unit: the range of dimension k as an index.
     class Index;
@@ -269,7 +264,7 @@ private:
 
 // A unit whose value is another unit's value; the inner expression, when
 // present, gives the initial form.
-class InstanceExpr final : public ComputationExpr {
+class InstanceExpr final : public Memberless<ComputationExpr> {
 public:
     InstanceExpr(Key, CompUnit* target, Computations::CompExprPtr inner)
         : target_(target), inner_(std::move(inner)) {}
@@ -284,11 +279,6 @@ public:
     std::string ToString() const override;
     CompEvaluatorPtr GetEvaluator() const override;
     CompEvaluatorPtr GetEvaluator(const CodeExpressionList& index) const override;
-    void AddDeclaratorTo(CodeTypeMemberList&, int) const override {}
-    void AddInitiatorTo(CodeStatementList&, int) const override {}
-    void AddIteratorTo(CodeStatementList&, int, int) const override {}
-    void AddCorrectorTo(CodeStatementList&, int) const override {}
-    void AddValidatorTo(CodeStatementList&, int) const override {}
 
 private:
     CompUnit* target_;

@@ -18,7 +18,7 @@ namespace Corvanta::Lang::Exprs {
 
 using Terms::BlockKind;
 
-class BlockExpr final : public ComputationExpr {
+class BlockExpr final : public Memberless<ComputationExpr> {
 public:
     BlockExpr(Key, CompUnit* unit, BlockKind block, Terms::CompTermList operands,
               std::optional<std::string> attribute)
@@ -44,11 +44,6 @@ public:
 
     CompEvaluatorPtr GetEvaluator() const override;
     CompEvaluatorPtr GetEvaluator(const CodeExpressionList& index) const override;
-    void AddDeclaratorTo(CodeTypeMemberList&, int) const override {}
-    void AddInitiatorTo(CodeStatementList&, int) const override {}
-    void AddIteratorTo(CodeStatementList&, int, int) const override {}
-    void AddCorrectorTo(CodeStatementList&, int) const override {}
-    void AddValidatorTo(CodeStatementList&, int) const override {}
 
 private:
     CompUnit* unit_;
@@ -58,7 +53,7 @@ private:
 };
 
 // The value unit of a split, transfer or unlink block with its hidden units.
-class ChainBlockExpr final : public ComputationExpr {
+class ChainBlockExpr final : public Memberless<ComputationExpr> {
 public:
     struct Units {
         CompUnit* value = nullptr;
@@ -86,11 +81,6 @@ public:
 
     CompEvaluatorPtr GetEvaluator() const override;
     CompEvaluatorPtr GetEvaluator(const CodeExpressionList& index) const override;
-    void AddDeclaratorTo(CodeTypeMemberList&, int) const override {}
-    void AddInitiatorTo(CodeStatementList&, int) const override {}
-    void AddIteratorTo(CodeStatementList&, int, int) const override {}
-    void AddCorrectorTo(CodeStatementList&, int) const override {}
-    void AddValidatorTo(CodeStatementList&, int) const override {}
 
 private:
     BlockKind block_;
@@ -100,7 +90,7 @@ private:
 
 // The entity unit that ties a chain block's hidden units together: the
 // entity type, no translation, no evaluator.
-class ChainEntityExpr final : public UnevaluableExpr {
+class ChainEntityExpr final : public Memberless<UnevaluableExpr> {
 public:
     ChainEntityExpr(Key, std::shared_ptr<const ChainBlockExpr> block) : block_(std::move(block)) {}
     // InvalidOperationException.
@@ -111,18 +101,13 @@ public:
     // NotSupportedException.
     CompTermPtr ToLangTerm() const override;
     std::string ToString() const override;
-    void AddDeclaratorTo(CodeTypeMemberList&, int) const override {}
-    void AddInitiatorTo(CodeStatementList&, int) const override {}
-    void AddIteratorTo(CodeStatementList&, int, int) const override {}
-    void AddCorrectorTo(CodeStatementList&, int) const override {}
-    void AddValidatorTo(CodeStatementList&, int) const override {}
 
 private:
     std::shared_ptr<const ChainBlockExpr> block_;
 };
 
 // The barrier's unit: everything is its chain's.
-class TransactBarrierExpr final : public ComputationExpr {
+class TransactBarrierExpr final : public Memberless<ComputationExpr> {
 public:
     TransactBarrierExpr(Key, CompUnit* unit, CompTermPtr chain)
         : unit_(unit), chain_(std::move(chain)) {}
@@ -141,11 +126,6 @@ public:
     CompEvaluatorPtr GetEvaluator(const CodeExpressionList& index) const override {
         return chain_->GetEvaluator(index);
     }
-    void AddDeclaratorTo(CodeTypeMemberList&, int) const override {}
-    void AddInitiatorTo(CodeStatementList&, int) const override {}
-    void AddIteratorTo(CodeStatementList&, int, int) const override {}
-    void AddCorrectorTo(CodeStatementList&, int) const override {}
-    void AddValidatorTo(CodeStatementList&, int) const override {}
 
 private:
     CompUnit* unit_;

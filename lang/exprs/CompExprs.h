@@ -80,6 +80,20 @@ protected:
 
 class ComputationExpr : public CompExpr {};
 // Computes a value but has no code evaluator.
+// An expression that adds no members of its own to a generated model class:
+// its unit is read through its evaluators, or the units it reads declare
+// and update themselves.
+template <class Base>
+class Memberless : public Base {
+public:
+    using Base::Base;
+    void AddDeclaratorTo(CodeTypeMemberList&, int) const override {}
+    void AddInitiatorTo(CodeStatementList&, int) const override {}
+    void AddIteratorTo(CodeStatementList&, int, int) const override {}
+    void AddCorrectorTo(CodeStatementList&, int) const override {}
+    void AddValidatorTo(CodeStatementList&, int) const override {}
+};
+
 class UnevaluableExpr : public ComputationExpr {
 public:
     CompEvaluatorPtr GetEvaluator() const override;
@@ -175,7 +189,7 @@ public:
 
 // A unit that reads another unit (as a rule its own initial twin); the inner
 // expression, when present, is what the twin computes.
-class ReferenceExpr final : public ComputationExpr {
+class ReferenceExpr final : public Memberless<ComputationExpr> {
 public:
     ReferenceExpr(Key, CompUnit* target, Computations::CompExprPtr inner)
         : target_(target), inner_(std::move(inner)) {}
@@ -192,11 +206,6 @@ public:
     // The target's evaluators; the target declares and updates itself.
     CompEvaluatorPtr GetEvaluator() const override;
     CompEvaluatorPtr GetEvaluator(const CodeExpressionList& index) const override;
-    void AddDeclaratorTo(CodeTypeMemberList&, int) const override {}
-    void AddInitiatorTo(CodeStatementList&, int) const override {}
-    void AddIteratorTo(CodeStatementList&, int, int) const override {}
-    void AddCorrectorTo(CodeStatementList&, int) const override {}
-    void AddValidatorTo(CodeStatementList&, int) const override {}
 
 private:
     CompUnit* target_;
@@ -273,7 +282,7 @@ private:
     CompUnit* unit_;
 };
 
-class RunIndexExpr final : public ComputationExpr {
+class RunIndexExpr final : public Memberless<ComputationExpr> {
 public:
     RunIndexExpr(Key, CompUnit* unit) : unit_(unit) {}
     Computations::CompExprPtr GetResolvent(CompUnit& unit) const override;
@@ -285,17 +294,12 @@ public:
     // Read from the run argument of the generated method; no member.
     CompEvaluatorPtr GetEvaluator() const override;
     CompEvaluatorPtr GetEvaluator(const CodeExpressionList& index) const override;
-    void AddDeclaratorTo(CodeTypeMemberList&, int) const override {}
-    void AddInitiatorTo(CodeStatementList&, int) const override {}
-    void AddIteratorTo(CodeStatementList&, int, int) const override {}
-    void AddCorrectorTo(CodeStatementList&, int) const override {}
-    void AddValidatorTo(CodeStatementList&, int) const override {}
 
 private:
     CompUnit* unit_;
 };
 
-class RunCountExpr final : public ComputationExpr {
+class RunCountExpr final : public Memberless<ComputationExpr> {
 public:
     RunCountExpr(Key, CompUnit* unit) : unit_(unit) {}
     Computations::CompExprPtr GetResolvent(CompUnit& unit) const override;
@@ -307,11 +311,6 @@ public:
     // Read from the run argument of the generated method; no member.
     CompEvaluatorPtr GetEvaluator() const override;
     CompEvaluatorPtr GetEvaluator(const CodeExpressionList& index) const override;
-    void AddDeclaratorTo(CodeTypeMemberList&, int) const override {}
-    void AddInitiatorTo(CodeStatementList&, int) const override {}
-    void AddIteratorTo(CodeStatementList&, int, int) const override {}
-    void AddCorrectorTo(CodeStatementList&, int) const override {}
-    void AddValidatorTo(CodeStatementList&, int) const override {}
 
 private:
     CompUnit* unit_;

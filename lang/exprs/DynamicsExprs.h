@@ -140,7 +140,7 @@ private:
 
 // The entity unit: computes nothing; it reads the value's initial twin (and
 // a delay's delay unit), and the value reads it.
-class StockEntityExpr final : public UnevaluableExpr {
+class StockEntityExpr final : public Memberless<UnevaluableExpr> {
 public:
     StockEntityExpr(Key, std::shared_ptr<const StockExpr> owner) : owner_(std::move(owner)) {}
     const StockExpr& Owner() const noexcept { return *owner_; }
@@ -150,11 +150,6 @@ public:
     TranslationSim GetTranslation(const TranslationLookup& map) const override;
     CompTermPtr ToLangTerm() const override;
     std::string ToString() const override;
-    void AddDeclaratorTo(CodeTypeMemberList&, int) const override {}
-    void AddInitiatorTo(CodeStatementList&, int) const override {}
-    void AddIteratorTo(CodeStatementList&, int, int) const override {}
-    void AddCorrectorTo(CodeStatementList&, int) const override {}
-    void AddValidatorTo(CodeStatementList&, int) const override {}
 
 private:
     std::shared_ptr<const StockExpr> owner_;
@@ -163,7 +158,7 @@ private:
 // ---- net present values -------------------------------------------------------------------
 
 // The "(result)" unit of npv or npve: presents the hidden "(value)" unit.
-class NpvExpr final : public UnevaluableExpr {
+class NpvExpr final : public Memberless<UnevaluableExpr> {
 public:
     // Units in order: value, stream, rate, the accumulator's initial twin,
     // factor, dt.
@@ -179,11 +174,6 @@ public:
     std::string ToString() const override { return end_ ? "npve.." : "npv.."; }
     CompEvaluatorPtr GetEvaluator() const override;
     CompEvaluatorPtr GetEvaluator(const CodeExpressionList& index) const override;
-    void AddDeclaratorTo(CodeTypeMemberList&, int) const override {}
-    void AddInitiatorTo(CodeStatementList&, int) const override {}
-    void AddIteratorTo(CodeStatementList&, int, int) const override {}
-    void AddCorrectorTo(CodeStatementList&, int) const override {}
-    void AddValidatorTo(CodeStatementList&, int) const override {}
 
 private:
     bool end_;
@@ -440,7 +430,7 @@ private:
 };
 
 // The "(result)" unit of a transform: reads the recipient.
-class TransformExpr final : public ComputationExpr {
+class TransformExpr final : public Memberless<ComputationExpr> {
 public:
     TransformExpr(Key, CompUnit* recipient, std::shared_ptr<TransformDescriptor> descr)
         : recipient_(recipient), descr_(std::move(descr)) {}
@@ -454,11 +444,6 @@ public:
     std::string ToString() const override;
     CompEvaluatorPtr GetEvaluator() const override;
     CompEvaluatorPtr GetEvaluator(const CodeExpressionList& index) const override;
-    void AddDeclaratorTo(CodeTypeMemberList&, int) const override {}
-    void AddInitiatorTo(CodeStatementList&, int) const override {}
-    void AddIteratorTo(CodeStatementList&, int, int) const override {}
-    void AddCorrectorTo(CodeStatementList&, int) const override {}
-    void AddValidatorTo(CodeStatementList&, int) const override {}
 
 private:
     CompUnit* recipient_;

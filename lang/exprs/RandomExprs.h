@@ -120,10 +120,10 @@ public:
 
 // Stream.normal(μ, ν) over constant operands; its initial form is the empty
 // stream.  No member: its evaluator builds the stream where it is used.
-class GeneratorStreamExpr final : public RandomLawExpr {
+class GeneratorStreamExpr final : public Memberless<RandomLawExpr> {
 public:
     GeneratorStreamExpr(Key, CompUnit* unit, RandomLaw law, CompTermList operands)
-        : RandomLawExpr(unit, law, std::move(operands)) {}
+        : Memberless(unit, law, std::move(operands)) {}
     RandomForm Form() const noexcept override { return RandomForm::Stream; }
     Computations::CompExprPtr GetResolvent(CompUnit& unit) const override;
     Computations::CompExprPtr GetInitial(CompUnit& twin) const override;
@@ -135,11 +135,6 @@ public:
 
     CompEvaluatorPtr GetEvaluator() const override;
     CompEvaluatorPtr GetEvaluator(const CodeExpressionList& index) const override;
-    void AddDeclaratorTo(CodeTypeMemberList&, int) const override {}
-    void AddInitiatorTo(CodeStatementList&, int) const override {}
-    void AddIteratorTo(CodeStatementList&, int, int) const override {}
-    void AddCorrectorTo(CodeStatementList&, int) const override {}
-    void AddValidatorTo(CodeStatementList&, int) const override {}
 };
 
 }  // namespace Corvanta::Lang::Exprs

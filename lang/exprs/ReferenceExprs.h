@@ -38,7 +38,7 @@ private:
     CompTermPtr reference_;
 };
 
-class ReferenceChangedDynamicsExpr final : public ComputationExpr {
+class ReferenceChangedDynamicsExpr final : public Memberless<ComputationExpr> {
 public:
     ReferenceChangedDynamicsExpr(Key, CompUnit* unit, CompTermPtr reference)
         : unit_(unit), reference_(std::move(reference)) {}
@@ -53,11 +53,6 @@ public:
     std::string ToString() const override;
     CompEvaluatorPtr GetEvaluator() const override;
     CompEvaluatorPtr GetEvaluator(const CodeExpressionList& index) const override;
-    void AddDeclaratorTo(CodeTypeMemberList&, int) const override {}
-    void AddInitiatorTo(CodeStatementList&, int) const override {}
-    void AddIteratorTo(CodeStatementList&, int, int) const override {}
-    void AddCorrectorTo(CodeStatementList&, int) const override {}
-    void AddValidatorTo(CodeStatementList&, int) const override {}
 
 private:
     CompUnit* unit_;
