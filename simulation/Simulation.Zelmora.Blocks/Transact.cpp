@@ -65,8 +65,8 @@ TransactId::TransactId(Token, std::uint64_t uniqueId, std::optional<double> arri
 TransactIdPtr TransactId::New(std::optional<double> arrivalDelay, double arrivalTime,
                               std::int32_t priority, AssemblySetPtr assemblySet) {
     const std::uint64_t id = UniqueIdGenerator::Next();
-    return std::make_shared<TransactId>(Token{}, id, arrivalDelay, arrivalTime, priority,
-                                        std::move(assemblySet));
+    return MakeRunPtr<TransactId>(Token{}, id, arrivalDelay, arrivalTime, priority,
+                                  std::move(assemblySet));
 }
 
 std::string TransactId::ToString() const {
@@ -83,6 +83,25 @@ std::string TransactId::ToString() const {
            "; ProcId = " + (ProcId ? "Some " + ProcId->ToString() : "None") +
            "; ProcCont = " + (ProcCont ? "Some <frozen>" : "None") + "; QueueEntries = map [" +
            entries + "] }";
+}
+
+namespace Detail {
+// The identity's entry among what its run releases.  The run holds it
+// weakly, so it goes with the identity.
+struct TransactReleaser final : Zelmora::IRunReleasable {
+    TransactId* owner = nullptr;
+
+    void ReleaseWithRun() noexcept override {
+        if (!owner) return;
+        // Dropping the continuation may drop the last other handle.
+        const TransactIdPtr keep = TransactIdPtr::FromThis(owner);
+        keep->ReleaseWithRun();
+    }
+};
+}  // namespace Detail
+
+TransactId::~TransactId() {
+    if (releaser_) releaser_->owner = nullptr;
 }
 
 void TransactId::ReleaseWithRun() noexcept {
@@ -108,9 +127,10 @@ struct TransactAccess {
     // still kept when the run goes.
     static void KeepFrozen(const TransactIdPtr& t, FrozenCont<Unit> fc, const Point& p) {
         t->ProcCont = std::move(fc);
-        if (!t->registeredForRelease_) {
-            t->registeredForRelease_ = true;
-            ReleaseWithRun(p, std::weak_ptr<TransactId>(t));
+        if (!t->releaser_) {
+            t->releaser_ = std::make_shared<TransactReleaser>();
+            t->releaser_->owner = t.get();
+            ReleaseWithRun(p, std::weak_ptr<TransactReleaser>(t->releaser_));
         }
     }
 };

@@ -36,6 +36,7 @@ namespace Simulation::Zelmora::Blocks {
 class Queue;
 namespace Detail {
 struct TransactAccess;
+struct TransactReleaser;
 }
 using QueuePtr = std::shared_ptr<Queue>;
 
@@ -88,8 +89,12 @@ namespace AssemblySetModule {
 const Zelmora::Simulation<AssemblySetPtr>& Create();
 }  // namespace AssemblySetModule
 
+class TransactId;
+// An identity belongs to the run that made it (see RunPtr).
+using TransactIdPtr = RunPtr<TransactId>;
+
 // The mutable identity of a transact.
-class TransactId final : public Detail::IRunReleasable {
+class TransactId final {
     struct Token {};
 
 public:
@@ -97,12 +102,12 @@ public:
                double arrivalTime, std::int32_t priority, AssemblySetPtr assemblySet);
     TransactId(const TransactId&) = delete;
     TransactId& operator=(const TransactId&) = delete;
+    ~TransactId();
 
     // A new identity with a fresh unique identifier, unheld, without
     // preemptions and queue entries.
-    static std::shared_ptr<TransactId> New(std::optional<double> arrivalDelay, double arrivalTime,
-                                           std::int32_t priority,
-                                           AssemblySetPtr assemblySet = nullptr);
+    static TransactIdPtr New(std::optional<double> arrivalDelay, double arrivalTime,
+                             std::int32_t priority, AssemblySetPtr assemblySet = nullptr);
 
     const std::uint64_t UniqueId;
     const std::optional<double> ArrivalDelay;
@@ -123,14 +128,15 @@ public:
 
     std::string ToString() const;
 
-    void ReleaseWithRun() noexcept override;
+    // Drops the frozen continuation of the holder (the run is over).
+    void ReleaseWithRun() noexcept;
 
 private:
     friend struct Detail::TransactAccess;
-    bool registeredForRelease_ = false;
+    // What the run releases while a frozen continuation is kept; made at the
+    // first one.
+    std::shared_ptr<Detail::TransactReleaser> releaser_;
 };
-
-using TransactIdPtr = std::shared_ptr<TransactId>;
 
 namespace Detail {
 

@@ -2,6 +2,7 @@
 
 #include "basis/base/Errors.h"
 #include "basis/base/NumberText.h"
+#include "simulation/Simulation.Zelmora/ProcId.h"
 
 namespace Simulation::Zelmora {
 
@@ -27,8 +28,11 @@ void Detail::ThrowAlreadyPreempted() {
 
 ContId::ContId(Token) {}
 
-std::shared_ptr<ContId> ContId::Create(const Run&) {
-    return Detail::MakeSharedSmall<ContId>(Token{});
+// Here, where the process identifier it may hold is complete.
+ContId::~ContId() = default;
+
+ContIdPtr ContId::Create(const Run&) {
+    return MakeRunPtr<ContId>(Token{});
 }
 
 const Zelmora::Signal<ContEvent>& ContId::Signal() const {
@@ -42,7 +46,7 @@ const Zelmora::Signal<ContEvent>& ContId::Signal() const {
     return signal_;
 }
 
-bool ContId::SetReaction(std::shared_ptr<ProcId> pid, Reaction reaction) {
+bool ContId::SetReaction(RunPtr<ProcId> pid, Reaction reaction) {
     if (source_ || released_ || reaction_) return false;
     reactionOwner_ = std::move(pid);
     reaction_ = reaction;
@@ -57,20 +61,20 @@ void ContId::ClearReaction() noexcept {
 void ContId::Announce(ContEvent e, const Point& p) {
     // The snapshot of the trigger: a reaction cleared by a handler still
     // runs, as a subscription disposed during a trigger does.
-    const std::shared_ptr<ProcId> owner = reactionOwner_;
+    const RunPtr<ProcId> owner = reactionOwner_;
     const Reaction reaction = reaction_;
     if (source_) source_->Trigger(e, p);
     if (reaction) reaction(owner, e, p);
 }
 
-Zelmora::Simulation<std::shared_ptr<ContId>> ContId::Create() {
-    static const Zelmora::Simulation<std::shared_ptr<ContId>> create(
+Zelmora::Simulation<ContIdPtr> ContId::Create() {
+    static const Zelmora::Simulation<ContIdPtr> create(
         [](const Run& run) { return Create(run); });
     return create;
 }
 
-std::weak_ptr<ContId> ContId::Self() const {
-    return std::const_pointer_cast<ContId>(shared_from_this());
+ContIdWeakPtr ContId::Self() const {
+    return ContIdWeakPtr::FromThis(this);
 }
 
 // A filtered signal subscribes to its source only when it is subscribed
@@ -133,29 +137,27 @@ void ContId::EndPreemptionAt(const Point& p) {
 }
 
 Eventive<Unit> ContId::BeginPreemption() const {
-    return Eventive<Unit>([self = std::weak_ptr<ContId>(std::const_pointer_cast<ContId>(
-                               shared_from_this()))](const Point& p) {
+    return Eventive<Unit>([self = Self()](const Point& p) {
         if (auto id = self.lock()) id->BeginPreemptionAt(p);
         return Unit{};
     });
 }
 
 Eventive<Unit> ContId::EndPreemption() const {
-    return Eventive<Unit>([self = std::weak_ptr<ContId>(std::const_pointer_cast<ContId>(
-                               shared_from_this()))](const Point& p) {
+    return Eventive<Unit>([self = Self()](const Point& p) {
         if (auto id = self.lock()) id->EndPreemptionAt(p);
         return Unit{};
     });
 }
 
-Disposable ContId::BindAt(const std::vector<std::shared_ptr<ContId>>& others, const Point& p) {
-    std::weak_ptr<ContId> self = weak_from_this();
+Disposable ContId::BindAt(const std::vector<ContIdPtr>& others, const Point& p) {
+    ContIdWeakPtr self = Self();
     // Each handler reaches the other side weakly: an identifier that is gone
     // has no continuation left that could see its cancellation.
     auto first = Detail::MakeSharedSmall<std::vector<Disposable>>();
     auto second = Detail::MakeSharedSmall<std::vector<Disposable>>();
     for (const auto& o : others) {
-        std::weak_ptr<ContId> other = o;
+        ContIdWeakPtr other = o;
         first->push_back(CancellationInitiating().Subscribe(
             SignalHandler<ContEvent>([other](const ContEvent&, const Point& q) {
                 if (auto id = other.lock()) id->InitiateCancellationAt(q);
@@ -175,10 +177,9 @@ Disposable ContId::BindAt(const std::vector<std::shared_ptr<ContId>>& others, co
     });
 }
 
-Eventive<Disposable> ContId::Bind(std::vector<std::shared_ptr<ContId>> others) const {
+Eventive<Disposable> ContId::Bind(std::vector<ContIdPtr> others) const {
     return Eventive<Disposable>(
-        [self = std::weak_ptr<ContId>(std::const_pointer_cast<ContId>(shared_from_this())),
-         others = std::move(others)](const Point& p) {
+        [self = Self(), others = std::move(others)](const Point& p) {
             if (auto id = self.lock()) return id->BindAt(others, p);
             return Disposable();
         });

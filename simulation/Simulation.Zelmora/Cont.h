@@ -26,6 +26,7 @@
 #include "simulation/Simulation.Zelmora/EventQueue.h"
 #include "simulation/Simulation.Zelmora/Point.h"
 #include "simulation/Simulation.Zelmora/Run.h"
+#include "simulation/Simulation.Zelmora/RunPtr.h"
 #include "simulation/Simulation.Zelmora/Signal.h"
 #include "simulation/Simulation.Zelmora/SmallBlocks.h"
 #include "simulation/Simulation.Zelmora/Unit.h"
@@ -152,18 +153,22 @@ std::string ToString(ContEvent e);
 // The cancellation and preemption state shared by every step of one
 // process.  Made in a run and used only by the thread that executes it.
 class ProcId;
+class ContId;
+using ContIdPtr = RunPtr<ContId>;
+using ContIdWeakPtr = RunWeakPtr<ContId>;
 
-class ContId : public std::enable_shared_from_this<ContId> {
+class ContId {
     struct Token {};
 
 public:
     explicit ContId(Token);
     ContId(const ContId&) = delete;
     ContId& operator=(const ContId&) = delete;
+    ~ContId();
 
     // A new signal source in the run, then a new identifier over it.
-    static Zelmora::Simulation<std::shared_ptr<ContId>> Create();
-    static std::shared_ptr<ContId> Create(const Run& run);
+    static Zelmora::Simulation<ContIdPtr> Create();
+    static ContIdPtr Create(const Run& run);
 
     // Every event of the identifier.  Its source is made at the first call:
     // most identifiers (one per transact) are never subscribed to but by
@@ -182,7 +187,7 @@ public:
     Eventive<Unit> EndPreemption() const;
     const Eventive<bool>& PreemptionBegun() const;
     // Links cancellation both ways with each of the others (list order).
-    Eventive<Disposable> Bind(std::vector<std::shared_ptr<ContId>> others) const;
+    Eventive<Disposable> Bind(std::vector<ContIdPtr> others) const;
 
     // The same operations at a point, for the process layer.
     void InitiateCancellationAt(const Point& p);
@@ -191,7 +196,7 @@ public:
     bool IsCancellationInitiated() const noexcept { return cancellationInitiated_flag_; }
     bool IsPreemptionBegun() const noexcept { return preemptionCount_ > 0; }
     std::int32_t PreemptionCount() const noexcept { return preemptionCount_; }
-    Disposable BindAt(const std::vector<std::shared_ptr<ContId>>& others, const Point& p);
+    Disposable BindAt(const std::vector<ContIdPtr>& others, const Point& p);
 
     // Drops every subscription to the identifier's events (the run is over).
     void ReleaseSubscriptions() noexcept;
@@ -201,23 +206,23 @@ public:
     // the earliest, so it is called after every handler subscribed later,
     // from the same snapshot, as its subscription would be.  It holds the
     // process identifier until it is cleared or the run goes.
-    using Reaction = void (*)(const std::shared_ptr<ProcId>& pid, ContEvent e, const Point& p);
+    using Reaction = void (*)(const RunPtr<ProcId>& pid, ContEvent e, const Point& p);
     // False when the reaction must be an ordinary subscription instead
     // (something subscribed already).
-    bool SetReaction(std::shared_ptr<ProcId> pid, Reaction reaction);
+    bool SetReaction(RunPtr<ProcId> pid, Reaction reaction);
     void ClearReaction() noexcept;
 
     std::string ToString() const;
 
 private:
-    std::weak_ptr<ContId> Self() const;
+    ContIdWeakPtr Self() const;
     // The handlers of the signal, then the reaction.
     void Announce(ContEvent e, const Point& p);
 
     mutable std::optional<SignalSource<ContEvent>> source_;
     mutable Zelmora::Signal<ContEvent> signal_;
     bool released_ = false;
-    std::shared_ptr<ProcId> reactionOwner_;
+    RunPtr<ProcId> reactionOwner_;
     Reaction reaction_ = nullptr;
     mutable Zelmora::Signal<ContEvent> cancellationInitiating_;
     mutable Eventive<Unit> initiateCancellation_;
@@ -235,7 +240,7 @@ using CancelCont = Callback<const Point&>;
 struct ContParamsAux {
     ErrorCont ECont;
     CancelCont CCont;
-    std::shared_ptr<ContId> Id;
+    ContIdPtr Id;
 
     std::string ToString() const;
 };

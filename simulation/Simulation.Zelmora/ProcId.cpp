@@ -16,20 +16,24 @@ namespace Detail {
 // The started identifiers of one run whose processes have not ended.  A
 // suspended process keeps itself alive (its identifier reacts to its own
 // cancellation), so the run releases what is left of them when it goes.
-class ProcessTable : public std::enable_shared_from_this<ProcessTable> {
+class ProcessTable {
 public:
     ProcessTable() = default;
     ProcessTable(const ProcessTable&) = delete;
     ProcessTable& operator=(const ProcessTable&) = delete;
 
     ~ProcessTable() {
+        // Every entry is alive: an identifier leaves the table as the first
+        // thing its destructor does.  Held here, none goes while the others
+        // are released, and none looks back at the table any more.
         std::vector<ProcIdPtr> live;
         live.reserve(entries_.size());
-        for (const auto& w : entries_)
-            if (auto pid = w.lock()) live.push_back(std::move(pid));
+        for (ProcId* pid : entries_) {
+            pid->table_ = nullptr;
+            live.push_back(ProcIdPtr::FromThis(pid));
+        }
         entries_.clear();
         for (const auto& pid : live) {
-            pid->table_.reset();
             pid->reaction_.reset();
             pid->ReactCont.reset();
             pid->InterruptCont.reset();
@@ -37,44 +41,44 @@ public:
         }
     }
 
-    static std::shared_ptr<ProcessTable> Of(const Run& run) {
+    static ProcessTable& Of(const Run& run) {
         if (!run.Processes) run.Processes = std::make_shared<ProcessTable>();
-        return run.Processes;
+        return *run.Processes;
     }
 
-    void Add(const ProcIdPtr& pid) {
-        pid->table_ = weak_from_this();
-        pid->tableIndex_ = entries_.size();
-        entries_.push_back(pid);
+    void Add(ProcId& pid) {
+        entries_.push_back(&pid);
+        pid.table_ = this;
+        pid.tableIndex_ = entries_.size() - 1;
     }
 
     void Remove(ProcId& pid) noexcept {
         const std::size_t i = pid.tableIndex_;
-        if (i >= entries_.size()) return;
+        pid.table_ = nullptr;
+        if (i >= entries_.size() || entries_[i] != &pid) return;
         if (i + 1 != entries_.size()) {
-            entries_[i] = std::move(entries_.back());
-            if (auto moved = entries_[i].lock()) moved->tableIndex_ = i;
+            entries_[i] = entries_.back();
+            entries_[i]->tableIndex_ = i;
         }
         entries_.pop_back();
-        pid.table_.reset();
     }
 
     std::size_t Count() const noexcept { return entries_.size(); }
 
 private:
-    std::vector<std::weak_ptr<ProcId>> entries_;
+    std::vector<ProcId*> entries_;
 };
 
 }  // namespace Detail
 
-ProcId::ProcId(Token, std::shared_ptr<Zelmora::ContId> contId) : ContId(std::move(contId)) {}
+ProcId::ProcId(Token, ContIdPtr contId) : ContId(std::move(contId)) {}
 
 ProcId::~ProcId() {
-    if (auto table = table_.lock()) table->Remove(*this);
+    if (table_) table_->Remove(*this);
 }
 
 ProcIdPtr ProcId::Create(const Run& run) {
-    return Detail::MakeSharedSmall<ProcId>(Token{}, Zelmora::ContId::Create(run));
+    return MakeRunPtr<ProcId>(Token{}, Zelmora::ContId::Create(run));
 }
 
 Zelmora::Simulation<ProcIdPtr> ProcId::Create() {
@@ -160,7 +164,7 @@ void PrepareProcId(const ProcIdPtr& pid, const Point& p) {
         pid->reaction_ = pid->ContId->Signal().Subscribe(
             SignalHandler<ContEvent>([pid](const ContEvent& e, const Point& q) { React(pid, e, q); }), p);
     }
-    Detail::ProcessTable::Of(*p.Run)->Add(pid);
+    Detail::ProcessTable::Of(*p.Run).Add(*pid);
 }
 
 void FinishProcId(const ProcIdPtr& pid) noexcept {
@@ -168,14 +172,14 @@ void FinishProcId(const ProcIdPtr& pid) noexcept {
         pid->reactsDirectly_ = false;
         const ProcIdPtr keep = pid;  // clearing may drop the last other hold
         pid->ContId->ClearReaction();
-        if (auto table = pid->table_.lock()) table->Remove(*pid);
+        if (pid->table_) pid->table_->Remove(*pid);
         return;
     }
     if (pid->reaction_) {
         pid->reaction_->Dispose();
         pid->reaction_.reset();
     }
-    if (auto table = pid->table_.lock()) table->Remove(*pid);
+    if (pid->table_) pid->table_->Remove(*pid);
 }
 
 std::size_t LiveProcessCount(const Run& run) noexcept {

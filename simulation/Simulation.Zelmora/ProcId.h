@@ -19,12 +19,15 @@
 #include "simulation/Simulation.Zelmora/Cont.h"
 #include "simulation/Simulation.Zelmora/Disposable.h"
 #include "simulation/Simulation.Zelmora/Point.h"
+#include "simulation/Simulation.Zelmora/RunPtr.h"
 #include "simulation/Simulation.Zelmora/Unit.h"
 
 namespace Simulation::Zelmora {
 
 class ProcId;
-using ProcIdPtr = std::shared_ptr<ProcId>;
+// An identifier belongs to the run that made it (see RunPtr).
+using ProcIdPtr = RunPtr<ProcId>;
+using ProcIdWeakPtr = RunWeakPtr<ProcId>;
 
 namespace Detail {
 class ProcessTable;
@@ -34,7 +37,7 @@ class ProcId {
     struct Token {};
 
 public:
-    ProcId(Token, std::shared_ptr<Zelmora::ContId> contId);
+    ProcId(Token, ContIdPtr contId);
     ProcId(const ProcId&) = delete;
     ProcId& operator=(const ProcId&) = delete;
     ~ProcId();
@@ -51,7 +54,7 @@ public:
     double InterruptTime = 0.0;
     std::int32_t InterruptVersion = 0;
     std::int32_t InterruptPriority = 0;
-    const std::shared_ptr<Zelmora::ContId> ContId;
+    const ContIdPtr ContId;
 
     std::string ToString() const;
 
@@ -64,8 +67,9 @@ private:
     // the reaction kept by the continuation identifier itself.
     std::optional<Disposable> reaction_;
     bool reactsDirectly_ = false;
-    // Where the identifier stands in its run's table of live processes.
-    std::weak_ptr<Detail::ProcessTable> table_;
+    // Where the identifier stands in its run's table of live processes; the
+    // table clears it when it goes first.
+    Detail::ProcessTable* table_ = nullptr;
     std::size_t tableIndex_ = 0;
 };
 

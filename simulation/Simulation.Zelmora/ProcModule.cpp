@@ -30,7 +30,7 @@ void ThrowNeverHappen() {
 
 ContParams<Unit> RootCont(const ProcIdPtr& pid) {
     // Weakly: the root continuations may be stored in the identifier.
-    std::weak_ptr<ProcId> w = pid;
+    ProcIdWeakPtr w = pid;
     Callback<Unit, const Point&> cont = [w](Unit, const Point&) {
         if (auto pid = w.lock()) FinishProcId(pid);
     };

@@ -63,7 +63,7 @@ Proc<T> UsingId(ProcIdPtr pid2, Proc<T> m) {
             return;
         }
         Disposable link = c.Aux->Id->BindAt({pid2->ContId}, p);
-        std::weak_ptr<ProcId> sub = pid2;
+        ProcIdWeakPtr sub = pid2;
         Callback<T, const Point&> cont = [link, c, sub](T a, const Point& q) {
             link.Dispose();
             if (auto s = sub.lock()) FinishProcId(s);

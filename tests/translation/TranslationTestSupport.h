@@ -113,7 +113,7 @@ protected:
     };
 
     template <class A>
-    Z::ContParams<A> Record(const std::shared_ptr<Recorded<A>>& r, const std::shared_ptr<Z::ContId>& id) {
+    Z::ContParams<A> Record(const std::shared_ptr<Recorded<A>>& r, const Z::ContIdPtr& id) {
         Z::Callback<A, const Z::Point&> cont = [r](A a, const Z::Point& p) {
             ++r->successes;
             r->value = a;

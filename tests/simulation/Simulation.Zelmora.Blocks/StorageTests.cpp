@@ -247,8 +247,8 @@ TEST_F(StorageTest, ACancelledWaiterIsDroppedAndTheNextOneAdmitted) {
 // and of the storage, although each waiter's process refers to the storage.
 TEST(StorageRunTest, ARunEndingWithWaitersLeavesNothingBehind) {
     std::weak_ptr<B::Storage> storage;
-    std::weak_ptr<B::TransactId> waiter;
-    std::weak_ptr<Z::ProcId> process;
+    Z::RunWeakPtr<B::TransactId> waiter;
+    Z::ProcIdWeakPtr process;
     {
         Z::Specs specs;
         specs.StartTime = 0;

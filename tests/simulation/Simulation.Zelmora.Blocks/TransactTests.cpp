@@ -267,7 +267,7 @@ namespace {
 // A run that ends while a transact waits to be taken under preemption, or
 // while transacts wait in an assembly or a gathering, lets go of them.
 TEST(TransactRunTest, ARunEndingWithWaitingTransactsLeavesNothingBehind) {
-    std::vector<std::weak_ptr<B::TransactId>> transacts;
+    std::vector<Z::RunWeakPtr<B::TransactId>> transacts;
     std::weak_ptr<B::AssemblySet> family;
     {
         Z::Specs specs;

@@ -24,7 +24,7 @@ namespace {
 
 class ContTest : public ::testing::Test, public ProcFixture {
 protected:
-    std::shared_ptr<ContId> id = ContId::Create()(run);
+    Zelmora::ContIdPtr id = ContId::Create()(run);
     std::vector<std::string> events;
 
     ContTest() {

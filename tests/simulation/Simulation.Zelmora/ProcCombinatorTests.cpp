@@ -296,8 +296,8 @@ TEST_F(ProcCombinatorTest, AMillionPassesThatDoNotSuspendRunInBoundedStack) {
 }
 
 TEST_F(ProcCombinatorTest, EndedProcessesLeaveNothingAndARunReleasesTheSuspendedOnes) {
-    std::vector<std::weak_ptr<ProcId>> ended, suspended;
-    std::weak_ptr<Zelmora::ContId> contId;
+    std::vector<Zelmora::ProcIdWeakPtr> ended, suspended;
+    Zelmora::ContIdWeakPtr contId;
     {
         ProcFixture f;
         for (int i = 0; i < 10000; ++i) {

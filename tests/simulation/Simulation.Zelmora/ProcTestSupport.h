@@ -44,7 +44,7 @@ public:
     };
     template <class T>
     Z::ContParams<T> Record(const std::shared_ptr<Recorded<T>>& r,
-                            const std::shared_ptr<Z::ContId>& id) {
+                            const Z::ContIdPtr& id) {
         Z::Callback<T, const Z::Point&> cont = [r](T, const Z::Point& p) {
             ++r->successes;
             r->points.push_back(Stamp("ok", p));

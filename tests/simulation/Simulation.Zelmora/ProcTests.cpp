@@ -282,7 +282,7 @@ TEST_F(ProcTest, HandlersOfTheIdentifierRunAroundTheProcessesReactionInSubscript
         auto pid = NewId();
         // The handler reaches the identifier weakly: the identifier keeps it.
         auto watch = [this, pid](const Point& p) {
-            const std::weak_ptr<ProcId> weak = pid;
+            const Zelmora::ProcIdWeakPtr weak = pid;
             return pid->ContId->Signal().Subscribe(
                 Zelmora::SignalHandler<Zelmora::ContEvent>([this, weak](const Zelmora::ContEvent& e, const Point& q) {
                     const auto id = weak.lock();
