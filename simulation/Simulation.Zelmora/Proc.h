@@ -21,6 +21,9 @@
 namespace Simulation::Zelmora {
 
 template <class T>
+class Proc;
+
+template <class T>
 class ProcFn {
 public:
     virtual ~ProcFn() = default;
@@ -56,11 +59,30 @@ bool CancelledAtStep(const ContParams<T>& c, const Point& p) {
 // trampoline frame of its own, so the processes it runs synchronously
 // finish inside it.  The value is made in the caller's place: an optional
 // copied out of a call is read back before its bytes have settled.
+// The value of f() made straight in the optional's storage: a process
+// returned into a temporary and moved from there is read back before the
+// stores that made it have settled.  Only for processes, whose
+// constructors cannot take the maker itself.
+template <class R, class F>
+struct ResultOf {
+    F& f;
+    operator R() const { return f(); }  // NOLINT: converts on purpose
+};
+template <class R>
+struct IsProcResult : std::false_type {};
+template <class U>
+struct IsProcResult<Proc<U>> : std::true_type {};
+
 template <class T, class F, class R>
 bool GuardedInto(const ContParams<T>& c, const Point& p, std::optional<R>& out, F&& f) {
     std::exception_ptr error;
     try {
-        Trampoline::Enter([&] { out.emplace(f()); });
+        Trampoline::Enter([&] {
+            if constexpr (IsProcResult<R>::value)
+                out.emplace(ResultOf<R, F>{f});
+            else
+                out.emplace(f());
+        });
         return true;
     } catch (...) {
         error = std::current_exception();

@@ -11,6 +11,9 @@
 // and then goes on with work of its own (the start of a process, an
 // immediate reactivation, the user code of a step): it runs what its own
 // calls parked before it returns, so "runs within this call" stays true.
+// Nearly every frame parks nothing, so a frame is two saved words and a
+// look at the count of parked calls on the way out; the list of parked
+// calls is made the first time anything is parked on the thread.
 // The state is per thread; a run is used by one thread only.
 #include <cstddef>
 #include <cstdint>
@@ -25,8 +28,9 @@ public:
     // How many invocations may nest in one frame before they are parked.
     static constexpr std::int32_t MaxDepth = 32;
 
+    // Trivially destructible, so reaching it costs no guard.
     static Trampoline& Current() noexcept {
-        thread_local Trampoline t;
+        thread_local constinit Trampoline t;
         return t;
     }
 
@@ -35,36 +39,27 @@ public:
     // call chain that the exception abandons.
     class Frame {
     public:
-        explicit Frame(Trampoline& t) noexcept
-            : t_(t), depth_(t.depth_), base_(t.base_), active_(t.active_) {
+        explicit Frame(Trampoline& t) noexcept : t_(t), depth_(t.depth_), base_(t.base_) {
             t_.depth_ = 0;
-            t_.base_ = t_.pending_.size();
-            t_.active_ = true;
+            t_.base_ = t_.count_;
         }
         Frame(const Frame&) = delete;
         Frame& operator=(const Frame&) = delete;
         ~Frame() {
-            if (t_.pending_.size() > t_.base_) t_.pending_.resize(t_.base_);
+            if (t_.count_ > t_.base_) t_.DropParked();
             t_.depth_ = depth_;
             t_.base_ = base_;
-            t_.active_ = active_;
         }
 
         // Runs what was parked in this frame, oldest first, until nothing is left.
         void Drain() {
-            for (std::size_t i = t_.base_; i < t_.pending_.size(); ++i) {
-                std::function<void()> f = std::move(t_.pending_[i]);
-                t_.depth_ = 0;
-                f();
-            }
-            t_.pending_.resize(t_.base_);
+            if (t_.count_ > t_.base_) t_.RunParked();
         }
 
     private:
         Trampoline& t_;
         std::int32_t depth_;
         std::size_t base_;
-        bool active_;
     };
 
     // Runs f in a frame of its own and everything it parks before returning.
@@ -81,7 +76,7 @@ public:
     template <class Now, class Later>
     static void Tail(Now&& now, Later&& later) {
         Trampoline& t = Current();
-        if (!t.active_) {
+        if (t.depth_ < 0) {
             Frame frame(t);
             std::forward<Now>(now)();
             frame.Drain();
@@ -93,15 +88,48 @@ public:
             } depth(t.depth_);
             std::forward<Now>(now)();
         } else {
-            t.pending_.emplace_back(std::forward<Later>(later)());
+            t.Park(std::forward<Later>(later)());
         }
     }
 
 private:
-    std::vector<std::function<void()>> pending_;
+    constexpr Trampoline() noexcept = default;
+
+    using Parked = std::vector<std::function<void()>>;
+
+    // The thread's list of parked calls, made at the first one and freed
+    // when the thread ends.
+    static Parked& List();
+
+    void Park(std::function<void()> f) {
+        List().push_back(std::move(f));
+        ++count_;
+    }
+    [[gnu::noinline]] void RunParked() {
+        Parked& list = List();
+        for (std::size_t i = base_; i < list.size(); ++i) {
+            std::function<void()> f = std::move(list[i]);
+            depth_ = 0;
+            f();
+        }
+        list.resize(base_);
+        count_ = base_;
+    }
+    [[gnu::noinline]] void DropParked() noexcept {
+        List().resize(base_);
+        count_ = base_;
+    }
+
+    // Invocations nested in the current frame; negative outside every frame.
+    std::int32_t depth_ = -1;
+    // Where the current frame's parked calls begin, and how many there are.
     std::size_t base_ = 0;
-    std::int32_t depth_ = 0;
-    bool active_ = false;
+    std::size_t count_ = 0;
 };
+
+inline Trampoline::Parked& Trampoline::List() {
+    thread_local Parked list;
+    return list;
+}
 
 }  // namespace Simulation::Zelmora::Detail
