@@ -295,6 +295,46 @@ TEST_F(ProcCombinatorTest, AMillionPassesThatDoNotSuspendRunInBoundedStack) {
     EXPECT_EQ(whileCount, N);
 }
 
+// Deep in a loop that does not suspend, passes run parked by the
+// trampoline; an error there ends the loop once, and after an error that
+// leaves the run, later processes on the thread still run within the call
+// that starts them.
+TEST_F(ProcCombinatorTest, AnErrorInAParkedPassEndsTheLoopAndLeavesTheTrampolineSound) {
+    auto failingLoop = [](int& passes, int failAt) {
+        return proc.While([&passes] { return passes < 1000; }, proc.Delay([&passes, failAt] {
+            if (++passes == failAt) throw Corvanta::Base::Exception("deep");
+            return proc.Zero();
+        }));
+    };
+    {
+        int passes = 0;
+        ProcFixture f;
+        auto id = ProcId::Create(f.run);
+        auto r = std::make_shared<Recorded<Unit>>();
+        failingLoop(passes, 500)(id, f.Record(r, id->ContId), f.At(0));
+        EXPECT_EQ(passes, 500);
+        EXPECT_EQ(r->errors, 1);
+        EXPECT_EQ(r->successes, 0);
+        EXPECT_EQ(r->error, "deep");
+    }
+    {
+        int passes = 0;
+        ProcFixture f;
+        f.At(1, 0, [&](const Point& p) { PM::Run(failingLoop(passes, 700))(p); });
+        EXPECT_THROW(f.RunUntil(), Corvanta::Base::Exception);
+        EXPECT_EQ(passes, 700);
+    }
+    int passes = 0;
+    bool after = false;
+    At(2, 0, [&](const Point& p) {
+        PM::Run(failingLoop(passes, -1))(p);
+        // The whole loop ran within the call.
+        after = passes == 1000;
+    });
+    RunUntil();
+    EXPECT_TRUE(after);
+}
+
 TEST_F(ProcCombinatorTest, EndedProcessesLeaveNothingAndARunReleasesTheSuspendedOnes) {
     std::vector<Zelmora::ProcIdWeakPtr> ended, suspended;
     Zelmora::ContIdWeakPtr contId;
