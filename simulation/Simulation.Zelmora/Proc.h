@@ -54,11 +54,6 @@ bool CancelledAtStep(const ContParams<T>& c, const Point& p) {
     return true;
 }
 
-// Runs user code in a guard: its value in out and true, or false after its
-// exception has gone to the error continuation.  The code runs in a
-// trampoline frame of its own, so the processes it runs synchronously
-// finish inside it.  The value is made in the caller's place: an optional
-// copied out of a call is read back before its bytes have settled.
 // The value of f() made straight in the optional's storage: a process
 // returned into a temporary and moved from there is read back before the
 // stores that made it have settled.  Only for processes, whose
@@ -73,6 +68,11 @@ struct IsProcResult : std::false_type {};
 template <class U>
 struct IsProcResult<Proc<U>> : std::true_type {};
 
+// Runs user code in a guard: its value in out and true, or false after its
+// exception has gone to the error continuation.  The code runs in a
+// trampoline frame of its own, so the processes it runs synchronously
+// finish inside it.  The value is made in the caller's place: an optional
+// copied out of a call is read back before its bytes have settled.
 template <class T, class F, class R>
 bool GuardedInto(const ContParams<T>& c, const Point& p, std::optional<R>& out, F&& f) {
     std::exception_ptr error;
