@@ -12,6 +12,7 @@
 // the last RunPtr, its storage with the last handle of either kind.  An
 // object made by MakeRunPtr can hand out handles to itself (FromThis).
 // A handle that outlives its run is still sound: it only holds the object.
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
