@@ -3,11 +3,18 @@
 // immutable function; invoking it is one virtual call and allocates nothing.
 // The functions live in recycled small blocks: processes make computations
 // at every step (a frozen continuation's, an arrival's).
+//
+// A point computation of numbers that keeps a table of stored values per
+// integration point (a dynamics memo, an integral) shows that table to its
+// callers, so that reading a stored value costs no call at all: a stock's
+// value is read many times per step, by every derivative that refers to it.
 // The kinds differ by what they are invoked with (a run or a point) and by
 // intent, and are distinct types so that overloads can tell them apart.
 //
 // Inside namespace Simulation::Zelmora the alias Simulation<T> hides the
 // outer namespace name: qualify with Zelmora:: or ::Simulation:: there.
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -15,6 +22,7 @@
 #include <utility>
 
 #include "simulation/Simulation.Zelmora/Point.h"
+#include "simulation/Simulation.Zelmora/Run.h"
 #include "simulation/Simulation.Zelmora/SmallBlocks.h"
 #include "simulation/Simulation.Zelmora/Unit.h"
 
@@ -42,8 +50,82 @@ constexpr bool CanLift(ComputationKind from, ComputationKind to) noexcept {
     return false;
 }
 
+namespace Detail {
+
+template <class T>
+struct MemoSlot {
+    T value;
+};
+
+// The stored values of a memo table as its readers see them: the slots
+// [0, filled) of one run, (iteration, phase) at iteration x phaseCount +
+// phase.  The run identifier and the phase count are set once, when the
+// table is bound to its run, and may be read by any thread; the rest is
+// written and read only by that run's own thread, since a reader of another
+// run stops at the identifier.  A phase count of 0 means that nothing is
+// stored (yet).
+template <class T>
+struct MemoHitTable {
+    std::atomic<std::int32_t> phaseCount{0};
+    std::atomic<std::uint64_t> runId{0};
+    std::size_t filled = 0;
+    const MemoSlot<T>* slots = nullptr;
+
+    // Binds the table to its run once its slots are in place.
+    void Bind(std::uint64_t run, std::int32_t phases, const MemoSlot<T>* values) noexcept {
+        slots = values;
+        runId.store(run, std::memory_order_relaxed);
+        phaseCount.store(phases, std::memory_order_release);
+    }
+
+    // The stored value of (k, h) in p's run, if there is one.  The run is
+    // looked at only in a table that has been bound to one.
+    [[gnu::always_inline]] const T* StoredAt(const Point& p, std::int32_t k, std::int32_t h) const noexcept {
+        const std::int32_t phases = phaseCount.load(std::memory_order_acquire);
+        if (std::uint32_t(h) < std::uint32_t(phases) && runId.load(std::memory_order_relaxed) == p.Run->UniqueId)
+            [[likely]] {
+            // A negative iteration gives an index past every table.
+            const auto i = std::size_t(std::int64_t(k) * phases + h);
+            if (i < filled) [[likely]]
+                return &slots[i].value;
+        }
+        return nullptr;
+    }
+};
+
+// Only tables of numbers are shown: their values are copied out as cheaply
+// as they are returned, and other types keep their code small.
 template <class T, class Arg>
-class ComputationFn {
+inline constexpr bool ShowsMemoHits = std::is_arithmetic_v<T> && std::is_same_v<Arg, Point>;
+
+template <class T>
+class DynamicsMemoCore;
+
+template <class T, class Arg, bool = ShowsMemoHits<T, Arg>>
+class MemoHitsBase {};
+
+// Kept inside the function object itself, so that a reader finds a stored
+// value with no load more than the function's own fields.
+template <class T, class Arg>
+class MemoHitsBase<T, Arg, true> {
+public:
+    // The stored value at integration point p, if there is one.  An event
+    // point (phase -1), every point not stored yet and every function that
+    // is no memo go to the function.
+    [[gnu::always_inline]] const T* StoredAt(const Point& p) const noexcept {
+        return hits_.StoredAt(p, p.Iteration, p.Phase);
+    }
+
+private:
+    // Filled by the memo that this function is.
+    friend class DynamicsMemoCore<T>;
+    mutable MemoHitTable<T> hits_;
+};
+
+}  // namespace Detail
+
+template <class T, class Arg>
+class ComputationFn : public Detail::MemoHitsBase<T, Arg> {
 public:
     virtual ~ComputationFn() = default;
     virtual T Invoke(const Arg& x) const = 0;
@@ -126,7 +208,15 @@ public:
         }
     }
 
-    T operator()(const Arg& x) const { return fn_->Invoke(x); }
+    T operator()(const Arg& x) const { return InvokeFn(*fn_, x); }
+
+    // f at x, reading a stored value directly where f shows one.
+    [[gnu::always_inline]] static T InvokeFn(const Fn& f, const Arg& x) {
+        if constexpr (Detail::ShowsMemoHits<T, Arg>) {
+            if (const T* v = f.StoredAt(x)) return *v;
+        }
+        return f.Invoke(x);
+    }
 
     // The function itself.
     const std::shared_ptr<const Fn>& Invoke() const noexcept { return fn_; }

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <typeinfo>
 #include <utility>
 
 #include "simulation/Simulation.Zelmora/DynamicsModule.h"
@@ -23,89 +22,149 @@ struct ChainOp {
     double c;
 };
 
-constexpr std::size_t MaxChain = 6;  // Invoke is unrolled to this length
+constexpr std::size_t MaxChain = 6;  // Eval is unrolled to this length
+
+[[gnu::always_inline]] inline double ApplyOp(const ChainOp& op, double x) {
+    const double c = op.c;
+    switch (op.code) {
+        case OpCode::Add: return x + c;
+        case OpCode::Sub: return x - c;
+        case OpCode::Mul: return x * c;
+        case OpCode::Div: return x / c;
+        case OpCode::AddTo: return c + x;
+        case OpCode::SubFrom: return c - x;
+        case OpCode::MulBy: return c * x;
+        case OpCode::DivInto: return c / x;
+    }
+    return x;
+}
+
+// One source (a computation, or the time of the point) and the operations
+// with constant operands applied to it after it, in the order written.
+struct Operand {
+    std::shared_ptr<const Fn> source;  // null: the time of the point
+    std::array<ChainOp, MaxChain> ops{};
+    std::size_t count = 0;
+
+    bool IsPure() const noexcept { return !source || source->IsPure(); }
+
+    [[gnu::always_inline]] double Eval(const Point& p) const {
+        // A memo or an integral as the source is read without a call when
+        // the value is stored.
+        double x = source ? Dynamics<double>::InvokeFn(*source, p) : p.Time;
+        // Unrolled, so that every position has branch sites of its own: a
+        // chain's pattern is then predicted exactly, where one shared jump
+        // over the operation codes would not be.
+        if (count > 0) x = ApplyOp(ops[0], x);
+        if (count > 1) x = ApplyOp(ops[1], x);
+        if (count > 2) x = ApplyOp(ops[2], x);
+        if (count > 3) x = ApplyOp(ops[3], x);
+        if (count > 4) x = ApplyOp(ops[4], x);
+        if (count > 5) x = ApplyOp(ops[5], x);
+        return x;
+    }
+};
 
 // A chain of operations with constant operands over one source: built when
 // an arithmetic operation takes a constant, it costs one call of the source
 // (none for the time, which is read from the point) and then only the
 // floating-point operations, in the order they were written.
-class ChainFn final : public Fn {
+class ChainFn : public Fn {
 public:
-    ChainFn(std::shared_ptr<const Fn> source, const std::array<ChainOp, MaxChain>& ops, std::size_t count)
-        : source_(std::move(source)), ops_(ops), count_(count), pure_(!source_ || source_->IsPure()) {}
+    explicit ChainFn(Operand operand) : operand_(std::move(operand)), pure_(operand_.IsPure()) {}
 
-    bool IsPure() const noexcept override { return pure_; }
-
-    double Invoke(const Point& p) const override {
-        double x = source_ ? source_->Invoke(p) : p.Time;
-        // Unrolled, so that every position has branch sites of its own: a
-        // chain's pattern is then predicted exactly, where one shared jump
-        // over the operation codes would not be.
-        x = Apply(ops_[0], x);
-        if (count_ > 1) x = Apply(ops_[1], x);
-        if (count_ > 2) x = Apply(ops_[2], x);
-        if (count_ > 3) x = Apply(ops_[3], x);
-        if (count_ > 4) x = Apply(ops_[4], x);
-        if (count_ > 5) x = Apply(ops_[5], x);
-        return x;
-    }
-
-    [[gnu::always_inline]] static double Apply(const ChainOp& op, double x) {
-        const double c = op.c;
-        switch (op.code) {
-            case OpCode::Add: return x + c;
-            case OpCode::Sub: return x - c;
-            case OpCode::Mul: return x * c;
-            case OpCode::Div: return x / c;
-            case OpCode::AddTo: return c + x;
-            case OpCode::SubFrom: return c - x;
-            case OpCode::MulBy: return c * x;
-            case OpCode::DivInto: return c / x;
-        }
-        return x;
-    }
+    bool IsPure() const noexcept final { return pure_; }
 
     // The chain with one more operation, over the same source while there
     // is room.
     static Dynamics<double> Extend(const Dynamics<double>& a, ChainOp op) {
-        const Fn* f = a.Invoke().get();
-        if (f && typeid(*f) == typeid(ChainFn)) {
-            const auto& chain = static_cast<const ChainFn&>(*f);
-            if (chain.count_ < MaxChain) {
-                std::array<ChainOp, MaxChain> ops = chain.ops_;
-                ops[chain.count_] = op;
-                return Dynamics<double>(std::make_shared<const ChainFn>(chain.source_, ops, chain.count_ + 1));
-            }
+        if (const ChainFn* chain = Of(a); chain && chain->operand_.count < MaxChain) {
+            Operand longer = chain->operand_;
+            longer.ops[longer.count++] = op;
+            return Make(std::move(longer));
         }
-        // The time is read from the point rather than through its computation.
-        std::shared_ptr<const Fn> source = a == DynamicsModule::Time() ? nullptr : a.Invoke();
-        return Dynamics<double>(std::make_shared<const ChainFn>(std::move(source), std::array<ChainOp, MaxChain>{op}, 1));
+        Operand operand = OperandOf(a);
+        if (operand.count == MaxChain) operand = Operand{a.Invoke()};
+        operand.ops[operand.count++] = op;
+        return Make(std::move(operand));
     }
 
+    // a as an operand: a chain is taken apart into its source and its
+    // operations, which are then evaluated in place of a call of it; the
+    // time is read from the point rather than through its computation.
+    static Operand OperandOf(const Dynamics<double>& a) {
+        if (const ChainFn* chain = Of(a)) return chain->operand_;
+        if (a == DynamicsModule::Time()) return Operand{};
+        return Operand{a.Invoke()};
+    }
+
+protected:
+    const Operand operand_;
+
 private:
-    const std::shared_ptr<const Fn> source_;  // null: the time of the point
-    const std::array<ChainOp, MaxChain> ops_;
-    const std::size_t count_;
+    static const ChainFn* Of(const Dynamics<double>& a) { return dynamic_cast<const ChainFn*>(a.Invoke().get()); }
+
+    static Dynamics<double> Make(Operand operand);
+
     const bool pure_;
 };
 
-// a op b of two operands that are not constants, left one first.
+// A chain of exactly N operations, over the time or over a computation:
+// its evaluation has no test left but the operations' own.
+template <std::size_t N, bool OverTime>
+class ChainOf final : public ChainFn {
+public:
+    using ChainFn::ChainFn;
+
+    double Invoke(const Point& p) const override {
+        double x;
+        if constexpr (OverTime)
+            x = p.Time;
+        else
+            x = Dynamics<double>::InvokeFn(*operand_.source, p);
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            ((x = ApplyOp(operand_.ops[I], x)), ...);
+        }(std::make_index_sequence<N>{});
+        return x;
+    }
+};
+
+template <bool OverTime>
+Dynamics<double> MakeChain(Operand operand) {
+    switch (operand.count) {
+        case 1: return Dynamics<double>(std::make_shared<const ChainOf<1, OverTime>>(std::move(operand)));
+        case 2: return Dynamics<double>(std::make_shared<const ChainOf<2, OverTime>>(std::move(operand)));
+        case 3: return Dynamics<double>(std::make_shared<const ChainOf<3, OverTime>>(std::move(operand)));
+        case 4: return Dynamics<double>(std::make_shared<const ChainOf<4, OverTime>>(std::move(operand)));
+        case 5: return Dynamics<double>(std::make_shared<const ChainOf<5, OverTime>>(std::move(operand)));
+        default: return Dynamics<double>(std::make_shared<const ChainOf<6, OverTime>>(std::move(operand)));
+    }
+}
+
+Dynamics<double> ChainFn::Make(Operand operand) {
+    static_assert(MaxChain == 6, "MakeChain makes chains of 1 to 6 operations");
+    if (!operand.source) return MakeChain<true>(std::move(operand));
+    return MakeChain<false>(std::move(operand));
+}
+
+// a op b of two operands that are not constants, left one first; an
+// operand that is a chain of constant operations is evaluated in place.
 template <class Op>
 class BinaryFn final : public Fn {
 public:
-    BinaryFn(Dynamics<double> a, Dynamics<double> b, Op op)
-        : a_(std::move(a)), b_(std::move(b)), op_(op), pure_(a_.Invoke()->IsPure() && b_.Invoke()->IsPure()) {}
+    BinaryFn(const Dynamics<double>& a, const Dynamics<double>& b, Op op)
+        : a_(ChainFn::OperandOf(a)), b_(ChainFn::OperandOf(b)), op_(op), pure_(a_.IsPure() && b_.IsPure()) {}
 
     double Invoke(const Point& p) const override {
-        const double x = a_(p);
-        const double y = b_(p);
+        const double x = a_.Eval(p);
+        const double y = b_.Eval(p);
         return op_(x, y);
     }
     bool IsPure() const noexcept override { return pure_; }
 
 private:
-    const Dynamics<double> a_;
-    const Dynamics<double> b_;
+    const Operand a_;
+    const Operand b_;
     const Op op_;
     const bool pure_;
 };

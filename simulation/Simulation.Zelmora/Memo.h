@@ -209,11 +209,6 @@ private:
     mutable std::atomic<std::thread::id> computing_{};
 };
 
-template <class T>
-struct MemoSlot {
-    T value;
-};
-
 // Reserves a memo table of every iteration and phase of a run, refusing one
 // too large for memory with an error that says what it needed.
 template <class T>
@@ -230,7 +225,8 @@ void ReserveMemoTable(std::vector<MemoSlot<T>>& values, std::int32_t iterationCo
 
 // The per-run table of a dynamics memo: the values of every (iteration,
 // phase) before (next iteration, next phase), iteration by iteration.  Its
-// whole size is reserved when it is made, so filling it never reallocates.
+// whole size is reserved when it is made, so filling it never reallocates
+// and the slots that its readers see stay where they are.
 template <class T>
 struct DynamicsMemoTable {
     explicit DynamicsMemoTable(const Run& r)
@@ -240,29 +236,27 @@ struct DynamicsMemoTable {
         if (iterationCount > 0) ReserveMemoTable(values, iterationCount, phaseCount);
     }
 
-    void Store(std::size_t index, T value) {
-        // A recurrent request may have stored this slot already; the value
-        // computed last wins, as it would in a table of fixed slots.
-        if (index < values.size())
-            values[index].value = std::move(value);
-        else
-            values.push_back(MemoSlot<T>{std::move(value)});
-    }
-
     const std::uint64_t runId;
     const std::int32_t iterationCount;
     const std::int32_t phaseCount;
     std::int32_t nextIteration = 0;
     std::int32_t nextPhase = 0;
-    // The slots before (next iteration, next phase): nextIteration x phaseCount + nextPhase.
-    std::size_t filled = 0;
     std::vector<MemoSlot<T>> values;  // (iteration, phase) at iteration x phaseCount + phase
 };
 
-// One table per run (bound to that run), filled in time order by step.
+// One table per run (bound to that run), filled in time order by step.  The
+// readers' view of it (its run, its phase count, the slots filled so far)
+// lives in the function the core memoises for, where one is given, so that
+// callers of that function read stored values without calling it.
 template <class T>
 class DynamicsMemoCore {
 public:
+    DynamicsMemoCore() noexcept : hot_(&ownHot_) {}
+    explicit DynamicsMemoCore(const ComputationFn<T, Point>* owner) noexcept
+        : hot_(HotOf(owner, &ownHot_)) {}
+    DynamicsMemoCore(const DynamicsMemoCore&) = delete;
+    DynamicsMemoCore& operator=(const DynamicsMemoCore&) = delete;
+
     // The value at integration point p (phase >= 0): every earlier iteration
     // and phase is computed first, in order, by step(q) at its point q.
     template <class Step>
@@ -272,20 +266,30 @@ public:
 
     // The value of (k, h) in p's run, as Lookup at the point of (k, h) with
     // p's priority; that point is made only when a value must be computed.
-    // A value stored already costs one load of the table and one of the slot.
+    // A value stored already costs a few loads of the readers' view.
     template <class Step>
     const T& LookupAt(const Point& p, std::int32_t k, std::int32_t h, Step&& step) const {
-        const DynamicsMemoTable<T>* t = table_.load(std::memory_order_acquire);
-        if (t && t->runId == p.Run->UniqueId && std::uint32_t(k) < std::uint32_t(t->iterationCount) &&
-            std::uint32_t(h) < std::uint32_t(t->phaseCount)) [[likely]] {
-            const std::size_t i = std::size_t(k) * std::size_t(t->phaseCount) + std::size_t(h);
-            if (i < t->filled) [[likely]]
-                return t->values[i].value;
-        }
+        if (const T* v = hot_->StoredAt(p, k, h)) [[likely]]
+            return *v;
         return Miss(p, k, h, step);
     }
 
+    // As Lookup, for a caller that has looked for a stored value already.
+    template <class Step>
+    [[gnu::noinline]] const T& LookupPastHit(const Point& p, Step&& step) const {
+        return LookupSlow(p, step);
+    }
+
 private:
+    // A core given no owner (or one of a type that shows nothing) keeps the
+    // readers' view itself.
+    static MemoHitTable<T>* HotOf(const ComputationFn<T, Point>* owner, MemoHitTable<T>* own) noexcept {
+        if constexpr (ShowsMemoHits<T, Point>) {
+            if (owner) return &owner->hits_;
+        }
+        return own;
+    }
+
     template <class Step>
     [[gnu::noinline]] const T& Miss(const Point& p, std::int32_t k, std::int32_t h, Step& step) const {
         if (k == p.Iteration && h == p.Phase) return LookupSlow(p, step);
@@ -318,22 +322,34 @@ private:
         DynamicsMemoTable<T>* t =
             cell_.Get(r, [](const Run& q) { return std::make_unique<DynamicsMemoTable<T>>(q); })
                 .get();
-        table_.store(t, std::memory_order_release);
+        // The cell binds one run for good, so this happens once; a thread of
+        // another run has been refused by the cell before it gets here.
+        if (table_.load(std::memory_order_relaxed) != t) {
+            hot_->Bind(t->runId, t->phaseCount, t->values.data());
+            table_.store(t, std::memory_order_release);
+        }
         return *t;
     }
 
     // Computes (next iteration, next phase) up to p's (k, h) in order and
     // returns the value of (k, h); out of line, as it runs once per slot.
     template <class Step>
-    [[gnu::noinline]] static const T& Fill(DynamicsMemoTable<T>& t, const Point& p, Step& step) {
+    [[gnu::noinline]] const T& Fill(DynamicsMemoTable<T>& t, const Point& p, Step& step) const {
         const std::int32_t k = p.Iteration;
         const std::int32_t h = p.Phase;
+        MemoHitTable<T>& hot = *hot_;
         while (t.nextIteration < k || (t.nextIteration == k && t.nextPhase <= h)) {
             const std::int32_t n = t.nextIteration;
             const std::int32_t g = t.nextPhase;
             const Point q{p.Run, p.Specs, GridTime(step, *p.Specs, n, g), p.Priority, n, g};
             T value = step(q);
-            t.Store(std::size_t(n) * std::size_t(t.phaseCount) + std::size_t(g), std::move(value));
+            const std::size_t index = std::size_t(n) * std::size_t(t.phaseCount) + std::size_t(g);
+            // A recurrent request may have stored this slot already; the value
+            // computed last wins, as it would in a table of fixed slots.
+            if (index < t.values.size())
+                t.values[index].value = std::move(value);
+            else
+                t.values.push_back(MemoSlot<T>{std::move(value)});
             if (t.nextIteration != n) ThrowMemoRecurrentIteration();
             if (t.nextPhase != g) ThrowMemoRecurrentPhase();
             if (g + 1 < t.phaseCount) {
@@ -342,7 +358,7 @@ private:
                 t.nextPhase = 0;
                 t.nextIteration = n + 1;
             }
-            t.filled = std::size_t(t.nextIteration) * std::size_t(t.phaseCount) + std::size_t(t.nextPhase);
+            hot.filled = index + 1;
         }
         return t.values[std::size_t(k) * std::size_t(t.phaseCount) + std::size_t(h)].value;
     }
@@ -359,8 +375,10 @@ private:
 
     SimulationMemoCell<std::unique_ptr<DynamicsMemoTable<T>>> cell_;
     // The table of the cell's one entry once it is known; it never changes
-    // after that, so several threads may store the same pointer.
+    // after that.
     mutable std::atomic<DynamicsMemoTable<T>*> table_{nullptr};
+    mutable MemoHitTable<T> ownHot_;
+    MemoHitTable<T>* const hot_;
 };
 
 template <class T>
@@ -493,7 +511,7 @@ namespace DynamicsModule {
 template <class T>
 Dynamics<T> Memo(Dynamics<T> m) {
     struct Fn final : ComputationFn<T, Point> {
-        explicit Fn(Dynamics<T> c) : m(std::move(c)) {}
+        explicit Fn(Dynamics<T> c) : m(std::move(c)), core(this) {}
         T Invoke(const Point& p) const override {
             if (p.Phase >= 0) return core.Lookup(p, m);
             return core.LookupAt(p, p.Iteration, 0, m);

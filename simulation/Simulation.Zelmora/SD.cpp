@@ -39,10 +39,13 @@ using DerivativeFactory = std::function<Dynamics<double>(const Dynamics<double>&
 class IntegFn final : public ComputationFn<double, Point> {
 public:
     IntegFn(DerivativeFactory derivative, Dynamics<double> init)
-        : factory_(std::move(derivative)), init_(std::move(init)) {}
+        : factory_(std::move(derivative)), init_(std::move(init)), core_(this) {}
 
+    // Most reads of a stored value find it through the table this integral
+    // shows to its callers, without calling it; what comes here is mostly
+    // the next value to compute.
     double Invoke(const Point& p) const override {
-        if (p.Phase >= 0) return Lookup(p);
+        if (p.Phase >= 0) return core_.LookupPastHit(p, Stepper{this});
         return core_.LookupAt(p, p.Iteration, 0, Stepper{this});
     }
 
@@ -63,7 +66,10 @@ private:
     class SelfFn final : public ComputationFn<double, Point> {
     public:
         explicit SelfFn(const IntegFn* owner) : owner_(owner) {}
-        double Invoke(const Point& p) const override { return owner_->Invoke(p); }
+        double Invoke(const Point& p) const override {
+            if (const double* v = owner_->StoredAt(p)) return *v;
+            return owner_->Invoke(p);
+        }
         bool IsPure() const noexcept override { return true; }
 
     private:

@@ -194,6 +194,45 @@ TEST(DynamicsArithmeticTest, OperandsAreInvokedLeftFirst) {
     }
 }
 
+// An operation of two operands that are chains of constant operations
+// evaluates them in place: the left chain whole (source, then its operations)
+// before the right one, with the values of the same operations written out.
+TEST(DynamicsArithmeticTest, OperationsOverChainsKeepTheOrderAndTheValues) {
+    const Zelmora::Run run = Zelmora::Detail::NewSeriesRun(1, 0, MakeSpecs(0, 1, 1));
+    const Point p = run.IntegStartPoint();
+    std::string log;
+    const auto a = Logged(log, "a", 6);
+    const auto b = Logged(log, "b", 3);
+    const auto c = [](double v) { return Dynamics<double>::From(v); };
+    const auto& time = Zelmora::DynamicsModule::Time();
+    // Seven operations: longer than one chain holds.
+    auto longChain = [&](const Dynamics<double>& x) {
+        return (((((((x * c(2.0)) - c(1.0)) / 3.0) + c(0.5)) * c(0.25)) - c(4.0)) / 7.0);
+    };
+    const double t = p.Time;
+    struct Case {
+        Dynamics<double> m;
+        double expected;
+        const char* log;
+    };
+    const Case cases[] = {
+        {(a * c(2.0) + c(1.0)) - (b / 4.0), (6.0 * 2.0 + 1.0) - 3.0 / 4.0, "ab"},
+        {(c(1.0) - b) * (c(2.0) / a), (1.0 - 3.0) * (2.0 / 6.0), "ba"},
+        {(time * c(3.0)) + (a - c(1.0)), (t * 3.0) + (6.0 - 1.0), "a"},
+        {longChain(a) / longChain(b),
+         ((((((6.0 * 2.0 - 1.0) / 3.0) + 0.5) * 0.25) - 4.0) / 7.0) /
+             ((((((3.0 * 2.0 - 1.0) / 3.0) + 0.5) * 0.25) - 4.0) / 7.0),
+         "ab"},
+        {(a * c(0.5)) - longChain(time), 6.0 * 0.5 - ((((((t * 2.0 - 1.0) / 3.0) + 0.5) * 0.25) - 4.0) / 7.0),
+         "a"},
+    };
+    for (const Case& k : cases) {
+        log.clear();
+        EXPECT_EQ(k.m(p), k.expected) << k.log;
+        EXPECT_EQ(log, k.log);
+    }
+}
+
 TEST(DynamicsArithmeticTest, DivisionByZeroFollowsIeee) {
     const Zelmora::Run run = Zelmora::Detail::NewSeriesRun(1, 0, MakeSpecs(0, 1, 1));
     const Point p = run.IntegStartPoint();
