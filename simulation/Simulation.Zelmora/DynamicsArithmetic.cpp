@@ -26,6 +26,8 @@ constexpr std::size_t MaxChain = 6;  // Eval is unrolled to this length
 
 [[gnu::always_inline]] inline double ApplyOp(const ChainOp& op, double x) {
     const double c = op.c;
+    // Only the codes below are ever made, so the jump needs no range test.
+    if (std::uint8_t(op.code) > std::uint8_t(OpCode::DivInto)) __builtin_unreachable();
     switch (op.code) {
         case OpCode::Add: return x + c;
         case OpCode::Sub: return x - c;
@@ -48,10 +50,15 @@ struct Operand {
 
     bool IsPure() const noexcept { return !source || source->IsPure(); }
 
+    // The value at p, of exactly N operations, or of count when N < 0.
+    template <int N = -1>
     [[gnu::always_inline]] double Eval(const Point& p) const {
         // A memo or an integral as the source is read without a call when
         // the value is stored.
         double x = source ? Dynamics<double>::InvokeFn(*source, p) : p.Time;
+        if constexpr (N >= 0) {
+            return ApplyFirst<N>(x);
+        }
         // Unrolled, so that every position has branch sites of its own: a
         // chain's pattern is then predicted exactly, where one shared jump
         // over the operation codes would not be.
@@ -61,6 +68,19 @@ struct Operand {
         if (count > 3) x = ApplyOp(ops[3], x);
         if (count > 4) x = ApplyOp(ops[4], x);
         if (count > 5) x = ApplyOp(ops[5], x);
+        return x;
+    }
+
+    // x after the first N operations.
+    template <int N>
+    [[gnu::always_inline]] double ApplyFirst(double x) const {
+        static_assert(N <= int(MaxChain));
+        if constexpr (N > 0) x = ApplyOp(ops[0], x);
+        if constexpr (N > 1) x = ApplyOp(ops[1], x);
+        if constexpr (N > 2) x = ApplyOp(ops[2], x);
+        if constexpr (N > 3) x = ApplyOp(ops[3], x);
+        if constexpr (N > 4) x = ApplyOp(ops[4], x);
+        if constexpr (N > 5) x = ApplyOp(ops[5], x);
         return x;
     }
 };
@@ -122,10 +142,7 @@ public:
             x = p.Time;
         else
             x = Dynamics<double>::InvokeFn(*operand_.source, p);
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
-            ((x = ApplyOp(operand_.ops[I], x)), ...);
-        }(std::make_index_sequence<N>{});
-        return x;
+        return operand_.ApplyFirst<int(N)>(x);
     }
 };
 
@@ -148,16 +165,18 @@ Dynamics<double> ChainFn::Make(Operand operand) {
 }
 
 // a op b of two operands that are not constants, left one first; an
-// operand that is a chain of constant operations is evaluated in place.
-template <class Op>
+// operand that is a chain of constant operations is evaluated in place.  The
+// common lengths of the operands' chains (none, one operation) are part of
+// the type, so that their evaluation tests nothing.
+template <class Op, int NA, int NB>
 class BinaryFn final : public Fn {
 public:
-    BinaryFn(const Dynamics<double>& a, const Dynamics<double>& b, Op op)
-        : a_(ChainFn::OperandOf(a)), b_(ChainFn::OperandOf(b)), op_(op), pure_(a_.IsPure() && b_.IsPure()) {}
+    BinaryFn(Operand a, Operand b, Op op)
+        : a_(std::move(a)), b_(std::move(b)), op_(op), pure_(a_.IsPure() && b_.IsPure()) {}
 
     double Invoke(const Point& p) const override {
-        const double x = a_.Eval(p);
-        const double y = b_.Eval(p);
+        const double x = a_.template Eval<NA>(p);
+        const double y = b_.template Eval<NB>(p);
         return op_(x, y);
     }
     bool IsPure() const noexcept override { return pure_; }
@@ -168,6 +187,31 @@ private:
     const Op op_;
     const bool pure_;
 };
+
+// The length of an operand's chain as a BinaryFn has it in its type.
+template <class F>
+Dynamics<double> WithLength(std::size_t count, F f) {
+    switch (count) {
+        case 0: return f(std::integral_constant<int, 0>{});
+        case 1: return f(std::integral_constant<int, 1>{});
+        default: return f(std::integral_constant<int, -1>{});
+    }
+}
+
+template <class Op>
+Dynamics<double> NewBinary(const Dynamics<double>& a, const Dynamics<double>& b, Op op) {
+    Operand x = ChainFn::OperandOf(a);
+    Operand y = ChainFn::OperandOf(b);
+    const std::size_t nx = x.count;
+    const std::size_t ny = y.count;
+    return WithLength(nx, [&](auto na) {
+        return WithLength(ny, [&](auto nb) {
+            return Dynamics<double>(
+                std::make_shared<const BinaryFn<Op, decltype(na)::value, decltype(nb)::value>>(
+                    std::move(x), std::move(y), op));
+        });
+    });
+}
 
 double Apply(OpCode code, double x, double y) {
     switch (code) {
@@ -206,7 +250,7 @@ Dynamics<double> Binary(OpCode code, const Dynamics<double>& a, const Dynamics<d
             const double y = b(p);
             return op(x, y);
         });
-    return Dynamics<double>(std::make_shared<const BinaryFn<Op>>(a, b, op));
+    return NewBinary(a, b, op);
 }
 
 }  // namespace

@@ -341,7 +341,7 @@ private:
         while (t.nextIteration < k || (t.nextIteration == k && t.nextPhase <= h)) {
             const std::int32_t n = t.nextIteration;
             const std::int32_t g = t.nextPhase;
-            const Point q{p.Run, p.Specs, GridTime(step, *p.Specs, n, g), p.Priority, n, g};
+            const Point q{p.Run, p.Specs, SpecsModule::integTime(*p.Specs, n, g), p.Priority, n, g};
             T value = step(q);
             const std::size_t index = std::size_t(n) * std::size_t(t.phaseCount) + std::size_t(g);
             // A recurrent request may have stored this slot already; the value
@@ -361,16 +361,6 @@ private:
             hot.filled = index + 1;
         }
         return t.values[std::size_t(k) * std::size_t(t.phaseCount) + std::size_t(h)].value;
-    }
-
-    // The time of (n, g): a step that keeps the grid times itself hands them
-    // over, so that they are not computed twice.
-    template <class Step>
-    static double GridTime(Step& step, const Specs& specs, std::int32_t n, std::int32_t g) {
-        if constexpr (requires { step.GridTime(specs, n, g); })
-            return step.GridTime(specs, n, g);
-        else
-            return SpecsModule::integTime(specs, n, g);
     }
 
     SimulationMemoCell<std::unique_ptr<DynamicsMemoTable<T>>> cell_;

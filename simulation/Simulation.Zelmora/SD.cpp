@@ -56,13 +56,6 @@ public:
     Dynamics<double> Self() const { return Dynamics<double>(std::make_shared<const SelfFn>(this)); }
 
 private:
-    struct IterationTimes {
-        const Specs* specs = nullptr;
-        std::int32_t iteration = 0;
-        std::int32_t phases = 0;
-        double time[4] = {};
-    };
-
     class SelfFn final : public ComputationFn<double, Point> {
     public:
         explicit SelfFn(const IntegFn* owner) : owner_(owner) {}
@@ -76,45 +69,19 @@ private:
         const IntegFn* owner_;
     };
 
-    // The memo's step: the integration step, and the grid times it keeps.
+    // The memo's step: the integration step.
     struct Stepper {
         const IntegFn* self;
         double operator()(const Point& q) const { return self->Step(q); }
-        double GridTime(const Specs& specs, std::int32_t n, std::int32_t g) const {
-            return self->TimeAt(specs, n, g);
-        }
     };
 
     double Lookup(const Point& p) const { return core_.Lookup(p, Stepper{this}); }
 
-    // The auxiliary point of iteration n and phase g, in p's run, with p's priority.
-    Point At(const Point& p, std::int32_t n, std::int32_t g) const {
-        return Point{p.Run, p.Specs, TimeAt(*p.Specs, n, g), p.Priority, n, g};
-    }
-
-    // The grid time of (n, g).  A Runge-Kutta step reads the times of its own
-    // iteration or the one before, several times over, so the times of the last two
-    // iterations are kept (by parity), each computed by integTime as before.
-    double TimeAt(const Specs& specs, std::int32_t n, std::int32_t g) const {
-        // An Euler step reads one time of the iteration before: nothing to share.
-        if (specs.Method == Method::Euler) return SpecsModule::integTime(specs, n, g);
-        IterationTimes& e = times_[n & 1];
-        if (e.specs != &specs || e.iteration != n || g >= e.phases) [[unlikely]]
-            return FillTimes(e, specs, n, g);
-        return e.time[g];
-    }
-
-    [[gnu::noinline]] static double FillTimes(IterationTimes& e, const Specs& specs, std::int32_t n,
-                                              std::int32_t g) {
-        const std::int32_t phases = specs.PhaseCount();
-        if (g < 0 || g >= phases || phases > 4)
-            return SpecsModule::integTime(specs, n, g);  // its own error for a bad phase
-        e.specs = nullptr;  // left invalid if a time cannot be computed
-        for (std::int32_t h = 0; h < phases; ++h) e.time[h] = SpecsModule::integTime(specs, n, h);
-        e.specs = &specs;
-        e.iteration = n;
-        e.phases = phases;
-        return e.time[g];
+    // The auxiliary point of iteration n and phase g, in p's run, with p's
+    // priority, under the run's method M.
+    template <Method M>
+    static Point At(const Point& p, std::int32_t n, std::int32_t g) {
+        return Point{p.Run, p.Specs, Zelmora::Detail::IntegTimeBy<M>(*p.Specs, n, g), p.Priority, n, g};
     }
 
     const Dynamics<double>& Derivative() const {
@@ -164,7 +131,7 @@ private:
     double StepEuler(const Point& p, std::int32_t n, double dt) const {
         if (p.Phase != 0) ThrowIncorrectPhase("Euler", p.Phase);
         if (n == 0) return init_(p);
-        const Point p0 = At(p, n - 1, 0);
+        const Point p0 = At<Method::Euler>(p, n - 1, 0);
         const double a = Lookup(p0);
         const double k1 = Derivative()(p0);
         return k1 * dt + a;
@@ -174,8 +141,8 @@ private:
         switch (p.Phase) {
             case 0: {
                 if (n == 0) return init_(p);
-                const Point p0 = At(p, n - 1, 0);
-                const Point p1 = At(p, n - 1, 1);
+                const Point p0 = At<Method::RungeKutta2>(p, n - 1, 0);
+                const Point p1 = At<Method::RungeKutta2>(p, n - 1, 1);
                 const double a = Lookup(p0);
                 const Dynamics<double>& d = Derivative();
                 const double k1 = Reused(n - 1, 1) ? stages_.k[0] : d(p0);
@@ -183,7 +150,7 @@ private:
                 return (k2 + k1) * (dt * 0.5) + a;
             }
             case 1: {
-                const Point p0 = At(p, n, 0);
+                const Point p0 = At<Method::RungeKutta2>(p, n, 0);
                 const double a = Lookup(p0);
                 const double k1 = Derivative()(p0);
                 KeepStage(n, 0, k1);
@@ -198,10 +165,10 @@ private:
         switch (p.Phase) {
             case 0: {
                 if (n == 0) return init_(p);
-                const Point p0 = At(p, n - 1, 0);
-                const Point p1 = At(p, n - 1, 1);
-                const Point p2 = At(p, n - 1, 2);
-                const Point p3 = At(p, n - 1, 3);
+                const Point p0 = At<Method::RungeKutta4>(p, n - 1, 0);
+                const Point p1 = At<Method::RungeKutta4>(p, n - 1, 1);
+                const Point p2 = At<Method::RungeKutta4>(p, n - 1, 2);
+                const Point p3 = At<Method::RungeKutta4>(p, n - 1, 3);
                 const double a = Lookup(p0);
                 const Dynamics<double>& d = Derivative();
                 double k1, k2, k3;
@@ -218,23 +185,23 @@ private:
                 return (k4 + ((k3 + k3) + ((k2 + k2) + k1))) * (dt / 6.0) + a;
             }
             case 1: {
-                const Point p0 = At(p, n, 0);
+                const Point p0 = At<Method::RungeKutta4>(p, n, 0);
                 const double a = Lookup(p0);
                 const double k1 = Derivative()(p0);
                 KeepStage(n, 0, k1);
                 return k1 * (dt * 0.5) + a;
             }
             case 2: {
-                const Point p0 = At(p, n, 0);
-                const Point p1 = At(p, n, 1);
+                const Point p0 = At<Method::RungeKutta4>(p, n, 0);
+                const Point p1 = At<Method::RungeKutta4>(p, n, 1);
                 const double a = Lookup(p0);
                 const double k2 = Derivative()(p1);
                 KeepStage(n, 1, k2);
                 return (dt * 0.5) * k2 + a;
             }
             case 3: {
-                const Point p0 = At(p, n, 0);
-                const Point p2 = At(p, n, 2);
+                const Point p0 = At<Method::RungeKutta4>(p, n, 0);
+                const Point p2 = At<Method::RungeKutta4>(p, n, 2);
                 const double a = Lookup(p0);
                 const double k3 = Derivative()(p2);
                 KeepStage(n, 2, k3);
@@ -282,7 +249,6 @@ private:
     mutable bool forcing_ = false;
     mutable bool derivativePure_ = false;
     mutable StageValues stages_;
-    mutable IterationTimes times_[2];
     const Dynamics<double> init_;
     Zelmora::Detail::DynamicsMemoCore<double> core_;
 };

@@ -20,6 +20,12 @@ std::string ToString(Method m) {
     return "Method(" + std::to_string(Tag(m)) + ")";
 }
 
+namespace Detail {
+
+void ThrowIncorrectMethodOrPhase() { throw Corvanta::Base::Exception("Incorrect method and/or phase"); }
+
+}  // namespace Detail
+
 namespace SpecsModule {
 
 std::int32_t iterationCount(const Specs& specs) {
@@ -34,29 +40,6 @@ std::int32_t phaseCount(const Specs& specs) {
         case Method::RungeKutta4: return 4;
     }
     throw Corvanta::Base::Exception("Incorrect method and/or phase");
-}
-
-double integTime(const Specs& specs, std::int32_t iteration, std::int32_t phase) {
-    const double base = specs.StartTime + static_cast<double>(iteration) * specs.DT;
-    double offset = 0.0;
-    switch (specs.Method) {
-        case Method::Euler:
-            if (phase != 0) throw Corvanta::Base::Exception("Incorrect method and/or phase");
-            break;
-        case Method::RungeKutta2:
-            if (phase == 0) offset = 0.0;
-            else if (phase == 1) offset = specs.DT;
-            else throw Corvanta::Base::Exception("Incorrect method and/or phase");
-            break;
-        case Method::RungeKutta4:
-            if (phase == 0) offset = 0.0;
-            else if (phase == 1 || phase == 2) offset = specs.DT * 0.5;
-            else if (phase == 3) offset = specs.DT;
-            else throw Corvanta::Base::Exception("Incorrect method and/or phase");
-            break;
-        default: throw Corvanta::Base::Exception("Incorrect method and/or phase");
-    }
-    return base + offset;
 }
 
 IntegTimeRange integTimes(const Specs& specs) { return IntegTimeRange(specs); }

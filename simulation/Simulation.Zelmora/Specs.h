@@ -32,12 +32,46 @@ struct Specs {
     std::string ToString() const;
 };
 
+namespace Detail {
+
+[[noreturn]] void ThrowIncorrectMethodOrPhase();
+
+// The time of (iteration, phase) under method M, which must be the Specs'
+// own.  Inline: an integration step asks for several times per value.
+template <Method M>
+[[gnu::always_inline]] inline double IntegTimeBy(const Specs& specs, std::int32_t iteration, std::int32_t phase) {
+    const double base = specs.StartTime + static_cast<double>(iteration) * specs.DT;
+    double offset = 0.0;
+    if constexpr (M == Method::Euler) {
+        if (phase != 0) ThrowIncorrectMethodOrPhase();
+    } else if constexpr (M == Method::RungeKutta2) {
+        if (phase == 0) offset = 0.0;
+        else if (phase == 1) offset = specs.DT;
+        else ThrowIncorrectMethodOrPhase();
+    } else {
+        if (phase == 0) offset = 0.0;
+        else if (phase == 1 || phase == 2) offset = specs.DT * 0.5;
+        else if (phase == 3) offset = specs.DT;
+        else ThrowIncorrectMethodOrPhase();
+    }
+    return base + offset;
+}
+
+}  // namespace Detail
+
 namespace SpecsModule {
 
 std::int32_t iterationCount(const Specs& specs);
 std::int32_t phaseCount(const Specs& specs);
 // Throws "Incorrect method and/or phase" for a phase the method lacks.
-double integTime(const Specs& specs, std::int32_t iteration, std::int32_t phase);
+inline double integTime(const Specs& specs, std::int32_t iteration, std::int32_t phase) {
+    switch (specs.Method) {
+        case Method::Euler: return Detail::IntegTimeBy<Method::Euler>(specs, iteration, phase);
+        case Method::RungeKutta2: return Detail::IntegTimeBy<Method::RungeKutta2>(specs, iteration, phase);
+        case Method::RungeKutta4: return Detail::IntegTimeBy<Method::RungeKutta4>(specs, iteration, phase);
+    }
+    Detail::ThrowIncorrectMethodOrPhase();
+}
 IntegTimeRange integTimes(const Specs& specs);
 void validate(const Specs& specs);
 
