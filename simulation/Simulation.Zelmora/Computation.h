@@ -134,6 +134,10 @@ public:
     // only constants, the argument and stored memo values).  False unless a
     // function says so; an integration step may then reuse its values.
     virtual bool IsPure() const noexcept { return false; }
+    // The function that invoking this one comes down to: another one when
+    // this only forwards to it and that one lives at least as long as every
+    // holder of this one (an integral's handle on itself), else this one.
+    virtual const ComputationFn* Target() const noexcept { return this; }
 };
 
 namespace Detail {

@@ -44,7 +44,16 @@ constexpr std::size_t MaxChain = 6;  // Eval is unrolled to this length
 // One source (a computation, or the time of the point) and the operations
 // with constant operands applied to it after it, in the order written.
 struct Operand {
+    Operand() = default;
+    // f is never empty: an operation with an empty operand is built as a
+    // plain function before it gets here.
+    explicit Operand(std::shared_ptr<const Fn> f) : source(std::move(f)), target(source->Target()) {}
+
     std::shared_ptr<const Fn> source;  // null: the time of the point
+    // What invoking the source comes down to, invoked in its stead (an
+    // integral's handle on itself is read as the integral, whose stored
+    // values are then read without a call).
+    const Fn* target = nullptr;
     std::array<ChainOp, MaxChain> ops{};
     std::size_t count = 0;
 
@@ -55,7 +64,7 @@ struct Operand {
     [[gnu::always_inline]] double Eval(const Point& p) const {
         // A memo or an integral as the source is read without a call when
         // the value is stored.
-        double x = source ? Dynamics<double>::InvokeFn(*source, p) : p.Time;
+        double x = target ? Dynamics<double>::InvokeFn(*target, p) : p.Time;
         if constexpr (N >= 0) {
             return ApplyFirst<N>(x);
         }
@@ -141,7 +150,7 @@ public:
         if constexpr (OverTime)
             x = p.Time;
         else
-            x = Dynamics<double>::InvokeFn(*operand_.source, p);
+            x = Dynamics<double>::InvokeFn(*operand_.target, p);
         return operand_.ApplyFirst<int(N)>(x);
     }
 };

@@ -64,6 +64,8 @@ private:
             return owner_->Invoke(p);
         }
         bool IsPure() const noexcept override { return true; }
+        // The derivatives that hold this handle belong to the integral.
+        const ComputationFn* Target() const noexcept override { return owner_; }
 
     private:
         const IntegFn* owner_;
