@@ -15,7 +15,9 @@
 // A demand that re-enters an entry while that entry is being translated (a
 // cycle of definitions) is refused with a translation error naming the key,
 // instead of recursing until the stack is exhausted.
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -257,18 +259,30 @@ private:
         return own_;
     }
 
-    void Add(const Key& k) const {
+    SimulationOf<TranslationOption> NewEntry(const Key& k) const {
         auto e = std::make_shared<Entry>(k, this->shared_from_this());
         entries_.push_back(e);
-        own_.insert_or_assign(k, SimulationOf<TranslationOption>(
-                                     std::shared_ptr<const Simulation::Zelmora::ComputationFn<
-                                         TranslationOption, Simulation::Zelmora::Run>>(e)));
+        return SimulationOf<TranslationOption>(
+            std::shared_ptr<const Simulation::Zelmora::ComputationFn<TranslationOption,
+                                                                     Simulation::Zelmora::Run>>(
+                std::move(e)));
+    }
+    void Add(const Key& k) const { own_.insert_or_assign(k, NewEntry(k)); }
+    // With the position before which k belongs.
+    void Add(const Key& k, typename Dictionary::const_iterator hint) const {
+        own_.insert_or_assign(hint, k, NewEntry(k));
     }
 
     void Fill() const {
         if (!base_) {
-            for (const Key& k : *units_)
-                if (!own_.contains(k)) Add(k);
+            // Added in key order, each at the end of the tree: no search,
+            // and the nodes lie in memory in key order.
+            std::vector<Key> keys(units_->begin(), units_->end());
+            const Less less;
+            std::stable_sort(keys.begin(), keys.end(), less);
+            entries_.reserve(keys.size());
+            for (std::size_t i = 0; i < keys.size(); ++i)
+                if (i == 0 || less(keys[i - 1], keys[i])) Add(keys[i], own_.end());
             return;
         }
         const Key& k = substituted_->first;

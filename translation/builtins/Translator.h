@@ -2,6 +2,8 @@
 // The translator of a model: the simulation that, in every run, builds that
 // run's translation map over the units, translates every unit in order, runs
 // the do-actions that the model flags, and yields each unit's translation.
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -45,11 +47,29 @@ SimulationOf<Translations<Key, Less>> Translate(
                                                   keys = std::move(keys)](
                                                      const Simulation::Zelmora::Run& r) {
         const TranslationMap<Key, Less> map = TranslationMap<Key, Less>::ForRun(functions, keys, r);
-        Translations<Key, Less> result;
+        // Collected in the order of units, then put into the map in key
+        // order: appending at the end of the tree takes no search, and its
+        // nodes lie in memory in the order in which they are read.  As with
+        // one insert_or_assign after another, a repeated key keeps its first
+        // occurrence and its last translation (the stable sort keeps them in
+        // the order of units).
+        std::vector<std::pair<Key, TranslationOption>> translated;
+        translated.reserve(keys->size());
         for (const Key& k : *keys) {
             TranslationOption o = map.Item(k)(r);
             Detail::PerformDoAction(o, r);
-            result.insert_or_assign(k, std::move(o));
+            translated.emplace_back(k, std::move(o));
+        }
+        const Less less;
+        std::stable_sort(translated.begin(), translated.end(),
+                         [&less](const auto& a, const auto& b) { return less(a.first, b.first); });
+        Translations<Key, Less> result;
+        for (std::size_t first = 0, last = 0; first < translated.size(); first = ++last) {
+            while (last + 1 < translated.size() &&
+                   !less(translated[first].first, translated[last + 1].first))
+                ++last;
+            result.emplace_hint(result.end(), std::move(translated[first].first),
+                                std::move(translated[last].second));
         }
         return result;
     });

@@ -86,6 +86,26 @@ TEST_F(TranslatorTest, ADoActionRunsOncePerRunAndADefinitionRunsNothing) {
     EXPECT_EQ(*defined, 0);
 }
 
+TEST_F(TranslatorTest, DoActionsRunInTheOrderOfUnitsThoughResultsGoByKey) {
+    auto performed = std::make_shared<std::vector<std::string>>();
+    auto action = [performed](std::string name) {
+        return Constant(Some(T::Translation::NewActionTranslation(
+            T::ActionTranslation::NewActionDoSimulationTranslation(
+                T::TranslationValue::NewTranslationItem(T::Item::Of(
+                    T::SimulationOf<Z::Unit>([performed, name](const Z::Run&) {
+                        performed->push_back(name);
+                        return Z::Unit{};
+                    })))))));
+    };
+    Model m;
+    for (const char* name : {"c", "a", "b"}) m.Add(name, action(name));
+    const auto result = m.Translator({"c", "a", "b"})(run);
+    EXPECT_EQ(*performed, (std::vector<std::string>{"c", "a", "b"}));
+    std::vector<Key> keys;
+    for (const auto& [k, o] : result) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<Key>{"a", "b", "c"}));
+}
+
 TEST_F(TranslatorTest, ACyclicDefinitionIsATranslationErrorNamingTheKey) {
     Model m;
     m.Add("x", Read("y"));
