@@ -108,8 +108,9 @@ struct Plan {
 // The translations of units as the terms of one map read them.  Terms find
 // units by their address: the address is only looked up in the plan, never
 // followed, so a unit that the model has dropped since is still found as
-// it was.  A look-up lives as long as the run that uses it, since what the
-// terms build from it may keep it.
+// it was.  One look-up serves every unit translated in one map, and it
+// lives as long as the run that uses it, since what the terms build from it
+// may keep it.
 class PlanLookup final : public Terms::TranslationLookup,
                          public Z::IRunReleasable,
                          public std::enable_shared_from_this<PlanLookup> {
@@ -176,7 +177,9 @@ private:
 
 TranslationSim PlanTranslator::GetTranslation(const Map& map) const {
     if (!key_->expr) throw TR::TranslationException("Unit " + key_->text + " has no expression.");
-    auto lookup = std::make_shared<PlanLookup>(*plan_, map);
+    // One look-up serves every unit translated in the map.
+    std::shared_ptr<PlanLookup> lookup = map.Companion<PlanLookup>(
+        [this, &map] { return std::make_shared<PlanLookup>(*plan_, map); });
     TranslationSim translation;
     if (!key_->twin) {
         translation = key_->expr->GetTranslation(*lookup);
