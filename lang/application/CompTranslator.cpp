@@ -1,5 +1,6 @@
 #include "lang/application/CompTranslator.h"
 
+#include <cstddef>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -89,7 +90,9 @@ struct PlanUnit {
     C::CompSignal signal;
     Key initial;
     Key parent;
-    std::vector<Key> influence;
+    // The units it influences: a range of the plan's `influence`.
+    std::size_t influenceAt = 0;
+    std::size_t influenceCount = 0;
     std::string text;
     std::string encodedName;
 };
@@ -103,6 +106,8 @@ struct Plan {
     std::deque<PlanUnit> units;
     std::unordered_map<const C::CompUnit*, Key> byAddress;
     std::vector<Key> presented;
+    // The influence of every unit, one range after another.
+    std::vector<Key> influence;
 };
 
 // The translations of units as the terms of one map read them.  Terms find
@@ -249,9 +254,10 @@ private:
         if (C::CompUnit* initial = CompTranslator::GetInitialUnit(unit))
             entry.initial = Get(*initial);
         if (C::CompUnit* parent = CompTranslator::GetParentUnit(unit)) entry.parent = Get(*parent);
-        std::vector<Key> influence;
-        for (C::CompUnit* u : CompTranslator::GetUnitInfluence(unit)) influence.push_back(Get(*u));
-        entry.influence = std::move(influence);
+        entry.influenceAt = plan_->influence.size();
+        for (C::CompUnit* u : CompTranslator::GetUnitInfluence(unit))
+            plan_->influence.push_back(Get(*u));
+        entry.influenceCount = plan_->influence.size() - entry.influenceAt;
     }
 
     std::shared_ptr<Plan> plan_;
@@ -311,7 +317,12 @@ ModelSimulation Translate(C::CompDomain& domain) {
             [plan](const Key& key) -> TR::ITranslatorPtr<Key, KeyLess> {
                 return {plan, &key->translator};
             },
-            [plan](const Key& key) { return key->influence; },
+            [plan](const Key& key) {
+                const auto first = plan->influence.begin() +
+                                   static_cast<std::ptrdiff_t>(key->influenceAt);
+                return std::vector<Key>(first,
+                                        first + static_cast<std::ptrdiff_t>(key->influenceCount));
+            },
             [plan](const Key& key) -> std::optional<Key> {
                 if (key->initial) return key->initial;
                 return std::nullopt;
