@@ -1,5 +1,6 @@
 #include "lang/application/CompTranslator.h"
 
+#include <cstddef>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -38,49 +39,83 @@ using Terms::TranslationSim;
 using TR::TranslationOption;
 
 struct Plan;
-class PlanTranslator;
+struct PlanUnit;
+
+// A unit of the plan as the maps hold it.  Its creation number travels with
+// it, so that ordering keys (the maps and the result set go by creation)
+// compares two numbers in hand instead of reading two units from all over
+// the plan.
+struct Key {
+    std::int64_t number = 0;
+    const PlanUnit* unit = nullptr;
+
+    const PlanUnit* operator->() const noexcept { return unit; }
+    explicit operator bool() const noexcept { return unit != nullptr; }
+    // The key's text in the map's messages (a cycle of definitions).
+    const std::string& ToString() const noexcept;
+};
+struct KeyLess {
+    bool operator()(const Key& a, const Key& b) const noexcept { return a.number < b.number; }
+};
+using Map = TR::TranslationMap<Key, KeyLess>;
+
+// Translates one unit of the plan in a map of a run.
+class PlanTranslator final : public TR::ITranslator<Key, KeyLess> {
+public:
+    PlanTranslator() = default;
+    PlanTranslator(const Plan& plan, Key key) : plan_(&plan), key_(key) {}
+
+    TranslationSim GetTranslation(const Map& map) const override;
+
+private:
+    const Plan* plan_ = nullptr;
+    Key key_;
+};
 
 // What a run knows of one unit: copied from the graph when Translate is
 // called, never read from the graph again.
+// What a run reads of every unit comes first, the texts (read for the
+// result set) after them.
 struct PlanUnit {
     std::int64_t number = 0;
     E::CompExprPtr expr;
+    // Handed to the maps as a pointer that shares the plan's ownership.
+    PlanTranslator translator;
+    // An initial twin reads its owner's translation when `reuseOwner`.
+    Key owner;
+    bool twin = false;
+    bool reuseOwner = false;
     // What the translations of other units ask of this one.
     bool hasExpr = false;
     C::CompSignal signal;
+    Key initial;
+    Key parent;
+    // The units it influences: a range of the plan's `influence`.
+    std::size_t influenceAt = 0;
+    std::size_t influenceCount = 0;
     std::string text;
     std::string encodedName;
-    // An initial twin reads its owner's translation when `reuseOwner`.
-    const PlanUnit* owner = nullptr;
-    bool twin = false;
-    bool reuseOwner = false;
-    const PlanUnit* initial = nullptr;
-    const PlanUnit* parent = nullptr;
-    std::vector<const PlanUnit*> influence;
-    std::shared_ptr<const PlanTranslator> translator;
-
-    // The key's text in the map's messages (a cycle of definitions).
-    const std::string& ToString() const noexcept { return text; }
 };
 
-using Key = const PlanUnit*;
-struct KeyLess {
-    bool operator()(Key a, Key b) const noexcept { return a->number < b->number; }
-};
-using Map = TR::TranslationMap<Key, KeyLess>;
+const std::string& Key::ToString() const noexcept {
+    return unit->text;
+}
 
 struct Plan {
     // A deque keeps the entries in place while the closure grows.
     std::deque<PlanUnit> units;
-    std::unordered_map<const C::CompUnit*, const PlanUnit*> byAddress;
+    std::unordered_map<const C::CompUnit*, Key> byAddress;
     std::vector<Key> presented;
+    // The influence of every unit, one range after another.
+    std::vector<Key> influence;
 };
 
 // The translations of units as the terms of one map read them.  Terms find
 // units by their address: the address is only looked up in the plan, never
 // followed, so a unit that the model has dropped since is still found as
-// it was.  A look-up lives as long as the run that uses it, since what the
-// terms build from it may keep it.
+// it was.  One look-up serves every unit translated in one map, and it
+// lives as long as the run that uses it, since what the terms build from it
+// may keep it.
 class PlanLookup final : public Terms::TranslationLookup,
                          public Z::IRunReleasable,
                          public std::enable_shared_from_this<PlanLookup> {
@@ -145,34 +180,26 @@ private:
     std::shared_ptr<PlanLookup> self_;
 };
 
-class PlanTranslator final : public TR::ITranslator<Key, KeyLess> {
-public:
-    PlanTranslator(const Plan& plan, Key key) : plan_(plan), key_(key) {}
-
-    TranslationSim GetTranslation(const Map& map) const override {
-        if (!key_->expr)
-            throw TR::TranslationException("Unit " + key_->text + " has no expression.");
-        auto lookup = std::make_shared<PlanLookup>(plan_, map);
-        TranslationSim translation;
-        if (!key_->twin) {
-            translation = key_->expr->GetTranslation(*lookup);
-        } else {
-            TranslationSim own =
-                key_->reuseOwner ? lookup->Find(key_->owner) : key_->expr->GetTranslation(*lookup);
-            translation = Z::SimulationModule::Map(
-                [](const TranslationOption& o) { return TO::Init(o); }, std::move(own));
-        }
-        return TranslationSim(
-            [lookup = std::move(lookup), translation = std::move(translation)](const Z::Run& run) {
-                lookup->Pin(run);
-                return translation(run);
-            });
+TranslationSim PlanTranslator::GetTranslation(const Map& map) const {
+    if (!key_->expr) throw TR::TranslationException("Unit " + key_->text + " has no expression.");
+    // One look-up serves every unit translated in the map.
+    std::shared_ptr<PlanLookup> lookup = map.Companion<PlanLookup>(
+        [this, &map] { return std::make_shared<PlanLookup>(*plan_, map); });
+    TranslationSim translation;
+    if (!key_->twin) {
+        translation = key_->expr->GetTranslation(*lookup);
+    } else {
+        TranslationSim own =
+            key_->reuseOwner ? lookup->Find(key_->owner) : key_->expr->GetTranslation(*lookup);
+        translation = Z::SimulationModule::Map(
+            [](const TranslationOption& o) { return TO::Init(o); }, std::move(own));
     }
-
-private:
-    const Plan& plan_;
-    Key key_;
-};
+    return TranslationSim(
+        [lookup = std::move(lookup), translation = std::move(translation)](const Z::Run& run) {
+            lookup->Pin(run);
+            return translation(run);
+        });
+}
 
 // ---- the walk of the domain -----------------------------------------------------------------
 
@@ -181,14 +208,19 @@ public:
     std::shared_ptr<Plan> Build(C::CompDomain& domain) {
         plan_ = std::make_shared<Plan>();
         plan_->byAddress.reserve(static_cast<std::size_t>(domain.Units().Count()));
-        for (C::CompUnit* unit : CompTranslator::GetUnits(domain))
+        const std::vector<C::CompUnit*> units = CompTranslator::GetUnits(domain);
+        plan_->presented.reserve(units.size());
+        for (C::CompUnit* unit : units) {
             plan_->presented.push_back(Get(*unit));
-        // Relations may reach units that are not presented: they join the
-        // plan (unregistered in the maps) so that a run never asks the graph.
-        while (!pending_.empty()) {
-            auto [entry, unit] = pending_.front();
-            pending_.pop_front();
-            Relate(*entry, *unit);
+            // Relations may reach units that are not presented: they join
+            // the plan (unregistered in the maps) so that a run never asks
+            // the graph.  They are related while the unit that reached them
+            // is still fresh in the cache.
+            while (!pending_.empty()) {
+                auto [entry, related] = pending_.front();
+                pending_.pop_front();
+                Relate(*entry, *related);
+            }
         }
         return std::move(plan_);
     }
@@ -199,15 +231,16 @@ private:
         if (it != plan_->byAddress.end()) return it->second;
         PlanUnit& entry = plan_->units.emplace_back();
         entry.number = unit.Number();
+        const Key key{entry.number, &entry};
         entry.expr = E::AsExpr(unit.Expr());
         entry.hasExpr = unit.Expr() != nullptr;
         entry.signal = unit.Signal();
         entry.text = unit.ToString();
         entry.encodedName = unit.GetEncodedName();
-        entry.translator = std::make_shared<const PlanTranslator>(*plan_, &entry);
-        plan_->byAddress.emplace(&unit, &entry);
+        entry.translator = PlanTranslator(*plan_, key);
+        plan_->byAddress.emplace(&unit, key);
         pending_.emplace_back(&entry, &unit);
-        return &entry;
+        return key;
     }
 
     void Relate(PlanUnit& entry, C::CompUnit& unit) {
@@ -221,9 +254,10 @@ private:
         if (C::CompUnit* initial = CompTranslator::GetInitialUnit(unit))
             entry.initial = Get(*initial);
         if (C::CompUnit* parent = CompTranslator::GetParentUnit(unit)) entry.parent = Get(*parent);
-        std::vector<Key> influence;
-        for (C::CompUnit* u : CompTranslator::GetUnitInfluence(unit)) influence.push_back(Get(*u));
-        entry.influence = std::move(influence);
+        entry.influenceAt = plan_->influence.size();
+        for (C::CompUnit* u : CompTranslator::GetUnitInfluence(unit))
+            plan_->influence.push_back(Get(*u));
+        entry.influenceCount = plan_->influence.size() - entry.influenceAt;
     }
 
     std::shared_ptr<Plan> plan_;
@@ -280,8 +314,15 @@ ModelSimulation Translate(C::CompDomain& domain) {
     TR::SimulationOf<TR::TranslatorModule::Translations<Key, KeyLess>> step =
         TR::TranslatorModule::Translate<Key, KeyLess>(
             plan->presented,
-            [plan](const Key& key) -> TR::ITranslatorPtr<Key, KeyLess> { return key->translator; },
-            [plan](const Key& key) { return key->influence; },
+            [plan](const Key& key) -> TR::ITranslatorPtr<Key, KeyLess> {
+                return {plan, &key->translator};
+            },
+            [plan](const Key& key) {
+                const auto first = plan->influence.begin() +
+                                   static_cast<std::ptrdiff_t>(key->influenceAt);
+                return std::vector<Key>(first,
+                                        first + static_cast<std::ptrdiff_t>(key->influenceCount));
+            },
             [plan](const Key& key) -> std::optional<Key> {
                 if (key->initial) return key->initial;
                 return std::nullopt;

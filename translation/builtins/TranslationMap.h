@@ -15,7 +15,9 @@
 // A demand that re-enters an entry while that entry is being translated (a
 // cycle of definitions) is refused with a translation error naming the key,
 // instead of recursing until the stack is exhausted.
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -129,12 +131,13 @@ public:
 
     // Drops the translation and the map (when the run goes).
     void Release() noexcept {
-        std::unique_ptr<const Stored> value;
+        std::optional<Stored> value;
         std::shared_ptr<const TranslationMapState<Key, Less>> map;
         {
             std::lock_guard<std::mutex> guard(lock_);
             stored_.store(nullptr, std::memory_order_release);
             value = std::move(owned_);
+            owned_.reset();
             map = std::move(map_);
         }
         // Destroyed here, outside the lock: they may hold other entries.
@@ -170,15 +173,16 @@ private:
             translator->GetTranslation(TranslationMap<Key, Less>(map_));
         // Kept only once the translation has succeeded: an error leaves the
         // entry empty.
-        owned_ = std::make_unique<const Stored>(Stored{r.UniqueId, translation(r)});
-        stored_.store(owned_.get(), std::memory_order_release);
+        owned_.emplace(Stored{r.UniqueId, translation(r)});
+        stored_.store(&*owned_, std::memory_order_release);
         return owned_->value;
     }
 
     const Key key_;
     mutable std::shared_ptr<const TranslationMapState<Key, Less>> map_;
     mutable std::atomic<const Stored*> stored_{nullptr};
-    mutable std::unique_ptr<const Stored> owned_;
+    // Kept in the entry itself: one allocation less for every key of a run.
+    mutable std::optional<Stored> owned_;
     mutable std::mutex lock_;
     mutable std::atomic<std::thread::id> computing_{};
 };
@@ -234,9 +238,25 @@ public:
         return d;
     }
 
+    // The translators' own object for this map, made by `make` at the first
+    // demand and shared by every key translated in the map until the run
+    // goes (after that, each demand makes one of its own).
+    std::shared_ptr<void> Companion(const std::function<std::shared_ptr<void>()>& make) const {
+        std::lock_guard<std::mutex> guard(companionLock_);
+        if (released_) return make();
+        if (!companion_) companion_ = make();
+        return companion_;
+    }
+
     void ReleaseWithRun() noexcept override {
         std::vector<std::shared_ptr<Entry>> entries = std::move(entries_);
         Dictionary own = std::move(own_);
+        std::shared_ptr<void> companion;
+        {
+            std::lock_guard<std::mutex> guard(companionLock_);
+            released_ = true;
+            companion = std::move(companion_);
+        }
         for (const auto& e : entries) e->Release();
     }
 
@@ -257,18 +277,37 @@ private:
         return own_;
     }
 
-    void Add(const Key& k) const {
+    SimulationOf<TranslationOption> NewEntry(const Key& k) const {
         auto e = std::make_shared<Entry>(k, this->shared_from_this());
         entries_.push_back(e);
-        own_.insert_or_assign(k, SimulationOf<TranslationOption>(
-                                     std::shared_ptr<const Simulation::Zelmora::ComputationFn<
-                                         TranslationOption, Simulation::Zelmora::Run>>(e)));
+        return SimulationOf<TranslationOption>(
+            std::shared_ptr<const Simulation::Zelmora::ComputationFn<TranslationOption,
+                                                                     Simulation::Zelmora::Run>>(
+                std::move(e)));
+    }
+    void Add(const Key& k) const { own_.insert_or_assign(k, NewEntry(k)); }
+    // With the position before which k belongs.
+    void Add(const Key& k, typename Dictionary::const_iterator hint) const {
+        own_.insert_or_assign(hint, k, NewEntry(k));
     }
 
     void Fill() const {
         if (!base_) {
-            for (const Key& k : *units_)
-                if (!own_.contains(k)) Add(k);
+            // Added in key order, each at the end of the tree: no search,
+            // and the nodes lie in memory in key order.  A translator that
+            // hands the keys sorted and once each spares the sort.
+            const Less less;
+            const auto unordered = [&less](const Key& a, const Key& b) { return !less(a, b); };
+            std::vector<Key> sorted;
+            const std::vector<Key>* keys = units_.get();
+            if (std::adjacent_find(keys->begin(), keys->end(), unordered) != keys->end()) {
+                sorted.assign(keys->begin(), keys->end());
+                std::stable_sort(sorted.begin(), sorted.end(), less);
+                keys = &sorted;
+            }
+            entries_.reserve(keys->size());
+            for (std::size_t i = 0; i < keys->size(); ++i)
+                if (i == 0 || less((*keys)[i - 1], (*keys)[i])) Add((*keys)[i], own_.end());
             return;
         }
         const Key& k = substituted_->first;
@@ -315,6 +354,9 @@ private:
     mutable std::once_flag filled_;
     mutable Dictionary own_;
     mutable std::vector<std::shared_ptr<Entry>> entries_;
+    mutable std::mutex companionLock_;
+    mutable std::shared_ptr<void> companion_;
+    mutable bool released_ = false;
 };
 
 }  // namespace Detail
@@ -337,6 +379,15 @@ public:
     }
 
     const TranslationFunctions<Key, Less>& Functions() const noexcept { return s_->Functions(); }
+
+    // One object of type T that the translators keep for this map: made by
+    // `make` at the first demand, then shared by every key translated in the
+    // map until its run goes.  A family of translators uses one type.
+    template <class T>
+    std::shared_ptr<T> Companion(const std::function<std::shared_ptr<T>()>& make) const {
+        return std::static_pointer_cast<T>(
+            s_->Companion([&make]() -> std::shared_ptr<void> { return make(); }));
+    }
 
     // The whole dictionary (made at first use).
     Dictionary Map() const { return s_->Map(); }

@@ -2,6 +2,8 @@
 // The translator of a model: the simulation that, in every run, builds that
 // run's translation map over the units, translates every unit in order, runs
 // the do-actions that the model flags, and yields each unit's translation.
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -41,18 +43,50 @@ SimulationOf<Translations<Key, Less>> Translate(
         std::make_shared<const TranslationFunctions<Key, Less>>(TranslationFunctions<Key, Less>{
             std::move(tr), std::move(influence), std::move(init), std::move(parent)});
     auto keys = std::make_shared<const std::vector<Key>>(std::move(units));
-    return SimulationOf<Translations<Key, Less>>([functions = std::move(functions),
-                                                  keys = std::move(keys)](
-                                                     const Simulation::Zelmora::Run& r) {
-        const TranslationMap<Key, Less> map = TranslationMap<Key, Less>::ForRun(functions, keys, r);
-        Translations<Key, Less> result;
-        for (const Key& k : *keys) {
-            TranslationOption o = map.Item(k)(r);
-            Detail::PerformDoAction(o, r);
-            result.insert_or_assign(k, std::move(o));
-        }
-        return result;
+    // The run's map and its result dictionary are filled in key order, each
+    // key appended at the end of the tree: no search, and the nodes lie in
+    // memory in the order in which they are read.  Worked out here, once.
+    const Less less;
+    auto order = std::make_shared<std::vector<std::size_t>>(keys->size());
+    for (std::size_t i = 0; i < order->size(); ++i) (*order)[i] = i;
+    std::stable_sort(order->begin(), order->end(), [&](std::size_t a, std::size_t b) {
+        return less((*keys)[a], (*keys)[b]);
     });
+    // Where each group of equal keys ends in `order`, and the keys once each.
+    auto groupEnds = std::make_shared<std::vector<std::size_t>>();
+    auto distinct = std::make_shared<std::vector<Key>>();
+    for (std::size_t i = 0; i < order->size(); ++i)
+        if (i + 1 == order->size() || less((*keys)[(*order)[i]], (*keys)[(*order)[i + 1]])) {
+            groupEnds->push_back(i + 1);
+            distinct->push_back((*keys)[(*order)[i]]);
+        }
+    return SimulationOf<Translations<Key, Less>>(
+        [functions = std::move(functions), keys = std::move(keys),
+         order = std::shared_ptr<const std::vector<std::size_t>>(std::move(order)),
+         groupEnds = std::shared_ptr<const std::vector<std::size_t>>(std::move(groupEnds)),
+         distinct = std::shared_ptr<const std::vector<Key>>(std::move(distinct))](
+            const Simulation::Zelmora::Run& r) {
+            const TranslationMap<Key, Less> map =
+                TranslationMap<Key, Less>::ForRun(functions, distinct, r);
+            std::vector<TranslationOption> translated;
+            translated.reserve(keys->size());
+            for (const Key& k : *keys) {
+                TranslationOption o = map.Item(k)(r);
+                Detail::PerformDoAction(o, r);
+                translated.push_back(std::move(o));
+            }
+            // As with one insert_or_assign after another in the order of
+            // units, a repeated key keeps its first occurrence and its last
+            // translation.
+            Translations<Key, Less> result;
+            std::size_t first = 0;
+            for (const std::size_t end : *groupEnds) {
+                result.emplace_hint(result.end(), (*keys)[(*order)[first]],
+                                    std::move(translated[(*order)[end - 1]]));
+                first = end;
+            }
+            return result;
+        });
 }
 
 }  // namespace TranslatorModule

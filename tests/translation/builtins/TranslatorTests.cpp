@@ -86,6 +86,26 @@ TEST_F(TranslatorTest, ADoActionRunsOncePerRunAndADefinitionRunsNothing) {
     EXPECT_EQ(*defined, 0);
 }
 
+TEST_F(TranslatorTest, DoActionsRunInTheOrderOfUnitsThoughResultsGoByKey) {
+    auto performed = std::make_shared<std::vector<std::string>>();
+    auto action = [performed](std::string name) {
+        return Constant(Some(T::Translation::NewActionTranslation(
+            T::ActionTranslation::NewActionDoSimulationTranslation(
+                T::TranslationValue::NewTranslationItem(T::Item::Of(
+                    T::SimulationOf<Z::Unit>([performed, name](const Z::Run&) {
+                        performed->push_back(name);
+                        return Z::Unit{};
+                    })))))));
+    };
+    Model m;
+    for (const char* name : {"c", "a", "b"}) m.Add(name, action(name));
+    const auto result = m.Translator({"c", "a", "b"})(run);
+    EXPECT_EQ(*performed, (std::vector<std::string>{"c", "a", "b"}));
+    std::vector<Key> keys;
+    for (const auto& [k, o] : result) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<Key>{"a", "b", "c"}));
+}
+
 TEST_F(TranslatorTest, ACyclicDefinitionIsATranslationErrorNamingTheKey) {
     Model m;
     m.Add("x", Read("y"));
@@ -234,6 +254,47 @@ TEST_F(TranslatorTest, SubstituteSharesTheEntriesOfKeysThatAreNotAffected) {
     // The initial-value key takes the initial value of the substitute.
     EXPECT_EQ(IntConst(derived.Item("k0")(run)), 7);
     EXPECT_EQ(derived.Map().size(), 4u);
+}
+
+TEST_F(TranslatorTest, ACompanionIsSharedWithinOneMapAndGoesWithItsRun) {
+    // It holds its map, as a look-up of the translators does.
+    struct Companion {
+        Map map;
+    };
+    auto functions = std::make_shared<const T::TranslationFunctions<Key>>(
+        T::TranslationFunctions<Key>{[](const Key&) -> T::ITranslatorPtr<Key> { return nullptr; },
+                                     [](const Key&) { return std::vector<Key>{}; },
+                                     [](const Key&) { return std::optional<Key>{}; },
+                                     [](const Key&) { return std::optional<Key>{}; }});
+    int made = 0;
+    std::weak_ptr<Companion> kept;
+    std::optional<Map> map;
+    {
+        const Z::Run r = Z::Detail::NewSeriesRun(1, 0, TestSpecs());
+        map.emplace(Map::ForRun(
+            functions, std::make_shared<const std::vector<Key>>(std::vector<Key>{"k"}), r));
+        const auto make = [&made, &map] {
+            ++made;
+            return std::make_shared<Companion>(Companion{*map});
+        };
+        const auto first = map->Companion<Companion>(make);
+        EXPECT_EQ(map->Companion<Companion>(make), first);
+        EXPECT_EQ(made, 1);
+        const Map derived =
+            map->Substitute("k", T::SimulationOf<Option>::From(T::TranslationOptionModule::None()));
+        EXPECT_NE(derived.Companion<Companion>(make), first);
+        EXPECT_EQ(made, 2);
+        kept = first;
+    }
+    // The run has dropped it though it holds its own map; later demands
+    // each get one of their own.
+    EXPECT_TRUE(kept.expired());
+    const auto make = [&made] {
+        ++made;
+        return std::make_shared<Companion>(Companion{Map(nullptr)});
+    };
+    EXPECT_NE(map->Companion<Companion>(make), map->Companion<Companion>(make));
+    EXPECT_EQ(made, 4);
 }
 
 TEST_F(TranslatorTest, NothingOfARunOutlivesItThoughEntriesReferToThemselves) {
