@@ -6,6 +6,7 @@
 // written exactly as the sifts compare (which also fixes how NaN behaves).
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "basis/base/Errors.h"
@@ -20,13 +21,73 @@ inline std::size_t GrownCapacity(std::size_t count, std::size_t length) noexcept
 
 inline constexpr std::size_t InitialCapacity = 11;
 
+// An entry of the heap: its key and its value side by side, so that a sift
+// step reads one place instead of two arrays.  A key with room to spare may
+// take a small value into it (see PriorityQueue2.h).
+template <class K, class V>
+struct HeapEntry {
+    K key{};
+    V value{};
+
+    HeapEntry() = default;
+    HeapEntry(const K& k, V&& v) : key(k), value(std::move(v)) {}
+    const K& Key() const noexcept { return key; }
+    V& Value() noexcept { return value; }
+    const V& Value() const noexcept { return value; }
+};
+
+// The entries of a heap in one block aligned to a cache line.  Entries of
+// 16 bytes start one entry into the line: then the two children of every
+// entry share a line, and so do its four grandchildren, which a sift down
+// fetches one level ahead.
+template <class Entry>
+class HeapEntries {
+public:
+    static constexpr std::size_t CacheLine = 64;
+    static constexpr bool LineShaped = sizeof(Entry) == 16;
+
+    explicit HeapEntries(std::size_t n) : n_(n) {
+        block_ = ::operator new(Offset + n * sizeof(Entry), std::align_val_t{CacheLine});
+        data_ = reinterpret_cast<Entry*>(static_cast<unsigned char*>(block_) + Offset);
+        try {
+            std::uninitialized_value_construct_n(data_, n);
+        } catch (...) {
+            ::operator delete(block_, std::align_val_t{CacheLine});
+            throw;
+        }
+    }
+    HeapEntries(HeapEntries&& o) noexcept
+        : block_(std::exchange(o.block_, nullptr)), data_(std::exchange(o.data_, nullptr)), n_(std::exchange(o.n_, 0)) {}
+    HeapEntries& operator=(HeapEntries&& o) noexcept {
+        HeapEntries gone(std::move(*this));
+        block_ = std::exchange(o.block_, nullptr);
+        data_ = std::exchange(o.data_, nullptr);
+        n_ = std::exchange(o.n_, 0);
+        return *this;
+    }
+    ~HeapEntries() {
+        if (!block_) return;
+        std::destroy_n(data_, n_);
+        ::operator delete(block_, std::align_val_t{CacheLine});
+    }
+
+    Entry& operator[](std::size_t i) noexcept { return data_[i]; }
+    const Entry& operator[](std::size_t i) const noexcept { return data_[i]; }
+    const Entry* Data() const noexcept { return data_; }
+
+private:
+    static constexpr std::size_t Offset = LineShaped ? sizeof(Entry) : 0;
+    void* block_ = nullptr;
+    Entry* data_ = nullptr;
+    std::size_t n_ = 0;
+};
+
 template <class K, class V, class Rules>
 class ArrayHeap {
+    using Entry = HeapEntry<K, V>;
+
 public:
-    ArrayHeap()
-        : keys_(std::make_unique<K[]>(InitialCapacity)),
-          values_(std::make_unique<V[]>(InitialCapacity)),
-          length_(InitialCapacity) {}
+    ArrayHeap() : entries_(InitialCapacity), length_(InitialCapacity) {}
 
     std::int32_t Count() const noexcept { return count_; }
     bool IsEmpty() const noexcept { return count_ == 0; }
@@ -35,24 +96,22 @@ public:
     void Enqueue(K key, V value) {
         if (static_cast<std::size_t>(count_) == length_) Grow();
         ++count_;
-        SiftUp(count_ - 1, key, std::move(value));
+        SiftUp(count_ - 1, Entry(key, std::move(value)));
     }
 
-    const K& FrontKey() const {
+    decltype(auto) FrontKey() const {
         CheckNotEmpty();
-        return keys_[0];
+        return entries_[0].Key();
     }
     V& FrontValue() {
         CheckNotEmpty();
-        return values_[0];
+        return entries_[0].Value();
     }
 
     void Dequeue() {
         CheckNotEmpty();
-        K k;
-        V v;
-        TakeLast(k, v);
-        if (count_ > 0) SiftDown(0, k, std::move(v));
+        Entry last = TakeLast();
+        if (count_ > 0) SiftDown(0, std::move(last));
     }
 
 protected:
@@ -60,56 +119,50 @@ protected:
         if (count_ == 0) throw Corvanta::Base::InvalidOperationException("The priority queue is empty.");
     }
 
-    // Removes the last entry into k, v and clears its slot.
-    void TakeLast(K& k, V& v) {
+    // Removes the last entry and clears its place.
+    Entry TakeLast() {
         --count_;
-        k = keys_[count_];
-        v = std::move(values_[count_]);
-        keys_[count_] = K{};
-        values_[count_] = V{};
+        Entry e = std::move(entries_[count_]);
+        entries_[count_] = Entry();
+        return e;
     }
 
     void Grow() {
         std::size_t n = GrownCapacity(static_cast<std::size_t>(count_), length_);
-        auto keys = std::make_unique<K[]>(n);
-        auto values = std::make_unique<V[]>(n);
-        for (std::int32_t i = 0; i < count_; ++i) {
-            keys[i] = keys_[i];
-            values[i] = std::move(values_[i]);
-        }
-        keys_ = std::move(keys);
-        values_ = std::move(values);
+        HeapEntries<Entry> entries(n);
+        for (std::int32_t i = 0; i < count_; ++i) entries[i] = std::move(entries_[i]);
+        entries_ = std::move(entries);
         length_ = n;
     }
 
-    void SiftUp(std::int32_t i, const K& k, V&& v) {
+    void SiftUp(std::int32_t i, Entry&& e) {
         while (i > 0) {
             std::int32_t p = (i - 1) / 2;
-            if (Rules::StopsBelow(keys_[p], k)) break;
-            keys_[i] = keys_[p];
-            values_[i] = std::move(values_[p]);
+            if (Rules::StopsBelow(entries_[p].Key(), e.Key())) break;
+            entries_[i] = std::move(entries_[p]);
             i = p;
         }
-        keys_[i] = k;
-        values_[i] = std::move(v);
+        entries_[i] = std::move(e);
     }
 
-    void SiftDown(std::int32_t i, const K& k, V&& v) {
+    void SiftDown(std::int32_t i, Entry&& e) {
         while (i < count_ / 2) {
+            if constexpr (HeapEntries<Entry>::LineShaped) {
+                // The grandchildren's line, for the next step.
+                const std::int32_t g = 4 * i + 3;
+                if (g < count_) __builtin_prefetch(entries_.Data() + g);
+            }
             std::int32_t l = 2 * i + 1;
             std::int32_t r = l + 1;
-            std::int32_t c = (r < count_ && Rules::PrefersRight(keys_[l], keys_[r])) ? r : l;
-            if (Rules::StopsAbove(keys_[c], k)) break;
-            keys_[i] = keys_[c];
-            values_[i] = std::move(values_[c]);
+            std::int32_t c = (r < count_ && Rules::PrefersRight(entries_[l].Key(), entries_[r].Key())) ? r : l;
+            if (Rules::StopsAbove(entries_[c].Key(), e.Key())) break;
+            entries_[i] = std::move(entries_[c]);
             i = c;
         }
-        keys_[i] = k;
-        values_[i] = std::move(v);
+        entries_[i] = std::move(e);
     }
 
-    std::unique_ptr<K[]> keys_;
-    std::unique_ptr<V[]> values_;
+    HeapEntries<Entry> entries_;
     std::size_t length_;
     std::int32_t count_ = 0;
 };

@@ -22,17 +22,15 @@ public:
     template <class Pred>
     std::optional<V> RemoveBy(Pred&& pred) {
         std::int32_t i = 0;
-        while (i < this->count_ && !pred(static_cast<const V&>(this->values_[i]))) ++i;
+        while (i < this->count_ && !pred(static_cast<const V&>(this->entries_[i].Value()))) ++i;
         if (i == this->count_) return std::nullopt;
-        V matched = std::move(this->values_[i]);
-        double k;
-        V v;
-        this->TakeLast(k, v);
+        V matched = std::move(this->entries_[i].Value());
+        auto last = this->TakeLast();
         if (i != this->count_) {
-            if (i > 0 && k < this->keys_[(i - 1) / 2])
-                this->SiftUp(i, k, std::move(v));
+            if (i > 0 && last.Key() < this->entries_[(i - 1) / 2].Key())
+                this->SiftUp(i, std::move(last));
             else
-                this->SiftDown(i, k, std::move(v));
+                this->SiftDown(i, std::move(last));
         }
         return matched;
     }
@@ -40,7 +38,8 @@ public:
     // Visits the stored entries in storage order (not in key order).
     template <class F>
     void ForEach(F&& f) const {
-        for (std::int32_t i = 0; i < this->count_; ++i) f(this->keys_[i], static_cast<const V&>(this->values_[i]));
+        for (std::int32_t i = 0; i < this->count_; ++i)
+            f(this->entries_[i].Key(), static_cast<const V&>(this->entries_[i].Value()));
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -111,6 +112,58 @@ TEST(PriorityQueue2Test, RandomOperationsKeepKeyOrder) {
         }
         ASSERT_EQ(q.Count(), static_cast<std::int32_t>(pending.size()));
     }
+}
+
+// The event queue's 4-byte values share a 16-byte entry with the key, and
+// its heap fetches grandchildren ahead; every other value type keeps key and
+// value apart.  Both layouts must let the same events leave in the same
+// order, ties included, through growth and deep sifts.
+TEST(PriorityQueue2Test, PackedEntriesLeaveInTheOrderOfPlainOnes) {
+    std::mt19937 rng(3);
+    PriorityQueue2<std::uint32_t> packed;
+    PriorityQueue2<std::uint64_t> plain;
+    double now = 0;
+    for (std::uint32_t step = 0; step < 60000; ++step) {
+        // Mostly growing to a few thousand entries, then mostly draining.
+        const bool grow = step < 30000 ? rng() % 4 != 0 : rng() % 4 == 0;
+        if (packed.IsEmpty() || grow) {
+            const PriorityKey2 k{now + static_cast<double>(rng() % 16) * 0.5,
+                                 static_cast<std::int32_t>(rng() % 3) - 1};
+            packed.Enqueue(k, step);
+            plain.Enqueue(k, step);
+        } else {
+            ASSERT_EQ(packed.FrontKey(), plain.FrontKey()) << "step " << step;
+            ASSERT_EQ(packed.FrontValue(), plain.FrontValue()) << "step " << step;
+            now = packed.FrontKey().Time;
+            packed.Dequeue();
+            plain.Dequeue();
+        }
+        ASSERT_EQ(packed.Count(), plain.Count());
+    }
+    EXPECT_GT(packed.Capacity(), 1000u);
+}
+
+// Values that own memory are moved, not copied, through growth, sifts and
+// removals, and what is left is released with the heap (the sanitizer
+// builds check that).
+TEST(PriorityQueueTest, ValuesThatOwnMemorySurviveGrowthAndMoves) {
+    auto key = [](int n) { return static_cast<double>((n * 37) % 101); };
+    PriorityQueue<std::unique_ptr<int>> q;
+    for (int n = 0; n < 300; ++n) q.Enqueue(key(n), std::make_unique<int>(n));
+    PriorityQueue<std::unique_ptr<int>> moved(std::move(q));
+    const auto removed = moved.RemoveBy([](const std::unique_ptr<int>& v) { return *v == 150; });
+    ASSERT_TRUE(removed.has_value());
+    EXPECT_EQ(**removed, 150);
+    double last = -1;
+    for (int n = 0; n < 150; ++n) {
+        ASSERT_NE(moved.FrontValue(), nullptr);
+        const int value = *moved.FrontValue();
+        EXPECT_NE(value, 150);
+        EXPECT_GE(key(value), last);
+        last = key(value);
+        moved.Dequeue();
+    }
+    EXPECT_EQ(moved.Count(), 149);
 }
 
 std::vector<double> Storage(const PriorityQueue<int>& q) {
