@@ -3,12 +3,14 @@
 #include <oneapi/tbb/task_group.h>
 
 #include <algorithm>
-#include <condition_variable>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <mutex>
 #include <stop_token>
 #include <string>
+#include <thread>
 
 #include "basis/base/CultureInfo.h"
 #include "basis/base/OperationCanceledException.h"
@@ -35,39 +37,48 @@ namespace {
 // cancellation.  A worker waits only for runs of lower indices, which
 // running workers hold, so the execution cannot deadlock however few of the
 // workers the pool runs at once.
+//
+// Every worker but the last of a chunk waits at the chunk's end, so the
+// wait is on the critical path of the whole series, and a sleeping thread
+// takes long to wake (a quarter of a short run, through a condition
+// variable).  The count of ended runs is therefore an atomic that a waiter
+// watches for a while before it sleeps, and an ending run takes no lock
+// unless it fails or somebody sleeps.
 class RunClaims {
 public:
     RunClaims(std::int32_t runCount, std::int32_t chunkSize) : runCount_(runCount), chunkSize_(chunkSize) {}
 
     // The next run index to execute, or -1 when the worker is done.
     std::int32_t Claim() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (stopped_ || next_ >= runCount_) return -1;
-        const std::int32_t index = next_++;
+        if (Stopped(progress_.load(std::memory_order_acquire))) return -1;
+        const std::int64_t claimed = next_.fetch_add(1, std::memory_order_relaxed);
+        if (claimed >= runCount_) return -1;
+        const auto index = static_cast<std::int32_t>(claimed);
         const std::int32_t chunkStart = index - index % chunkSize_;
-        changed_.wait(lock, [&] { return stopped_ || ended_ >= chunkStart; });
-        if (stopped_) return -1;
-        return index;
+        std::uint32_t progress = progress_.load(std::memory_order_acquire);
+        if (!Ready(progress, chunkStart)) progress = Await(chunkStart);
+        return Stopped(progress) ? -1 : index;
     }
 
     // A claimed run has ended, with its error if it failed.
     void End(std::exception_ptr error) {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            if (error && !error_) error_ = std::move(error);
-            if (error_) stopped_ = true;
-            ++ended_;
+        if (error) {
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                if (!error_) error_ = std::move(error);
+            }
+            // Set before the run counts as ended: whoever sees the count
+            // sees the stop too.
+            progress_.fetch_or(StopBit);
         }
-        changed_.notify_all();
+        progress_.fetch_add(EndedUnit);
+        WakeSleepers();
     }
 
     // No further run starts.
     void Stop() {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            stopped_ = true;
-        }
-        changed_.notify_all();
+        progress_.fetch_or(StopBit);
+        WakeSleepers();
     }
 
     std::exception_ptr Error() const {
@@ -76,13 +87,62 @@ public:
     }
 
 private:
+    // The progress word: the number of ended runs above the stop bit.
+    static constexpr std::uint32_t StopBit = 1;
+    static constexpr std::uint32_t EndedUnit = 2;
+    static bool Stopped(std::uint32_t progress) noexcept { return (progress & StopBit) != 0; }
+    static bool Ready(std::uint32_t progress, std::int32_t chunkStart) noexcept {
+        return Stopped(progress) || progress / EndedUnit >= static_cast<std::uint32_t>(chunkStart);
+    }
+
+    // How long a waiter watches the count before it sleeps.  The runs whose
+    // wake-up latency matters are the short ones; a wait longer than this
+    // ends a run so long that a late wake-up is lost in it.
+    static constexpr std::chrono::microseconds WatchFor{1000};
+    static constexpr int Rounds = 64;
+
+    std::uint32_t Await(std::int32_t chunkStart) {
+        // The runs of a chunk end close together, so first a few plain
+        // reads; then reads between yields, which cost nothing on an idle
+        // processor and hand a busy one to whoever waits for it (spinning
+        // there slowed the runs of a loaded machine down); only then sleep.
+        for (int round = 0; round < Rounds; ++round) {
+            const std::uint32_t progress = progress_.load(std::memory_order_acquire);
+            if (Ready(progress, chunkStart)) return progress;
+        }
+        const auto until = std::chrono::steady_clock::now() + WatchFor;
+        do {
+            for (int round = 0; round < Rounds; ++round) {
+                std::this_thread::yield();
+                const std::uint32_t progress = progress_.load(std::memory_order_acquire);
+                if (Ready(progress, chunkStart)) return progress;
+            }
+        } while (std::chrono::steady_clock::now() < until);
+
+        // Announced before the count is read again: an ending run either
+        // sees the sleeper and wakes it, or its count is seen here.  Waiting
+        // on the word itself wakes every sleeper at once, with no lock to
+        // take in turn as a condition variable's waiters must.
+        sleepers_.fetch_add(1);
+        std::uint32_t progress = progress_.load();
+        while (!Ready(progress, chunkStart)) {
+            progress_.wait(progress);
+            progress = progress_.load();
+        }
+        sleepers_.fetch_sub(1);
+        return progress;
+    }
+
+    void WakeSleepers() {
+        if (sleepers_.load() != 0) progress_.notify_all();
+    }
+
     const std::int32_t runCount_;
     const std::int32_t chunkSize_;
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    std::int32_t next_ = 0;
-    std::int32_t ended_ = 0;  // runs claimed in index order end in any order, so a count suffices
-    bool stopped_ = false;
+    std::atomic<std::int64_t> next_{0};  // wide: every worker claims once past the end
+    std::atomic<std::uint32_t> progress_{0};
+    std::atomic<std::int32_t> sleepers_{0};
+    mutable std::mutex mutex_;  // guards error_
     std::exception_ptr error_;
 };
 
