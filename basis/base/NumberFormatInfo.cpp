@@ -103,7 +103,11 @@ std::string FormatDouble(double x, const NumberFormatInfo& format) {
     if (std::isinf(x))
         return x > 0 ? format.PositiveInfinitySymbol() : format.NegativeInfinitySymbol();
     // The invariant text holds only digits, ".", "E" and the signs.
-    const std::string invariant = Corvanta::Base::FormatDouble(x);
+    std::string invariant = Corvanta::Base::FormatDouble(x);
+    // Most formats write the invariant symbols, and tables format every value.
+    if (format.NumberDecimalSeparator() == "." && format.NegativeSign() == "-" &&
+        format.PositiveSign() == "+")
+        return invariant;
     std::string s;
     s.reserve(invariant.size() + 4);
     for (char c : invariant) {

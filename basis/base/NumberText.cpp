@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace Corvanta::Base {
@@ -15,29 +16,64 @@ namespace {
 // digits ("0.0001", "1E-05", "123456789012345", "1E+15").
 std::string Shortest(double x, bool exponent = false) {
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
-    std::string s(buf, res.ptr);
-    std::string sign;
-    if (s[0] == '-') {
-        sign = "-";
-        s.erase(0, 1);
+    const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+    const char* p = buf;
+    const char* const end = res.ptr;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    char digits[32];
+    std::size_t count = 0;
+    for (; *p != 'e'; ++p)
+        if (*p != '.') digits[count++] = *p;
+    ++p;  // the exponent's sign and at least two digits follow
+    const bool negativeExponent = *p == '-';
+    int exp = 0;
+    for (++p; p != end; ++p) exp = exp * 10 + (*p - '0');
+    if (negativeExponent) exp = -exp;
+
+    char out[64];
+    std::size_t n = 0;
+    if (negative) out[n++] = '-';
+    auto put = [&](const char* from, std::size_t k) {
+        std::memcpy(out + n, from, k);
+        n += k;
+    };
+    auto zeros = [&](std::size_t k) {
+        std::memset(out + n, '0', k);
+        n += k;
+    };
+    if (count == 1 && digits[0] == '0') {
+        out[n++] = '0';
+    } else if (exponent || exp < -4 || exp >= 15) {
+        out[n++] = digits[0];
+        if (count > 1) {
+            out[n++] = '.';
+            put(digits + 1, count - 1);
+        }
+        out[n++] = 'E';
+        out[n++] = exp < 0 ? '-' : '+';
+        const int magnitude = exp < 0 ? -exp : exp;
+        char ex[8];
+        const auto exEnd = std::to_chars(ex, ex + sizeof ex, magnitude).ptr;
+        if (exEnd - ex < 2) out[n++] = '0';
+        put(ex, static_cast<std::size_t>(exEnd - ex));
+    } else if (exp < 0) {
+        out[n++] = '0';
+        out[n++] = '.';
+        zeros(static_cast<std::size_t>(-exp - 1));
+        put(digits, count);
+    } else {
+        const std::size_t intLen = static_cast<std::size_t>(exp) + 1;
+        if (count <= intLen) {
+            put(digits, count);
+            zeros(intLen - count);
+        } else {
+            put(digits, intLen);
+            out[n++] = '.';
+            put(digits + intLen, count - intLen);
+        }
     }
-    const auto e = s.find('e');
-    std::string digits = s.substr(0, e);
-    digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
-    const int exp = std::stoi(s.substr(e + 1));
-    if (digits == "0") return sign + "0";
-    if (exponent || exp < -4 || exp >= 15) {
-        std::string mant = digits.substr(0, 1);
-        if (digits.size() > 1) mant += "." + digits.substr(1);
-        std::string ex = std::to_string(exp < 0 ? -exp : exp);
-        if (ex.size() < 2) ex.insert(0, 1, '0');
-        return sign + mant + "E" + (exp < 0 ? "-" : "+") + ex;
-    }
-    if (exp < 0) return sign + "0." + std::string(static_cast<std::size_t>(-exp - 1), '0') + digits;
-    const std::size_t intLen = static_cast<std::size_t>(exp) + 1;
-    if (digits.size() <= intLen) return sign + digits + std::string(intLen - digits.size(), '0');
-    return sign + digits.substr(0, intLen) + "." + digits.substr(intLen);
+    return std::string(out, n);
 }
 
 }  // namespace
