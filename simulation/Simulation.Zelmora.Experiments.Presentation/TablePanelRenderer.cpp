@@ -66,18 +66,25 @@ Zelmora::Eventive<Zelmora::Disposable> TablePanelRenderer::Simulate(
             return passing.Subscribe(
                 Zelmora::SignalHandler<double>([state, buffer, data = std::move(data), separator](
                                                    const double&, const Zelmora::Point& q) {
-                    std::string row;
-                    // Every field of the table, the time included, is written by
-                    // the experiment's format info, never by the C locale.
-                    AppendCsvField(row, Corvanta::Base::FormatDouble(q.Time, *state->formatInfo),
-                                   separator);
-                    for (const auto& m : data) {
-                        const std::string text = m(q);
-                        row += separator;
-                        AppendCsvField(row, text, separator);
+                    // The row goes straight into the buffer, which drops it
+                    // again when a value fails: no row is written by halves.
+                    const std::size_t rowStart = buffer->size();
+                    try {
+                        // Every field of the table, the time included, is written
+                        // by the experiment's format info, never by the C locale.
+                        AppendCsvField(*buffer,
+                                       Corvanta::Base::FormatDouble(q.Time, *state->formatInfo),
+                                       separator);
+                        for (const auto& m : data) {
+                            const std::string text = m(q);
+                            *buffer += separator;
+                            AppendCsvField(*buffer, text, separator);
+                        }
+                        *buffer += '\n';
+                    } catch (...) {
+                        buffer->resize(rowStart);
+                        throw;
                     }
-                    row += '\n';
-                    buffer->append(row);
                 }),
                 p);
         });
