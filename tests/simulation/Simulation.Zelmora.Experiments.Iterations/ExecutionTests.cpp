@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <map>
 #include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/ExperimentTestSupport.h"
@@ -278,6 +281,90 @@ TEST(ExperimentExecution, RunsTakeTheExperimentsCultureOnThePoolThreads) {
     ASSERT_EQ(log.cultureOfRun.size(), 8u);
     for (const auto& [index, name] : log.cultureOfRun) EXPECT_EQ(name, "ru-RU") << index;
     EXPECT_EQ(CultureInfo::CurrentCulture()->Name(), "");
+}
+
+// Run 1 takes long enough (40 ms) that the workers waiting for the end of
+// its chunk stop watching and fall asleep; it then ends normally, fails, or
+// cancels the token half way and finishes.  The sleepers must wake to the
+// same outcome that watching workers see.
+TEST(ExperimentExecution, WorkersAsleepAtTheEndOfAChunkWakeToItsOutcome) {
+    enum class Outcome { Success, Failure, Cancellation };
+    class SlowRenderer final : public E::IExperimentRenderer {
+    public:
+        SlowRenderer(Log& log, Outcome outcome, std::stop_source& stop)
+            : log_(log), outcome_(outcome), stop_(stop) {}
+        void BeginRendering() override {}
+        void EndRendering() override { log_.Add("end"); }
+        Zelmora::Eventive<Zelmora::Disposable> Simulate(const Zelmora::PredefinedSignalSet&,
+                                                        const R::ResultSetPtr&) override {
+            return Zelmora::Eventive<Zelmora::Disposable>([this](const Zelmora::Point& p) {
+                const int index = Zelmora::ParameterModule::RunIndex()(*p.Run);
+                log_.Add("simulate " + std::to_string(index));
+                if (index == 1) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    if (outcome_ == Outcome::Failure) throw Corvanta::Base::Exception("slow boom");
+                    if (outcome_ == Outcome::Cancellation) stop_.request_stop();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+                return Zelmora::Disposable(
+                    [this, index] { log_.Add("dispose " + std::to_string(index)); });
+            });
+        }
+
+    private:
+        Log& log_;
+        Outcome outcome_;
+        std::stop_source& stop_;
+    };
+    class SlowProvider final : public E::IExperimentProvider<E::ExperimentWriter> {
+    public:
+        SlowProvider(Log& log, Outcome outcome, std::stop_source& stop)
+            : log_(log), outcome_(outcome), stop_(stop) {}
+        E::ExperimentRendererPtr CreateRenderer(
+            const E::ExperimentContext<E::ExperimentWriter>&) const override {
+            return std::make_shared<SlowRenderer>(log_, outcome_, stop_);
+        }
+
+    private:
+        Log& log_;
+        Outcome outcome_;
+        std::stop_source& stop_;
+    };
+
+    for (const Outcome outcome : {Outcome::Success, Outcome::Failure, Outcome::Cancellation}) {
+        SCOPED_TRACE(static_cast<int>(outcome));
+        Log log;
+        Streams streams;
+        std::stop_source stop;
+        auto job = Job(MakeExperiment(12), std::make_shared<SlowProvider>(log, outcome, stop),
+                       streams, 4);
+        std::future<void> done = job.Start(stop.get_token());
+        switch (outcome) {
+            case Outcome::Success:
+                EXPECT_NO_THROW(done.get());
+                break;
+            case Outcome::Failure:
+                EXPECT_THROW(done.get(), Corvanta::Base::Exception);
+                EXPECT_THAT(streams.error, ElementsAre("Error simulating: slow boom"));
+                break;
+            case Outcome::Cancellation:
+                EXPECT_THROW(done.get(), Corvanta::Base::OperationCanceledException);
+                break;
+        }
+        if (outcome == Outcome::Success) {
+            EXPECT_GE(log.Position("end"), 0);
+            // Every run of the first chunk has ended before a later run starts.
+            for (int i = 4; i < 12; ++i)
+                for (int j = 0; j < 4; ++j)
+                    EXPECT_LT(log.Position("dispose " + std::to_string(j)),
+                              log.Position("simulate " + std::to_string(i)))
+                        << "run " << i << " started before run " << j << " ended";
+        } else {
+            EXPECT_EQ(log.Position("end"), -1);
+            for (int i = 4; i < 12; ++i)
+                EXPECT_EQ(log.Position("simulate " + std::to_string(i)), -1) << i;
+        }
+    }
 }
 
 }  // namespace
