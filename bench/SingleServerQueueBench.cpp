@@ -78,11 +78,8 @@ BlockResult RunBlocks(const Times& times) {
                    if (i == N - 1) result->liveAtEnd = Corvanta::Bench::LiveAllocations();
                    return std::pair<double, double>(data->gaps[i], 0.0);
                })));
-    auto advance = B::BlockModule::ArrC<T>([data, nextService](const T& t) {
-        const double dt = data->services[(*nextService)++];
-        return Z::ProcWorkflow::proc.Bind(Z::ProcModule::Hold(dt),
-                                          [t](Z::Unit) { return Z::ProcWorkflow::proc.Return(t); });
-    });
+    auto advance = B::Detail::HoldBlock<double>(
+        [data, nextService](const T&, const Z::Point&) { return data->services[(*nextService)++]; });
     auto route = B::Blocks::Queue<double>(1, q) >> B::Blocks::Seize<double>(f) >>
                  B::Blocks::Depart<double>(1, q) >> advance >> B::Blocks::Release<double>(f) >>
                  B::BlockModule::Terminate<T>();

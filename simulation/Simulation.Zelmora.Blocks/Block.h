@@ -200,9 +200,11 @@ Block<A, C> ComposeFlat(Block<A, B> b1, Block<B, C> b2) {
         [b1 = std::move(b1), b2 = std::move(b2)](const A& a, const ProcIdPtr& pid,
                                                  const ContParams<C>& c, const Point& p) {
             if (Zelmora::Detail::CancelledAtStep(c, p)) return;
-            Callback<B, const Point&> next = [b2, pid, c](B x, const Point& q) {
+            // Only the second block's function: the continuation is made
+            // for every input that passes.
+            Callback<B, const Point&> next = [fn2 = b2.Invoke(), pid, c](B x, const Point& q) {
                 if (Zelmora::Detail::CancelledAtStep(c, q)) return;
-                b2(x, pid, c, q);
+                fn2->Invoke(x, pid, c, q);
             };
             b1(a, pid, ContInvoke::substituteCont(c, std::move(next)), p);
         });

@@ -5,6 +5,7 @@
 // split a transact into copies, each going its own way in a process of its
 // own, and the block that hands a transact over to another chain of blocks.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -107,6 +108,30 @@ Block<Transact<T>, Transact<T>> ProcOfBlock(F make) {
         auto m = Zelmora::Detail::Guarded(c, p, [&]() -> Proc<Unit> { return make(t, p); });
         if (m) (*m)(pid, c, p);
     });
+}
+
+// The block of an advance: holds the transact's process for the span that
+// delay(transact, point) gives, then passes the same transact on, in one
+// step with one continuation.  A span that the hold refuses (negative, not
+// a number) takes the error path of the transact's process.
+template <class T, class F>
+Block<Transact<T>, Transact<T>> HoldBlock(F delay) {
+    return BlockInvoke::makeBlock<Transact<T>, Transact<T>>(
+        [delay = std::move(delay)](const Transact<T>& t, const ProcIdPtr& pid,
+                                   const ContParams<Transact<T>>& c, const Point& p) {
+            if (Zelmora::Detail::CancelledAtStep(c, p)) return;
+            auto dt = Zelmora::Detail::Guarded(c, p, [&]() -> double { return delay(t, p); });
+            if (!dt) return;
+            Callback<Unit, const Point&> next = [t, c](Unit, const Point& q) { c.Cont(t, q); };
+            std::exception_ptr error;
+            try {
+                Zelmora::Detail::HoldAt(pid, ContParams<Unit>{std::move(next), c.Aux}, *dt, p);
+                return;
+            } catch (...) {
+                error = std::current_exception();
+            }
+            c.Aux->ECont(std::move(error), p);
+        });
 }
 
 }  // namespace Detail

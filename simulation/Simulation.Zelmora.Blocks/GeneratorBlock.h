@@ -64,48 +64,81 @@ Proc<Unit> GeneratedBody(Transact<A> t, Block<Transact<A>, Unit> destination) {
     return Proc<Unit>([t = std::move(t), destination = std::move(destination)](
                           const ProcIdPtr& pid, const ContParams<Unit>& c, const Point& p) {
         if (Zelmora::Detail::CancelledAtStep(c, p)) return;
-        Callback<Unit, const Point&> run = [t, destination, pid, c](Unit, const Point& q) {
+        Callback<Unit, const Point&> run = [t, fn = destination.Invoke(), pid, c](Unit,
+                                                                                  const Point& q) {
             if (Zelmora::Detail::CancelledAtStep(c, q)) return;
-            destination(t, pid, c, q);
+            fn->Invoke(t, pid, c, q);
         };
         TakeAt(t.TransactId, pid, ContInvoke::substituteCont(c, std::move(run)), p);
     });
 }
 
-// Makes the transact of the arrival and starts its process at once.
+// Makes the transact of the arrival and starts its process at once.  A
+// new transact that can be taken within the call goes on to the
+// destination without a body process or a continuation of its own: the
+// same steps as the body's.
 template <class A>
 void Generate(const Arrival<A>& a, const Eventive<std::int32_t>& priority,
               const Block<Transact<A>, Unit>& destination, const Point& p) {
     const std::int32_t k = priority(p);
     Transact<A> t = TransactModule::Create(a, k)(*p.Run);
-    Zelmora::Detail::RunUsingIdAt(ProcId::Create(*p.Run), GeneratedBody(std::move(t), destination),
-                                  p);
+    ProcIdPtr pid = ProcId::Create(*p.Run);
+    // What RunUsingIdAt does, with the body's steps in place.
+    ContParams<Unit> root = Zelmora::Detail::RootCont(pid);
+    PrepareProcId(pid, p);
+    Zelmora::Detail::Trampoline::Enter([&] {
+        if (Zelmora::Detail::CancelledAtStep(root, p)) return;
+        if (!TakeAtOnce(t.TransactId, pid, p)) {
+            GeneratedBody(std::move(t), destination)(pid, root, p);
+            return;
+        }
+        if (Zelmora::Detail::CancelledAtStep(root, p)) return;
+        destination(t, pid, root, p);
+    });
 }
 
+// The request of the rest of a stream, a process invocation of its own.
+template <class A>
+void RequestArrival(const Stream<Arrival<A>>& s, const ProcIdPtr& pid, const ContParams<Unit>& c,
+                    const Callback<StreamItem<Arrival<A>>, const Point&>& next, const Point& p) {
+    if (Zelmora::Detail::CancelledAtStep(c, p)) return;
+    s.Invoke()(pid, ContParams<StreamItem<Arrival<A>>>{next, c.Aux}, p);
+}
+
+// Requests the arrivals of the stream one after the other, a transact for
+// each.  One continuation serves every request; the next request is a
+// process invocation of its own, so a stream that does not wait runs in
+// bounded stack.
 template <class A>
 void GenerateFromStream(const Stream<Arrival<A>>& s, const Eventive<std::int32_t>& priority,
                         const Block<Transact<A>, Unit>& destination, const ProcIdPtr& pid,
                         const ContParams<Unit>& c, const Point& p) {
     if (Zelmora::Detail::CancelledAtStep(c, p)) return;
-    Callback<StreamItem<Arrival<A>>, const Point&> next =
-        [priority, destination, pid, c](StreamItem<Arrival<A>> item, const Point& q) {
+    using Item = StreamItem<Arrival<A>>;
+    using Next = Callback<Item, const Point&>;
+    Next next = Next::WithSelf(
+        [priority, destination, pid, c](const Next& self, Item item, const Point& q) {
             if (item.IsStreamNil()) {
                 ContInvoke::resumeCont(c, Unit{}, q);
                 return;
             }
+            // The caller's handle may go while the transact runs.
+            const Next keep = self;
             auto done = Zelmora::Detail::Guarded(c, q, [&] {
                 Generate(item.Item1(), priority, destination, q);
                 return true;
             });
             if (!done) return;
-            // The next request is a process invocation of its own, so a
-            // stream that does not wait runs in bounded stack.
-            Proc<Unit>([rest = item.Item2(), priority, destination](
-                           const ProcIdPtr& pid2, const ContParams<Unit>& c2, const Point& r) {
-                GenerateFromStream(rest, priority, destination, pid2, c2, r);
-            })(pid, c, q);
-        };
-    s.Invoke()(pid, ContInvoke::substituteCont(c, std::move(next)), p);
+            const Stream<Arrival<A>>& rest = item.Item2();
+            Zelmora::Detail::Trampoline::Tail(
+                [&] { RequestArrival(rest, pid, c, keep, q); },
+                [&] {
+                    return [rest, pid = pid, c = c, keep, q] {
+                        RequestArrival(rest, pid, c, keep, q);
+                    };
+                });
+        });
+    s.Invoke()(pid, ContParams<Item>{std::move(next), c.Aux}, p);
 }
 
 }  // namespace Detail

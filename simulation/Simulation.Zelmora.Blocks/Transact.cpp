@@ -182,6 +182,12 @@ void TakeAt(const TransactIdPtr& t, const ProcIdPtr& pid, const ContParams<Unit>
         ContInvoke::substituteContPriority(c, t->Priority).Cont(Unit{}, p);
 }
 
+bool TakeAtOnce(const TransactIdPtr& t, const ProcIdPtr& pid, const Point& p) noexcept {
+    if (t->ProcId || t->PreemptionCount != 0 || t->Priority != p.Priority) return false;
+    t->ProcId = pid;
+    return true;
+}
+
 void BeginPreemptionAt(const TransactIdPtr& t, const Point& p) {
     t->PreemptionCount = Corvanta::Base::WrapAdd(t->PreemptionCount, 1);
     if (t->ProcId) t->ProcId->ContId->BeginPreemptionAt(p);

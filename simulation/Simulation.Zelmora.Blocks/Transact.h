@@ -198,6 +198,10 @@ AssemblySetPtr AssemblySetAt(const TransactIdPtr& t, const Run& run);
 const ProcIdPtr& RequireProcIdAt(const TransactIdPtr& t);
 void TakeAt(const TransactIdPtr& t, const ProcIdPtr& pid, const ContParams<Unit>& c,
             const Point& p);
+// Takes the transact for pid when TakeAt would go on at once within the
+// call (nothing holds it, no preemption, its priority is the point's) and
+// says so; otherwise changes nothing.
+bool TakeAtOnce(const TransactIdPtr& t, const ProcIdPtr& pid, const Point& p) noexcept;
 void BeginPreemptionAt(const TransactIdPtr& t, const Point& p);
 void EndPreemptionAt(const TransactIdPtr& t, const Point& p);
 void RegisterQueueEntryAt(const TransactIdPtr& t, QueueEntry entry);

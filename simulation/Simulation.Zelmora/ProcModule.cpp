@@ -88,6 +88,30 @@ void RunUsingIdAt(const ProcIdPtr& pid, const Proc<Unit>& m, const Point& p) {
     Trampoline::Enter([&] { m(pid, root, p); });
 }
 
+void HoldAt(const ProcIdPtr& pid, ContParams<Unit> c, double dt, const Point& p) {
+    if (dt < 0)
+        throw Corvanta::Base::Exception("Cannot hold the process as the time period is negative.");
+    // A span that is not a number would give a wake-up time that orders
+    // with nothing in the event queue.
+    if (std::isnan(dt))
+        throw Corvanta::Base::Exception(
+            "Cannot hold the process as the time period is not a number.");
+    const double t = p.Time + dt;
+    pid->InterruptCont = std::move(c);
+    pid->Interrupted = false;
+    pid->InterruptTime = t;
+    pid->InterruptPriority = p.Priority;
+    const std::int32_t v = pid->InterruptVersion;
+    // The end reads the continuation from the identifier, so the event
+    // keeps only the identifier and the version.
+    p.Run->EventQueue->Enqueue(t, p.Priority, [pid = pid, v](const Point& q) {
+        if (pid->InterruptVersion != v || !pid->InterruptCont) return;
+        ContParams<Unit> c2 = std::move(*pid->InterruptCont);
+        pid->InterruptCont.reset();
+        ContInvoke::resumeCont(c2, Unit{}, q);
+    });
+}
+
 }  // namespace Detail
 
 namespace ProcModule {
@@ -120,28 +144,7 @@ Eventive<Unit> Run(Proc<Unit> m) {
 
 Proc<Unit> Hold(double dt) {
     return Proc<Unit>([dt](const ProcIdPtr& pid, const ContParams<Unit>& c, const Point& p) {
-        if (dt < 0)
-            throw Corvanta::Base::Exception(
-                "Cannot hold the process as the time period is negative.");
-        // A span that is not a number would give a wake-up time that orders
-        // with nothing in the event queue.
-        if (std::isnan(dt))
-            throw Corvanta::Base::Exception(
-                "Cannot hold the process as the time period is not a number.");
-        const double t = p.Time + dt;
-        pid->InterruptCont = c;
-        pid->Interrupted = false;
-        pid->InterruptTime = t;
-        pid->InterruptPriority = p.Priority;
-        const std::int32_t v = pid->InterruptVersion;
-        // The end reads the continuation from the identifier, so the event
-        // keeps only the identifier and the version.
-        p.Run->EventQueue->Enqueue(t, p.Priority, [pid = pid, v](const Point& q) {
-            if (pid->InterruptVersion != v || !pid->InterruptCont) return;
-            ContParams<Unit> c2 = std::move(*pid->InterruptCont);
-            pid->InterruptCont.reset();
-            ContInvoke::resumeCont(c2, Unit{}, q);
-        });
+        Detail::HoldAt(pid, c, dt, p);
     });
 }
 

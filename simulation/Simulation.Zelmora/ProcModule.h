@@ -34,6 +34,9 @@ void InterruptAt(const ProcIdPtr& pid, const Point& p);
 void ReactivateAt(const ProcIdPtr& pid, const Point& p);
 void ReactivateImmediatelyAt(const ProcIdPtr& pid, const Point& p);
 void RunUsingIdAt(const ProcIdPtr& pid, const Proc<Unit>& m, const Point& p);
+// The step of Hold(dt) under pid, going on with c when the hold ends; for
+// processes that hold as one step of their own.
+void HoldAt(const ProcIdPtr& pid, ContParams<Unit> c, double dt, const Point& p);
 }  // namespace Detail
 
 namespace ProcModule {

@@ -54,40 +54,41 @@ Stream<Arrival<std::int32_t>> RandomBinomial(double prob, std::int32_t trials) {
 namespace StreamExtraModule {
 
 namespace {
-// The same arrivals with an empty attribute map as the value.
+// The arrivals of FromLaw with an empty attribute map as the value: the
+// same draws, times and delays.
 template <class V>
-Stream<Arrival<AttributeMap>> WithEmptyMap(Stream<Arrival<V>> s) {
-    return StreamModule::Map(
-        [](const Arrival<V>& a) {
-            return Arrival<AttributeMap>{AttributeMap{}, a.Time, a.Delay};
-        },
-        std::move(s));
+Stream<Arrival<AttributeMap>> WithEmptyMap(Parameter<V> law) {
+    return StreamModule::RandomArrival(
+        Parameter<std::pair<double, AttributeMap>>([law = std::move(law)](const Run& run) {
+            const V x = law(run);
+            return std::pair<double, AttributeMap>(static_cast<double>(x), AttributeMap{});
+        }));
 }
 }  // namespace
 
 Stream<Arrival<AttributeMap>> RandomUniformMap(double minimum, double maximum) {
-    return WithEmptyMap(StreamModule::RandomUniform(minimum, maximum));
+    return WithEmptyMap(ParameterModule::RandomUniform(minimum, maximum));
 }
 Stream<Arrival<AttributeMap>> RandomUniformIntMap(std::int32_t minimum, std::int32_t maximum) {
-    return WithEmptyMap(StreamModule::RandomUniformInt(minimum, maximum));
+    return WithEmptyMap(ParameterModule::RandomUniformInt(minimum, maximum));
 }
 Stream<Arrival<AttributeMap>> RandomTriangularMap(double minimum, double median, double maximum) {
-    return WithEmptyMap(StreamModule::RandomTriangular(minimum, median, maximum));
+    return WithEmptyMap(ParameterModule::RandomTriangular(minimum, median, maximum));
 }
 Stream<Arrival<AttributeMap>> RandomNormalMap(double mean, double deviation) {
-    return WithEmptyMap(StreamModule::RandomNormal(mean, deviation));
+    return WithEmptyMap(ParameterModule::RandomNormal(mean, deviation));
 }
 Stream<Arrival<AttributeMap>> RandomExponentialMap(double mean) {
-    return WithEmptyMap(StreamModule::RandomExponential(mean));
+    return WithEmptyMap(ParameterModule::RandomExponential(mean));
 }
 Stream<Arrival<AttributeMap>> RandomErlangMap(double beta, std::int32_t m) {
-    return WithEmptyMap(StreamModule::RandomErlang(beta, m));
+    return WithEmptyMap(ParameterModule::RandomErlang(beta, m));
 }
 Stream<Arrival<AttributeMap>> RandomPoissonMap(double mean) {
-    return WithEmptyMap(StreamModule::RandomPoisson(mean));
+    return WithEmptyMap(ParameterModule::RandomPoisson(mean));
 }
 Stream<Arrival<AttributeMap>> RandomBinomialMap(double prob, std::int32_t trials) {
-    return WithEmptyMap(StreamModule::RandomBinomial(prob, trials));
+    return WithEmptyMap(ParameterModule::RandomBinomial(prob, trials));
 }
 
 }  // namespace StreamExtraModule

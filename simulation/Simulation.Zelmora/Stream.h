@@ -3,8 +3,10 @@
 // processes.  Asking a stream for its next item runs its process, which may
 // hold before it yields the item; a stream can be asked again, and each
 // request runs the process again.
+#include <algorithm>
 #include <any>
 #include <cstdint>
+#include <exception>
 #include <map>
 #include <memory>
 #include <optional>
@@ -114,66 +116,205 @@ using AttributeMap = std::map<std::string, std::any>;
 namespace StreamModule {
 
 namespace Detail {
-template <class U, class T, class F>
-Stream<U> MapShared(std::shared_ptr<const F> f, const Stream<T>& s) {
-    return Stream<U>(ProcWorkflow::proc.Bind(s.Invoke(), [f](StreamItem<T> item) {
-        if (item.IsStreamNil()) return ProcWorkflow::proc.Return(StreamItem<U>::StreamNil());
-        U b = (*f)(item.Item1());
-        return ProcWorkflow::proc.Return(
-            StreamItem<U>::StreamCons(std::move(b), MapShared<U>(f, item.Item2())));
-    }));
+[[noreturn]] void ThrowArrivalTimeDiffers();
+
+// Makes a value that no user code computes (the next item of a stream) in
+// place: true, or false after its exception (only a failed allocation) has
+// gone to the error continuation.  No process runs inside, so the guard
+// needs no trampoline frame of its own.
+template <class T, class R, class F>
+bool MadeInto(const ContParams<T>& c, const Point& p, std::optional<R>& out, F&& f) {
+    std::exception_ptr error;
+    try {
+        out.emplace(f());
+        return true;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    c.Aux->ECont(std::move(error), p);
+    return false;
 }
+
+// The stream of f of the items of s, as one step: the check, the request
+// of s, then (in the guard of its end) f of the item and the mapped rest,
+// the check, the item passed on.
+template <class U, class T, class F>
+class MapFn final : public ProcFn<StreamItem<U>> {
+public:
+    MapFn(std::shared_ptr<const F> f, Stream<T> s) : f_(std::move(f)), s_(std::move(s)) {}
+
+    void Invoke(const ProcIdPtr& pid, const ContParams<StreamItem<U>>& c,
+                const Point& p) const override {
+        if (::Simulation::Zelmora::Detail::CancelledAtStep(c, p)) return;
+        Callback<StreamItem<T>, const Point&> next = [f = f_, c](StreamItem<T> item,
+                                                                 const Point& q) {
+            std::optional<StreamItem<U>> r;
+            if (!::Simulation::Zelmora::Detail::GuardedInto(c, q, r, [&] {
+                    if (item.IsStreamNil()) return StreamItem<U>::StreamNil();
+                    U b = (*f)(item.Item1());
+                    return StreamItem<U>::StreamCons(std::move(b), Of(f, item.Item2()));
+                }))
+                return;
+            if (::Simulation::Zelmora::Detail::CancelledAtStep(c, q)) return;
+            c.Cont(std::move(*r), q);
+        };
+        s_.Invoke()(pid, ContParams<StreamItem<T>>{std::move(next), c.Aux}, p);
+    }
+
+    static Stream<U> Of(std::shared_ptr<const F> f, Stream<T> s) {
+        return Stream<U>(Proc<StreamItem<U>>(
+            ::Simulation::Zelmora::Detail::MakeSharedSmall<const MapFn>(std::move(f),
+                                                                        std::move(s))));
+    }
+
+private:
+    const std::shared_ptr<const F> f_;
+    const Stream<T> s_;
+};
+
+// The first n > 0 items of s, as one step: the check, the request of s,
+// then the item with the rest taken from n - 1, the check, the item passed
+// on.
+template <class T>
+class TakeFn final : public ProcFn<StreamItem<T>> {
+public:
+    TakeFn(std::int32_t n, Stream<T> s) : n_(n), s_(std::move(s)) {}
+
+    void Invoke(const ProcIdPtr& pid, const ContParams<StreamItem<T>>& c,
+                const Point& p) const override;
+
+private:
+    const std::int32_t n_;
+    const Stream<T> s_;
+};
+
+template <class A>
+class RandomArrivalFn;
+
+template <class T>
+struct IsArrival : std::false_type {};
+template <class A>
+struct IsArrival<Arrival<A>> : std::true_type {};
 }  // namespace Detail
 
 // f of every value, applied when the item is produced.
 template <class F, class T>
 auto Map(F f, Stream<T> s) {
     using U = std::decay_t<std::invoke_result_t<const F&, const T&>>;
-    return Detail::MapShared<U>(
-        ::Simulation::Zelmora::Detail::MakeSharedSmall<const F>(std::move(f)), s);
+    return Detail::MapFn<U, T, F>::Of(
+        ::Simulation::Zelmora::Detail::MakeSharedSmall<const F>(std::move(f)), std::move(s));
 }
 
 // The first n items; the empty stream for n <= 0, without running s.
 template <class T>
-Stream<T> Take(std::int32_t n, Stream<T> s) {
-    if (n <= 0) return StreamBuilderImpl::zeroS<T>();
-    return Stream<T>(ProcWorkflow::proc.Bind(s.Invoke(), [n](StreamItem<T> item) {
-        if (item.IsStreamNil()) return ProcWorkflow::proc.Return(StreamItem<T>::StreamNil());
-        return ProcWorkflow::proc.Return(
-            StreamItem<T>::StreamCons(item.Item1(), Take(n - 1, item.Item2())));
-    }));
-}
+Stream<T> Take(std::int32_t n, Stream<T> s);
 
 namespace Detail {
-[[noreturn]] void ThrowArrivalTimeDiffers();
+// One step of a random arrival stream as one process: the check, the time
+// check, the draw, the check, the hold for the drawn delay and, when it
+// ends, the arrival with the rest of the stream.  The same draws, events
+// and checks as the composition of those steps, without building it anew
+// for every arrival.  A stream that is taken from has the number of items
+// left (at least one); the rest after the last is the empty stream.
+template <class A>
+class RandomArrivalFn final : public ProcFn<StreamItem<Arrival<A>>> {
+public:
+    using Draw = Parameter<std::pair<double, A>>;
+    using Item = StreamItem<Arrival<A>>;
+
+    RandomArrivalFn(std::shared_ptr<const Draw> draw, std::optional<double> t0,
+                    std::optional<std::int32_t> left)
+        : draw_(std::move(draw)), t0_(t0), left_(left) {}
+
+    static Stream<Arrival<A>> Of(std::shared_ptr<const Draw> draw, std::optional<double> t0,
+                                 std::optional<std::int32_t> left) {
+        if (left && *left <= 0) return StreamBuilderImpl::zeroS<Arrival<A>>();
+        return Stream<Arrival<A>>(Proc<Item>(
+            ::Simulation::Zelmora::Detail::MakeSharedSmall<const RandomArrivalFn>(
+                std::move(draw), t0, left)));
+    }
+
+    // The same stream with at most n items.
+    Stream<Arrival<A>> Taken(std::int32_t n) const {
+        return Of(draw_, t0_, left_ ? std::min(*left_, n) : n);
+    }
+
+    void Invoke(const ProcIdPtr& pid, const ContParams<Item>& c, const Point& p) const override {
+        namespace D = ::Simulation::Zelmora::Detail;
+        if (D::CancelledAtStep(c, p)) return;
+        // A NaN time differs from every time.
+        if (t0_ && !(p.Time == *t0_)) {
+            std::exception_ptr error;
+            try {
+                ThrowArrivalTimeDiffers();
+            } catch (...) {
+                error = std::current_exception();
+            }
+            c.Aux->ECont(std::move(error), p);
+            return;
+        }
+        std::optional<std::pair<double, A>> x;
+        if (!D::GuardedInto(c, p, x, [&] { return (*draw_)(*p.Run); })) return;
+        if (D::CancelledAtStep(c, p)) return;
+        const double delay = x->first;
+        Callback<Unit, const Point&> arrive = [draw = draw_, left = left_, x = std::move(*x),
+                                               c](Unit, const Point& q) {
+            std::optional<Item> item;
+            if (!MadeInto(c, q, item, [&] {
+                    return Item::StreamCons(Arrival<A>{x.second, q.Time, x.first},
+                                            Of(draw, q.Time,
+                                               left ? std::optional<std::int32_t>(*left - 1)
+                                                    : std::nullopt));
+                }))
+                return;
+            c.Cont(std::move(*item), q);
+        };
+        D::HoldAt(pid, ContParams<Unit>{std::move(arrive), c.Aux}, delay, p);
+    }
+
+private:
+    const std::shared_ptr<const Draw> draw_;
+    const std::optional<double> t0_;
+    const std::optional<std::int32_t> left_;
+};
+
+template <class T>
+void TakeFn<T>::Invoke(const ProcIdPtr& pid, const ContParams<StreamItem<T>>& c,
+                       const Point& p) const {
+    namespace D = ::Simulation::Zelmora::Detail;
+    if (D::CancelledAtStep(c, p)) return;
+    Callback<StreamItem<T>, const Point&> next = [n = n_, c](StreamItem<T> item, const Point& q) {
+        std::optional<StreamItem<T>> r;
+        if (!MadeInto(c, q, r, [&] {
+                if (item.IsStreamNil()) return StreamItem<T>::StreamNil();
+                return StreamItem<T>::StreamCons(item.Item1(), Take(n - 1, item.Item2()));
+            }))
+            return;
+        if (D::CancelledAtStep(c, q)) return;
+        c.Cont(std::move(*r), q);
+    };
+    s_.Invoke()(pid, ContParams<StreamItem<T>>{std::move(next), c.Aux}, p);
+}
 
 template <class A>
 Stream<Arrival<A>> RandomArrivalFrom(std::shared_ptr<const Parameter<std::pair<double, A>>> draw,
                                      std::optional<double> t0) {
-    const auto& proc = ProcWorkflow::proc;
-    return Stream<Arrival<A>>(proc.Delay([draw, t0] {
-        return ProcWorkflow::proc.Bind(
-            Proc<Unit>::From(Eventive<Unit>([t0](const Point& p) {
-                // A NaN time differs from every time.
-                if (t0 && !(p.Time == *t0)) ThrowArrivalTimeDiffers();
-                return Unit{};
-            })),
-            [draw](Unit) {
-                return ProcWorkflow::proc.Bind(
-                    Proc<std::pair<double, A>>::From(*draw), [draw](std::pair<double, A> x) {
-                        return ProcWorkflow::proc.Bind(ProcModule::Hold(x.first), [draw, x](Unit) {
-                            return Proc<StreamItem<Arrival<A>>>::From(
-                                Eventive<StreamItem<Arrival<A>>>([draw, x](const Point& p) {
-                                    Arrival<A> a{x.second, p.Time, x.first};
-                                    return StreamItem<Arrival<A>>::StreamCons(
-                                        std::move(a), RandomArrivalFrom(draw, p.Time));
-                                }));
-                        });
-                    });
-            });
-    }));
+    return RandomArrivalFn<A>::Of(std::move(draw), t0, std::nullopt);
 }
 }  // namespace Detail
+
+template <class T>
+Stream<T> Take(std::int32_t n, Stream<T> s) {
+    if (n <= 0) return StreamBuilderImpl::zeroS<T>();
+    if constexpr (Detail::IsArrival<T>::value) {
+        // Taking from a random arrival stream counts down in its own steps.
+        using A = decltype(std::declval<T>().Value);
+        if (const auto* r = dynamic_cast<const Detail::RandomArrivalFn<A>*>(s.Invoke().Invoke().get()))
+            return r->Taken(n);
+    }
+    return Stream<T>(Proc<StreamItem<T>>(
+        ::Simulation::Zelmora::Detail::MakeSharedSmall<const Detail::TakeFn<T>>(n, std::move(s))));
+}
 
 // The infinite stream of arrivals whose delays and values the parameter
 // draws afresh at every request; the next item must be requested at the
