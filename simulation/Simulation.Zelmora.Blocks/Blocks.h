@@ -156,9 +156,11 @@ Block<Transact<T>, Transact<T>> Depart(std::int32_t decrement, QueuePtr queue) {
 
 template <class T>
 Block<Transact<T>, Transact<T>> Seize(FacilityPtr<T> f) {
-    return Detail::ProcBlock<T>(
-        [f = std::move(f)](const Transact<T>& t, const ProcIdPtr& pid, const ContParams<Unit>& c,
-                           const Point& p) { Detail::FacilityAccess<T>::Seize(t, f, pid, c, p); });
+    return BlockInvoke::makeBlock<Transact<T>, Transact<T>>(
+        [f = std::move(f)](const Transact<T>& t, const ProcIdPtr& pid,
+                           const ContParams<Transact<T>>& c, const Point& p) {
+            Detail::FacilityAccess<T>::SeizeBlock(t, f, pid, c, p);
+        });
 }
 
 template <class T>

@@ -288,6 +288,11 @@ struct FacilityAccess {
                      const Point& p, bool preempting, bool interrupting, Retry retry);
     static void Seize(const Transact<T>& t, const FPtr& f, const ProcIdPtr& pid,
                       const ContParams<Unit>& c, const Point& p);
+    // The seize block's step: Seize, passing the transact on; the
+    // continuation of unit that re-attaches the transact is made only when
+    // the transact must wait.
+    static void SeizeBlock(const Transact<T>& t, const FPtr& f, const ProcIdPtr& pid,
+                           const ContParams<Transact<T>>& c, const Point& p);
     static void Preempt(const Transact<T>& t, const FacilityPreemptMode<T>& mode, const FPtr& f,
                         const ProcIdPtr& pid, const ContParams<Unit>& c, const Point& p);
     // The remaining time of the hold that the owner's process is in.
@@ -357,6 +362,30 @@ void FacilityAccess<T>::Seize(const Transact<T>& t, const FPtr& f, const ProcIdP
         return true;
     });
     if (ok && *ok) ContInvoke::resumeCont(c, Unit{}, p);
+}
+
+template <class T>
+void FacilityAccess<T>::SeizeBlock(const Transact<T>& t, const FPtr& f, const ProcIdPtr& pid,
+                                   const ContParams<Transact<T>>& c, const Point& p) {
+    if (Zelmora::Detail::CancelledAtStep(c, p)) return;
+    auto ok = Zelmora::Detail::Guarded(c, p, [&] {
+        if (!f->delayChain_->IsEmptyNow() || !f->interruptChain_->IsEmptyNow() ||
+            !f->pendingChain_->IsEmptyNow() || f->owner_) {
+            Callback<Unit, const Point&> next = [t, c](Unit, const Point& q) {
+                ContInvoke::resumeCont(c, t, q);
+            };
+            ContParams<Unit> cu = ContInvoke::substituteCont(c, std::move(next));
+            Wait<FacilityDelayedItem<T>>(f->delayChain_, *f, t, cu, p, false, false,
+                                         [t, f, pid, cu](const Point& q) {
+                                             Seize(t, f, pid, cu, q);
+                                             return Unit{};
+                                         });
+            return false;
+        }
+        TakeOwnership(*f, FacilityOwnerItem<T>{t, p.Time, false, false, 0.0}, p);
+        return true;
+    });
+    if (ok && *ok) ContInvoke::resumeCont(c, t, p);
 }
 
 template <class T>

@@ -1,14 +1,12 @@
 #include "translation/builtins/BlockBuiltins.h"
 
 #include <any>
-#include <cmath>
 #include <cstdint>
 #include <utility>
 
 #include "basis/base/Errors.h"
 #include "basis/base/InvalidCastException.h"
 #include "simulation/Simulation.Zelmora.Blocks/Blocks.h"
-#include "simulation/Simulation.Zelmora/ProcModule.h"
 #include "simulation/Simulation.Zelmora/SimulationModule.h"
 #include "translation/arrays/TranslationValueModule.h"
 #include "translation/builtins/BlockArguments.h"
@@ -67,30 +65,11 @@ double AttributeOf(const MapTransact& t, const std::string& name) {
     return AttributeAsDouble(it->second);
 }
 
-// Holds the transact for dt, then passes it on.  The kernel's hold refuses
-// a negative span or NaN by throwing from its invocation, which may run
-// later, from the trampoline; the span is checked here first, so that the
-// refusal takes the error path of the transact's process.
+// Holds the transact for dt, then passes it on; a negative span or NaN
+// takes the error path of the transact's process.
 DictionaryBlock HoldBlock(double dt) {
-    return B::BlockInvoke::makeBlock<MapTransact, MapTransact>(
-        [dt](const MapTransact& t, const Z::ProcIdPtr& pid, const Z::ContParams<MapTransact>& c,
-             const Z::Point& p) {
-            if (Z::Detail::CancelledAtStep(c, p)) return;
-            auto hold = Z::Detail::Guarded(c, p, [&] {
-                if (dt < 0)
-                    throw Corvanta::Base::Exception(
-                        "Cannot hold the process as the time period is negative.");
-                if (std::isnan(dt))
-                    throw Corvanta::Base::Exception(
-                        "Cannot hold the process as the time period is not a number.");
-                return Z::ProcModule::Hold(dt);
-            });
-            if (!hold) return;
-            Z::Callback<Z::Unit, const Z::Point&> next = [t, c](Z::Unit, const Z::Point& q) {
-                Z::ContInvoke::resumeCont(c, t, q);
-            };
-            (*hold)(pid, Z::ContInvoke::substituteCont(c, std::move(next)), p);
-        });
+    return B::Detail::HoldBlock<Z::AttributeMap>(
+        [dt](const MapTransact&, const Z::Point&) { return dt; });
 }
 
 DictionaryBlock AssignBlock(std::string name, double x) {

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "basis/base/Errors.h"
 #include "simulation/Simulation.Zelmora.Blocks/Blocks.h"
 #include "simulation/Simulation.Zelmora.Blocks/GeneratorBlock.h"
 #include "tests/simulation/Simulation.Zelmora.Blocks/BlocksFixture.h"
@@ -190,6 +192,61 @@ TEST_F(ResourceBlockTest, PreemptMapViaTransferGivesTheRemainingTimeAsAnAttribut
     EXPECT_EQ(log, (std::vector<std::string>{"moved, rem 6@6/0"}));
     ASSERT_TRUE(f->Owner());
     EXPECT_EQ(f->Owner()->Transact, a);
+    EXPECT_EQ(Z::LiveProcessCount(run), 0u);
+}
+
+// The advance as one hold block, beside the same advance composed of a
+// hold and a return: holds that are preempted, interrupted or cancelled
+// end the same way.
+class AdvanceFormTest : public ResourceBlockTest, public ::testing::WithParamInterface<bool> {
+protected:
+    TB AdvanceOf(double dt) const {
+        if (!GetParam()) return Advance(dt);
+        return B::Detail::HoldBlock<int>([dt](const T&, const Z::Point&) { return dt; });
+    }
+};
+
+TEST_P(AdvanceFormTest, APreemptedHoldGoesOnWithItsRestAfterTheReturn) {
+    auto f = B::FacilityModule::Create<int>()(At(0));
+    Route(0, NewT(1),
+          BB::Seize<int>(f) >> AdvanceOf(5) >> BB::Release<int>(f) >> Mark("done") >> End());
+    Route(2, NewT(2),
+          BB::Preempt<int>(B::PreemptBlockMode<int>{}, f) >> AdvanceOf(1) >> BB::Return_<int>(f) >>
+              Mark("p") >> End());
+    RunUntil();
+    EXPECT_EQ(log, (std::vector<std::string>{"p2@3/0", "done1@6/0"}));
+    EXPECT_EQ(Z::LiveProcessCount(run), 0u);
+}
+
+TEST_P(AdvanceFormTest, AnInterruptedHoldGoesOnAtOnceAndACancelledOneEndsTheProcess) {
+    const Z::ProcIdPtr a = Route(0, NewT(1), AdvanceOf(5) >> Mark("a") >> End());
+    const Z::ProcIdPtr b = Route(0, NewT(2), AdvanceOf(5) >> Mark("b") >> End());
+    At(2, 0, [a](const Z::Point& p) { Z::ProcModule::Interrupt(a)(p); });
+    At(3, 0, [b](const Z::Point& p) { b->ContId->InitiateCancellationAt(p); });
+    RunUntil();
+    EXPECT_EQ(log, (std::vector<std::string>{"a1@2/0"}));
+    EXPECT_TRUE(a->Interrupted);
+    EXPECT_EQ(Z::LiveProcessCount(run), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BindOrHoldBlock, AdvanceFormTest, ::testing::Bool());
+
+TEST_F(ResourceBlockTest, AHoldBlockRefusesABadSpanOnTheErrorPathOfTheProcess) {
+    auto hold = [](double dt) {
+        return B::Detail::HoldBlock<int>([dt](const T&, const Z::Point&) { return dt; });
+    };
+    auto failing = B::Detail::HoldBlock<int>([](const T&, const Z::Point&) -> double {
+        throw Corvanta::Base::Exception("no span");
+    });
+    Route(1, NewT(1), hold(-1) >> Mark("never") >> End());
+    Route(2, NewT(2), hold(std::nan("")) >> Mark("never") >> End());
+    Route(3, NewT(3), failing >> Mark("never") >> End());
+    Route(4, NewT(4), hold(0) >> Mark("zero") >> End());
+    RunUntil();
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "e1: Cannot hold the process as the time period is negative.",
+                       "e2: Cannot hold the process as the time period is not a number.",
+                       "e3: no span", "zero4@4/0"}));
     EXPECT_EQ(Z::LiveProcessCount(run), 0u);
 }
 

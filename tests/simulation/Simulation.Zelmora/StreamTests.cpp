@@ -161,6 +161,31 @@ TEST_F(StreamTest, ARandomStreamMustBeAskedAtTheTimeOfItsPreviousArrival) {
     EXPECT_DOUBLE_EQ(f.run.EventQueue->CurrentTime(), 6);
 }
 
+TEST_F(StreamTest, TakingFromARandomStreamCountsItsArrivalsAndKeepsItsTimeCheck) {
+    // Taken once, twice in either order, and through a map that keeps the
+    // arrivals as they are.
+    const auto random = SM::RandomUniform(2, 2);
+    const auto same = [](const Arrival<double>& a) { return a; };
+    auto once = ReadItems(SM::Take(3, random), 5);
+    auto outer = ReadItems(SM::Take(2, SM::Take(4, random)), 5, 1);
+    auto inner = ReadItems(SM::Take(4, SM::Take(2, random)), 5, 1);
+    auto mapped = ReadItems(SM::Take(2, SM::Map(same, random)), 5, 1);
+    RunUntil();
+    EXPECT_THAT(once->items, ElementsAre(Arrival<double>{2, 2, 2.0}, Arrival<double>{2, 4, 2.0},
+                                         Arrival<double>{2, 6, 2.0}));
+    EXPECT_TRUE(once->ended);
+    for (const auto& r : {outer, inner, mapped}) {
+        EXPECT_THAT(r->items, ElementsAre(Arrival<double>{2, 3, 2.0}, Arrival<double>{2, 5, 2.0}));
+        EXPECT_TRUE(r->ended);
+    }
+
+    ProcFixture f;
+    auto late = std::make_shared<Read<Arrival<double>>>();
+    f.At(0, 0, [late](const Point& p) { PM::Run(Loop(late, SM::Take(3, SM::RandomUniform(5, 5)), 3, 1))(p); });
+    EXPECT_THROW(f.RunUntil(), Corvanta::Base::Exception);
+    EXPECT_EQ(late->items.size(), 1u);
+}
+
 TEST_F(StreamTest, TheMapVariantsCarryEmptyAttributeMapsWithTheSameTimesAndDelays) {
     // Two runs with generators of the same seed draw the same delays.
     Zelmora::Specs specs = ZelmoraTests::ProcSpecs();
