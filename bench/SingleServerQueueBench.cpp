@@ -78,8 +78,9 @@ BlockResult RunBlocks(const Times& times) {
                    if (i == N - 1) result->liveAtEnd = Corvanta::Bench::LiveAllocations();
                    return std::pair<double, double>(data->gaps[i], 0.0);
                })));
-    auto advance = B::Detail::HoldBlock<double>(
-        [data, nextService](const T&, const Z::Point&) { return data->services[(*nextService)++]; });
+    auto advance = B::Detail::HoldBlock<double>([data, nextService](const T&, const Z::Point&) {
+        return data->services[(*nextService)++];
+    });
     auto route = B::Blocks::Queue<double>(1, q) >> B::Blocks::Seize<double>(f) >>
                  B::Blocks::Depart<double>(1, q) >> advance >> B::Blocks::Release<double>(f) >>
                  B::BlockModule::Terminate<T>();

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -37,6 +38,14 @@ public:
     virtual ~BlockFn() = default;
     virtual void Invoke(const A& a, const ProcIdPtr& pid, const ContParams<B>& c,
                         const Point& p) const = 0;
+    // Whether Invoke would, for this input at this point, go on within the
+    // call with no continuation of its own (a seize at a free facility).
+    // Then ApplyAtOnce does the same work and gives the output instead, so
+    // that a composition need not make a continuation for the rest.
+    virtual bool GoesOnAtOnce(const A&, const Point&) const noexcept { return false; }
+    virtual B ApplyAtOnce(const A&, const ProcIdPtr&, const Point&) const {
+        throw std::logic_error("The block does not go on at once.");
+    }
 };
 
 // The work of a block that never suspends: its output, or an exception.
@@ -196,18 +205,25 @@ Block<A, C> ComposeFlat(Block<A, B> b1, Block<B, C> b2) {
             b2(*x, pid, c, p);
         });
     }
-    return BlockInvoke::makeBlock<A, C>(
-        [b1 = std::move(b1), b2 = std::move(b2)](const A& a, const ProcIdPtr& pid,
-                                                 const ContParams<C>& c, const Point& p) {
-            if (Zelmora::Detail::CancelledAtStep(c, p)) return;
-            // Only the second block's function: the continuation is made
-            // for every input that passes.
-            Callback<B, const Point&> next = [fn2 = b2.Invoke(), pid, c](B x, const Point& q) {
-                if (Zelmora::Detail::CancelledAtStep(c, q)) return;
-                fn2->Invoke(x, pid, c, q);
-            };
-            b1(a, pid, ContInvoke::substituteCont(c, std::move(next)), p);
-        });
+    return BlockInvoke::makeBlock<A, C>([b1 = std::move(b1), b2 = std::move(b2)](
+                                            const A& a, const ProcIdPtr& pid,
+                                            const ContParams<C>& c, const Point& p) {
+        if (Zelmora::Detail::CancelledAtStep(c, p)) return;
+        const BlockFn<A, B>& f1 = *b1.Invoke();
+        if (f1.GoesOnAtOnce(a, p)) {
+            auto x =
+                Zelmora::Detail::Guarded(c, p, [&]() -> B { return f1.ApplyAtOnce(a, pid, p); });
+            if (x) b2(*x, pid, c, p);
+            return;
+        }
+        // Only the second block's function: the continuation is made
+        // for every input that passes.
+        Callback<B, const Point&> next = [fn2 = b2.Invoke(), pid, c](B x, const Point& q) {
+            if (Zelmora::Detail::CancelledAtStep(c, q)) return;
+            fn2->Invoke(x, pid, c, q);
+        };
+        b1(a, pid, ContInvoke::substituteCont(c, std::move(next)), p);
+    });
 }
 }  // namespace Detail
 

@@ -134,6 +134,27 @@ Block<Transact<T>, Transact<T>> HoldBlock(F delay) {
         });
 }
 
+// The seize block: at a free facility it goes on at once.
+template <class T>
+class SeizeBlockFn final : public BlockFn<Transact<T>, Transact<T>> {
+public:
+    explicit SeizeBlockFn(FacilityPtr<T> f) : f_(std::move(f)) {}
+    void Invoke(const Transact<T>& t, const ProcIdPtr& pid, const ContParams<Transact<T>>& c,
+                const Point& p) const override {
+        FacilityAccess<T>::SeizeBlock(t, f_, pid, c, p);
+    }
+    bool GoesOnAtOnce(const Transact<T>&, const Point&) const noexcept override {
+        return FacilityAccess<T>::FreeNow(*f_);
+    }
+    Transact<T> ApplyAtOnce(const Transact<T>& t, const ProcIdPtr&, const Point& p) const override {
+        FacilityAccess<T>::SeizeNow(t, *f_, p);
+        return t;
+    }
+
+private:
+    const FacilityPtr<T> f_;
+};
+
 }  // namespace Detail
 
 namespace Blocks {
@@ -156,11 +177,8 @@ Block<Transact<T>, Transact<T>> Depart(std::int32_t decrement, QueuePtr queue) {
 
 template <class T>
 Block<Transact<T>, Transact<T>> Seize(FacilityPtr<T> f) {
-    return BlockInvoke::makeBlock<Transact<T>, Transact<T>>(
-        [f = std::move(f)](const Transact<T>& t, const ProcIdPtr& pid,
-                           const ContParams<Transact<T>>& c, const Point& p) {
-            Detail::FacilityAccess<T>::SeizeBlock(t, f, pid, c, p);
-        });
+    return Block<Transact<T>, Transact<T>>(
+        std::make_shared<const Detail::SeizeBlockFn<T>>(std::move(f)));
 }
 
 template <class T>

@@ -288,6 +288,15 @@ struct FacilityAccess {
                      const Point& p, bool preempting, bool interrupting, Retry retry);
     static void Seize(const Transact<T>& t, const FPtr& f, const ProcIdPtr& pid,
                       const ContParams<Unit>& c, const Point& p);
+    // Whether a seize would take the facility at once (it is free and
+    // nobody waits), and taking it so.
+    static bool FreeNow(const F& f) noexcept {
+        return f.delayChain_->IsEmptyNow() && f.interruptChain_->IsEmptyNow() &&
+               f.pendingChain_->IsEmptyNow() && !f.owner_;
+    }
+    static void SeizeNow(const Transact<T>& t, F& f, const Point& p) {
+        TakeOwnership(f, FacilityOwnerItem<T>{t, p.Time, false, false, 0.0}, p);
+    }
     // The seize block's step: Seize, passing the transact on; the
     // continuation of unit that re-attaches the transact is made only when
     // the transact must wait.
@@ -369,8 +378,7 @@ void FacilityAccess<T>::SeizeBlock(const Transact<T>& t, const FPtr& f, const Pr
                                    const ContParams<Transact<T>>& c, const Point& p) {
     if (Zelmora::Detail::CancelledAtStep(c, p)) return;
     auto ok = Zelmora::Detail::Guarded(c, p, [&] {
-        if (!f->delayChain_->IsEmptyNow() || !f->interruptChain_->IsEmptyNow() ||
-            !f->pendingChain_->IsEmptyNow() || f->owner_) {
+        if (!FreeNow(*f)) {
             Callback<Unit, const Point&> next = [t, c](Unit, const Point& q) {
                 ContInvoke::resumeCont(c, t, q);
             };
@@ -382,7 +390,7 @@ void FacilityAccess<T>::SeizeBlock(const Transact<T>& t, const FPtr& f, const Pr
                                          });
             return false;
         }
-        TakeOwnership(*f, FacilityOwnerItem<T>{t, p.Time, false, false, 0.0}, p);
+        SeizeNow(t, *f, p);
         return true;
     });
     if (ok && *ok) ContInvoke::resumeCont(c, t, p);

@@ -81,7 +81,8 @@ template <class A>
 void Generate(const Arrival<A>& a, const Eventive<std::int32_t>& priority,
               const Block<Transact<A>, Unit>& destination, const Point& p) {
     const std::int32_t k = priority(p);
-    Transact<A> t = TransactModule::Create(a, k)(*p.Run);
+    // What TransactModule::Create(a, k) makes, without a computation.
+    Transact<A> t{TransactId::New(a.Delay, a.Time, k), a.Value};
     ProcIdPtr pid = ProcId::Create(*p.Run);
     // What RunUsingIdAt does, with the body's steps in place.
     ContParams<Unit> root = Zelmora::Detail::RootCont(pid);
@@ -130,13 +131,12 @@ void GenerateFromStream(const Stream<Arrival<A>>& s, const Eventive<std::int32_t
             });
             if (!done) return;
             const Stream<Arrival<A>>& rest = item.Item2();
-            Zelmora::Detail::Trampoline::Tail(
-                [&] { RequestArrival(rest, pid, c, keep, q); },
-                [&] {
-                    return [rest, pid = pid, c = c, keep, q] {
-                        RequestArrival(rest, pid, c, keep, q);
-                    };
-                });
+            Zelmora::Detail::Trampoline::Tail([&] { RequestArrival(rest, pid, c, keep, q); },
+                                              [&] {
+                                                  return [rest, pid = pid, c = c, keep, q] {
+                                                      RequestArrival(rest, pid, c, keep, q);
+                                                  };
+                                              });
         });
     s.Invoke()(pid, ContParams<Item>{std::move(next), c.Aux}, p);
 }

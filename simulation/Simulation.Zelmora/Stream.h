@@ -162,9 +162,9 @@ public:
     }
 
     static Stream<U> Of(std::shared_ptr<const F> f, Stream<T> s) {
-        return Stream<U>(Proc<StreamItem<U>>(
-            ::Simulation::Zelmora::Detail::MakeSharedSmall<const MapFn>(std::move(f),
-                                                                        std::move(s))));
+        return Stream<U>(
+            Proc<StreamItem<U>>(::Simulation::Zelmora::Detail::MakeSharedSmall<const MapFn>(
+                std::move(f), std::move(s))));
     }
 
 private:
@@ -229,8 +229,8 @@ public:
     static Stream<Arrival<A>> Of(std::shared_ptr<const Draw> draw, std::optional<double> t0,
                                  std::optional<std::int32_t> left) {
         if (left && *left <= 0) return StreamBuilderImpl::zeroS<Arrival<A>>();
-        return Stream<Arrival<A>>(Proc<Item>(
-            ::Simulation::Zelmora::Detail::MakeSharedSmall<const RandomArrivalFn>(
+        return Stream<Arrival<A>>(
+            Proc<Item>(::Simulation::Zelmora::Detail::MakeSharedSmall<const RandomArrivalFn>(
                 std::move(draw), t0, left)));
     }
 
@@ -257,14 +257,14 @@ public:
         if (!D::GuardedInto(c, p, x, [&] { return (*draw_)(*p.Run); })) return;
         if (D::CancelledAtStep(c, p)) return;
         const double delay = x->first;
-        Callback<Unit, const Point&> arrive = [draw = draw_, left = left_, x = std::move(*x),
-                                               c](Unit, const Point& q) {
+        Callback<Unit, const Point&> arrive = [draw = draw_, left = left_, x = std::move(*x), c](
+                                                  Unit, const Point& q) {
             std::optional<Item> item;
             if (!MadeInto(c, q, item, [&] {
-                    return Item::StreamCons(Arrival<A>{x.second, q.Time, x.first},
-                                            Of(draw, q.Time,
-                                               left ? std::optional<std::int32_t>(*left - 1)
-                                                    : std::nullopt));
+                    return Item::StreamCons(
+                        Arrival<A>{x.second, q.Time, x.first},
+                        Of(draw, q.Time,
+                           left ? std::optional<std::int32_t>(*left - 1) : std::nullopt));
                 }))
                 return;
             c.Cont(std::move(*item), q);
@@ -309,7 +309,8 @@ Stream<T> Take(std::int32_t n, Stream<T> s) {
     if constexpr (Detail::IsArrival<T>::value) {
         // Taking from a random arrival stream counts down in its own steps.
         using A = decltype(std::declval<T>().Value);
-        if (const auto* r = dynamic_cast<const Detail::RandomArrivalFn<A>*>(s.Invoke().Invoke().get()))
+        if (const auto* r =
+                dynamic_cast<const Detail::RandomArrivalFn<A>*>(s.Invoke().Invoke().get()))
             return r->Taken(n);
     }
     return Stream<T>(Proc<StreamItem<T>>(

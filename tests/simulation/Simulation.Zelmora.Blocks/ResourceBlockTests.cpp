@@ -100,6 +100,21 @@ TEST_F(ResourceBlockTest, QueueSeizeDepartAdvanceReleaseTerminate) {
     EXPECT_EQ(f->CaptureCount(), 2);
 }
 
+TEST_F(ResourceBlockTest, ASeizeBlockAtAFreedFacilityDoesNotOvertakeItsWaiter) {
+    // At 2 the owner releases and a copy of it asks at once, before the
+    // facility has passed to the transact that has waited since 1.
+    auto f = B::FacilityModule::Create<int>()(At(0));
+    Route(0, NewT(1),
+          BB::Seize<int>(f) >> Advance(2) >> BB::Release<int>(f) >>
+              BB::Split<int>({BB::Seize<int>(f) >> Mark("copy") >> BB::Release<int>(f) >> End()}) >>
+              Mark("a") >> End());
+    Route(1, NewT(2), BB::Seize<int>(f) >> Mark("b") >> Advance(1) >> BB::Release<int>(f) >> End());
+    RunUntil();
+    EXPECT_EQ(log, (std::vector<std::string>{"a1@2/0", "b2@2/0", "copy1@3/0"}));
+    EXPECT_EQ(f->CaptureCount(), 3);
+    EXPECT_EQ(Z::LiveProcessCount(run), 0u);
+}
+
 TEST_F(ResourceBlockTest, APreemptBlockSendsTheRemovedOwnerToItsTransferBlock) {
     auto f = B::FacilityModule::Create<int>()(At(0));
     B::PreemptBlockMode<int> mode;
@@ -235,9 +250,8 @@ TEST_F(ResourceBlockTest, AHoldBlockRefusesABadSpanOnTheErrorPathOfTheProcess) {
     auto hold = [](double dt) {
         return B::Detail::HoldBlock<int>([dt](const T&, const Z::Point&) { return dt; });
     };
-    auto failing = B::Detail::HoldBlock<int>([](const T&, const Z::Point&) -> double {
-        throw Corvanta::Base::Exception("no span");
-    });
+    auto failing = B::Detail::HoldBlock<int>(
+        [](const T&, const Z::Point&) -> double { throw Corvanta::Base::Exception("no span"); });
     Route(1, NewT(1), hold(-1) >> Mark("never") >> End());
     Route(2, NewT(2), hold(std::nan("")) >> Mark("never") >> End());
     Route(3, NewT(3), failing >> Mark("never") >> End());

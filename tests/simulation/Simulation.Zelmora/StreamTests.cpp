@@ -181,7 +181,9 @@ TEST_F(StreamTest, TakingFromARandomStreamCountsItsArrivalsAndKeepsItsTimeCheck)
 
     ProcFixture f;
     auto late = std::make_shared<Read<Arrival<double>>>();
-    f.At(0, 0, [late](const Point& p) { PM::Run(Loop(late, SM::Take(3, SM::RandomUniform(5, 5)), 3, 1))(p); });
+    f.At(0, 0, [late](const Point& p) {
+        PM::Run(Loop(late, SM::Take(3, SM::RandomUniform(5, 5)), 3, 1))(p);
+    });
     EXPECT_THROW(f.RunUntil(), Corvanta::Base::Exception);
     EXPECT_EQ(late->items.size(), 1u);
 }
