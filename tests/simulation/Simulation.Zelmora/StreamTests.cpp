@@ -188,6 +188,30 @@ TEST_F(StreamTest, TakingFromARandomStreamCountsItsArrivalsAndKeepsItsTimeCheck)
     EXPECT_EQ(late->items.size(), 1u);
 }
 
+TEST_F(StreamTest, TheWaitOfARandomStreamEndsEarlyWhenInterruptedAndForGoodWhenCancelled) {
+    const auto interrupted = ProcId::Create(run);
+    const auto cancelled = ProcId::Create(run);
+    auto a = std::make_shared<Read<Arrival<double>>>();
+    auto b = std::make_shared<Read<Arrival<double>>>();
+    At(0, 0, [=](const Point& p) {
+        PM::RunUsingId(interrupted, Loop(a, SM::Take(3, SM::RandomUniform(2, 2)), 5, 0))(p);
+        PM::RunUsingId(cancelled, Loop(b, SM::RandomUniform(2, 2), 5, 0))(p);
+    });
+    At(3, 0, [=](const Point& p) {
+        PM::Interrupt(interrupted)(p);
+        cancelled->ContId->InitiateCancellationAt(p);
+    });
+    RunUntil();
+    // The interrupted wait gives its arrival at once, with the drawn delay;
+    // the next one is drawn from there.
+    EXPECT_THAT(a->items, ElementsAre(Arrival<double>{2, 2, 2.0}, Arrival<double>{2, 3, 2.0},
+                                      Arrival<double>{2, 5, 2.0}));
+    EXPECT_TRUE(a->ended);
+    EXPECT_THAT(b->items, ElementsAre(Arrival<double>{2, 2, 2.0}));
+    EXPECT_FALSE(b->ended);
+    EXPECT_EQ(Zelmora::LiveProcessCount(run), 0u);
+}
+
 TEST_F(StreamTest, TheMapVariantsCarryEmptyAttributeMapsWithTheSameTimesAndDelays) {
     // Two runs with generators of the same seed draw the same delays.
     Zelmora::Specs specs = ZelmoraTests::ProcSpecs();
