@@ -100,6 +100,52 @@ private:
     std::shared_ptr<const BlockSyncFn<A, B>> f_;
 };
 
+// A block that holds its process for a span it computes from its input,
+// then passes the same input on.  A composition that begins with it holds
+// with the rest of the chain as the hold's own continuation.
+template <class A>
+class HoldingBlockFn : public BlockFn<A, A> {
+public:
+    // The span for the input at the point; its exception is the block's
+    // error.
+    virtual double Span(const A& a, const Point& p) const = 0;
+
+    void Invoke(const A& a, const ProcIdPtr& pid, const ContParams<A>& c,
+                const Point& p) const final {
+        HoldThen(a, pid, c, p, [c, a](Unit, const Point& q) { c.Cont(a, q); });
+    }
+
+    // The check, the span in a guard, then the hold going on with then; a
+    // span that the hold refuses (negative, not a number) takes the error
+    // path.
+    template <class T, class Then>
+    void HoldThen(const A& a, const ProcIdPtr& pid, const ContParams<T>& c, const Point& p,
+                  Then then) const {
+        if (Zelmora::Detail::CancelledAtStep(c, p)) return;
+        auto dt = Zelmora::Detail::Guarded(c, p, [&]() -> double { return Span(a, p); });
+        if (!dt) return;
+        Callback<Unit, const Point&> next = std::move(then);
+        std::exception_ptr error;
+        try {
+            Zelmora::Detail::HoldAt(pid, ContParams<Unit>{std::move(next), c.Aux}, *dt, p);
+            return;
+        } catch (...) {
+            error = std::current_exception();
+        }
+        c.Aux->ECont(std::move(error), p);
+    }
+};
+
+template <class A, class F>
+class HoldingBlockFnOf final : public HoldingBlockFn<A> {
+public:
+    explicit HoldingBlockFnOf(F span) : span_(std::move(span)) {}
+    double Span(const A& a, const Point& p) const override { return span_(a, p); }
+
+private:
+    F span_;
+};
+
 }  // namespace Detail
 
 template <class A, class B>
@@ -169,6 +215,14 @@ Block<A, B> makeSyncBlock(F f) {
     return Block<A, B>(std::move(fn), std::move(sync));
 }
 
+// A block that holds its process for span(input, point), then passes the
+// input on.
+template <class A, class F>
+Block<A, A> makeHoldingBlock(F span) {
+    return Block<A, A>(
+        std::make_shared<const Detail::HoldingBlockFnOf<A, std::decay_t<F>>>(std::move(span)));
+}
+
 }  // namespace BlockInvoke
 
 namespace BlockModule {
@@ -204,6 +258,20 @@ Block<A, C> ComposeFlat(Block<A, B> b1, Block<B, C> b2) {
             // the check.
             b2(*x, pid, c, p);
         });
+    }
+    if constexpr (std::is_same_v<A, B>) {
+        if (const auto* hold =
+                dynamic_cast<const ::Simulation::Zelmora::Blocks::Detail::HoldingBlockFn<A>*>(
+                    b1.Invoke().get())) {
+            return BlockInvoke::makeBlock<A, C>(
+                [b1, hold, fn2 = b2.Invoke()](const A& a, const ProcIdPtr& pid,
+                                              const ContParams<C>& c, const Point& p) {
+                    hold->HoldThen(a, pid, c, p, [a, fn2, pid, c](Unit, const Point& q) {
+                        if (Zelmora::Detail::CancelledAtStep(c, q)) return;
+                        fn2->Invoke(a, pid, c, q);
+                    });
+                });
+        }
     }
     return BlockInvoke::makeBlock<A, C>([b1 = std::move(b1), b2 = std::move(b2)](
                                             const A& a, const ProcIdPtr& pid,

@@ -116,22 +116,7 @@ Block<Transact<T>, Transact<T>> ProcOfBlock(F make) {
 // a number) takes the error path of the transact's process.
 template <class T, class F>
 Block<Transact<T>, Transact<T>> HoldBlock(F delay) {
-    return BlockInvoke::makeBlock<Transact<T>, Transact<T>>(
-        [delay = std::move(delay)](const Transact<T>& t, const ProcIdPtr& pid,
-                                   const ContParams<Transact<T>>& c, const Point& p) {
-            if (Zelmora::Detail::CancelledAtStep(c, p)) return;
-            auto dt = Zelmora::Detail::Guarded(c, p, [&]() -> double { return delay(t, p); });
-            if (!dt) return;
-            Callback<Unit, const Point&> next = [t, c](Unit, const Point& q) { c.Cont(t, q); };
-            std::exception_ptr error;
-            try {
-                Zelmora::Detail::HoldAt(pid, ContParams<Unit>{std::move(next), c.Aux}, *dt, p);
-                return;
-            } catch (...) {
-                error = std::current_exception();
-            }
-            c.Aux->ECont(std::move(error), p);
-        });
+    return BlockInvoke::makeHoldingBlock<Transact<T>>(std::move(delay));
 }
 
 // The seize block: at a free facility it goes on at once.

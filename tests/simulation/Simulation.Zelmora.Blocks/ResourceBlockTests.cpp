@@ -236,10 +236,20 @@ TEST_P(AdvanceFormTest, APreemptedHoldGoesOnWithItsRestAfterTheReturn) {
 TEST_P(AdvanceFormTest, AnInterruptedHoldGoesOnAtOnceAndACancelledOneEndsTheProcess) {
     const Z::ProcIdPtr a = Route(0, NewT(1), AdvanceOf(5) >> Mark("a") >> End());
     const Z::ProcIdPtr b = Route(0, NewT(2), AdvanceOf(5) >> Mark("b") >> End());
+    // A hold run on its own, not composed with what follows.
+    const T t3 = NewT(3);
+    Start(0, 0,
+          Seq(B::TransactModule::Take(t3.TransactId),
+              Z::ProcModule::Map([](const T&) { return Unit{}; },
+                                 B::BlockModule::Run(t3, AdvanceOf(1))),
+              Proc<Unit>::From(Z::Eventive<Unit>([this](const Z::Point& p) {
+                  log.push_back(Stamp("alone", p));
+                  return Unit{};
+              }))));
     At(2, 0, [a](const Z::Point& p) { Z::ProcModule::Interrupt(a)(p); });
     At(3, 0, [b](const Z::Point& p) { b->ContId->InitiateCancellationAt(p); });
     RunUntil();
-    EXPECT_EQ(log, (std::vector<std::string>{"a1@2/0"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"alone@1/0", "a1@2/0"}));
     EXPECT_TRUE(a->Interrupted);
     EXPECT_EQ(Z::LiveProcessCount(run), 0u);
 }
@@ -256,11 +266,18 @@ TEST_F(ResourceBlockTest, AHoldBlockRefusesABadSpanOnTheErrorPathOfTheProcess) {
     Route(2, NewT(2), hold(std::nan("")) >> Mark("never") >> End());
     Route(3, NewT(3), failing >> Mark("never") >> End());
     Route(4, NewT(4), hold(0) >> Mark("zero") >> End());
+    // Run on its own, not composed with what follows.
+    const T t5 = NewT(5);
+    Start(5, 0,
+          Catching("e5", Seq(B::TransactModule::Take(t5.TransactId),
+                             Z::ProcModule::Map([](const T&) { return Unit{}; },
+                                                B::BlockModule::Run(t5, hold(-1))))));
     RunUntil();
-    EXPECT_EQ(log, (std::vector<std::string>{
-                       "e1: Cannot hold the process as the time period is negative.",
-                       "e2: Cannot hold the process as the time period is not a number.",
-                       "e3: no span", "zero4@4/0"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{
+                  "e1: Cannot hold the process as the time period is negative.",
+                  "e2: Cannot hold the process as the time period is not a number.", "e3: no span",
+                  "zero4@4/0", "e5: Cannot hold the process as the time period is negative."}));
     EXPECT_EQ(Z::LiveProcessCount(run), 0u);
 }
 
