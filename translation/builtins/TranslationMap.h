@@ -97,6 +97,21 @@ struct TranslationKeyTraits {
 
 namespace Detail {
 
+// The positions of `keys` in key order, equal keys in their first order.
+// std::stable_sort is avoided: AddressSanitizer rejects how libstdc++ frees
+// its temporary buffer.
+template <class Key, class Less>
+std::vector<std::size_t> StableKeyOrder(const std::vector<Key>& keys, const Less& less) {
+    std::vector<std::size_t> order(keys.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (less(keys[a], keys[b])) return true;
+        if (less(keys[b], keys[a])) return false;
+        return a < b;
+    });
+    return order;
+}
+
 // "The translation of 'key' demands its own value ..." (a cycle of demands).
 [[noreturn]] void ThrowTranslationCycle(const std::string& keyText);
 // An entry asked for after its run has gone.
@@ -301,8 +316,8 @@ private:
             std::vector<Key> sorted;
             const std::vector<Key>* keys = units_.get();
             if (std::adjacent_find(keys->begin(), keys->end(), unordered) != keys->end()) {
-                sorted.assign(keys->begin(), keys->end());
-                std::stable_sort(sorted.begin(), sorted.end(), less);
+                sorted.reserve(keys->size());
+                for (const std::size_t i : StableKeyOrder(*keys, less)) sorted.push_back((*keys)[i]);
                 keys = &sorted;
             }
             entries_.reserve(keys->size());

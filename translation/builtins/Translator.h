@@ -47,11 +47,7 @@ SimulationOf<Translations<Key, Less>> Translate(
     // key appended at the end of the tree: no search, and the nodes lie in
     // memory in the order in which they are read.  Worked out here, once.
     const Less less;
-    auto order = std::make_shared<std::vector<std::size_t>>(keys->size());
-    for (std::size_t i = 0; i < order->size(); ++i) (*order)[i] = i;
-    std::stable_sort(order->begin(), order->end(), [&](std::size_t a, std::size_t b) {
-        return less((*keys)[a], (*keys)[b]);
-    });
+    auto order = std::make_shared<std::vector<std::size_t>>(Detail::StableKeyOrder(*keys, less));
     // Where each group of equal keys ends in `order`, and the keys once each.
     auto groupEnds = std::make_shared<std::vector<std::size_t>>();
     auto distinct = std::make_shared<std::vector<Key>>();
