@@ -138,6 +138,17 @@ double ReadAll(const Z::Run& r, const std::vector<Z::Eventive<double>>& stocks) 
     return last;
 }
 
+// Runs the chain of n stocks by RK4 once per iteration; items are stock-steps.
+void RunSteps(benchmark::State& state, const Z::Simulation<double>& run, std::int64_t n) {
+    double last = 0;
+    for (auto _ : state) {
+        last = Z::SimulationModule::RunBySeriesIndex(1, 0, RK4(), run);
+        benchmark::DoNotOptimize(last);
+    }
+    if (!(last > 0.0)) state.SkipWithError("no value");
+    SetItems(state, n * (kSteps + 1));
+}
+
 void BM_RunInterpreted(benchmark::State& state) {
     const std::int64_t n = state.range(0);
     Model m(Equations(n));
@@ -153,13 +164,7 @@ void BM_RunInterpreted(benchmark::State& state) {
         }
         return ReadAll(r, stocks);
     });
-    double last = 0;
-    for (auto _ : state) {
-        last = Z::SimulationModule::RunBySeriesIndex(1, 0, RK4(), run);
-        benchmark::DoNotOptimize(last);
-    }
-    if (!(last > 0.0)) state.SkipWithError("no value");
-    SetItems(state, n * (kSteps + 1));
+    RunSteps(state, run, n);
 }
 
 void BM_RunKernel(benchmark::State& state) {
@@ -190,13 +195,7 @@ void BM_RunKernel(benchmark::State& state) {
         for (const auto& s : *table) stocks.push_back(Z::Eventive<double>::From(s));
         return ReadAll(r, stocks);
     });
-    double last = 0;
-    for (auto _ : state) {
-        last = Z::SimulationModule::RunBySeriesIndex(1, 0, RK4(), run);
-        benchmark::DoNotOptimize(last);
-    }
-    if (!(last > 0.0)) state.SkipWithError("no value");
-    SetItems(state, n * (kSteps + 1));
+    RunSteps(state, run, n);
 }
 
 void ChainArgs(benchmark::internal::Benchmark* b) {

@@ -11,24 +11,28 @@ using C::Types::CompType;
 using CSharp::CodeExpression;
 using CSharp::CodeTypeReference;
 
+std::vector<C::CompBranch*> BranchesOf(const C::CompDomain& domain,
+                                       std::initializer_list<std::int32_t> kinds) {
+    std::vector<C::CompBranch*> branches;
+    for (std::int32_t kind : kinds) {
+        auto e = domain.Branches()[kind].GetEnumerator();
+        while (e.MoveNext()) branches.push_back(e.Current());
+    }
+    return branches;
+}
+
 std::vector<C::CompUnit*> UnitsOf(const C::CompDomain& domain,
                                   std::initializer_list<std::int32_t> kinds) {
     std::vector<C::CompUnit*> units;
-    for (std::int32_t kind : kinds) {
-        auto e = domain.Branches()[kind].GetEnumerator();
-        while (e.MoveNext())
-            for (C::CompUnit* unit : e.Current()->Trace()) units.push_back(unit);
-    }
+    for (C::CompBranch* branch : BranchesOf(domain, kinds))
+        for (C::CompUnit* unit : branch->Trace()) units.push_back(unit);
     return units;
 }
 
 std::vector<C::CompUnit*> HeadsOf(const C::CompDomain& domain,
                                   std::initializer_list<std::int32_t> kinds) {
     std::vector<C::CompUnit*> heads;
-    for (std::int32_t kind : kinds) {
-        auto e = domain.Branches()[kind].GetEnumerator();
-        while (e.MoveNext()) heads.push_back(&e.Current()->Root());
-    }
+    for (C::CompBranch* branch : BranchesOf(domain, kinds)) heads.push_back(&branch->Root());
     return heads;
 }
 

@@ -11,6 +11,9 @@
 
 namespace Corvanta::Lang::Generators::Detail {
 
+// The branches of the kinds, kind by kind, each kind in creation order.
+std::vector<Computations::CompBranch*> BranchesOf(const Computations::CompDomain& domain,
+                                                  std::initializer_list<std::int32_t> kinds);
 // The units of the branches of the kinds, kind by kind, each branch in its
 // trace order.
 std::vector<Computations::CompUnit*> UnitsOf(const Computations::CompDomain& domain,

@@ -120,12 +120,7 @@ const Exprs::TermExpr& TermExprOf(const C::CompUnit& unit) {
 void AddStarter(CodeStatementList& s, C::CompDomain& domain, int method,
                 const ProcessParameterCollection& parameters) {
     const ParameterBinding binding(parameters);
-    std::vector<C::CompBranch*> branches;
-    for (std::int32_t kind : {1, 2}) {
-        auto b = domain.Branches()[kind].GetEnumerator();
-        while (b.MoveNext()) branches.push_back(b.Current());
-    }
-    for (C::CompBranch* branch : branches) {
+    for (C::CompBranch* branch : Detail::BranchesOf(domain, {1, 2})) {
         const C::CompUnit& head = branch->Root();
         for (C::CompUnit* unit : branch->Trace()) {
             CodeExpressionPtr value = TakesParameter(*unit, head) ? binding.Find(*unit) : nullptr;
@@ -140,12 +135,7 @@ void AddStarter(CodeStatementList& s, C::CompDomain& domain, int method,
 void AddUpdater(CodeStatementList& s, C::CompDomain& domain, int method,
                 const ProcessParameterCollection& parameters) {
     const ParameterBinding binding(parameters);
-    std::vector<C::CompBranch*> branches;
-    for (std::int32_t kind : {1, 2}) {
-        auto b = domain.Branches()[kind].GetEnumerator();
-        while (b.MoveNext()) branches.push_back(b.Current());
-    }
-    for (C::CompBranch* branch : branches) {
+    for (C::CompBranch* branch : Detail::BranchesOf(domain, {1, 2})) {
         const C::CompUnit& head = branch->Root();
         for (C::CompUnit* unit : branch->Trace()) {
             if (unit->InitialOrNull() == unit) continue;

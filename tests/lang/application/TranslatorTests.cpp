@@ -45,6 +45,17 @@ std::vector<std::string> Only(const std::vector<CompUnit*>& units,
     return texts;
 }
 
+// Sets the equation of the counted unit `name` of the space, made first if
+// it is not there.
+void Define(C::CompSpace& space, const std::string& name, const std::string& equation) {
+    CompUnit* u = space.Units().Item(name);
+    if (!u) {
+        u = space.Units().Allocate(name);
+        u->SetCounter(1);
+    }
+    u->SetRawExpr(E::CompExpr::New<E::TermExpr>(nullptr, Terms::Testing::CompileText(equation)));
+}
+
 // A random value: a fixed number whose initial form does not translate
 // itself again (its twin reads the owner), and which fails when it does.
 class RandomLikeExpr final : public E::ComputationExpr {
@@ -224,14 +235,8 @@ TEST(TranslatorSnapshotTest, EditingTheModelDuringASeriesLeavesTheRunsAlone) {
     C::CompSystem& system = *fixture;
     C::CompSystems::Initialize(system);
     auto& root = system.RootDomain().Space();
-    auto define = [&](const std::string& name, const std::string& equation) {
-        CompUnit* u = root.Units().Item(name);
-        if (!u) {
-            u = root.Units().Allocate(name);
-            u->SetCounter(1);
-        }
-        u->SetRawExpr(
-            E::CompExpr::New<E::TermExpr>(nullptr, Terms::Testing::CompileText(equation)));
+    auto define = [&root](const std::string& name, const std::string& equation) {
+        Define(root, name, equation);
     };
     define("a", "2");
     define("k", "a * 4");
@@ -277,14 +282,8 @@ TEST(TranslatorSnapshotTest, RunsOnThreadsReadOnlyThePlan) {
     C::CompSystem& system = *fixture;
     C::CompSystems::Initialize(system);
     auto& root = system.RootDomain().Space();
-    auto define = [&](const std::string& name, const std::string& equation) {
-        CompUnit* u = root.Units().Item(name);
-        if (!u) {
-            u = root.Units().Allocate(name);
-            u->SetCounter(1);
-        }
-        u->SetRawExpr(
-            E::CompExpr::New<E::TermExpr>(nullptr, Terms::Testing::CompileText(equation)));
+    auto define = [&root](const std::string& name, const std::string& equation) {
+        Define(root, name, equation);
     };
     define("a", "2");
     define("k", "a * 4");
