@@ -1,6 +1,7 @@
 #include "simulation/Simulation.Zelmora/DynamicsArithmetic.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -13,30 +14,59 @@ namespace {
 
 using Fn = ComputationFn<double, Point>;
 
-// An operation of a chain with a constant operand.  The constant keeps its
-// side, so every operation is the one that was written.
+// An operation of a chain with a constant operand, as one of the few kinds
+// that the written operations come down to bit for bit: c + x is x + c and
+// c * x is x * c (IEEE addition and multiplication commute), and x - c is
+// x + (-c), subtraction being defined so.  A NaN c is added as it is, since
+// negating it would flip the sign of the NaN passed on, where x - c and
+// x + c pass on the same one.  Few kinds keep the chains typed by their
+// kinds few.
+enum class Kind : std::uint8_t { Add, SubFrom, Mul, Div, DivInto };
+constexpr std::size_t KindCount = 5;
+
+// The operations as written, before they become kinds.
 enum class OpCode : std::uint8_t { Add, Sub, Mul, Div, AddTo, SubFrom, MulBy, DivInto };
 
 struct ChainOp {
-    OpCode code;
+    Kind kind;
     double c;
 };
+
+ChainOp Folded(OpCode code, double c) {
+    switch (code) {
+        case OpCode::Add:
+        case OpCode::AddTo: return {Kind::Add, c};
+        case OpCode::Sub: return {Kind::Add, std::isnan(c) ? c : -c};
+        case OpCode::SubFrom: return {Kind::SubFrom, c};
+        case OpCode::Mul:
+        case OpCode::MulBy: return {Kind::Mul, c};
+        case OpCode::Div: return {Kind::Div, c};
+        case OpCode::DivInto: return {Kind::DivInto, c};
+    }
+    return {Kind::Add, c};
+}
+
+template <Kind K>
+[[gnu::always_inline]] inline double ApplyKind(double x, double c) {
+    if constexpr (K == Kind::Add) return x + c;
+    if constexpr (K == Kind::SubFrom) return c - x;
+    if constexpr (K == Kind::Mul) return x * c;
+    if constexpr (K == Kind::Div) return x / c;
+    if constexpr (K == Kind::DivInto) return c / x;
+}
 
 constexpr std::size_t MaxChain = 6;  // Eval is unrolled to this length
 
 [[gnu::always_inline]] inline double ApplyOp(const ChainOp& op, double x) {
     const double c = op.c;
-    // Only the codes below are ever made, so the jump needs no range test.
-    if (std::uint8_t(op.code) > std::uint8_t(OpCode::DivInto)) __builtin_unreachable();
-    switch (op.code) {
-        case OpCode::Add: return x + c;
-        case OpCode::Sub: return x - c;
-        case OpCode::Mul: return x * c;
-        case OpCode::Div: return x / c;
-        case OpCode::AddTo: return c + x;
-        case OpCode::SubFrom: return c - x;
-        case OpCode::MulBy: return c * x;
-        case OpCode::DivInto: return c / x;
+    // Only the kinds below are ever made, so the jump needs no range test.
+    if (std::uint8_t(op.kind) >= KindCount) __builtin_unreachable();
+    switch (op.kind) {
+        case Kind::Add: return ApplyKind<Kind::Add>(x, c);
+        case Kind::SubFrom: return ApplyKind<Kind::SubFrom>(x, c);
+        case Kind::Mul: return ApplyKind<Kind::Mul>(x, c);
+        case Kind::Div: return ApplyKind<Kind::Div>(x, c);
+        case Kind::DivInto: return ApplyKind<Kind::DivInto>(x, c);
     }
     return x;
 }
@@ -70,7 +100,7 @@ struct Operand {
         }
         // Unrolled, so that every position has branch sites of its own: a
         // chain's pattern is then predicted exactly, where one shared jump
-        // over the operation codes would not be.
+        // over the kinds would not be.
         if (count > 0) x = ApplyOp(ops[0], x);
         if (count > 1) x = ApplyOp(ops[1], x);
         if (count > 2) x = ApplyOp(ops[2], x);
@@ -100,7 +130,10 @@ struct Operand {
 // floating-point operations, in the order they were written.
 class ChainFn : public Fn {
 public:
-    explicit ChainFn(Operand operand) : operand_(std::move(operand)), pure_(operand_.IsPure()) {}
+    // Out of line, as every chain type's own constructor and destructor
+    // come down to these.
+    [[gnu::noinline]] explicit ChainFn(Operand&& operand) : operand_(std::move(operand)), pure_(operand_.IsPure()) {}
+    [[gnu::noinline]] ~ChainFn() override = default;
 
     bool IsPure() const noexcept final { return pure_; }
 
@@ -138,37 +171,95 @@ private:
     const bool pure_;
 };
 
-// A chain of exactly N operations, over the time or over a computation:
-// its evaluation has no test left but the operations' own.
+// The value of a chain's source at p: the time of the point, or its
+// computation's value.
+template <bool OverTime>
+[[gnu::always_inline]] inline double SourceAt(const Operand& operand, const Point& p) {
+    if constexpr (OverTime)
+        return p.Time;
+    else
+        return Dynamics<double>::InvokeFn(*operand.target, p);
+}
+
+// A short chain with the kinds of its operations in its type: its
+// evaluation is the source and the operations, with no jump between them.
+template <bool OverTime, Kind... Ks>
+class TypedChain final : public ChainFn {
+public:
+    using ChainFn::ChainFn;
+
+    double Invoke(const Point& p) const override {
+        double x = SourceAt<OverTime>(operand_, p);
+        const ChainOp* op = operand_.ops.data();
+        // Left to right, in the order written.
+        ((x = ApplyKind<Ks>(x, (op++)->c)), ...);
+        return x;
+    }
+};
+
+// A longer chain of exactly N operations, whose kinds are looked at as it
+// runs (a jump per operation).
 template <std::size_t N, bool OverTime>
 class ChainOf final : public ChainFn {
 public:
     using ChainFn::ChainFn;
 
     double Invoke(const Point& p) const override {
-        double x;
-        if constexpr (OverTime)
-            x = p.Time;
-        else
-            x = Dynamics<double>::InvokeFn(*operand_.target, p);
-        return operand_.ApplyFirst<int(N)>(x);
+        return operand_.ApplyFirst<int(N)>(SourceAt<OverTime>(operand_, p));
     }
 };
 
+// Chains up to this length are typed by their kinds: 5 + 25 + 125 types
+// over each kind of source.
+constexpr std::size_t MaxTyped = 3;
+
+// Every chain type shares one kind of owner block, deleting through the
+// virtual destructor, so that the many chain types add no owner code each.
+struct DeleteChain {
+    void operator()(const ChainFn* f) const noexcept { delete f; }
+};
+
+[[gnu::noinline]] Dynamics<double> Owned(const ChainFn* f) {
+    return Dynamics<double>(std::shared_ptr<const ChainFn>(f, DeleteChain{}));
+}
+
+template <class C>
+Dynamics<double> NewChain(Operand&& operand) {
+    return Owned(new C(std::move(operand)));
+}
+
+// The typed chain whose first kinds are Ks and whose other ones are those
+// of operand's operations from there on.
+template <bool OverTime, Kind... Ks>
+Dynamics<double> MakeTyped(Operand&& operand) {
+    constexpr std::size_t n = sizeof...(Ks);
+    if constexpr (n > 0) {
+        if (operand.count == n) return NewChain<TypedChain<OverTime, Ks...>>(std::move(operand));
+    }
+    if constexpr (n < MaxTyped) {
+        switch (operand.ops[n].kind) {
+            case Kind::Add: return MakeTyped<OverTime, Ks..., Kind::Add>(std::move(operand));
+            case Kind::SubFrom: return MakeTyped<OverTime, Ks..., Kind::SubFrom>(std::move(operand));
+            case Kind::Mul: return MakeTyped<OverTime, Ks..., Kind::Mul>(std::move(operand));
+            case Kind::Div: return MakeTyped<OverTime, Ks..., Kind::Div>(std::move(operand));
+            case Kind::DivInto: return MakeTyped<OverTime, Ks..., Kind::DivInto>(std::move(operand));
+        }
+    }
+    __builtin_unreachable();
+}
+
 template <bool OverTime>
 Dynamics<double> MakeChain(Operand operand) {
+    static_assert(MaxTyped == 3 && MaxChain == 6, "MakeChain makes chains of 1 to 6 operations");
     switch (operand.count) {
-        case 1: return Dynamics<double>(std::make_shared<const ChainOf<1, OverTime>>(std::move(operand)));
-        case 2: return Dynamics<double>(std::make_shared<const ChainOf<2, OverTime>>(std::move(operand)));
-        case 3: return Dynamics<double>(std::make_shared<const ChainOf<3, OverTime>>(std::move(operand)));
-        case 4: return Dynamics<double>(std::make_shared<const ChainOf<4, OverTime>>(std::move(operand)));
-        case 5: return Dynamics<double>(std::make_shared<const ChainOf<5, OverTime>>(std::move(operand)));
-        default: return Dynamics<double>(std::make_shared<const ChainOf<6, OverTime>>(std::move(operand)));
+        case 4: return NewChain<ChainOf<4, OverTime>>(std::move(operand));
+        case 5: return NewChain<ChainOf<5, OverTime>>(std::move(operand));
+        case 6: return NewChain<ChainOf<6, OverTime>>(std::move(operand));
+        default: return MakeTyped<OverTime>(std::move(operand));
     }
 }
 
 Dynamics<double> ChainFn::Make(Operand operand) {
-    static_assert(MaxChain == 6, "MakeChain makes chains of 1 to 6 operations");
     if (!operand.source) return MakeChain<true>(std::move(operand));
     return MakeChain<false>(std::move(operand));
 }
@@ -251,8 +342,8 @@ Dynamics<double> Binary(OpCode code, const Dynamics<double>& a, const Dynamics<d
     // An empty operand stays a usage error at the invocation.
     if (!a || !b) ca = cb = nullptr;
     if (ca && cb) return Dynamics<double>::From(Apply(code, *ca, *cb));
-    if (cb) return ChainFn::Extend(a, ChainOp{code, *cb});
-    if (ca) return ChainFn::Extend(b, ChainOp{Flipped(code), *ca});
+    if (cb) return ChainFn::Extend(a, Folded(code, *cb));
+    if (ca) return ChainFn::Extend(b, Folded(Flipped(code), *ca));
     if (!a || !b)
         return Dynamics<double>([a, b, op](const Point& p) {
             const double x = a(p);
@@ -283,7 +374,7 @@ Dynamics<double> op_Division(const Dynamics<double>& a, const Dynamics<double>& 
 Dynamics<double> op_Division(const Dynamics<double>& a, double c) {
     if (const double* ca = a.ConstantValue()) return Dynamics<double>::From(*ca / c);
     if (!a) return Dynamics<double>([a, c](const Point& p) { return a(p) / c; });
-    return ChainFn::Extend(a, ChainOp{OpCode::Div, c});
+    return ChainFn::Extend(a, Folded(OpCode::Div, c));
 }
 
 }  // namespace Simulation::Zelmora

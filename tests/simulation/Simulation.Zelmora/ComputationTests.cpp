@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -300,6 +301,74 @@ TEST(DynamicsArithmeticTest, FoldedConstantsGiveTheBitsOfTheUnfoldedOperations) 
     // An empty operand is still a usage error at the invocation only.
     const auto empty = Dynamics<double>() + Dynamics<double>::From(1.0);
     EXPECT_TRUE(static_cast<bool>(empty));
+}
+
+// Every operation with a constant, on either side, at every position of
+// chains up to one longer than the chains whose operations are part of their
+// type, over the time and over an opaque source: the bits of the operations
+// written out (signed zeros, infinities, subnormals and overflow included;
+// a NaN must stay a NaN, its sign and payload being undefined).
+TEST(DynamicsArithmeticTest, ShortChainsGiveTheBitsOfTheOperationsWrittenOut) {
+    const Zelmora::Run run = Zelmora::Detail::NewSeriesRun(1, 0, MakeSpecs(0, 1, 1));
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double xs[] = {0.0, -0.0, 1.5, -3.0, inf, -inf, nan, 1e-310, 1e308};
+    const double constants[] = {2.0, -0.0, 0.0, 0.1, -inf, inf, nan, 1e-310, -1e308};
+    constexpr int ConstantCount = int(std::size(constants));
+    // An operation as written: which arithmetic, and whether the constant
+    // is the left operand.
+    struct Written {
+        int op;
+        bool constantLeft;
+    };
+    auto direct = [](Written w, double x, double c) {
+        const double l = w.constantLeft ? c : x;
+        const double r = w.constantLeft ? x : c;
+        switch (w.op) {
+            case 0: return l + r;
+            case 1: return l - r;
+            case 2: return l * r;
+            default: return l / r;
+        }
+    };
+    using Op = Dynamics<double> (*)(const Dynamics<double>&, const Dynamics<double>&);
+    const Op ops[] = {&Zelmora::op_Addition, &Zelmora::op_Subtraction, &Zelmora::op_Multiply,
+                      &Zelmora::op_Division};
+    const auto& time = Zelmora::DynamicsModule::Time();
+    const Dynamics<double> opaque([](const Point& p) { return p.Time; });
+    for (int length = 1; length <= 4; ++length) {
+        int combinations = 1;
+        for (int i = 0; i < length; ++i) combinations *= 8;
+        // Single operations meet every constant; longer chains rotate them.
+        const int constantRounds = length == 1 ? ConstantCount : 1;
+        for (int combination = 0; combination < combinations; ++combination) {
+            for (int round = 0; round < constantRounds; ++round) {
+                std::vector<std::pair<Written, double>> chain;
+                for (int i = 0, code = combination; i < length; ++i, code /= 8)
+                    chain.push_back({Written{code % 4, code % 8 >= 4},
+                                     constants[(round + combination + 3 * i) % ConstantCount]});
+                for (const Dynamics<double>& source : {time, opaque}) {
+                    Dynamics<double> m = source;
+                    for (const auto& [w, c] : chain) {
+                        const auto k = Dynamics<double>::From(c);
+                        m = w.constantLeft ? ops[w.op](k, m) : ops[w.op](m, k);
+                    }
+                    for (const double x : xs) {
+                        Point p = run.IntegStartPoint();
+                        p.Time = x;
+                        p.Phase = -1;
+                        double expected = x;
+                        for (const auto& [w, c] : chain) expected = direct(w, expected, c);
+                        const double got = m(p);
+                        if (std::isnan(expected) && std::isnan(got)) continue;
+                        ASSERT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(expected))
+                            << "length " << length << ", combination " << combination << ", round " << round
+                            << ", x " << x << ": " << got << " for " << expected;
+                    }
+                }
+            }
+        }
+    }
 }
 
 struct SeriesRunSeen {
