@@ -26,6 +26,7 @@
 #include "simulation/Simulation.Zelmora/Collections/PriorityQueue.h"
 #include "simulation/Simulation.Zelmora/Computation.h"
 #include "simulation/Simulation.Zelmora/Point.h"
+#include "simulation/Simulation.Zelmora/SmallBlocks.h"
 #include "simulation/Simulation.Zelmora/Unit.h"
 
 namespace Simulation::Zelmora {
@@ -308,7 +309,10 @@ protected:
     }
 
 private:
-    std::multimap<double, T> items_;
+    // A node is made and dropped by every wait, so it is recycled storage.
+    std::multimap<double, T, std::less<>,
+                  Zelmora::Detail::SmallBlockAllocator<std::pair<const double, T>>>
+        items_;
 };
 
 }  // namespace Detail

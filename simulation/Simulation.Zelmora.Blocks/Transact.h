@@ -28,6 +28,7 @@
 #include "simulation/Simulation.Zelmora/Proc.h"
 #include "simulation/Simulation.Zelmora/ProcId.h"
 #include "simulation/Simulation.Zelmora/Run.h"
+#include "simulation/Simulation.Zelmora/SmallBlocks.h"
 #include "simulation/Simulation.Zelmora/UniqueIdGenerator.h"
 #include "simulation/Simulation.Zelmora/Unit.h"
 
@@ -123,8 +124,12 @@ public:
     // The holder's continuation, frozen while the transact was under
     // preemption when it was taken.
     std::optional<FrozenCont<Unit>> ProcCont;
-    // The statistic queues the transact stands in, by queue identifier.
-    std::map<std::uint64_t, QueueEntry> QueueEntries;
+    // The statistic queues the transact stands in, by queue identifier.  An
+    // entry is made and dropped by every enqueue and departure, so its node
+    // is recycled storage.
+    std::map<std::uint64_t, QueueEntry, std::less<>,
+             Zelmora::Detail::SmallBlockAllocator<std::pair<const std::uint64_t, QueueEntry>>>
+        QueueEntries;
 
     std::string ToString() const;
 

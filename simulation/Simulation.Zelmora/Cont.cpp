@@ -47,7 +47,7 @@ const Zelmora::Signal<ContEvent>& ContId::Signal() const {
 }
 
 bool ContId::SetReaction(RunPtr<ProcId> pid, Reaction reaction) {
-    if (source_ || released_ || reaction_) return false;
+    if (source_ || released_ || reaction_ || watcher_) return false;
     reactionOwner_ = std::move(pid);
     reaction_ = reaction;
     return true;
@@ -63,8 +63,33 @@ void ContId::Announce(ContEvent e, const Point& p) {
     // runs, as a subscription disposed during a trigger does.
     const RunPtr<ProcId> owner = reactionOwner_;
     const Reaction reaction = reaction_;
+    const Watcher watcher = watcher_;
     if (source_) source_->Trigger(e, p);
+    if (watcher) watcher(e, p);
     if (reaction) reaction(owner, e, p);
+}
+
+Disposable ContId::Watch(Watcher handler, const Point& p) {
+    // The slot holds the one handler older than every subscription; with a
+    // source made (or gone with the run) the handler is an ordinary one.
+    if (source_ || released_ || watcher_)
+        return Signal().Subscribe(
+            SignalHandler<ContEvent>(
+                [handler = std::move(handler)](const ContEvent& e, const Point& q) { handler(e, q); }),
+            p);
+    watcher_ = std::move(handler);
+    const std::uint64_t ticket = ++watcherTicket_;
+    return Disposable([self = Self(), ticket] {
+        if (auto id = self.lock()) id->Unwatch(ticket);
+    });
+}
+
+void ContId::Unwatch(std::uint64_t ticket) noexcept {
+    if (ticket != watcherTicket_) return;
+    // Dropped after the slot is empty: the handler may hold the last
+    // handles of what refers back here.
+    const Watcher gone = std::move(watcher_);
+    watcher_ = Watcher();
 }
 
 Zelmora::Simulation<ContIdPtr> ContId::Create() {
@@ -188,6 +213,8 @@ Eventive<Disposable> ContId::Bind(std::vector<ContIdPtr> others) const {
 void ContId::ReleaseSubscriptions() noexcept {
     released_ = true;
     source_.reset();
+    const Watcher gone = std::move(watcher_);
+    watcher_ = Watcher();
     ClearReaction();
 }
 

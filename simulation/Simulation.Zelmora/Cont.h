@@ -201,6 +201,16 @@ public:
     // Drops every subscription to the identifier's events (the run is over).
     void ReleaseSubscriptions() noexcept;
 
+    // Subscribes the handler to every event of the identifier, in the place
+    // among the handlers that Signal().Subscribe would give it.  While
+    // nothing else has subscribed, the handler waits in a slot of the
+    // identifier instead of a subscription: a waiting continuation (one per
+    // waiting transact) then needs no signal machinery.  Handlers subscribed
+    // later are more recent and are called before it; the reaction is
+    // older and is called after it.
+    using Watcher = Callback<ContEvent, const Point&>;
+    Disposable Watch(Watcher handler, const Point& p);
+
     // The reaction of the process started under this identifier, kept apart
     // from the signal's subscriptions when there are none yet: it is then
     // the earliest, so it is called after every handler subscribed later,
@@ -216,14 +226,18 @@ public:
 
 private:
     ContIdWeakPtr Self() const;
-    // The handlers of the signal, then the reaction.
+    // The handlers of the signal, then the watcher, then the reaction.
     void Announce(ContEvent e, const Point& p);
+    // Empties the slot if it still holds the watcher of the ticket.
+    void Unwatch(std::uint64_t ticket) noexcept;
 
     mutable std::optional<SignalSource<ContEvent>> source_;
     mutable Zelmora::Signal<ContEvent> signal_;
     bool released_ = false;
     RunPtr<ProcId> reactionOwner_;
     Reaction reaction_ = nullptr;
+    Watcher watcher_;
+    std::uint64_t watcherTicket_ = 0;
     mutable Zelmora::Signal<ContEvent> cancellationInitiating_;
     mutable Eventive<Unit> initiateCancellation_;
     mutable Eventive<bool> cancellationInitiated_;
@@ -478,11 +492,12 @@ std::pair<DisposableCell, std::shared_ptr<ContCell<T>>> Freeze(const ContParams<
     auto h = Detail::MakeSharedSmall<std::optional<Disposable>>();
     auto r = Detail::MakeSharedSmall<ContCell<T>>();
     r->value = ContInvoke::substituteContPriority(c, p.Priority);
-    // Subscribed to the identifier's signal itself, with the filter of
+    // Watching the identifier's events, with the filter of
     // CancellationInitiating in the handler: the same place among the
-    // handlers, without a filtered signal of its own.
-    Disposable sub = c.Aux->Id->Signal().Subscribe(
-        SignalHandler<ContEvent>([h, r](const ContEvent& e, const Point& q) {
+    // handlers as a subscription to its signal, without a filtered signal
+    // of its own.
+    Disposable sub = c.Aux->Id->Watch(
+        ContId::Watcher([h, r](ContEvent e, const Point& q) {
             if (e != ContEvent::ContCancellationInitiating) return;
             if (!*h) ThrowHandlerLost();
             (*h)->Dispose();
