@@ -484,35 +484,46 @@ void sleepCont(const ContParams<T>& c, T a, const Point& p) {
 }  // namespace ContInvoke
 
 namespace Detail {
-// Steps 1 to 5 of freezing: the continuation, re-prioritised to the
-// freezing point, in a cell that the cancellation handler empties.
+// A frozen continuation: the continuation, re-prioritised to the freezing
+// point, which the cancellation handler or the unfreezing takes, and the
+// watch of the identifier, once made.  It lives in the run, so its handles
+// count plainly.
 template <class T>
-std::pair<DisposableCell, std::shared_ptr<ContCell<T>>> Freeze(const ContParams<T>& c,
-                                                               const Point& p) {
-    auto h = Detail::MakeSharedSmall<std::optional<Disposable>>();
-    auto r = Detail::MakeSharedSmall<ContCell<T>>();
-    r->value = ContInvoke::substituteContPriority(c, p.Priority);
+struct FrozenState {
+    std::optional<Disposable> watch;
+    ContCell<T> cell;
+
+    void DisposeWatch() const {
+        if (watch) watch->Dispose();
+    }
+};
+
+// Steps 1 to 5 of freezing: the continuation in a cell that the
+// cancellation handler empties.
+template <class T>
+RunPtr<FrozenState<T>> Freeze(const ContParams<T>& c, const Point& p) {
+    auto s = MakeRunPtr<FrozenState<T>>();
+    s->cell.value = ContInvoke::substituteContPriority(c, p.Priority);
     // Watching the identifier's events, with the filter of
     // CancellationInitiating in the handler: the same place among the
     // handlers as a subscription to its signal, without a filtered signal
     // of its own.
-    Disposable sub = c.Aux->Id->Watch(
-        ContId::Watcher([h, r](ContEvent e, const Point& q) {
-            if (e != ContEvent::ContCancellationInitiating) return;
-            if (!*h) ThrowHandlerLost();
-            (*h)->Dispose();
-            std::optional<ContParams<T>> c2 = r->Take();
-            if (!c2) return;
-            q.Run->EventQueue->Enqueue(q.Time, q.Priority, [c2 = std::move(*c2)](const Point& s) {
-                if (c2.Aux->Id->CancellationActivated()) {
-                    c2.Aux->Id->DeactivateCancellation();
-                    c2.Aux->CCont(s);
-                }
-            });
-        }),
-        p);
-    *h = std::move(sub);
-    return {std::move(h), std::move(r)};
+    ContId::Watcher handler = [s](ContEvent e, const Point& q) {
+        if (e != ContEvent::ContCancellationInitiating) return;
+        if (!s->watch) ThrowHandlerLost();
+        s->watch->Dispose();
+        std::optional<ContParams<T>> c2 = s->cell.Take();
+        if (!c2) return;
+        q.Run->EventQueue->Enqueue(q.Time, q.Priority, [c2 = std::move(*c2)](const Point& r) {
+            if (c2.Aux->Id->CancellationActivated()) {
+                c2.Aux->Id->DeactivateCancellation();
+                c2.Aux->CCont(r);
+            }
+        });
+    };
+    Disposable watch = c.Aux->Id->Watch(std::move(handler), p);
+    s->watch = std::move(watch);
+    return s;
 }
 }  // namespace Detail
 
@@ -521,10 +532,10 @@ namespace ContInvoke {
 // Suspends a continuation that waits for a signal or a resource.
 template <class T>
 FrozenCont<T> freezeCont(const ContParams<T>& c, const Point& p) {
-    auto [h, r] = Detail::Freeze(c, p);
-    return FrozenCont<T>{Eventive<std::optional<ContParams<T>>>([h = h, r = r](const Point&) {
-        Detail::DisposeCell(h);
-        return r->Take();
+    auto s = Detail::Freeze(c, p);
+    return FrozenCont<T>{Eventive<std::optional<ContParams<T>>>([s = std::move(s)](const Point&) {
+        s->DisposeWatch();
+        return s->cell.Take();
     })};
 }
 
@@ -533,12 +544,12 @@ FrozenCont<T> freezeCont(const ContParams<T>& c, const Point& p) {
 template <class T>
 FrozenCont<T> freezeContReentering(const ContParams<T>& c, T a, const Point& p,
                                    Eventive<Unit> reentering) {
-    auto [h, r] = Detail::Freeze(c, p);
+    auto s = Detail::Freeze(c, p);
     return FrozenCont<T>{Eventive<std::optional<ContParams<T>>>(
-        [h = h, r = r, a = std::move(a),
+        [s = std::move(s), a = std::move(a),
          reentering = std::move(reentering)](const Point& q) -> std::optional<ContParams<T>> {
-            Detail::DisposeCell(h);
-            std::optional<ContParams<T>> c2 = r->Take();
+            s->DisposeWatch();
+            std::optional<ContParams<T>> c2 = s->cell.Take();
             if (!c2) return std::nullopt;
             if (!c2->Aux->Id->IsPreemptionBegun()) return c2;
             Callback<T, const Point&> k = [reentering](T, const Point& s) { reentering(s); };

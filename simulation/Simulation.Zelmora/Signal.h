@@ -205,6 +205,9 @@ public:
     }
 
     void Trigger(const T& value, const Point& p) const {
+        // Most sources of a model (the counters of every resource) have no
+        // subscriptions: no snapshot to take.
+        if (!head_) return;
         const std::shared_ptr<const Node> snapshot = head_;
         for (const Node* n = snapshot.get(); n; n = n->next.get()) n->entry->handler(value, p);
     }

@@ -84,12 +84,16 @@ void SmallBlocks::Deallocate(void* p, std::size_t n) noexcept {
 #ifndef ZELMORA_SMALL_BLOCKS_BYPASS
     if (n != 0 && n <= MaxSize) {
         const std::size_t c = ClassOf(n);
-        if (!lists.closed && lists.counts[c] < MaxKept) {
-            OpenLists();
+        Lists& l = lists;
+        const std::uint32_t kept = l.counts[c];
+        if (kept < MaxKept && !l.closed) {
+            // A list that is empty may be the thread's first: its closer is
+            // made before it keeps anything.
+            if (kept == 0) OpenLists();
             auto* b = static_cast<FreeBlock*>(p);
-            b->next = lists.heads[c];
-            lists.heads[c] = b;
-            ++lists.counts[c];
+            b->next = l.heads[c];
+            l.heads[c] = b;
+            l.counts[c] = kept + 1;
             return;
         }
     }
