@@ -168,4 +168,110 @@ TEST_F(ContTest, AReenteringFrozenContinuationUnfrozenWhilePreemptedRunsItsReent
     EXPECT_EQ(r->successes, 0);
 }
 
+// An identifier that nothing has subscribed to yet: its first watcher waits
+// in the identifier's own slot.
+class WatchTest : public ::testing::Test, public ProcFixture {
+protected:
+    Zelmora::ContIdPtr id = ContId::Create(run);
+    static inline std::vector<std::string>* calls = nullptr;
+
+    WatchTest() { calls = &log; }
+    ~WatchTest() override { calls = nullptr; }
+
+    ContId::Watcher Logging(std::string tag) {
+        return [this, tag](ContEvent, const Point&) { log.push_back(tag); };
+    }
+    Zelmora::Disposable Subscribe(std::string tag) {
+        return id->Signal().Subscribe(
+            Zelmora::SignalHandler<ContEvent>(
+                [this, tag](const ContEvent&, const Point&) { log.push_back(tag); }),
+            At(0));
+    }
+    static void React(const Zelmora::ProcIdPtr&, ContEvent, const Point&) {
+        calls->push_back("reaction");
+    }
+};
+
+// Every handler is called as if it were a subscription to the signal made
+// when it was added: the most recent first, the reaction (the oldest) last.
+TEST_F(WatchTest, HandlersAreCalledMostRecentFirstWhereverTheyAreKept) {
+    struct Case {
+        std::string steps;  // w: watch, s: subscribe, r: reaction
+        std::vector<std::string> order;
+    };
+    const std::vector<Case> cases = {
+        {"w", {"w0"}},
+        {"ws", {"s1", "w0"}},
+        {"sw", {"w1", "s0"}},
+        {"ww", {"w1", "w0"}},
+        {"rws", {"s2", "w1", "reaction"}},
+        {"rsw", {"w2", "s1", "reaction"}},
+        {"wsw", {"w2", "s1", "w0"}},
+    };
+    for (const Case& k : cases) {
+        id = ContId::Create(run);
+        log.clear();
+        std::vector<Zelmora::Disposable> kept;
+        for (std::size_t i = 0; i < k.steps.size(); ++i) {
+            const std::string tag = std::string(1, k.steps[i]) + std::to_string(i);
+            switch (k.steps[i]) {
+                case 'w':
+                    kept.push_back(id->Watch(Logging(tag), At(0)));
+                    break;
+                case 's':
+                    kept.push_back(Subscribe(tag));
+                    break;
+                default:
+                    ASSERT_TRUE(id->SetReaction(Zelmora::ProcId::Create(run), &React));
+            }
+        }
+        id->BeginPreemptionAt(At(1));
+        EXPECT_EQ(log, k.order) << k.steps;
+        id->ReleaseSubscriptions();
+    }
+}
+
+TEST_F(WatchTest, AReactionAfterAWatcherIsRefusedAsItCouldNotBeCalledLast) {
+    auto watch = id->Watch(Logging("w"), At(0));
+    EXPECT_FALSE(id->SetReaction(Zelmora::ProcId::Create(run), &React));
+    watch.Dispose();
+    EXPECT_TRUE(id->SetReaction(Zelmora::ProcId::Create(run), &React));
+    id->ClearReaction();
+}
+
+TEST_F(WatchTest, ADisposedWatcherIsCalledNoMoreButStillInTheTriggerThatDisposedIt) {
+    Zelmora::Disposable watch = id->Watch(Logging("w"), At(0));
+    id->Signal().Subscribe(Zelmora::SignalHandler<ContEvent>([&](const ContEvent&, const Point&) {
+                               log.push_back("s");
+                               watch.Dispose();
+                           }),
+                           At(0));
+    id->BeginPreemptionAt(At(1));
+    id->EndPreemptionAt(At(2));
+    EXPECT_THAT(log, ElementsAre("s", "w", "s"));
+    id->ReleaseSubscriptions();
+}
+
+TEST_F(WatchTest, AnEarlierWatchDisposedAgainLeavesALaterWatcherInPlace) {
+    Zelmora::Disposable first = id->Watch(Logging("first"), At(0));
+    first.Dispose();
+    id->BeginPreemptionAt(At(1));
+    Zelmora::Disposable second = id->Watch(Logging("second"), At(1));
+    first.Dispose();
+    id->EndPreemptionAt(At(2));
+    EXPECT_THAT(log, ElementsAre("second"));
+    second.Dispose();
+}
+
+TEST_F(WatchTest, AReleasedIdentifierKeepsNoWatcher) {
+    // The watcher holds the identifier, as a frozen continuation does.
+    auto watch = id->Watch([this, keep = id](ContEvent, const Point&) { log.push_back("w"); },
+                           At(0));
+    id->ReleaseSubscriptions();
+    EXPECT_EQ(id.use_count(), 1u);
+    id->Watch(Logging("late"), At(1));
+    id->BeginPreemptionAt(At(2));
+    EXPECT_TRUE(log.empty());
+}
+
 }  // namespace
