@@ -48,10 +48,13 @@ struct QueueAccess {
                         const Point& p) {
         const double now = p.Time;
         // Every test first, so that a refused entry leaves the queue as it was.
-        CheckNoQueueEntry(t, q->uniqueId_);
+        auto& entries = t->QueueEntries;
+        const auto at = entries.lower_bound(q->uniqueId_);
+        if (at != entries.end() && at->first == q->uniqueId_) CheckNoQueueEntry(t, q->uniqueId_);
         q->UpdateContent(increment, now);
         q->enqueueCount_ = Corvanta::Base::WrapAdd(q->enqueueCount_, 1);
-        RegisterQueueEntryAt(t, QueueEntry{q, now});
+        // Where the search found its place: the entries are as they were.
+        entries.emplace_hint(at, q->uniqueId_, QueueEntry{q, now});
         q->enqueuedSource_.Trigger(Unit{}, p);
     }
 
@@ -65,7 +68,8 @@ struct QueueAccess {
         }
         // The content's statistics are the only step that can still fail.
         q->UpdateContent(Corvanta::Base::WrapNeg(decrement), now);
-        const double t0 = UnregisterQueueEntryAt(t, *q).EnqueueTime;
+        const double t0 = it->second.EnqueueTime;
+        t->QueueEntries.erase(it);
         const double wait = now - t0;
         q->waitTime_ = q->waitTime_.Add(wait);
         if (now != t0)

@@ -10,25 +10,6 @@
 namespace Simulation::Zelmora {
 
 template <typename T>
-SamplingStats<T> SamplingStats<T>::Add(T sample) const noexcept {
-    const std::int32_t n = count_;
-    if constexpr (std::is_same_v<T, double>) {
-        if (n > 0 && std::isnan(sample)) return *this;
-    }
-    const double x = static_cast<double>(sample);
-    if (n == 0) return SamplingStats(1, sample, sample, x, x * x, 0.0, isNormalised_);
-    // The count is the caller's to keep in range; wrapping keeps it defined.
-    const std::int32_t count = Corvanta::Base::WrapAdd(n, 1);
-    const double m = static_cast<double>(count);
-    const double q = (m - 1.0) / m;
-    const double r = 1.0 / m;
-    const double mean = q * mean_ + r * x;
-    return SamplingStats(count, StatsNumbers::Min(minimum_, sample),
-                         StatsNumbers::Max(maximum_, sample), mean, (r * x) * x + q * mean2_,
-                         squares_ + (x - mean_) * (x - mean), isNormalised_);
-}
-
-template <typename T>
 SamplingStats<T> SamplingStats<T>::Append(const SamplingStats& other) const noexcept {
     if (count_ == 0) return other;
     if (other.count_ == 0) return *this;

@@ -7,6 +7,7 @@
 // from zero compared with their spread.  Values are immutable;
 // every operation returns new statistics, so they can be stored, passed
 // through signals and shared between threads freely.
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -14,7 +15,9 @@
 #include <type_traits>
 #include <variant>
 
+#include "basis/base/Convert.h"
 #include "basis/base/FormatProvider.h"
+#include "simulation/Simulation.Zelmora/StatsNumbers.h"
 
 namespace Simulation::Zelmora {
 
@@ -119,6 +122,26 @@ private:
 
 using IntSamplingStats = SamplingStats<std::int32_t>;
 using DoubleSamplingStats = SamplingStats<double>;
+
+// In the header: every resource adds a sample per transact.
+template <typename T>
+inline SamplingStats<T> SamplingStats<T>::Add(T sample) const noexcept {
+    const std::int32_t n = count_;
+    if constexpr (std::is_same_v<T, double>) {
+        if (n > 0 && std::isnan(sample)) return *this;
+    }
+    const double x = static_cast<double>(sample);
+    if (n == 0) return SamplingStats(1, sample, sample, x, x * x, 0.0, isNormalised_);
+    // The count is the caller's to keep in range; wrapping keeps it defined.
+    const std::int32_t count = Corvanta::Base::WrapAdd(n, 1);
+    const double m = static_cast<double>(count);
+    const double q = (m - 1.0) / m;
+    const double r = 1.0 / m;
+    const double mean = q * mean_ + r * x;
+    return SamplingStats(count, StatsNumbers::Min(minimum_, sample),
+                         StatsNumbers::Max(maximum_, sample), mean, (r * x) * x + q * mean2_,
+                         squares_ + (x - mean_) * (x - mean), isNormalised_);
+}
 
 extern template class SamplingStats<std::int32_t>;
 extern template class SamplingStats<double>;

@@ -9,21 +9,8 @@
 
 namespace Simulation::Zelmora {
 
-template <typename T>
-TimingStats<T> TimingStats<T>::Add(double time, T value) const {
-    if (lastTime_ > time)
-        throw Corvanta::Base::Exception("The current time cannot be less than the previous one.");
-    if constexpr (std::is_same_v<T, double>) {
-        if (std::isnan(value)) return *this;
-    }
-    if (count_ == 0) return TimingStats(1, value, value, value, time, time, time, time, 0.0, 0.0);
-    const double dt = time - lastTime_;
-    const double last = static_cast<double>(last_);
-    return TimingStats(Corvanta::Base::WrapAdd(count_, 1), StatsNumbers::Min(minimum_, value),
-                       StatsNumbers::Max(maximum_, value), value,
-                       value < minimum_ ? time : minimumTime_,
-                       value > maximum_ ? time : maximumTime_, startTime_, time, sum_ + last * dt,
-                       sum2_ + last * last * dt);
+void Detail::ThrowTimeGoesBack() {
+    throw Corvanta::Base::Exception("The current time cannot be less than the previous one.");
 }
 
 template <typename T>

@@ -3,13 +3,16 @@
 // says that from its time on the value is x, and the mean weighs each value
 // by the time during which it held.  Values are immutable; every operation
 // returns new statistics.
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <type_traits>
 
+#include "basis/base/Convert.h"
 #include "basis/base/FormatProvider.h"
 #include "simulation/Simulation.Zelmora/SamplingStats.h"
+#include "simulation/Simulation.Zelmora/StatsNumbers.h"
 
 namespace Simulation::Zelmora {
 
@@ -99,6 +102,27 @@ private:
     double sum_;
     double sum2_;
 };
+
+namespace Detail {
+[[noreturn]] void ThrowTimeGoesBack();
+}  // namespace Detail
+
+// In the header: every resource adds a sample per change of its counts.
+template <typename T>
+inline TimingStats<T> TimingStats<T>::Add(double time, T value) const {
+    if (lastTime_ > time) Detail::ThrowTimeGoesBack();
+    if constexpr (std::is_same_v<T, double>) {
+        if (std::isnan(value)) return *this;
+    }
+    if (count_ == 0) return TimingStats(1, value, value, value, time, time, time, time, 0.0, 0.0);
+    const double dt = time - lastTime_;
+    const double last = static_cast<double>(last_);
+    return TimingStats(Corvanta::Base::WrapAdd(count_, 1), StatsNumbers::Min(minimum_, value),
+                       StatsNumbers::Max(maximum_, value), value,
+                       value < minimum_ ? time : minimumTime_,
+                       value > maximum_ ? time : maximumTime_, startTime_, time, sum_ + last * dt,
+                       sum2_ + last * last * dt);
+}
 
 using IntTimingStats = TimingStats<std::int32_t>;
 using DoubleTimingStats = TimingStats<double>;
