@@ -1,36 +1,8 @@
 #include "simulation/Simulation.Zelmora/SmallBlocks.h"
 
-#include <cstdint>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define ZELMORA_SMALL_BLOCKS_BYPASS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZELMORA_SMALL_BLOCKS_BYPASS 1
-#endif
-#endif
-
 namespace Simulation::Zelmora::Detail {
 
 namespace {
-
-constexpr std::size_t Classes = SmallBlocks::MaxSize / SmallBlocks::Step;
-// Enough for the churn of steps, and a
-// bound on what one thread keeps: Classes * MaxKept blocks at most.
-constexpr std::uint32_t MaxKept = 1024;
-
-struct FreeBlock {
-    FreeBlock* next;
-};
-
-// Trivially destructible, so that blocks freed while the thread's other
-// objects are destroyed can still look at it.
-struct Lists {
-    FreeBlock* heads[Classes];
-    std::uint32_t counts[Classes];
-    bool closed;
-};
-thread_local Lists lists{};
 
 // Gives the thread's blocks back when the thread ends; blocks freed later
 // go straight back to the heap.
@@ -39,11 +11,12 @@ struct Closer {
     Closer(const Closer&) = delete;
     Closer& operator=(const Closer&) = delete;
     ~Closer() {
+        SmallBlocks::Lists& lists = SmallBlocks::lists;
         lists.closed = true;
-        for (std::size_t i = 0; i < Classes; ++i) {
-            FreeBlock* b = lists.heads[i];
+        for (std::size_t i = 0; i < SmallBlocks::Classes; ++i) {
+            SmallBlocks::FreeBlock* b = lists.heads[i];
             while (b) {
-                FreeBlock* next = b->next;
+                SmallBlocks::FreeBlock* next = b->next;
                 ::operator delete(static_cast<void*>(b));
                 b = next;
             }
@@ -58,32 +31,20 @@ inline void OpenLists() {
     (void)closer;
 }
 
-inline std::size_t ClassOf(std::size_t n) noexcept {
-    return (n + SmallBlocks::Step - 1) / SmallBlocks::Step - 1;
-}
-
 }  // namespace
 
-void* SmallBlocks::Allocate(std::size_t n) {
+void* SmallBlocks::AllocateFresh(std::size_t n) {
 #ifndef ZELMORA_SMALL_BLOCKS_BYPASS
-    if (n != 0 && n <= MaxSize) {
-        const std::size_t c = ClassOf(n);
-        if (FreeBlock* b = lists.heads[c]) {
-            lists.heads[c] = b->next;
-            --lists.counts[c];
-            return b;
-        }
-        return ::operator new((c + 1) * Step);
-    }
+    if (n != 0 && n <= MaxSize) return ::operator new(((n - 1) / Step + 1) * Step);
 #endif
     return ::operator new(n);
 }
 
-void SmallBlocks::Deallocate(void* p, std::size_t n) noexcept {
+void SmallBlocks::DeallocateSlow(void* p, std::size_t n) noexcept {
     (void)n;
 #ifndef ZELMORA_SMALL_BLOCKS_BYPASS
     if (n != 0 && n <= MaxSize) {
-        const std::size_t c = ClassOf(n);
+        const std::size_t c = (n - 1) / Step;
         Lists& l = lists;
         const std::uint32_t kept = l.counts[c];
         if (kept < MaxKept && !l.closed) {

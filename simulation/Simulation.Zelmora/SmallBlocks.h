@@ -7,9 +7,18 @@
 // size.  Under the address sanitizer the lists are bypassed, so that a use
 // after free is still caught.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <utility>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZELMORA_SMALL_BLOCKS_BYPASS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZELMORA_SMALL_BLOCKS_BYPASS 1
+#endif
+#endif
 
 namespace Simulation::Zelmora::Detail {
 
@@ -18,9 +27,69 @@ public:
     static constexpr std::size_t Step = 16;
     static constexpr std::size_t MaxSize = 256;
 
+    // Taking a kept block and keeping one are inline: a process step makes
+    // and drops several.
     static void* Allocate(std::size_t n);
     static void Deallocate(void* p, std::size_t n) noexcept;
+
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+    static constexpr std::size_t Classes = MaxSize / Step;
+    // Enough for the churn of steps, and a bound on what one thread keeps:
+    // Classes * MaxKept blocks at most.
+    static constexpr std::uint32_t MaxKept = 1024;
+    // Trivially destructible, so that blocks freed while the thread's other
+    // objects are destroyed can still look at it.
+    struct Lists {
+        FreeBlock* heads[Classes];
+        std::uint32_t counts[Classes];
+        bool closed;
+    };
+    static inline thread_local Lists lists{};
+
+private:
+    // A block of the class of n (or of n bytes beyond the classes) from the
+    // heap.
+    static void* AllocateFresh(std::size_t n);
+    // Keeps the block when its list is empty (making the thread's closer
+    // first) or frees it when the list is full or closed.
+    static void DeallocateSlow(void* p, std::size_t n) noexcept;
 };
+
+inline void* SmallBlocks::Allocate(std::size_t n) {
+#ifndef ZELMORA_SMALL_BLOCKS_BYPASS
+    // n - 1 wraps for n == 0, which the heap serves.
+    if (n - 1 < MaxSize) {
+        const std::size_t c = (n - 1) / Step;
+        Lists& l = lists;
+        if (FreeBlock* b = l.heads[c]) {
+            l.heads[c] = b->next;
+            --l.counts[c];
+            return b;
+        }
+    }
+#endif
+    return AllocateFresh(n);
+}
+
+inline void SmallBlocks::Deallocate(void* p, std::size_t n) noexcept {
+#ifndef ZELMORA_SMALL_BLOCKS_BYPASS
+    if (n - 1 < MaxSize) {
+        const std::size_t c = (n - 1) / Step;
+        Lists& l = lists;
+        const std::uint32_t kept = l.counts[c];
+        if (kept != 0 && kept < MaxKept && !l.closed) {
+            auto* b = static_cast<FreeBlock*>(p);
+            b->next = l.heads[c];
+            l.heads[c] = b;
+            l.counts[c] = kept + 1;
+            return;
+        }
+    }
+#endif
+    DeallocateSlow(p, n);
+}
 
 // An allocator over SmallBlocks, for std::allocate_shared.
 template <class T>
