@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -212,6 +213,57 @@ TEST_F(EventQueueTest, UndueEventsStayPending) {
     EXPECT_EQ(log, "");
     EXPECT_EQ(Queue().Count(), 1);
     EXPECT_EQ(Queue().CurrentTime(), 0);
+}
+
+// The loop reuses the iteration of the previous event while the next one
+// lies before the next grid time; events on and beside the grid times,
+// with steps that do not divide the times exactly, must still carry the
+// iteration computed from their own time.
+TEST(EventQueueGridTest, EveryEventCarriesTheIterationOfItsOwnTime) {
+    struct Grid {
+        double start;
+        double dt;
+        double firstGap;  // to the first grid time looked at
+    };
+    const Grid grids[] = {
+        {0, 0.5, 0},       {0, 0.1, 0},         {3.7, 1.0 / 3, 0}, {-2.5, 0.3, 0},
+        {0, 1e-3, 1e6},    {1e9, 7.0, 0},       {0, 0.1, 2.147483e8},
+        {0, 1e-300, 0},    {0, 3e-310, 0},      // a step that is not a normal number
+    };
+    for (const Grid& g : grids) {
+        SCOPED_TRACE("start " + std::to_string(g.start) + ", dt " + std::to_string(g.dt));
+        Specs specs;
+        specs.StartTime = g.start;
+        specs.StopTime = g.start + 100 * g.dt;
+        specs.DT = g.dt;
+        specs.GeneratorType = GeneratorType::NewSimpleGeneratorWithSeed(3);
+        Simulation::Zelmora::Run run(specs, 0, 1, std::make_unique<EventQueue>(g.start),
+                                     UniqueIdGenerator::Next(), Generator::Create(specs.GeneratorType));
+        // Each grid time with its neighbouring doubles, in time order, and a
+        // few events far ahead and behind.
+        std::vector<double> times;
+        for (int k = 0; k < 40; ++k) {
+            const double t = g.start + g.firstGap + k * g.dt;
+            const double inf = std::numeric_limits<double>::infinity();
+            const double below = std::nextafter(t, -inf);
+            times.insert(times.end(), {std::nextafter(below, -inf), below, t, t, std::nextafter(t, inf),
+                                       t + g.dt / 2});
+        }
+        times.push_back(g.start + 1e12 * g.dt);
+        times.push_back(g.start + 1e12 * g.dt);
+        times.push_back(1e300);
+        std::vector<Point> seen;
+        for (double t : times)
+            if (t >= g.start) run.EventQueue->Enqueue(t, 0, [&seen](const Point& p) { seen.push_back(p); });
+        run.EventQueue->Run(Point{&run, &run.Specs, std::numeric_limits<double>::infinity(), 0, 0, -1},
+                            false);
+        ASSERT_GT(seen.size(), 200u);
+        for (std::size_t i = 1; i < seen.size(); ++i) ASSERT_LE(seen[i - 1].Time, seen[i].Time);
+        for (const Point& p : seen) {
+            SCOPED_TRACE("time " + std::to_string(p.Time));
+            EXPECT_EQ(p.Iteration, EventIteration(specs, p.Time));
+        }
+    }
 }
 
 // Actions are moved along the heap on every sift: small plain captures,
