@@ -40,8 +40,16 @@ constexpr std::int32_t PrefetchFrom = 512;
 
 EventQueue::EventQueue(double startTime)
     : time_(startTime), gridLimit_(std::numeric_limits<double>::quiet_NaN()) {
-    slots_.reserve(Collections::InitialCapacity);
-    freeSlots_.reserve(Collections::InitialCapacity);
+    // The first chunk is there from the start, so a queue with a few
+    // pending events never allocates for them.
+    chunks_.reserve(Collections::InitialCapacity);
+    chunks_.push_back(std::make_unique<EventAction[]>(ChunkSize));
+    freeSlots_.reserve(ChunkSize);
+}
+
+EventQueue::~EventQueue() {
+    // The pending actions go in the order of their slots.
+    for (std::uint32_t slot = 0; slot < slotCount_; ++slot) SlotAt(slot).reset();
 }
 
 void EventQueue::CheckTime(double time) const {
@@ -57,8 +65,13 @@ std::uint32_t EventQueue::TakeSlot() {
         freeSlots_.pop_back();
         return slot;
     }
-    slots_.emplace_back();
-    return static_cast<std::uint32_t>(slots_.size() - 1);
+    if (slotCount_ == chunks_.size() * ChunkSize) {
+        if (slotCount_ > std::numeric_limits<std::uint32_t>::max() - ChunkSize)
+            throw Corvanta::Base::Exception("Too many pending events.");
+        chunks_.push_back(std::make_unique<EventAction[]>(ChunkSize));
+        freeSlots_.reserve(chunks_.size() * ChunkSize);
+    }
+    return slotCount_++;
 }
 
 void EventQueue::Schedule(double time, std::int32_t priority, std::uint32_t slot) {
@@ -139,15 +152,23 @@ void EventQueue::Loop(const Zelmora::Point& point, bool includingCurrentEvents) 
         // pending it is out of the cache by now, so it is fetched while this
         // action runs.  A small queue stays in the cache anyway.
         if (queue_.Count() >= PrefetchFrom) {
-            const auto* next = reinterpret_cast<const char*>(&slots_[queue_.FrontValue()]);
+            const auto* next = reinterpret_cast<const char*>(&SlotAt(queue_.FrontValue()));
             __builtin_prefetch(next);
             __builtin_prefetch(next + sizeof(EventAction) - 1);
         }
-        EventAction action = std::move(slots_[slot]);
-        freeSlots_.push_back(slot);
+        // The action runs where it is; its slot is freed when it is done,
+        // or abandoned by an exception.
+        struct Release {
+            EventQueue& q;
+            std::uint32_t slot;
+            ~Release() {
+                q.SlotAt(slot).reset();
+                q.freeSlots_.push_back(slot);
+            }
+        } release{*this, slot};
         Zelmora::Point p{run, &specs, key.Time, Corvanta::Base::WrapNeg(key.NegatedPriority),
                          IterationAt(specs, key.Time), -1};
-        action(p);
+        SlotAt(slot)(p);
     }
 }
 

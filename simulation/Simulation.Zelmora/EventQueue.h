@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -29,6 +30,7 @@ std::string ToString(EventProcessing e);
 class EventQueue {
 public:
     explicit EventQueue(double startTime);
+    ~EventQueue();
     EventQueue(const EventQueue&) = delete;
     EventQueue& operator=(const EventQueue&) = delete;
 
@@ -79,7 +81,9 @@ private:
     // Puts the slot's action into the heap, or frees the slot when that fails.
     void Schedule(double time, std::int32_t priority, std::uint32_t slot);
 
-    EventAction& SlotAt(std::uint32_t slot) noexcept { return slots_[slot]; }
+    EventAction& SlotAt(std::uint32_t slot) noexcept {
+        return chunks_[slot >> ChunkBits][slot & (ChunkSize - 1)];
+    }
 
     // The iteration of an event at time t of the run with these specs: the
     // one known already while t lies before the next grid time, else
@@ -88,10 +92,16 @@ private:
     std::int32_t NewGridStep(const Specs& specs, double t) noexcept;
 
     // The heap moves 4-byte slot numbers; the actions stay where they were
-    // made in the slab, whose freed slots are reused, so a sift step copies
-    // little and a scheduled event allocates nothing once the slab has grown.
+    // made, in chunks that never move, so an action runs in its slot (an
+    // action that schedules more events may add chunks meanwhile), and
+    // freed slots are reused, so a sift step copies little and a scheduled
+    // event allocates nothing once the slots have grown.  The free list
+    // can hold every slot, so freeing one never allocates.
+    static constexpr std::uint32_t ChunkBits = 6;
+    static constexpr std::uint32_t ChunkSize = 1u << ChunkBits;
     Collections::PriorityQueue2<std::uint32_t> queue_;
-    std::vector<EventAction> slots_;
+    std::vector<std::unique_ptr<EventAction[]>> chunks_;
+    std::uint32_t slotCount_ = 0;
     std::vector<std::uint32_t> freeSlots_;
     double time_;
     bool busy_ = false;

@@ -110,13 +110,15 @@ template <class Cond>
 Proc<Unit> WhileFrom(const std::shared_ptr<const WhileState<Cond>>& s);
 
 // One pass of the loop after its condition held: the body, going on with
-// next, the loop's own continuation, which every pass hands on again.
+// the loop's own continuation (in pass, with the loop's other
+// continuations), which every pass hands on again.  A pass is always
+// invoked through the trampoline, so the body is invoked directly: the
+// pass already counts for the depth.
 template <class Cond>
 void WhilePass(const std::shared_ptr<const WhileState<Cond>>& s, const ProcIdPtr& pid,
-               const ContParams<Unit>& c, const Callback<Unit, const Point&>& next,
-               const Point& p) {
+               const ContParams<Unit>& c, const ContParams<Unit>& pass, const Point& p) {
     if (CancelledAtStep(c, p)) return;
-    s->body(pid, ContParams<Unit>{next, c.Aux}, p);
+    s->body.Invoke()->Invoke(pid, pass, p);
 }
 
 // The loop after its condition held: one pass of the body, then the
@@ -129,18 +131,19 @@ Proc<Unit> WhileLoop(std::shared_ptr<const WhileState<Cond>> s) {
             if (CancelledAtStep(c, p)) return;
             using Next = Callback<Unit, const Point&>;
             Next next = Next::WithSelf([s, pid, c](const Next& self, Unit, const Point& q) {
-                // The caller's handle may go while the pass runs.
-                const Next keep = self;
+                // The continuations of the next pass; they also keep this
+                // function, whose caller's handle may go while the pass runs.
+                const ContParams<Unit> pass{self, c.Aux};
                 auto holds = Guarded(c, q, [&]() -> bool { return s->cond(); });
                 if (!holds) return;
                 if (!*holds) {
                     ProcBuilderImpl::zeroP()(pid, c, q);
                     return;
                 }
-                Trampoline::Tail([&] { WhilePass(s, pid, c, keep, q); },
+                Trampoline::Tail([&] { WhilePass(s, pid, c, pass, q); },
                                  [&] {
-                                     return [s = s, pid = pid, c = c, keep, q] {
-                                         WhilePass(s, pid, c, keep, q);
+                                     return [s = s, pid = pid, c = c, pass, q] {
+                                         WhilePass(s, pid, c, pass, q);
                                      };
                                  });
             });
