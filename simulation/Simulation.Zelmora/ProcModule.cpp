@@ -88,7 +88,9 @@ void RunUsingIdAt(const ProcIdPtr& pid, const Proc<Unit>& m, const Point& p) {
     Trampoline::Enter([&] { m(pid, root, p); });
 }
 
-void HoldAt(const ProcIdPtr& pid, ContParams<Unit> c, double dt, const Point& p) {
+namespace {
+template <class C>
+void HoldWith(const ProcIdPtr& pid, C&& c, double dt, const Point& p) {
     if (dt < 0)
         throw Corvanta::Base::Exception("Cannot hold the process as the time period is negative.");
     // A span that is not a number would give a wake-up time that orders
@@ -97,7 +99,7 @@ void HoldAt(const ProcIdPtr& pid, ContParams<Unit> c, double dt, const Point& p)
         throw Corvanta::Base::Exception(
             "Cannot hold the process as the time period is not a number.");
     const double t = p.Time + dt;
-    pid->InterruptCont = std::move(c);
+    pid->InterruptCont = std::forward<C>(c);
     pid->Interrupted = false;
     pid->InterruptTime = t;
     pid->InterruptPriority = p.Priority;
@@ -110,6 +112,15 @@ void HoldAt(const ProcIdPtr& pid, ContParams<Unit> c, double dt, const Point& p)
         pid->InterruptCont.reset();
         ContInvoke::resumeCont(c2, Unit{}, q);
     });
+}
+}  // namespace
+
+void HoldAt(const ProcIdPtr& pid, ContParams<Unit>&& c, double dt, const Point& p) {
+    HoldWith(pid, std::move(c), dt, p);
+}
+
+void HoldAt(const ProcIdPtr& pid, const ContParams<Unit>& c, double dt, const Point& p) {
+    HoldWith(pid, c, dt, p);
 }
 
 }  // namespace Detail

@@ -36,7 +36,11 @@ void ReactivateImmediatelyAt(const ProcIdPtr& pid, const Point& p);
 void RunUsingIdAt(const ProcIdPtr& pid, const Proc<Unit>& m, const Point& p);
 // The step of Hold(dt) under pid, going on with c when the hold ends; for
 // processes that hold as one step of their own.
-void HoldAt(const ProcIdPtr& pid, ContParams<Unit> c, double dt, const Point& p);
+void HoldAt(const ProcIdPtr& pid, ContParams<Unit>&& c, double dt, const Point& p);
+// The same, keeping a copy of c: the copy is made straight in the
+// identifier, since a temporary written just before it is read back
+// waits for its stores to settle.
+void HoldAt(const ProcIdPtr& pid, const ContParams<Unit>& c, double dt, const Point& p);
 }  // namespace Detail
 
 namespace ProcModule {
