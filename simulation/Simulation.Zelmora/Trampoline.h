@@ -11,9 +11,10 @@
 // and then goes on with work of its own (the start of a process, an
 // immediate reactivation, the user code of a step): it runs what its own
 // calls parked before it returns, so "runs within this call" stays true.
-// Nearly every frame parks nothing, so a frame is two saved words and a
-// look at the count of parked calls on the way out; the list of parked
-// calls is made the first time anything is parked on the thread.
+// Nearly every frame parks nothing, so a frame is the saved depth, the
+// count of parked calls at its start and a look at that count on the way
+// out; the list of parked calls is made the first time anything is parked
+// on the thread.
 // The state is per thread; a run is used by one thread only.
 #include <cstddef>
 #include <cstdint>
@@ -39,26 +40,25 @@ public:
     // call chain that the exception abandons.
     class Frame {
     public:
-        explicit Frame(Trampoline& t) noexcept : t_(t), depth_(t.depth_), base_(t.base_) {
+        explicit Frame(Trampoline& t) noexcept : t_(t), depth_(t.depth_), base_(t.count_) {
             t_.depth_ = 0;
-            t_.base_ = t_.count_;
         }
         Frame(const Frame&) = delete;
         Frame& operator=(const Frame&) = delete;
         ~Frame() {
-            if (t_.count_ > t_.base_) t_.DropParked();
+            if (t_.count_ > base_) t_.DropParked(base_);
             t_.depth_ = depth_;
-            t_.base_ = base_;
         }
 
         // Runs what was parked in this frame, oldest first, until nothing is left.
         void Drain() {
-            if (t_.count_ > t_.base_) t_.RunParked();
+            if (t_.count_ > base_) t_.RunParked(base_);
         }
 
     private:
         Trampoline& t_;
         std::int32_t depth_;
+        // Where this frame's parked calls begin.
         std::size_t base_;
     };
 
@@ -105,25 +105,24 @@ private:
         List().push_back(std::move(f));
         ++count_;
     }
-    [[gnu::noinline]] void RunParked() {
+    [[gnu::noinline]] void RunParked(std::size_t base) {
         Parked& list = List();
-        for (std::size_t i = base_; i < list.size(); ++i) {
+        for (std::size_t i = base; i < list.size(); ++i) {
             std::function<void()> f = std::move(list[i]);
             depth_ = 0;
             f();
         }
-        list.resize(base_);
-        count_ = base_;
+        list.resize(base);
+        count_ = base;
     }
-    [[gnu::noinline]] void DropParked() noexcept {
-        List().resize(base_);
-        count_ = base_;
+    [[gnu::noinline]] void DropParked(std::size_t base) noexcept {
+        List().resize(base);
+        count_ = base;
     }
 
     // Invocations nested in the current frame; negative outside every frame.
     std::int32_t depth_ = -1;
-    // Where the current frame's parked calls begin, and how many there are.
-    std::size_t base_ = 0;
+    // How many calls are parked (each frame knows where its own begin).
     std::size_t count_ = 0;
 };
 
