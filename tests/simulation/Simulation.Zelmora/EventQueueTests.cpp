@@ -293,6 +293,24 @@ TEST_F(EventQueueTest, ActionsOfEveryStorageSurviveTheHeapMoves) {
     EXPECT_EQ(token.use_count(), 1);
 }
 
+// An action runs in its slot; one that schedules many events while it
+// runs (so that the queue adds room for them) must still find its own
+// captures afterwards.
+TEST_F(EventQueueTest, AnActionThatSchedulesManyEventsKeepsItsCaptures) {
+    auto token = std::make_shared<int>(7);
+    std::string seen;
+    Queue().Enqueue(1, 0, [this, token, name = std::string("first action")](const Point& p) {
+        for (int i = 0; i < 1000; ++i) Log(p.Time + 1 + i % 10, 0, "");
+        log += name + "/" + std::to_string(*token) + "/" + std::to_string(token.use_count());
+    });
+    Queue().Run(At(1.5), false);
+    EXPECT_EQ(log, "first action/7/2");
+    EXPECT_EQ(token.use_count(), 1);  // the action went when it was done
+    EXPECT_EQ(Queue().Count(), 1000);
+    Queue().Run(At(20), false);
+    EXPECT_EQ(Queue().Count(), 0);
+}
+
 // Pending events that never come due are released with the queue.
 TEST_F(EventQueueTest, PendingActionsAreReleasedWithTheQueue) {
     auto token = std::make_shared<int>(0);
