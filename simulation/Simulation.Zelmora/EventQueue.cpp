@@ -1,6 +1,5 @@
 #include "simulation/Simulation.Zelmora/EventQueue.h"
 
-#include <cfloat>
 #include <cmath>
 #include <limits>
 
@@ -39,7 +38,7 @@ constexpr std::int32_t PrefetchFrom = 512;
 }  // namespace
 
 EventQueue::EventQueue(double startTime)
-    : time_(startTime), gridLimit_(std::numeric_limits<double>::quiet_NaN()) {
+    : time_(startTime) {
     // The first chunk is there from the start, so a queue with a few
     // pending events never allocates for them.
     chunks_.reserve(Collections::InitialCapacity);
@@ -91,33 +90,6 @@ void EventQueue::Enqueue(double time, std::int32_t priority, EventAction action)
     Schedule(time, priority, slot);
 }
 
-// The iteration is floor(fl(fl(t - start) / dt)).  For i >= 0, n = i + 1
-// and a normal dt, the limit L = fl(fl(n * dt) * (1 - 2^-49)) is below
-// n * dt * (1 - 2^-50) even after its two roundings, so L / dt lies more
-// than four spacings of the doubles below n and rounds below n: every
-// distance up to L (division and rounding being monotone) gives an
-// iteration of at most i.  Elsewhere (a negative or saturated iteration, a
-// step that is not a normal number) no limit is kept.
-std::int32_t EventQueue::NewGridStep(const Specs& specs, double t) noexcept {
-    const std::int32_t i = EventIteration(specs, t);
-    const double dt = specs.DT;
-    double limit = std::numeric_limits<double>::quiet_NaN();
-    if (i >= 0 && i < std::numeric_limits<std::int32_t>::max() && dt >= DBL_MIN && dt <= DBL_MAX) {
-        const double l = (static_cast<double>(i) + 1.0) * dt * (1.0 - 0x1p-49);
-        if (l <= DBL_MAX) limit = l;
-    }
-    gridSpecs_ = &specs;
-    gridIteration_ = i;
-    gridLimit_ = limit;
-    return i;
-}
-
-inline std::int32_t EventQueue::IterationAt(const Specs& specs, double t) noexcept {
-    if (t - specs.StartTime <= gridLimit_ && &specs == gridSpecs_) [[likely]]
-        return gridIteration_;
-    return NewGridStep(specs, t);
-}
-
 void EventQueue::Run(const Zelmora::Point& point, bool includingCurrentEvents) {
     if (busy_) return;
     busy_ = true;
@@ -167,7 +139,7 @@ void EventQueue::Loop(const Zelmora::Point& point, bool includingCurrentEvents) 
             }
         } release{*this, slot};
         Zelmora::Point p{run, &specs, key.Time, Corvanta::Base::WrapNeg(key.NegatedPriority),
-                         IterationAt(specs, key.Time), -1};
+                         EventIteration(specs, key.Time), -1};
         SlotAt(slot)(p);
     }
 }

@@ -85,12 +85,6 @@ private:
         return chunks_[slot >> ChunkBits][slot & (ChunkSize - 1)];
     }
 
-    // The iteration of an event at time t of the run with these specs: the
-    // one known already while t lies before the next grid time, else
-    // computed afresh (and the bound of its grid step kept).
-    std::int32_t IterationAt(const Specs& specs, double t) noexcept;
-    std::int32_t NewGridStep(const Specs& specs, double t) noexcept;
-
     // The heap moves 4-byte slot numbers; the actions stay where they were
     // made, in chunks that never move, so an action runs in its slot (an
     // action that schedules more events may add chunks meanwhile), and
@@ -105,13 +99,6 @@ private:
     std::vector<std::uint32_t> freeSlots_;
     double time_;
     bool busy_ = false;
-    // The grid step of the latest event: every later event whose distance
-    // from the start is at most the limit has the same iteration, since the
-    // iteration never decreases with time and the current time only moves
-    // forward.  A limit that is not a number matches nothing.
-    const Specs* gridSpecs_ = nullptr;
-    std::int32_t gridIteration_ = 0;
-    double gridLimit_;
 };
 
 // The iteration of an event point: floor((t - start) / dt), saturated.

@@ -215,54 +215,43 @@ TEST_F(EventQueueTest, UndueEventsStayPending) {
     EXPECT_EQ(Queue().CurrentTime(), 0);
 }
 
-// The loop reuses the iteration of the previous event while the next one
-// lies before the next grid time; events on and beside the grid times,
-// with steps that do not divide the times exactly, must still carry the
-// iteration computed from their own time.
-TEST(EventQueueGridTest, EveryEventCarriesTheIterationOfItsOwnTime) {
-    struct Grid {
-        double start;
-        double dt;
-        double firstGap;  // to the first grid time looked at
+// The iteration of an event is floor((t - start) / dt), saturated to the
+// range of an int32 (0 for a quotient that is not a number); the common
+// quotients in [0, 2^31) take a shorter path that must agree with it at
+// its edges.
+TEST(EventIterationTest, IsTheSaturatedFloorOfTheGridQuotient) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::int32_t max = std::numeric_limits<std::int32_t>::max();
+    const std::int32_t min = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        double start, dt, time;
+        std::int32_t iteration;
     };
-    const Grid grids[] = {
-        {0, 0.5, 0},       {0, 0.1, 0},         {3.7, 1.0 / 3, 0}, {-2.5, 0.3, 0},
-        {0, 1e-3, 1e6},    {1e9, 7.0, 0},       {0, 0.1, 2.147483e8},
-        {0, 1e-300, 0},    {0, 3e-310, 0},      // a step that is not a normal number
+    const Case cases[] = {
+        {0, 0.5, 1.75, 3},
+        {0, 0.5, 2.0, 4},                                  // on a grid time
+        {0, 0.1, 0.3, 2},                                  // 0.3 / 0.1 rounds below 3
+        {0, 1, std::nextafter(1.0, 0.0), 0},
+        {0, 1, 0, 0},
+        {0, 1, -0.0, 0},
+        {0, 1, -0.25, -1},                                 // before the start: the floor, not truncation
+        {0, 1, -1, -1},
+        {3.7, 1.0 / 3, 3.7, 0},
+        {0, 1, 2147483647.5, max},                         // just below 2^31
+        {0, 1, 2147483648.0, max},                         // 2^31 saturates
+        {0, 1, 1e300, max},
+        {0, 1, -2147483648.0, min},
+        {0, 1, -3e9, min},
+        {0, 1, inf, max},
+        {0, 1, -inf, min},
+        {0, 1, std::numeric_limits<double>::quiet_NaN(), 0},
     };
-    for (const Grid& g : grids) {
-        SCOPED_TRACE("start " + std::to_string(g.start) + ", dt " + std::to_string(g.dt));
+    for (const Case& c : cases) {
         Specs specs;
-        specs.StartTime = g.start;
-        specs.StopTime = g.start + 100 * g.dt;
-        specs.DT = g.dt;
-        specs.GeneratorType = GeneratorType::NewSimpleGeneratorWithSeed(3);
-        Simulation::Zelmora::Run run(specs, 0, 1, std::make_unique<EventQueue>(g.start),
-                                     UniqueIdGenerator::Next(), Generator::Create(specs.GeneratorType));
-        // Each grid time with its neighbouring doubles, in time order, and a
-        // few events far ahead and behind.
-        std::vector<double> times;
-        for (int k = 0; k < 40; ++k) {
-            const double t = g.start + g.firstGap + k * g.dt;
-            const double inf = std::numeric_limits<double>::infinity();
-            const double below = std::nextafter(t, -inf);
-            times.insert(times.end(), {std::nextafter(below, -inf), below, t, t, std::nextafter(t, inf),
-                                       t + g.dt / 2});
-        }
-        times.push_back(g.start + 1e12 * g.dt);
-        times.push_back(g.start + 1e12 * g.dt);
-        times.push_back(1e300);
-        std::vector<Point> seen;
-        for (double t : times)
-            if (t >= g.start) run.EventQueue->Enqueue(t, 0, [&seen](const Point& p) { seen.push_back(p); });
-        run.EventQueue->Run(Point{&run, &run.Specs, std::numeric_limits<double>::infinity(), 0, 0, -1},
-                            false);
-        ASSERT_GT(seen.size(), 200u);
-        for (std::size_t i = 1; i < seen.size(); ++i) ASSERT_LE(seen[i - 1].Time, seen[i].Time);
-        for (const Point& p : seen) {
-            SCOPED_TRACE("time " + std::to_string(p.Time));
-            EXPECT_EQ(p.Iteration, EventIteration(specs, p.Time));
-        }
+        specs.StartTime = c.start;
+        specs.DT = c.dt;
+        EXPECT_EQ(EventIteration(specs, c.time), c.iteration)
+            << "start " << c.start << ", dt " << c.dt << ", time " << c.time;
     }
 }
 
