@@ -51,10 +51,7 @@ void SmallBlocks::DeallocateSlow(void* p, std::size_t n) noexcept {
             // A list that is empty may be the thread's first: its closer is
             // made before it keeps anything.
             if (kept == 0) OpenLists();
-            auto* b = static_cast<FreeBlock*>(p);
-            b->next = l.heads[c];
-            l.heads[c] = b;
-            l.counts[c] = kept + 1;
+            Keep(l, c, kept, p);
             return;
         }
     }

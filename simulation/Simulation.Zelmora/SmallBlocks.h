@@ -55,6 +55,13 @@ private:
     // Keeps the block when its list is empty (making the thread's closer
     // first) or frees it when the list is full or closed.
     static void DeallocateSlow(void* p, std::size_t n) noexcept;
+    // Puts p at the head of list c, which keeps `kept` blocks.
+    static void Keep(Lists& l, std::size_t c, std::uint32_t kept, void* p) noexcept {
+        auto* b = static_cast<FreeBlock*>(p);
+        b->next = l.heads[c];
+        l.heads[c] = b;
+        l.counts[c] = kept + 1;
+    }
 };
 
 inline void* SmallBlocks::Allocate(std::size_t n) {
@@ -80,10 +87,7 @@ inline void SmallBlocks::Deallocate(void* p, std::size_t n) noexcept {
         Lists& l = lists;
         const std::uint32_t kept = l.counts[c];
         if (kept != 0 && kept < MaxKept && !l.closed) {
-            auto* b = static_cast<FreeBlock*>(p);
-            b->next = l.heads[c];
-            l.heads[c] = b;
-            l.counts[c] = kept + 1;
+            Keep(l, c, kept, p);
             return;
         }
     }
