@@ -50,7 +50,7 @@ struct QueueAccess {
         // Every test first, so that a refused entry leaves the queue as it was.
         auto& entries = t->QueueEntries;
         const auto at = entries.lower_bound(q->uniqueId_);
-        if (at != entries.end() && at->first == q->uniqueId_) CheckNoQueueEntry(t, q->uniqueId_);
+        if (at != entries.end() && at->first == q->uniqueId_) ThrowQueueEntryExists();
         q->UpdateContent(increment, now);
         q->enqueueCount_ = Corvanta::Base::WrapAdd(q->enqueueCount_, 1);
         // Where the search found its place: the entries are as they were.
@@ -62,10 +62,7 @@ struct QueueAccess {
                         const Point& p) {
         const double now = p.Time;
         auto it = t->QueueEntries.find(q->uniqueId_);
-        if (it == t->QueueEntries.end()) {
-            UnregisterQueueEntryAt(t, *q);  // fails with the text of a missing entry
-            return;
-        }
+        if (it == t->QueueEntries.end()) ThrowNoQueueEntry();
         // The content's statistics are the only step that can still fail.
         q->UpdateContent(Corvanta::Base::WrapNeg(decrement), now);
         const double t0 = it->second.EnqueueTime;

@@ -212,10 +212,16 @@ void EndPreemptionAt(const TransactIdPtr& t, const Point& p) {
     });
 }
 
+void ThrowQueueEntryExists() {
+    throw InvalidOperationException("There is already another queue entry for the specified queue.");
+}
+
+void ThrowNoQueueEntry() {
+    throw InvalidOperationException("There is no queue entry for the specified queue.");
+}
+
 void CheckNoQueueEntry(const TransactIdPtr& t, std::uint64_t queueId) {
-    if (t->QueueEntries.contains(queueId))
-        throw InvalidOperationException(
-            "There is already another queue entry for the specified queue.");
+    if (t->QueueEntries.contains(queueId)) ThrowQueueEntryExists();
 }
 
 void RegisterQueueEntryAt(const TransactIdPtr& t, QueueEntry entry) {
@@ -226,8 +232,7 @@ void RegisterQueueEntryAt(const TransactIdPtr& t, QueueEntry entry) {
 
 QueueEntry UnregisterQueueEntryAt(const TransactIdPtr& t, const Queue& queue) {
     auto it = t->QueueEntries.find(queue.UniqueId());
-    if (it == t->QueueEntries.end())
-        throw InvalidOperationException("There is no queue entry for the specified queue.");
+    if (it == t->QueueEntries.end()) ThrowNoQueueEntry();
     QueueEntry entry = std::move(it->second);
     t->QueueEntries.erase(it);
     return entry;

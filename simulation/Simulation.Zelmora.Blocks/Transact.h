@@ -213,6 +213,10 @@ void RegisterQueueEntryAt(const TransactIdPtr& t, QueueEntry entry);
 QueueEntry UnregisterQueueEntryAt(const TransactIdPtr& t, const Queue& queue);
 // Fails as RegisterQueueEntryAt would, without changing anything.
 void CheckNoQueueEntry(const TransactIdPtr& t, std::uint64_t queueId);
+// The failures of RegisterQueueEntryAt and UnregisterQueueEntryAt, for a
+// caller that has looked the entry up itself.
+[[noreturn]] void ThrowQueueEntryExists();
+[[noreturn]] void ThrowNoQueueEntry();
 // The error continuation with an invalid-operation error of the text.
 void FailStep(const ContParams<Unit>& c, const char* message, const Point& p);
 

@@ -35,7 +35,7 @@ inline void OpenLists() {
 
 void* SmallBlocks::AllocateFresh(std::size_t n) {
 #ifndef ZELMORA_SMALL_BLOCKS_BYPASS
-    if (n != 0 && n <= MaxSize) return ::operator new(((n - 1) / Step + 1) * Step);
+    if (n != 0 && n <= MaxSize) return ::operator new((ClassOf(n) + 1) * Step);
 #endif
     return ::operator new(n);
 }
@@ -44,7 +44,7 @@ void SmallBlocks::DeallocateSlow(void* p, std::size_t n) noexcept {
     (void)n;
 #ifndef ZELMORA_SMALL_BLOCKS_BYPASS
     if (n != 0 && n <= MaxSize) {
-        const std::size_t c = (n - 1) / Step;
+        const std::size_t c = ClassOf(n);
         Lists& l = lists;
         const std::uint32_t kept = l.counts[c];
         if (kept < MaxKept && !l.closed) {

@@ -36,6 +36,8 @@ public:
         FreeBlock* next;
     };
     static constexpr std::size_t Classes = MaxSize / Step;
+    // The size class of n bytes, 1 <= n <= MaxSize.
+    static constexpr std::size_t ClassOf(std::size_t n) noexcept { return (n - 1) / Step; }
     // Enough for the churn of steps, and a bound on what one thread keeps:
     // Classes * MaxKept blocks at most.
     static constexpr std::uint32_t MaxKept = 1024;
@@ -68,7 +70,7 @@ inline void* SmallBlocks::Allocate(std::size_t n) {
 #ifndef ZELMORA_SMALL_BLOCKS_BYPASS
     // n - 1 wraps for n == 0, which the heap serves.
     if (n - 1 < MaxSize) {
-        const std::size_t c = (n - 1) / Step;
+        const std::size_t c = ClassOf(n);
         Lists& l = lists;
         if (FreeBlock* b = l.heads[c]) {
             l.heads[c] = b->next;
@@ -83,7 +85,7 @@ inline void* SmallBlocks::Allocate(std::size_t n) {
 inline void SmallBlocks::Deallocate(void* p, std::size_t n) noexcept {
 #ifndef ZELMORA_SMALL_BLOCKS_BYPASS
     if (n - 1 < MaxSize) {
-        const std::size_t c = (n - 1) / Step;
+        const std::size_t c = ClassOf(n);
         Lists& l = lists;
         const std::uint32_t kept = l.counts[c];
         if (kept != 0 && kept < MaxKept && !l.closed) {
