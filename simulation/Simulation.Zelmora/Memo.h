@@ -24,6 +24,7 @@
 #include "simulation/Simulation.Zelmora/DynamicsModule.h"
 #include "simulation/Simulation.Zelmora/Point.h"
 #include "simulation/Simulation.Zelmora/Run.h"
+#include "simulation/Simulation.Zelmora/RunBuffers.h"
 #include "simulation/Simulation.Zelmora/Specs.h"
 
 namespace Simulation::Zelmora {
@@ -209,10 +210,16 @@ private:
     mutable std::atomic<std::thread::id> computing_{};
 };
 
+// The slots of a memo table.  A table lives as long as its run, and the
+// next run of a series on the same thread makes tables of the same sizes
+// again: their storage is recycled instead of taken from the heap anew.
+template <class T>
+using MemoSlots = std::vector<MemoSlot<T>, RunBufferAllocator<MemoSlot<T>>>;
+
 // Reserves a memo table of every iteration and phase of a run, refusing one
 // too large for memory with an error that says what it needed.
 template <class T>
-void ReserveMemoTable(std::vector<MemoSlot<T>>& values, std::int32_t iterationCount,
+void ReserveMemoTable(MemoSlots<T>& values, std::int32_t iterationCount,
                       std::int32_t phaseCount) {
     const std::size_t n = std::size_t(iterationCount) * std::size_t(phaseCount);
     if (n > values.max_size()) ThrowMemoTableTooLarge(iterationCount, phaseCount, sizeof(MemoSlot<T>));
@@ -241,7 +248,7 @@ struct DynamicsMemoTable {
     const std::int32_t phaseCount;
     std::int32_t nextIteration = 0;
     std::int32_t nextPhase = 0;
-    std::vector<MemoSlot<T>> values;  // (iteration, phase) at iteration x phaseCount + phase
+    MemoSlots<T> values;  // (iteration, phase) at iteration x phaseCount + phase
 };
 
 // One table per run (bound to that run), filled in time order by step.  The
@@ -379,7 +386,7 @@ struct Memo0Table {
     }
     const std::uint64_t runId;
     const std::int32_t iterationCount;
-    std::vector<MemoSlot<T>> values;  // filled = values.size() in the ordinary case
+    MemoSlots<T> values;  // filled = values.size() in the ordinary case
     std::int32_t filled = 0;
 };
 

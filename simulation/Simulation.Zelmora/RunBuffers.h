@@ -1,0 +1,78 @@
+#pragma once
+// Recycled storage for the large buffers that a run makes when it starts and
+// drops when it ends (the memo tables of its integrals above all).  The runs
+// of a series are alike, so the next run on the same thread asks for the
+// same sizes again: each thread keeps the buffers of its last runs, by exact
+// size, up to a bound, and hands them out again.  Without this every run
+// would grow the thread's heap and give it back to the system at its end,
+// which interrupts every processor running the process and makes the next
+// run fault the pages in again.
+//
+// A buffer freed on another thread than the one that made it simply joins
+// that thread's cache, since every buffer is one plain allocation of its
+// size.  What a thread keeps is freed when the thread ends.  Under the
+// address sanitizer the caches are bypassed, so that a use after free is
+// still caught.
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZELMORA_RUN_BUFFERS_BYPASS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZELMORA_RUN_BUFFERS_BYPASS 1
+#endif
+#endif
+
+namespace Simulation::Zelmora::Detail {
+
+class RunBuffers {
+public:
+    // Smaller buffers are served well by the heap's own per-thread bins.
+    static constexpr std::size_t MinSize = 512;
+    // What one thread keeps at most, in bytes and in distinct sizes.
+    static constexpr std::size_t MaxKeptBytes = std::size_t(4) << 20;
+    static constexpr std::size_t Shelves = 16;
+
+    // n bytes, aligned as operator new aligns them.
+    static void* Allocate(std::size_t n);
+    static void Deallocate(void* p, std::size_t n) noexcept;
+
+    // The bytes kept by the calling thread, and by all threads together (for
+    // measurements: what is kept for later runs is no run's own).
+    static std::size_t KeptBytesOfThisThread() noexcept;
+    static std::size_t KeptBytesOfAllThreads() noexcept;
+};
+
+// An allocator over RunBuffers, for the containers of run-scoped tables.
+template <class T>
+struct RunBufferAllocator {
+    using value_type = T;
+
+    RunBufferAllocator() noexcept = default;
+    template <class U>
+    RunBufferAllocator(const RunBufferAllocator<U>&) noexcept {}  // NOLINT: rebinding
+
+    T* allocate(std::size_t n) {
+        if constexpr (alignof(T) > __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
+            return static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t(alignof(T))));
+        } else {
+            if (n > std::size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
+            return static_cast<T*>(RunBuffers::Allocate(n * sizeof(T)));
+        }
+    }
+    void deallocate(T* p, std::size_t n) noexcept {
+        if constexpr (alignof(T) > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
+            ::operator delete(p, std::align_val_t(alignof(T)));
+        else
+            RunBuffers::Deallocate(p, n * sizeof(T));
+    }
+
+    template <class U>
+    friend bool operator==(const RunBufferAllocator&, const RunBufferAllocator<U>&) noexcept {
+        return true;
+    }
+};
+
+}  // namespace Simulation::Zelmora::Detail
