@@ -48,16 +48,21 @@ class RunClaims {
 public:
     RunClaims(std::int32_t runCount, std::int32_t chunkSize) : runCount_(runCount), chunkSize_(chunkSize) {}
 
-    // The next run index to execute, or -1 when the worker is done.
+    // The next run index to execute, or -1 when the worker is done.  An
+    // index is taken only once its chunk may start: a worker that the
+    // system has put aside while it waits then holds up no run, and the
+    // workers that are running take the chunk's runs among them.
     std::int32_t Claim() {
-        if (Stopped(progress_.load(std::memory_order_acquire))) return -1;
-        const std::int64_t claimed = next_.fetch_add(1, std::memory_order_relaxed);
-        if (claimed >= runCount_) return -1;
-        const auto index = static_cast<std::int32_t>(claimed);
-        const std::int32_t chunkStart = index - index % chunkSize_;
-        std::uint32_t progress = progress_.load(std::memory_order_acquire);
-        if (!Ready(progress, chunkStart)) progress = Await(chunkStart);
-        return Stopped(progress) ? -1 : index;
+        std::int32_t next = next_.load(std::memory_order_relaxed);
+        for (;;) {
+            if (next >= runCount_) return -1;
+            const std::int32_t chunkStart = next - next % chunkSize_;
+            std::uint32_t progress = progress_.load(std::memory_order_acquire);
+            if (!Ready(progress, chunkStart)) progress = Await(chunkStart);
+            if (Stopped(progress)) return -1;
+            // A failed exchange reloads the index that is next now.
+            if (next_.compare_exchange_weak(next, next + 1, std::memory_order_relaxed)) return next;
+        }
     }
 
     // A claimed run has ended, with its error if it failed.
@@ -139,7 +144,7 @@ private:
 
     const std::int32_t runCount_;
     const std::int32_t chunkSize_;
-    std::atomic<std::int64_t> next_{0};  // wide: every worker claims once past the end
+    std::atomic<std::int32_t> next_{0};  // the first index not taken
     std::atomic<std::uint32_t> progress_{0};
     std::atomic<std::int32_t> sleepers_{0};
     mutable std::mutex mutex_;  // guards error_
