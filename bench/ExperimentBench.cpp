@@ -10,9 +10,21 @@
 // renderer apart (counting allocations slows them, so their times say
 // nothing): the bytes of CSV text posted per run, the peak of live heap
 // bytes per run during the execution and the heap bytes still held per run
-// once the posted content is dropped (nothing may stay behind per run).
+// once the posted content is dropped (nothing may stay behind per run; the
+// storage that the pool's threads keep for their next runs, bounded per
+// thread, is shown apart as kept_by_threads_bytes).
 // Every run reads all its stocks in its stop time, so the work per run is
 // the same with or without renderers and in the bound.
+//
+// The experiment and its bound are measured under the same conditions of
+// the process: every bound row runs right after the experiment rows of the
+// same runs, and before any row a warm-up executes each kind of row once.
+// The heap's state is the reason: freeing a large block that the heap had
+// mapped apart (the CSV text of a table of many runs is one) makes the C
+// library raise its thresholds for mapping and for giving memory back to the
+// system, for good.  Measured once all experiment rows had run, the bound
+// ran under the raised thresholds while the experiment rows without a table
+// had run under the first ones, and the two rates were not comparable.
 #include <benchmark/benchmark.h>
 #include <oneapi/tbb/parallel_for.h>
 
@@ -37,6 +49,7 @@
 #include "simulation/Simulation.Zelmora/DynamicsArithmetic.h"
 #include "simulation/Simulation.Zelmora/EventiveModule.h"
 #include "simulation/Simulation.Zelmora/Run.h"
+#include "simulation/Simulation.Zelmora/RunBuffers.h"
 #include "simulation/Simulation.Zelmora/SD.h"
 #include "simulation/Simulation.Zelmora/SimulationModule.h"
 
@@ -160,7 +173,9 @@ void BM_Experiment(benchmark::State& state) {
     double seconds = 0;
     std::int64_t peakPerRun = 0;
     std::int64_t heldPerRun = 0;
+    const auto kept = [] { return std::int64_t(Zelmora::Detail::RunBuffers::KeptBytesOfAllThreads()); };
     for (auto _ : state) {
+        const std::int64_t keptBefore = kept();
         const std::int64_t before = Bench::LiveBytes();
         Bench::ResetPeakBytes(before);
         const auto start = std::chrono::steady_clock::now();
@@ -168,7 +183,7 @@ void BM_Experiment(benchmark::State& state) {
             .Run();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         peakPerRun = (Bench::PeakBytes() - before) / runs;
-        heldPerRun = (Bench::LiveBytes() - before) / runs;
+        heldPerRun = (Bench::LiveBytes() - before - (kept() - keptBefore)) / runs;
     }
     Bench::TrackAllocations(Bench::AllocationTracking::Off);
     const double mean = seconds / double(state.iterations());
@@ -179,6 +194,7 @@ void BM_Experiment(benchmark::State& state) {
         state.counters["csv_bytes_per_run"] = double(panel->postedBytes) / runs;
         state.counters["peak_heap_bytes_per_run"] = double(peakPerRun);
         state.counters["held_heap_bytes_per_run"] = double(heldPerRun);
+        state.counters["kept_by_threads_bytes"] = double(kept());
         return;
     }
     if (!onAll) single[{runs, table}] = mean;
@@ -188,16 +204,19 @@ void BM_Experiment(benchmark::State& state) {
 
 // The same runs without the execution's chunks and renderers: every run
 // builds the model and runs it to its stop time, spread by parallel_for.
-void BM_ParallelForBound(benchmark::State& state) {
-    const auto runs = std::int32_t(state.range(0));
-    const Zelmora::Specs specs = ChainSpecs();
-    const E::ExperimentModel model = ChainModel();
-    const Zelmora::Simulation<Zelmora::Unit> run([model](const Zelmora::Run& r) {
+Zelmora::Simulation<Zelmora::Unit> BoundRun() {
+    return Zelmora::Simulation<Zelmora::Unit>([model = ChainModel()](const Zelmora::Run& r) {
         const auto results = model(r);
         Zelmora::EventiveModule::RunInStopTime(Zelmora::EventiveWorkflow::eventive.Zero())(r);
         benchmark::DoNotOptimize(results);
         return Zelmora::Unit{};
     });
+}
+
+void BM_ParallelForBound(benchmark::State& state) {
+    const auto runs = std::int32_t(state.range(0));
+    const Zelmora::Specs specs = ChainSpecs();
+    const Zelmora::Simulation<Zelmora::Unit> run = BoundRun();
     for (auto _ : state) {
         tbb::parallel_for(std::int32_t(0), runs, [&](std::int32_t i) {
             Zelmora::SimulationModule::RunBySeriesIndex(runs, i, specs, run);
@@ -206,27 +225,51 @@ void BM_ParallelForBound(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * runs);
 }
 
-void ExperimentArgs(benchmark::internal::Benchmark* b) {
-    for (const bool table : {false, true})
-        for (const std::int64_t runs : RunCounts())
-            for (const int onAll : {0, 1}) b->Args({runs, onAll, table ? 1 : 0, 0});
-    // The memory of the table renderer, measured apart: counting slows the
-    // allocations down.
-    for (const std::int64_t runs : RunCounts()) b->Args({runs, 1, 1, 1});
-    b->ArgNames({"runs", "all_processors", "table", "memory"});
-    b->Unit(benchmark::kMillisecond);
-    b->UseRealTime();
+benchmark::internal::Benchmark* Rows(benchmark::internal::Benchmark* b) {
+    return b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
-void BoundArgs(benchmark::internal::Benchmark* b) {
-    for (const std::int64_t runs : RunCounts()) b->Arg(runs);
-    b->ArgNames({"runs"});
-    b->Unit(benchmark::kMillisecond);
-    b->UseRealTime();
+// For every number of runs: the experiment on one and on all processors,
+// without and with the table renderer, then the bound over the same runs;
+// the memory of the table renderer last, measured apart (counting slows the
+// allocations down).
+void RegisterRows() {
+    const std::vector<std::string> experimentArgs{"runs", "all_processors", "table", "memory"};
+    for (const std::int64_t runs : RunCounts()) {
+        for (const int table : {0, 1})
+            for (const int onAll : {0, 1})
+                Rows(benchmark::RegisterBenchmark("BM_Experiment", BM_Experiment))
+                    ->Args({runs, onAll, table, 0})
+                    ->ArgNames(experimentArgs);
+        Rows(benchmark::RegisterBenchmark("BM_ParallelForBound", BM_ParallelForBound))
+            ->Arg(runs)
+            ->ArgNames({"runs"});
+    }
+    for (const std::int64_t runs : RunCounts())
+        Rows(benchmark::RegisterBenchmark("BM_Experiment", BM_Experiment))
+            ->Args({runs, 1, 1, 1})
+            ->ArgNames(experimentArgs);
 }
 
-BENCHMARK(BM_Experiment)->Apply(ExperimentArgs);
-BENCHMARK(BM_ParallelForBound)->Apply(BoundArgs);
+// One experiment with the table renderer on all processors and one bound,
+// over 10P runs each: the pool's threads exist, the heap has raised its
+// thresholds and the threads keep their storage, before any row is timed.
+void WarmUp() {
+    const std::int32_t runs = 10 * Processors();
+    auto experiment = std::make_shared<E::Experiment>();
+    experiment->SetSpecs(ChainSpecs());
+    experiment->SetRunCount(runs);
+    auto provider = std::make_shared<P::TablePanelProvider>(std::make_shared<MeasuringPanel>());
+    provider->SetSeries(R::ResultTransformModule::FindByNames({"s0", "s1", "s2", "s3", "s4"}));
+    E::ExperimentEnvironment env;
+    env.ProcessorCount = Processors();
+    E::ExperimentIterationModule::IterateRenderingAsync(experiment, ChainModel(), {provider}, env).Run();
+    const Zelmora::Specs specs = ChainSpecs();
+    const Zelmora::Simulation<Zelmora::Unit> run = BoundRun();
+    tbb::parallel_for(std::int32_t(0), runs, [&](std::int32_t i) {
+        Zelmora::SimulationModule::RunBySeriesIndex(runs, i, specs, run);
+    });
+}
 
 // Prints the usual table, then the rate of every experiment on all
 // processors as a ratio of the bound's over the same runs.
@@ -255,6 +298,8 @@ public:
 
 int main(int argc, char** argv) {
     Bench::TrackAllocations(Bench::AllocationTracking::Off);
+    RegisterRows();
+    WarmUp();
     RatioReporter reporter;
     return Bench::RunBenchmarks(argc, argv, reporter);
 }
