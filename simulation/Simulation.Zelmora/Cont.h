@@ -297,11 +297,10 @@ public:
         std::swap(b_, taken.b_);
         return *this;
     }
+    // Dropping a handle is inline; destroying the continuations (two
+    // callbacks and an identifier) is not, as it is rarely due.
     ~ContParamsAuxPtr() {
-        if (b_ && --b_->handles == 0) {
-            b_->~Block();
-            Detail::SmallBlocks::Deallocate(b_, sizeof(Block));
-        }
+        if (b_ && --b_->handles == 0) Destroy(b_);
     }
 
     const ContParamsAux* get() const noexcept { return b_ ? &b_->value : nullptr; }
@@ -313,6 +312,11 @@ public:
     }
 
 private:
+    [[gnu::noinline]] static void Destroy(Block* b) noexcept {
+        b->~Block();
+        Detail::SmallBlocks::Deallocate(b, sizeof(Block));
+    }
+
     template <class A>
     static Block* New(A&& a) {
         void* block = Detail::SmallBlocks::Allocate(sizeof(Block));

@@ -43,7 +43,7 @@ EventQueue::EventQueue(double startTime)
     // pending events never allocates for them.
     chunks_.reserve(Collections::InitialCapacity);
     chunks_.push_back(std::make_unique<EventAction[]>(ChunkSize));
-    freeSlots_.reserve(ChunkSize);
+    freeSlots_.resize(ChunkSize);
 }
 
 EventQueue::~EventQueue() {
@@ -59,16 +59,14 @@ void EventQueue::CheckTime(double time) const {
 }
 
 std::uint32_t EventQueue::TakeSlot() {
-    if (!freeSlots_.empty()) {
-        const std::uint32_t slot = freeSlots_.back();
-        freeSlots_.pop_back();
-        return slot;
-    }
+    if (freeCount_ != 0) return freeSlots_[--freeCount_];
     if (slotCount_ == chunks_.size() * ChunkSize) {
         if (slotCount_ > std::numeric_limits<std::uint32_t>::max() - ChunkSize)
             throw Corvanta::Base::Exception("Too many pending events.");
+        // The free list grows first: a failure then leaves the chunks as
+        // they were.
+        freeSlots_.resize((chunks_.size() + 1) * ChunkSize);
         chunks_.push_back(std::make_unique<EventAction[]>(ChunkSize));
-        freeSlots_.reserve(chunks_.size() * ChunkSize);
     }
     return slotCount_++;
 }
@@ -78,7 +76,7 @@ void EventQueue::Schedule(double time, std::int32_t priority, std::uint32_t slot
         queue_.Enqueue(Collections::PriorityKey2{time, Corvanta::Base::WrapNeg(priority)}, slot);
     } catch (...) {
         SlotAt(slot).reset();
-        freeSlots_.push_back(slot);
+        FreeSlot(slot);
         throw;
     }
 }
@@ -113,34 +111,37 @@ void EventQueue::Loop(const Zelmora::Point& point, bool includingCurrentEvents) 
     const Specs& specs = run->Specs;
     const double until = point.Time;
     while (!queue_.IsEmpty()) {
-        const Collections::PriorityKey2 key = queue_.FrontKey();
+        const auto& front = queue_.Front();
+        const Collections::PriorityKey2 key = front.Key();
         if (time_ > key.Time) ThrowDesynchronized();
         const bool due = key.Time < until || (includingCurrentEvents && key.Time == until);
         if (!due) break;
         time_ = key.Time;
-        const std::uint32_t slot = queue_.FrontValue();
-        queue_.Dequeue();
+        const std::uint32_t slot = front.Value();
+        queue_.DequeueFront();
         // The next front's action was written long ago; with many events
         // pending it is out of the cache by now, so it is fetched while this
         // action runs.  A small queue stays in the cache anyway.
         if (queue_.Count() >= PrefetchFrom) {
-            const auto* next = reinterpret_cast<const char*>(&SlotAt(queue_.FrontValue()));
+            const auto* next = reinterpret_cast<const char*>(&SlotAt(queue_.Front().Value()));
             __builtin_prefetch(next);
             __builtin_prefetch(next + sizeof(EventAction) - 1);
         }
         // The action runs where it is; its slot is freed when it is done,
         // or abandoned by an exception.
+        EventAction& action = SlotAt(slot);
         struct Release {
             EventQueue& q;
+            EventAction& action;
             std::uint32_t slot;
             ~Release() {
-                q.SlotAt(slot).reset();
-                q.freeSlots_.push_back(slot);
+                action.reset();
+                q.FreeSlot(slot);
             }
-        } release{*this, slot};
+        } release{*this, action, slot};
         Zelmora::Point p{run, &specs, key.Time, Corvanta::Base::WrapNeg(key.NegatedPriority),
                          EventIteration(specs, key.Time), -1};
-        SlotAt(slot)(p);
+        action(p);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "basis/base/Convert.h"
 #include "simulation/Simulation.Zelmora/Collections/PriorityQueue2.h"
 #include "simulation/Simulation.Zelmora/EventAction.h"
 #include "simulation/Simulation.Zelmora/Point.h"
@@ -50,20 +51,17 @@ public:
     void Enqueue(double time, std::int32_t priority, F&& f) {
         if (!(time >= time_)) [[unlikely]]
             CheckTime(time);
-        std::uint32_t slot;
-        if (!freeSlots_.empty()) [[likely]] {
-            slot = freeSlots_.back();
-            freeSlots_.pop_back();
-        } else {
-            slot = TakeSlot();
-        }
+        const std::uint32_t slot = freeCount_ != 0 ? freeSlots_[--freeCount_] : TakeSlot();
         try {
             SlotAt(slot).Emplace(std::forward<F>(f));
         } catch (...) {
-            freeSlots_.push_back(slot);
+            FreeSlot(slot);
             throw;
         }
-        Schedule(time, priority, slot);
+        if (queue_.HasRoom()) [[likely]]
+            queue_.EnqueueInRoom(Collections::PriorityKey2{time, Corvanta::Base::WrapNeg(priority)}, slot);
+        else
+            Schedule(time, priority, slot);
     }
 
     void Run(const Zelmora::Point& point, bool includingCurrentEvents);
@@ -84,19 +82,23 @@ private:
     EventAction& SlotAt(std::uint32_t slot) noexcept {
         return chunks_[slot >> ChunkBits][slot & (ChunkSize - 1)];
     }
+    // The list has room for every slot.
+    void FreeSlot(std::uint32_t slot) noexcept { freeSlots_[freeCount_++] = slot; }
 
     // The heap moves 4-byte slot numbers; the actions stay where they were
     // made, in chunks that never move, so an action runs in its slot (an
     // action that schedules more events may add chunks meanwhile), and
     // freed slots are reused, so a sift step copies little and a scheduled
     // event allocates nothing once the slots have grown.  The free list
-    // can hold every slot, so freeing one never allocates.
+    // (the first freeCount_ entries) has a place for every slot, so freeing
+    // one never allocates.
     static constexpr std::uint32_t ChunkBits = 6;
     static constexpr std::uint32_t ChunkSize = 1u << ChunkBits;
     Collections::PriorityQueue2<std::uint32_t> queue_;
     std::vector<std::unique_ptr<EventAction[]>> chunks_;
     std::uint32_t slotCount_ = 0;
     std::vector<std::uint32_t> freeSlots_;
+    std::uint32_t freeCount_ = 0;
     double time_;
     bool busy_ = false;
 };

@@ -12,6 +12,7 @@ struct Closer {
     Closer& operator=(const Closer&) = delete;
     ~Closer() {
         SmallBlocks::Lists& lists = SmallBlocks::lists;
+        lists.open = false;
         lists.closed = true;
         for (std::size_t i = 0; i < SmallBlocks::Classes; ++i) {
             SmallBlocks::FreeBlock* b = lists.heads[i];
@@ -48,9 +49,10 @@ void SmallBlocks::DeallocateSlow(void* p, std::size_t n) noexcept {
         Lists& l = lists;
         const std::uint32_t kept = l.counts[c];
         if (kept < MaxKept && !l.closed) {
-            // A list that is empty may be the thread's first: its closer is
-            // made before it keeps anything.
-            if (kept == 0) OpenLists();
+            // The thread's first kept block: its closer is made before it
+            // keeps anything.
+            OpenLists();
+            l.open = true;
             Keep(l, c, kept, p);
             return;
         }

@@ -46,6 +46,10 @@ public:
     struct Lists {
         FreeBlock* heads[Classes];
         std::uint32_t counts[Classes];
+        // The thread's closer is made and has not run yet: a block may be
+        // kept inline, even on an empty list (with one process, every
+        // block a step makes is the only one of its class).
+        bool open;
         bool closed;
     };
     static inline thread_local Lists lists{};
@@ -54,8 +58,8 @@ private:
     // A block of the class of n (or of n bytes beyond the classes) from the
     // heap.
     static void* AllocateFresh(std::size_t n);
-    // Keeps the block when its list is empty (making the thread's closer
-    // first) or frees it when the list is full or closed.
+    // Keeps the block when the lists are not open yet (making the thread's
+    // closer first) or frees it when its list is full or closed.
     static void DeallocateSlow(void* p, std::size_t n) noexcept;
     // Puts p at the head of list c, which keeps `kept` blocks.
     static void Keep(Lists& l, std::size_t c, std::uint32_t kept, void* p) noexcept {
@@ -88,7 +92,7 @@ inline void SmallBlocks::Deallocate(void* p, std::size_t n) noexcept {
         const std::size_t c = ClassOf(n);
         Lists& l = lists;
         const std::uint32_t kept = l.counts[c];
-        if (kept != 0 && kept < MaxKept && !l.closed) {
+        if (kept < MaxKept && l.open) [[likely]] {
             Keep(l, c, kept, p);
             return;
         }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 #include "basis/base/Errors.h"
@@ -114,6 +115,21 @@ public:
         if (count_ > 0) SiftDown(0, std::move(last));
     }
 
+    // The same operations for a caller that has checked the count itself
+    // (the event loop, once per event).
+    const Entry& Front() const noexcept { return entries_[0]; }
+    void DequeueFront() {
+        Entry last = TakeLast();
+        if (count_ > 0) SiftDown(0, std::move(last));
+    }
+    // Room for one more entry without growing: the entry then goes in
+    // without anything that could fail.
+    bool HasRoom() const noexcept { return static_cast<std::size_t>(count_) < length_; }
+    void EnqueueInRoom(K key, V value) {
+        ++count_;
+        SiftUp(count_ - 1, Entry(key, std::move(value)));
+    }
+
 protected:
     void CheckNotEmpty() const {
         if (count_ == 0) throw Corvanta::Base::InvalidOperationException("The priority queue is empty.");
@@ -123,7 +139,8 @@ protected:
     Entry TakeLast() {
         --count_;
         Entry e = std::move(entries_[count_]);
-        entries_[count_] = Entry();
+        // What a moved-from value still holds goes now; plain values stay.
+        if constexpr (!std::is_trivially_destructible_v<Entry>) entries_[count_] = Entry();
         return e;
     }
 
@@ -145,16 +162,24 @@ protected:
         entries_[i] = std::move(e);
     }
 
+    // A heap this small stays in the first level of the cache: fetching
+    // ahead would only cost instructions.
+    static constexpr std::int32_t PrefetchFrom = 256;
+
     void SiftDown(std::int32_t i, Entry&& e) {
-        while (i < count_ / 2) {
-            if constexpr (HeapEntries<Entry>::LineShaped) {
+        // Read once: the entries' stores could otherwise be taken to change it.
+        const std::int32_t n = count_;
+        const std::int32_t half = n / 2;
+        const bool fetchAhead = HeapEntries<Entry>::LineShaped && n >= PrefetchFrom;
+        while (i < half) {
+            if (fetchAhead) {
                 // The grandchildren's line, for the next step.
                 const std::int32_t g = 4 * i + 3;
-                if (g < count_) __builtin_prefetch(entries_.Data() + g);
+                if (g < n) __builtin_prefetch(entries_.Data() + g);
             }
             std::int32_t l = 2 * i + 1;
             std::int32_t r = l + 1;
-            std::int32_t c = (r < count_ && Rules::PrefersRight(entries_[l].Key(), entries_[r].Key())) ? r : l;
+            std::int32_t c = (r < n && Rules::PrefersRight(entries_[l].Key(), entries_[r].Key())) ? r : l;
             if (Rules::StopsAbove(entries_[c].Key(), e.Key())) break;
             entries_[i] = std::move(entries_[c]);
             i = c;
