@@ -134,6 +134,8 @@ public:
 
     void operator()(A... a) const { fn_->Invoke(*this, std::forward<A>(a)...); }
     explicit operator bool() const noexcept { return fn_ != nullptr; }
+    // Where the function lies, for fetching it ahead of a call.
+    const void* Address() const noexcept { return fn_; }
 
 private:
     const Fn* fn_ = nullptr;
@@ -182,6 +184,8 @@ public:
     const Eventive<Unit>& InitiateCancellation() const;
     const Eventive<bool>& CancellationInitiated() const;
     bool CancellationActivated() const noexcept { return cancellationActivated_; }
+    // Where the state that every step checks lies, for fetching it ahead.
+    const void* StepStateAddress() const noexcept { return &cancellationActivated_; }
     void DeactivateCancellation() noexcept { cancellationActivated_ = false; }
     Eventive<Unit> BeginPreemption() const;
     Eventive<Unit> EndPreemption() const;

@@ -119,13 +119,20 @@ void EventQueue::Loop(const Zelmora::Point& point, bool includingCurrentEvents) 
         time_ = key.Time;
         const std::uint32_t slot = front.Value();
         queue_.DequeueFront();
-        // The next front's action was written long ago; with many events
-        // pending it is out of the cache by now, so it is fetched while this
-        // action runs.  A small queue stays in the cache anyway.
+        // With many events pending, what the next events read was written
+        // long ago and is out of the cache by now, so it is fetched while
+        // this action runs, in two stages: the actions of the two entries
+        // that may follow the next front (its successor is nearly always one
+        // of the front's children), and what the next front's action reads
+        // first, as its action (fetched one event earlier in the first
+        // stage) names it.  A small queue stays in the cache anyway.
         if (queue_.Count() >= PrefetchFrom) {
-            const auto* next = reinterpret_cast<const char*>(&SlotAt(queue_.Front().Value()));
-            __builtin_prefetch(next);
-            __builtin_prefetch(next + sizeof(EventAction) - 1);
+            for (std::int32_t child = 1; child <= 2; ++child) {
+                const auto* next = reinterpret_cast<const char*>(&SlotAt(queue_.At(child).Value()));
+                __builtin_prefetch(next);
+                __builtin_prefetch(next + sizeof(EventAction) - 1);
+            }
+            SlotAt(queue_.Front().Value()).Prefetch();
         }
         // The action runs where it is; its slot is freed when it is done,
         // or abandoned by an exception.

@@ -44,11 +44,12 @@ public:
     void Enqueue(double time, std::int32_t priority, EventAction action);
     // The same with the action made in its slot from f rather than moved
     // there: a lambda's const captures (continuations, identifiers) are
-    // copied by every move.
+    // copied by every move.  Inline at every call, so that the action is
+    // made straight in its slot rather than in a temporary moved there.
     template <class F, class D = std::decay_t<F>,
               class = std::enable_if_t<!std::is_same_v<D, EventAction> &&
                                        std::is_invocable_v<D&, const Zelmora::Point&>>>
-    void Enqueue(double time, std::int32_t priority, F&& f) {
+    [[gnu::always_inline]] void Enqueue(double time, std::int32_t priority, F&& f) {
         if (!(time >= time_)) [[unlikely]]
             CheckTime(time);
         const std::uint32_t slot = freeCount_ != 0 ? freeSlots_[--freeCount_] : TakeSlot();

@@ -89,6 +89,37 @@ void RunUsingIdAt(const ProcIdPtr& pid, const Proc<Unit>& m, const Point& p) {
 }
 
 namespace {
+// The end of a hold.  It reads the continuation from the identifier, so
+// the event keeps only the identifier and the version; beside them it
+// notes where the continuation and the state its first step checks lay
+// when the hold began, so that the event loop can fetch them ahead (with
+// many processes they are out of the cache by the time the hold ends).
+struct HoldEnd {
+    ProcIdPtr pid;
+    std::int32_t version;
+    const void* cont;
+    const void* aux;
+    const void* stepState;
+
+    void operator()(const Point& q) const {
+        if (pid->InterruptVersion != version || !pid->InterruptCont) return;
+        ContParams<Unit> c2 = std::move(*pid->InterruptCont);
+        pid->InterruptCont.reset();
+        ContInvoke::resumeCont(c2, Unit{}, q);
+    }
+
+    void Prefetch() const noexcept {
+        ProcId* id = pid.get();
+        __builtin_prefetch(Detail::CountsOf(id));
+        __builtin_prefetch(&id->InterruptCont);
+        __builtin_prefetch(&id->InterruptVersion);
+        __builtin_prefetch(cont);
+        __builtin_prefetch(static_cast<const char*>(cont) + 63);
+        __builtin_prefetch(aux);
+        __builtin_prefetch(stepState);
+    }
+};
+
 template <class C>
 void HoldWith(const ProcIdPtr& pid, C&& c, double dt, const Point& p) {
     if (dt < 0)
@@ -103,15 +134,10 @@ void HoldWith(const ProcIdPtr& pid, C&& c, double dt, const Point& p) {
     pid->Interrupted = false;
     pid->InterruptTime = t;
     pid->InterruptPriority = p.Priority;
-    const std::int32_t v = pid->InterruptVersion;
-    // The end reads the continuation from the identifier, so the event
-    // keeps only the identifier and the version.
-    p.Run->EventQueue->Enqueue(t, p.Priority, [pid = pid, v](const Point& q) {
-        if (pid->InterruptVersion != v || !pid->InterruptCont) return;
-        ContParams<Unit> c2 = std::move(*pid->InterruptCont);
-        pid->InterruptCont.reset();
-        ContInvoke::resumeCont(c2, Unit{}, q);
-    });
+    const ContParams<Unit>& kept = *pid->InterruptCont;
+    p.Run->EventQueue->Enqueue(t, p.Priority,
+                               HoldEnd{pid, pid->InterruptVersion, kept.Cont.Address(), kept.Aux.get(),
+                                       kept.Aux->Id->StepStateAddress()});
 }
 }  // namespace
 

@@ -80,6 +80,13 @@ public:
     explicit operator bool() const noexcept { return ops_ != nullptr; }
     R operator()(Args... args) { return ops_->call(buf_, std::forward<Args>(args)...); }
 
+    // Asks the cache for what the callable will read first when it runs, if
+    // it says so (a member Prefetch() const noexcept); it only issues hints,
+    // so it may name objects that are gone by then.
+    void Prefetch() const noexcept {
+        if (ops_ && ops_->prefetch) ops_->prefetch(buf_);
+    }
+
     void reset() noexcept {
         if (ops_) {
             if (ops_->destroy) ops_->destroy(buf_);
@@ -98,6 +105,11 @@ private:
         // Null: the buffer may be copied bytewise and there is nothing to destroy.
         void (*move)(void* from, void* to) noexcept;
         void (*destroy)(void*) noexcept;
+        void (*prefetch)(const void*) noexcept;
+    };
+    template <class D>
+    static constexpr bool HasPrefetch = requires(const D& d) {
+        { d.Prefetch() } noexcept;
     };
     template <class D>
     struct InlineOps {
@@ -110,9 +122,12 @@ private:
             static_cast<D*>(from)->~D();
         }
         static void destroy(void* b) noexcept { static_cast<D*>(b)->~D(); }
+        static void prefetch(const void* b) noexcept {
+            if constexpr (HasPrefetch<D>) static_cast<const D*>(b)->Prefetch();
+        }
         static constexpr bool trivial = std::is_trivially_copyable_v<D> && std::is_trivially_destructible_v<D>;
         static constexpr Ops ops{&call, Copyable ? &copy : nullptr, trivial ? nullptr : &move,
-                                 trivial ? nullptr : &destroy};
+                                 trivial ? nullptr : &destroy, HasPrefetch<D> ? &prefetch : nullptr};
     };
     template <class D>
     struct HeapOps {
@@ -121,7 +136,7 @@ private:
             if constexpr (Copyable) *static_cast<D**>(to) = new D(**static_cast<D* const*>(from));
         }
         static void destroy(void* b) noexcept { delete *static_cast<D**>(b); }
-        static constexpr Ops ops{&call, Copyable ? &copy : nullptr, nullptr, &destroy};
+        static constexpr Ops ops{&call, Copyable ? &copy : nullptr, nullptr, &destroy, nullptr};
     };
 
     void Relocate(void* from, void* to) noexcept {

@@ -118,6 +118,9 @@ public:
     // The same operations for a caller that has checked the count itself
     // (the event loop, once per event).
     const Entry& Front() const noexcept { return entries_[0]; }
+    // The entry at index i < Count() in the heap's array (the front's
+    // children are 1 and 2).
+    const Entry& At(std::int32_t i) const noexcept { return entries_[i]; }
     void DequeueFront() {
         Entry last = TakeLast();
         if (count_ > 0) SiftDown(0, std::move(last));
@@ -179,7 +182,8 @@ protected:
             }
             std::int32_t l = 2 * i + 1;
             std::int32_t r = l + 1;
-            std::int32_t c = (r < n && Rules::PrefersRight(entries_[l].Key(), entries_[r].Key())) ? r : l;
+            std::int32_t c = l;
+            if (r < n) c += static_cast<std::int32_t>(Rules::PrefersRight(entries_[l].Key(), entries_[r].Key()));
             if (Rules::StopsAbove(entries_[c].Key(), e.Key())) break;
             entries_[i] = std::move(entries_[c]);
             i = c;

@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "AllocationCounter.h"
 #include "basis/base/Errors.h"
+#include "simulation/Simulation.Zelmora/Collections/PriorityQueue2.h"
 #include "simulation/Simulation.Zelmora/EventQueue.h"
 #include "simulation/Simulation.Zelmora/Generator.h"
 #include "simulation/Simulation.Zelmora/Run.h"
@@ -298,6 +300,63 @@ TEST_F(EventQueueTest, AnActionThatSchedulesManyEventsKeepsItsCaptures) {
     EXPECT_EQ(Queue().Count(), 1000);
     Queue().Run(At(20), false);
     EXPECT_EQ(Queue().Count(), 0);
+}
+
+// With thousands of pending events (where the loop fetches the next
+// actions ahead) and many ties, the events run in the order that the plain
+// heap gives the same keys, each event scheduling the next one as a
+// process does; slots freed and reused on the way never mix up actions.
+TEST_F(EventQueueTest, ManyPendingEventsRunInTheOrderOfThePlainHeap) {
+    constexpr std::uint32_t Initial = 3000, Total = 30000;
+    struct Draw {
+        std::mt19937 rng{11};
+        double Gap() { return static_cast<double>(rng() % 8) * 0.25; }
+        std::int32_t Priority() { return static_cast<std::int32_t>(rng() % 3) - 1; }
+    };
+    // The order of the plain heap.
+    std::vector<std::uint32_t> expected;
+    {
+        Draw d;
+        Collections::PriorityQueue2<std::uint32_t> heap;
+        std::uint32_t next = 0;
+        for (; next < Initial; ++next) {
+            const double t = d.Gap() * 8;
+            heap.Enqueue(Collections::PriorityKey2{t, -d.Priority()}, next);
+        }
+        while (!heap.IsEmpty()) {
+            const double now = heap.FrontKey().Time;
+            expected.push_back(heap.FrontValue());
+            heap.Dequeue();
+            if (next == Total) continue;
+            const double t = now + d.Gap();
+            heap.Enqueue(Collections::PriorityKey2{t, -d.Priority()}, next++);
+        }
+    }
+    // The same through the event queue.
+    struct State {
+        Draw d;
+        std::uint32_t next = 0;
+        std::vector<std::uint32_t> ran;
+    } state;
+    struct Step {
+        EventQueue* queue;
+        State* s;
+        std::uint32_t id;
+        void operator()(const Point& p) const {
+            s->ran.push_back(id);
+            if (s->next == Total) return;
+            const double t = p.Time + s->d.Gap();
+            queue->Enqueue(t, s->d.Priority(), Step{queue, s, s->next++});
+        }
+    };
+    for (; state.next < Initial; ++state.next) {
+        const double t = state.d.Gap() * 8;
+        Queue().Enqueue(t, state.d.Priority(), Step{&Queue(), &state, state.next});
+    }
+    Queue().Run(At(1e6), true);
+    EXPECT_EQ(Queue().Count(), 0);
+    ASSERT_EQ(expected.size(), Total);
+    EXPECT_EQ(state.ran, expected);
 }
 
 // Pending events that never come due are released with the queue.
