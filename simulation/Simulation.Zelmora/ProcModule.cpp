@@ -135,9 +135,11 @@ void HoldWith(const ProcIdPtr& pid, C&& c, double dt, const Point& p) {
     pid->InterruptTime = t;
     pid->InterruptPriority = p.Priority;
     const ContParams<Unit>& kept = *pid->InterruptCont;
-    p.Run->EventQueue->Enqueue(t, p.Priority,
-                               HoldEnd{pid, pid->InterruptVersion, kept.Cont.Address(), kept.Aux.get(),
-                                       kept.Aux->Id->StepStateAddress()});
+    const ContParamsAux* aux = kept.Aux.get();
+    p.Run->EventQueue->Enqueue(
+        t, p.Priority,
+        HoldEnd{pid, pid->InterruptVersion, kept.Cont.Address(), aux,
+                aux && aux->Id ? aux->Id->StepStateAddress() : nullptr});
 }
 }  // namespace
 
