@@ -166,16 +166,30 @@ protected:
     }
 
     // A heap this small stays in the first level of the cache: fetching
-    // ahead would only cost instructions.
+    // ahead would only cost instructions, and a mispredicted choice of
+    // child costs less than waiting for each comparison.  A larger heap
+    // fetches the grandchildren ahead and chooses the child without a
+    // branch (Rules::PrefersRightFlat, the same test without short cuts):
+    // which child is smaller is a coin toss.
     static constexpr std::int32_t PrefetchFrom = 256;
 
     void SiftDown(std::int32_t i, Entry&& e) {
         // Read once: the entries' stores could otherwise be taken to change it.
         const std::int32_t n = count_;
+        if constexpr (HeapEntries<Entry>::LineShaped) {
+            if (n >= PrefetchFrom) {
+                SiftDownIn<true>(i, std::move(e), n);
+                return;
+            }
+        }
+        SiftDownIn<false>(i, std::move(e), n);
+    }
+
+    template <bool Large>
+    void SiftDownIn(std::int32_t i, Entry&& e, const std::int32_t n) {
         const std::int32_t half = n / 2;
-        const bool fetchAhead = HeapEntries<Entry>::LineShaped && n >= PrefetchFrom;
         while (i < half) {
-            if (fetchAhead) {
+            if constexpr (Large) {
                 // The grandchildren's line, for the next step.
                 const std::int32_t g = 4 * i + 3;
                 if (g < n) __builtin_prefetch(entries_.Data() + g);
@@ -183,7 +197,11 @@ protected:
             std::int32_t l = 2 * i + 1;
             std::int32_t r = l + 1;
             std::int32_t c = l;
-            if (r < n) c += static_cast<std::int32_t>(Rules::PrefersRight(entries_[l].Key(), entries_[r].Key()));
+            if constexpr (Large) {
+                if (r < n) c += static_cast<std::int32_t>(Rules::PrefersRightFlat(entries_[l].Key(), entries_[r].Key()));
+            } else {
+                if (r < n && Rules::PrefersRight(entries_[l].Key(), entries_[r].Key())) c = r;
+            }
             if (Rules::StopsAbove(entries_[c].Key(), e.Key())) break;
             entries_[i] = std::move(entries_[c]);
             i = c;

@@ -8,6 +8,7 @@ namespace Simulation::Zelmora::Collections {
 struct DoubleKeyRules {
     static bool StopsBelow(double parent, double k) noexcept { return parent <= k; }
     static bool PrefersRight(double l, double r) noexcept { return l > r; }
+    static bool PrefersRightFlat(double l, double r) noexcept { return l > r; }
     static bool StopsAbove(double child, double k) noexcept { return child >= k; }
 };
 

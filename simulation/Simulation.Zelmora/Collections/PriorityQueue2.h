@@ -11,11 +11,13 @@ struct PriorityKey2Rules {
     static bool StopsBelow(const PriorityKey2& parent, const PriorityKey2& k) noexcept {
         return parent.Time < k.Time || (parent.Time == k.Time && parent.NegatedPriority <= k.NegatedPriority);
     }
-    // Between two children with equal keys the left one is chosen.  The
-    // same test without short cuts, so that it compiles to flags rather
-    // than branches: which child is smaller is a coin toss, and a branch on
-    // it is mispredicted half the time.
+    // Between two children with equal keys the left one is chosen.
     static bool PrefersRight(const PriorityKey2& l, const PriorityKey2& r) noexcept {
+        return l.Time > r.Time || (l.Time == r.Time && r.NegatedPriority < l.NegatedPriority);
+    }
+    // The same test without short cuts, so that it compiles to flags rather
+    // than branches.
+    static bool PrefersRightFlat(const PriorityKey2& l, const PriorityKey2& r) noexcept {
         return (l.Time > r.Time) | ((l.Time == r.Time) & (r.NegatedPriority < l.NegatedPriority));
     }
     // Sift down stops above a chosen child that is not smaller.
