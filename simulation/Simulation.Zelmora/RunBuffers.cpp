@@ -121,7 +121,7 @@ bool MakeRoom(Cache& c, std::size_t n, const Shelf& keep) noexcept {
 }  // namespace
 
 void* RunBuffers::Allocate(std::size_t n) {
-#ifndef ZELMORA_RUN_BUFFERS_BYPASS
+#ifndef ZELMORA_RECYCLING_BYPASS
     if (n >= MinSize) {
         Cache& c = cache;
         for (Shelf& s : c.shelves) {
@@ -140,7 +140,7 @@ void* RunBuffers::Allocate(std::size_t n) {
 }
 
 void RunBuffers::Deallocate(void* p, std::size_t n) noexcept {
-#ifndef ZELMORA_RUN_BUFFERS_BYPASS
+#ifndef ZELMORA_RECYCLING_BYPASS
     if (n >= MinSize && n <= MaxKeptBytes) {
         Cache& c = cache;
         if (!c.closed) {

@@ -17,13 +17,7 @@
 #include <cstdint>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ZELMORA_RUN_BUFFERS_BYPASS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZELMORA_RUN_BUFFERS_BYPASS 1
-#endif
-#endif
+#include "simulation/Simulation.Zelmora/RecyclingBypass.h"
 
 namespace Simulation::Zelmora::Detail {
 

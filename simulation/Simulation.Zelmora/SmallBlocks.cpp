@@ -35,7 +35,7 @@ inline void OpenLists() {
 }  // namespace
 
 void* SmallBlocks::AllocateFresh(std::size_t n) {
-#ifndef ZELMORA_SMALL_BLOCKS_BYPASS
+#ifndef ZELMORA_RECYCLING_BYPASS
     if (n != 0 && n <= MaxSize) return ::operator new((ClassOf(n) + 1) * Step);
 #endif
     return ::operator new(n);
@@ -43,7 +43,7 @@ void* SmallBlocks::AllocateFresh(std::size_t n) {
 
 void SmallBlocks::DeallocateSlow(void* p, std::size_t n) noexcept {
     (void)n;
-#ifndef ZELMORA_SMALL_BLOCKS_BYPASS
+#ifndef ZELMORA_RECYCLING_BYPASS
     if (n != 0 && n <= MaxSize) {
         const std::size_t c = ClassOf(n);
         Lists& l = lists;

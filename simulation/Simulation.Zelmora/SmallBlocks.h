@@ -12,13 +12,7 @@
 #include <new>
 #include <utility>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ZELMORA_SMALL_BLOCKS_BYPASS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZELMORA_SMALL_BLOCKS_BYPASS 1
-#endif
-#endif
+#include "simulation/Simulation.Zelmora/RecyclingBypass.h"
 
 namespace Simulation::Zelmora::Detail {
 
@@ -71,7 +65,7 @@ private:
 };
 
 inline void* SmallBlocks::Allocate(std::size_t n) {
-#ifndef ZELMORA_SMALL_BLOCKS_BYPASS
+#ifndef ZELMORA_RECYCLING_BYPASS
     // n - 1 wraps for n == 0, which the heap serves.
     if (n - 1 < MaxSize) {
         const std::size_t c = ClassOf(n);
@@ -87,7 +81,7 @@ inline void* SmallBlocks::Allocate(std::size_t n) {
 }
 
 inline void SmallBlocks::Deallocate(void* p, std::size_t n) noexcept {
-#ifndef ZELMORA_SMALL_BLOCKS_BYPASS
+#ifndef ZELMORA_RECYCLING_BYPASS
     if (n - 1 < MaxSize) {
         const std::size_t c = ClassOf(n);
         Lists& l = lists;

@@ -19,7 +19,7 @@ namespace {
 namespace Zelmora = Simulation::Zelmora;
 using Zelmora::Detail::RunBuffers;
 
-#ifdef ZELMORA_RUN_BUFFERS_BYPASS
+#ifdef ZELMORA_RECYCLING_BYPASS
 constexpr bool Recycled = false;
 #else
 constexpr bool Recycled = true;
