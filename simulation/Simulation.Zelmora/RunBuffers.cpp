@@ -39,6 +39,8 @@ constinit thread_local Cache cache{};
 constinit std::mutex cachesLock;
 constinit Cache* caches = nullptr;
 
+// Under the sanitizer nothing is kept, and nothing below is called.
+#ifndef ZELMORA_RECYCLING_BYPASS
 void Publish(Cache& c) noexcept { c.published.store(c.keptBytes, std::memory_order_relaxed); }
 
 void Empty(Cache& c, Shelf& s) noexcept {
@@ -117,6 +119,7 @@ bool MakeRoom(Cache& c, std::size_t n, const Shelf& keep) noexcept {
     }
     return true;
 }
+#endif
 
 }  // namespace
 
