@@ -146,25 +146,37 @@ std::map<std::pair<std::int64_t, bool>, double>& SingleProcessorSeconds() {
     return m;
 }
 
+// An experiment of the chain over the runs, on the processors, with the
+// table renderer posting to the panel when one is given.
+struct ChainExperiment {
+    ChainExperiment(std::int32_t runs, std::int32_t processors, std::shared_ptr<MeasuringPanel> panel)
+        : experiment(std::make_shared<E::Experiment>()), model(ChainModel()) {
+        experiment->SetSpecs(ChainSpecs());
+        experiment->SetRunCount(runs);
+        if (panel) {
+            auto provider = std::make_shared<P::TablePanelProvider>(std::move(panel));
+            provider->SetSeries(R::ResultTransformModule::FindByNames({"s0", "s1", "s2", "s3", "s4"}));
+            providers.push_back(provider);
+        }
+        env.ProcessorCount = processors;
+    }
+    void Execute() const {
+        E::ExperimentIterationModule::IterateRenderingAsync(experiment, model, providers, env).Run();
+    }
+
+    std::shared_ptr<E::Experiment> experiment;
+    E::ExperimentProviderList<E::ExperimentWriter> providers;
+    E::ExperimentEnvironment env;
+    E::ExperimentModel model;
+};
+
 void BM_Experiment(benchmark::State& state) {
     const auto runs = std::int32_t(state.range(0));
     const bool onAll = state.range(1) != 0;
     const bool table = state.range(2) != 0;
     const std::int32_t processors = onAll ? Processors() : 1;
-
-    auto experiment = std::make_shared<E::Experiment>();
-    experiment->SetSpecs(ChainSpecs());
-    experiment->SetRunCount(runs);
     const auto panel = std::make_shared<MeasuringPanel>();
-    E::ExperimentProviderList<E::ExperimentWriter> providers;
-    if (table) {
-        auto provider = std::make_shared<P::TablePanelProvider>(panel);
-        provider->SetSeries(R::ResultTransformModule::FindByNames({"s0", "s1", "s2", "s3", "s4"}));
-        providers.push_back(provider);
-    }
-    E::ExperimentEnvironment env;
-    env.ProcessorCount = processors;
-    const E::ExperimentModel model = ChainModel();
+    const ChainExperiment chain(runs, processors, table ? panel : nullptr);
 
     const bool measureMemory = state.range(3) != 0;
     // Counting is switched on only where memory is measured: the shared
@@ -179,8 +191,7 @@ void BM_Experiment(benchmark::State& state) {
         const std::int64_t before = Bench::LiveBytes();
         Bench::ResetPeakBytes(before);
         const auto start = std::chrono::steady_clock::now();
-        E::ExperimentIterationModule::IterateRenderingAsync(experiment, model, providers, env)
-            .Run();
+        chain.Execute();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         peakPerRun = (Bench::PeakBytes() - before) / runs;
         heldPerRun = (Bench::LiveBytes() - before - (kept() - keptBefore)) / runs;
@@ -213,15 +224,17 @@ Zelmora::Simulation<Zelmora::Unit> BoundRun() {
     });
 }
 
+void RunBound(std::int32_t runs, const Zelmora::Simulation<Zelmora::Unit>& run) {
+    const Zelmora::Specs specs = ChainSpecs();
+    tbb::parallel_for(std::int32_t(0), runs, [&](std::int32_t i) {
+        Zelmora::SimulationModule::RunBySeriesIndex(runs, i, specs, run);
+    });
+}
+
 void BM_ParallelForBound(benchmark::State& state) {
     const auto runs = std::int32_t(state.range(0));
-    const Zelmora::Specs specs = ChainSpecs();
     const Zelmora::Simulation<Zelmora::Unit> run = BoundRun();
-    for (auto _ : state) {
-        tbb::parallel_for(std::int32_t(0), runs, [&](std::int32_t i) {
-            Zelmora::SimulationModule::RunBySeriesIndex(runs, i, specs, run);
-        });
-    }
+    for (auto _ : state) RunBound(runs, run);
     state.SetItemsProcessed(state.iterations() * runs);
 }
 
@@ -256,19 +269,8 @@ void RegisterRows() {
 // thresholds and the threads keep their storage, before any row is timed.
 void WarmUp() {
     const std::int32_t runs = 10 * Processors();
-    auto experiment = std::make_shared<E::Experiment>();
-    experiment->SetSpecs(ChainSpecs());
-    experiment->SetRunCount(runs);
-    auto provider = std::make_shared<P::TablePanelProvider>(std::make_shared<MeasuringPanel>());
-    provider->SetSeries(R::ResultTransformModule::FindByNames({"s0", "s1", "s2", "s3", "s4"}));
-    E::ExperimentEnvironment env;
-    env.ProcessorCount = Processors();
-    E::ExperimentIterationModule::IterateRenderingAsync(experiment, ChainModel(), {provider}, env).Run();
-    const Zelmora::Specs specs = ChainSpecs();
-    const Zelmora::Simulation<Zelmora::Unit> run = BoundRun();
-    tbb::parallel_for(std::int32_t(0), runs, [&](std::int32_t i) {
-        Zelmora::SimulationModule::RunBySeriesIndex(runs, i, specs, run);
-    });
+    ChainExperiment(runs, Processors(), std::make_shared<MeasuringPanel>()).Execute();
+    RunBound(runs, BoundRun());
 }
 
 // Prints the usual table, then the rate of every experiment on all

@@ -95,9 +95,8 @@ public:
     std::size_t Capacity() const noexcept { return length_; }
 
     void Enqueue(K key, V value) {
-        if (static_cast<std::size_t>(count_) == length_) Grow();
-        ++count_;
-        SiftUp(count_ - 1, Entry(key, std::move(value)));
+        if (!HasRoom()) Grow();
+        EnqueueInRoom(key, std::move(value));
     }
 
     decltype(auto) FrontKey() const {

@@ -313,11 +313,14 @@ TEST_F(EventQueueTest, ManyPendingEventsRunInTheOrderOfThePlainHeap) {
         double Gap() { return static_cast<double>(rng() % 8) * 0.25; }
         std::int32_t Priority() { return static_cast<std::int32_t>(rng() % 3) - 1; }
     };
-    // The order of the plain heap.
+    // The order of the plain heap.  Its 8-byte values keep its entries off
+    // the event queue's packed form, so it chooses children by the plain
+    // comparisons, while the event queue's large heap chooses them without
+    // branches: the two choices must agree.
     std::vector<std::uint32_t> expected;
     {
         Draw d;
-        Collections::PriorityQueue2<std::uint32_t> heap;
+        Collections::ArrayHeap<Collections::PriorityKey2, std::uint64_t, Collections::PriorityKey2Rules> heap;
         std::uint32_t next = 0;
         for (; next < Initial; ++next) {
             const double t = d.Gap() * 8;
@@ -325,7 +328,7 @@ TEST_F(EventQueueTest, ManyPendingEventsRunInTheOrderOfThePlainHeap) {
         }
         while (!heap.IsEmpty()) {
             const double now = heap.FrontKey().Time;
-            expected.push_back(heap.FrontValue());
+            expected.push_back(static_cast<std::uint32_t>(heap.FrontValue()));
             heap.Dequeue();
             if (next == Total) continue;
             const double t = now + d.Gap();
