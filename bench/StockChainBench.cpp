@@ -5,6 +5,11 @@
 // std::vector<double> in the same benchmark run.  The two must end with the
 // same values, bit for bit.
 //
+// The stocks read one another in the two ways a model can: through the
+// kernel's handles (SD::StockRef), which the integration sees through, and
+// through functions of the model's own (the "opaque" rows), which it must
+// take for functions with effects and evaluate again at every stage point.
+//
 // Counters: stock-phase evaluations per second (items_per_second), the peak
 // of live heap bytes per stock during one run beside the bytes its memo
 // table needs (IterationCount x PhaseCount doubles), the heap allocations
@@ -17,6 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/support/BenchSupport.h"
@@ -57,7 +63,9 @@ struct ChainResult {
 
 // One run: the stocks are made inside it and refer to one another through
 // the run's own vector, which owns them for the run.
-ChainResult RunChain(std::int32_t n, const Zelmora::Specs& specs) {
+enum class Reads { Handles, Opaque };
+
+ChainResult RunChain(std::int32_t n, const Zelmora::Specs& specs, Reads reads) {
     ChainResult result;
     const std::int64_t liveBefore = Bench::LiveBytes();
     Bench::ResetPeakBytes(liveBefore);
@@ -66,7 +74,8 @@ ChainResult RunChain(std::int32_t n, const Zelmora::Specs& specs) {
             std::vector<Dynamics<double>> stocks(static_cast<std::size_t>(n));
             const Dynamics<double> k = Dynamics<double>::From(Rate);
             const Dynamics<double> inflow = Dynamics<double>::From(Inflow);
-            auto ref = [&stocks](std::size_t i) {
+            auto ref = [&stocks, reads](std::size_t i) {
+                if (reads == Reads::Handles) return Zelmora::SD::StockRef(stocks[i]);
                 return Dynamics<double>([&stocks, i](const Point& p) { return stocks[i](p); });
             };
             for (std::size_t i = 0; i < stocks.size(); ++i) {
@@ -126,11 +135,11 @@ void SetEvaluations(benchmark::State& state, const Zelmora::Specs& specs, std::i
 }
 
 // Args: stocks, iterations, phases (1 Euler, 4 RK4).
-void BM_StockChain(benchmark::State& state) {
+void StockChain(benchmark::State& state, Reads reads) {
     const auto n = std::int32_t(state.range(0));
     const Zelmora::Specs specs = ChainSpecs(state.range(1), MethodOf(state.range(2)));
     ChainResult last;
-    for (auto _ : state) last = RunChain(n, specs);
+    for (auto _ : state) last = RunChain(n, specs, reads);
     SetEvaluations(state, specs, n);
     if (last.last != PlainChain(n, specs))
         state.SkipWithError("the integrals and the plain loop disagree");
@@ -140,6 +149,9 @@ void BM_StockChain(benchmark::State& state) {
     state.counters["late_allocs"] = double(last.lateAllocations);
     state.counters["maxrss_MB"] = Bench::MaxRssMegabytes();
 }
+
+void BM_StockChain(benchmark::State& state) { StockChain(state, Reads::Handles); }
+void BM_StockChainOpaque(benchmark::State& state) { StockChain(state, Reads::Opaque); }
 
 void BM_PlainLoop(benchmark::State& state) {
     const auto n = std::int32_t(state.range(0));
@@ -243,8 +255,10 @@ void ChainArgs(benchmark::internal::Benchmark* b, bool largest) {
 }
 
 BENCHMARK(BM_StockChain)->Apply([](auto* b) { ChainArgs(b, false); });
+BENCHMARK(BM_StockChainOpaque)->Apply([](auto* b) { ChainArgs(b, false); });
 BENCHMARK(BM_PlainLoop)->Apply([](auto* b) { ChainArgs(b, false); });
 BENCHMARK(BM_StockChain)->Apply([](auto* b) { ChainArgs(b, true); });
+BENCHMARK(BM_StockChainOpaque)->Apply([](auto* b) { ChainArgs(b, true); });
 BENCHMARK(BM_PlainLoop)->Apply([](auto* b) { ChainArgs(b, true); });
 BENCHMARK(BM_SmoothChain)->Apply(SmoothArgs);
 BENCHMARK(BM_SmoothPlainLoop)->Apply(SmoothArgs);
@@ -255,13 +269,17 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         for (const auto& [args, rates] : RatesByArgs()) {
-            auto chain = rates.find("BM_StockChain");
             auto plain = rates.find("BM_PlainLoop");
-            if (chain != rates.end() && plain != rates.end())
-                std::printf(
-                    "stocks/iterations/phases /%s: integrals %.3g evaluations/s, plain loop %.3g; "
-                    "ratio %.4f\n",
-                    args.c_str(), chain->second, plain->second, chain->second / plain->second);
+            for (const auto& [name, label] : {std::pair{"BM_StockChain", "integrals"},
+                                              std::pair{"BM_StockChainOpaque", "opaque reads"}}) {
+                auto chain = rates.find(name);
+                if (chain != rates.end() && plain != rates.end())
+                    std::printf(
+                        "stocks/iterations/phases /%s: %s %.3g evaluations/s, plain loop %.3g; "
+                        "ratio %.4f\n",
+                        args.c_str(), label, chain->second, plain->second,
+                        chain->second / plain->second);
+            }
             auto smooth = rates.find("BM_SmoothChain");
             auto smoothPlain = rates.find("BM_SmoothPlainLoop");
             if (smooth != rates.end() && smoothPlain != rates.end())

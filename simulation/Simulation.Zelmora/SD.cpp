@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -284,6 +285,56 @@ void CheckOrder(const char* operation, std::int32_t order) {
 }
 
 }  // namespace
+
+namespace {
+
+// The handle that StockRef makes.  It does not own what the place holds;
+// its target is the place's computation once the place holds one, so that
+// an operation over the handle reads a stored value of an integral without
+// a call.
+class StockRefFn final : public ComputationFn<double, Point> {
+public:
+    explicit StockRefFn(const Dynamics<double>* place) : place_(place) {}
+
+    double Invoke(const Point& p) const override {
+        const Fn* f = place_->Invoke().get();
+        if (!f)
+            throw Corvanta::Base::InvalidOperationException(
+                "The stock was read before the place that refers to it held one.");
+        return Dynamics<double>::InvokeFn(*f, p);
+    }
+
+    bool IsPure() const noexcept override {
+        const Fn* f = Held();
+        return f && f->IsPure();
+    }
+
+    const ComputationFn* Target() const noexcept override {
+        const Fn* f = Held();
+        return f ? f->Target() : this;
+    }
+
+private:
+    using Fn = ComputationFn<double, Point>;
+
+    // The place's computation; a handle held by the place it reads (or by
+    // another handle's place) is not looked through, so that a place that
+    // refers to itself reads as the endless loop it is rather than being
+    // followed when the derivative is made.
+    const Fn* Held() const noexcept {
+        const Fn* f = place_->Invoke().get();
+        if (!f || typeid(*f) == typeid(StockRefFn)) return nullptr;
+        return f;
+    }
+
+    const Dynamics<double>* place_;
+};
+
+}  // namespace
+
+Dynamics<double> StockRef(const Dynamics<double>& place) {
+    return Dynamics<double>(std::make_shared<const StockRefFn>(&place));
+}
 
 Dynamics<double> Integ(LazyDynamics derivative, Dynamics<double> init) {
     if (!derivative) ThrowNull("derivative");

@@ -14,10 +14,14 @@
 // it, through whatever owns the model's stocks for the run (a table of the
 // run's computations, a local of the run's simulation), for example
 //     Dynamics<double> y;
-//     const Dynamics<double> yRef([&y](const Point& p) { return y(p); });
-//     y = SD::Integ([yRef, k] { return yRef * k; }, init);  // k a Dynamics<double>
+//     y = SD::Integ([&y, k] { return SD::StockRef(y) * k; }, init);  // k a Dynamics<double>
 // otherwise the stocks keep each other alive after the run.  The smoothings
-// and delays refer to their own stages in this way already.
+// and delays refer to their own stages in this way already.  A stock read
+// through a function of one's own, such as
+//     const Dynamics<double> yRef([&y](const Point& p) { return y(p); });
+// works as well, but the integration cannot see through that function: it
+// must take it for one with effects of its own and evaluates every
+// derivative that reads it at each of its method's points again.
 #include <cstdint>
 #include <functional>
 
@@ -27,6 +31,16 @@ namespace Simulation::Zelmora::SD {
 
 // A dynamics given lazily: called once, at its first use, never before.
 using LazyDynamics = std::function<Dynamics<double>()>;
+
+// The dynamics that `place` holds, read through the place without owning
+// it: for a derivative that reads its own stock, a stock made after it, or
+// one that reads it back.  The place must hold its computation before the
+// first derivative that reads it is made, and keep that computation (and
+// live) as long as the derivative does.  Reading through the handle is
+// reading the computation itself, so a derivative made of such reads of
+// integrals and memos, constants and the time is known to be free of effects
+// and Runge-Kutta reuses its values at the stage points.
+Dynamics<double> StockRef(const Dynamics<double>& place);
 
 // The integral of the derivative from the initial value.
 Dynamics<double> Integ(LazyDynamics derivative, Dynamics<double> init);

@@ -298,6 +298,71 @@ TEST(IntegTest, NothingOutlivesTheRun) {
     for (const auto& f : functions) EXPECT_TRUE(f.expired());
 }
 
+// Two stocks that read themselves and each other (prey x, predators y),
+// once through the kernel's handles and once through functions of the
+// model's own.  Through the handles the derivatives are known to be pure and
+// Runge-Kutta reuses their stage values; the values are the same bits, and
+// nothing outlives the run either way.
+TEST(StockRefTest, StocksReadThroughHandlesGiveTheValuesOfOpaqueReads) {
+    for (const Method method : AllMethods) {
+        const Specs specs = MakeSpecs(0, 10, 0.125, method);
+        std::vector<std::weak_ptr<const Zelmora::ComputationFn<double, Point>>> functions;
+        const auto model = [&](bool handles) {
+            return Zelmora::SimulationModule::RunBySeriesIndex(
+                1, 0, specs, Zelmora::Simulation<std::vector<double>>([&](const Zelmora::Run& r) {
+                    Dynamics<double> x, y;
+                    const auto read = [handles](const Dynamics<double>& place) {
+                        if (handles) return SD::StockRef(place);
+                        return Dynamics<double>([&place](const Point& p) { return place(p); });
+                    };
+                    bool pure = false;
+                    x = SD::Integ(
+                        [&, read] {
+                            Dynamics<double> d = read(x) * Const(0.75) - read(x) * read(y) * Const(0.5);
+                            pure = d.Invoke()->IsPure();
+                            return d;
+                        },
+                        Const(2.0));
+                    y = SD::Integ([&, read] { return read(x) * read(y) * Const(0.25) - read(y) * Const(0.5); },
+                                  Const(1.0));
+                    std::vector<double> values;
+                    for (Point p : r.IntegPoints()) {
+                        values.push_back(x(p));
+                        values.push_back(y(p));
+                    }
+                    EXPECT_EQ(pure, handles);
+                    functions.push_back(x.Invoke());
+                    functions.push_back(y.Invoke());
+                    return values;
+                }));
+        };
+        EXPECT_EQ(model(true), model(false)) << Zelmora::ToString(method);
+        for (const auto& f : functions) EXPECT_TRUE(f.expired());
+    }
+}
+
+TEST(StockRefTest, APlaceIsReadWhenTheHandleIsInvokedAndMustHoldAComputationThen) {
+    Dynamics<double> place;
+    const Dynamics<double> ref = SD::StockRef(place);
+    const Zelmora::Simulation<double> read([&ref](const Zelmora::Run& r) {
+        return ref(Zelmora::RunModule::integStartPoint(r));
+    });
+    const Specs specs = MakeSpecs(0, 1, 0.5, Method::Euler);
+    try {
+        Zelmora::SimulationModule::RunBySeriesIndex(1, 0, specs, read);
+        ADD_FAILURE() << "an empty place was read";
+    } catch (const InvalidOperationException& e) {
+        EXPECT_STREQ(e.what(), "The stock was read before the place that refers to it held one.");
+    }
+    EXPECT_FALSE(ref.Invoke()->IsPure());
+    place = Const(3.0);
+    EXPECT_EQ(Zelmora::SimulationModule::RunBySeriesIndex(1, 0, specs, read), 3.0);
+    EXPECT_TRUE(ref.Invoke()->IsPure());
+    // A place that holds a handle on itself is not looked through.
+    place = ref;
+    EXPECT_FALSE(ref.Invoke()->IsPure());
+}
+
 // A chain of order-3 smoothing stages under Euler, written out by hand with
 // the same arithmetic: stage k moves by ((input - yk) / (t / 3)) x dt.
 TEST(SmoothNITest, FollowsTheChainOfItsStagesExactly) {
