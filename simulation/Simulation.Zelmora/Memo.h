@@ -11,6 +11,7 @@
 // memos keep one table per run, bound to that run through a simulation memo
 // and touched only by the run's thread.
 #include <atomic>
+#include <concepts>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -230,6 +231,33 @@ void ReserveMemoTable(MemoSlots<T>& values, std::int32_t iterationCount,
     }
 }
 
+// The stored values that the step of one slot of a dynamics memo may read:
+// every slot before its own, which are filled in order and stay where they
+// are.
+template <class T>
+class FilledSlots {
+public:
+    FilledSlots(const MemoSlot<T>* slots, std::int32_t phaseCount) noexcept
+        : slots_(slots), phaseCount_(std::size_t(phaseCount)) {}
+
+    // The value of (k, h), which must come before the slot being computed.
+    const T& At(std::int32_t k, std::int32_t h) const noexcept {
+        return slots_[std::size_t(k) * phaseCount_ + std::size_t(h)].value;
+    }
+
+private:
+    const MemoSlot<T>* slots_;
+    std::size_t phaseCount_;
+};
+
+// A step that makes the points it needs itself, given the point asked for
+// (its run and priority), the iteration and phase to compute and the slots
+// before them; any other step is given the point of the slot.
+template <class Step, class T>
+concept StepsBySlot = requires(Step& step, const Point& p, std::int32_t k, const FilledSlots<T>& done) {
+    { step(p, k, k, done) } -> std::convertible_to<T>;
+};
+
 // The per-run table of a dynamics memo: the values of every (iteration,
 // phase) before (next iteration, next phase), iteration by iteration.  Its
 // whole size is reserved when it is made, so filling it never reallocates
@@ -348,8 +376,7 @@ private:
         while (t.nextIteration < k || (t.nextIteration == k && t.nextPhase <= h)) {
             const std::int32_t n = t.nextIteration;
             const std::int32_t g = t.nextPhase;
-            const Point q{p.Run, p.Specs, SpecsModule::integTime(*p.Specs, n, g), p.Priority, n, g};
-            T value = step(q);
+            T value = StepAt(step, p, n, g, t);
             const std::size_t index = std::size_t(n) * std::size_t(t.phaseCount) + std::size_t(g);
             // A recurrent request may have stored this slot already; the value
             // computed last wins, as it would in a table of fixed slots.
@@ -368,6 +395,18 @@ private:
             hot.filled = index + 1;
         }
         return t.values[std::size_t(k) * std::size_t(t.phaseCount) + std::size_t(h)].value;
+    }
+
+    // The value of (n, g) in p's run by the step.
+    template <class Step>
+    [[gnu::always_inline]] static T StepAt(Step& step, const Point& p, std::int32_t n, std::int32_t g,
+                                           const DynamicsMemoTable<T>& t) {
+        if constexpr (StepsBySlot<Step, T>) {
+            return step(p, n, g, FilledSlots<T>(t.values.data(), t.phaseCount));
+        } else {
+            const Point q{p.Run, p.Specs, SpecsModule::integTime(*p.Specs, n, g), p.Priority, n, g};
+            return step(q);
+        }
     }
 
     SimulationMemoCell<std::unique_ptr<DynamicsMemoTable<T>>> cell_;

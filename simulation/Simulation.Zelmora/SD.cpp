@@ -72,13 +72,16 @@ private:
         const IntegFn* owner_;
     };
 
-    // The memo's step: the integration step.
+    using Slots = Zelmora::Detail::FilledSlots<double>;
+
+    // The memo's step: the integration step of one slot, which reads the
+    // integral's own earlier values from the slots before it.
     struct Stepper {
         const IntegFn* self;
-        double operator()(const Point& q) const { return self->Step(q); }
+        double operator()(const Point& p, std::int32_t n, std::int32_t g, const Slots& done) const {
+            return self->Step(p, n, g, done);
+        }
     };
-
-    double Lookup(const Point& p) const { return core_.Lookup(p, Stepper{this}); }
 
     // The auxiliary point of iteration n and phase g, in p's run, with p's
     // priority, under the run's method M.
@@ -118,61 +121,53 @@ private:
         return derivative_;
     }
 
-    double Step(const Point& p) const {
+    // The value of (n, g), every earlier slot being stored in done.
+    [[gnu::always_inline]] double Step(const Point& p, std::int32_t n, std::int32_t g, const Slots& done) const {
         const double dt = p.Specs->DT;
-        const std::int32_t n = p.Iteration;
         switch (p.Specs->Method) {
             case Method::RungeKutta2:
-                return StepRK2(p, n, dt);
+                return StepRK2(p, n, g, dt, done);
             case Method::RungeKutta4:
-                return StepRK4(p, n, dt);
+                return StepRK4(p, n, g, dt, done);
             default:
-                return StepEuler(p, n, dt);
+                return StepEuler(p, n, g, dt, done);
         }
     }
 
-    double StepEuler(const Point& p, std::int32_t n, double dt) const {
-        if (p.Phase != 0) ThrowIncorrectPhase("Euler", p.Phase);
-        if (n == 0) return init_(p);
-        const Point p0 = At<Method::Euler>(p, n - 1, 0);
-        const double a = Lookup(p0);
-        const double k1 = Derivative()(p0);
+    [[gnu::always_inline]] double StepEuler(const Point& p, std::int32_t n, std::int32_t g, double dt, const Slots& done) const {
+        if (g != 0) ThrowIncorrectPhase("Euler", g);
+        if (n == 0) return init_(At<Method::Euler>(p, 0, 0));
+        const double a = done.At(n - 1, 0);
+        const double k1 = Derivative()(At<Method::Euler>(p, n - 1, 0));
         return k1 * dt + a;
     }
 
-    double StepRK2(const Point& p, std::int32_t n, double dt) const {
-        switch (p.Phase) {
+    [[gnu::always_inline]] double StepRK2(const Point& p, std::int32_t n, std::int32_t g, double dt, const Slots& done) const {
+        switch (g) {
             case 0: {
-                if (n == 0) return init_(p);
-                const Point p0 = At<Method::RungeKutta2>(p, n - 1, 0);
-                const Point p1 = At<Method::RungeKutta2>(p, n - 1, 1);
-                const double a = Lookup(p0);
+                if (n == 0) return init_(At<Method::RungeKutta2>(p, 0, 0));
+                const double a = done.At(n - 1, 0);
                 const Dynamics<double>& d = Derivative();
-                const double k1 = Reused(n - 1, 1) ? stages_.k[0] : d(p0);
-                const double k2 = d(p1);
+                const double k1 = Reused(n - 1, 1) ? stages_.k[0] : d(At<Method::RungeKutta2>(p, n - 1, 0));
+                const double k2 = d(At<Method::RungeKutta2>(p, n - 1, 1));
                 return (k2 + k1) * (dt * 0.5) + a;
             }
             case 1: {
-                const Point p0 = At<Method::RungeKutta2>(p, n, 0);
-                const double a = Lookup(p0);
-                const double k1 = Derivative()(p0);
+                const double a = done.At(n, 0);
+                const double k1 = Derivative()(At<Method::RungeKutta2>(p, n, 0));
                 KeepStage(n, 0, k1);
                 return k1 * dt + a;
             }
             default:
-                ThrowIncorrectPhase("RK2", p.Phase);
+                ThrowIncorrectPhase("RK2", g);
         }
     }
 
-    double StepRK4(const Point& p, std::int32_t n, double dt) const {
-        switch (p.Phase) {
+    [[gnu::always_inline]] double StepRK4(const Point& p, std::int32_t n, std::int32_t g, double dt, const Slots& done) const {
+        switch (g) {
             case 0: {
-                if (n == 0) return init_(p);
-                const Point p0 = At<Method::RungeKutta4>(p, n - 1, 0);
-                const Point p1 = At<Method::RungeKutta4>(p, n - 1, 1);
-                const Point p2 = At<Method::RungeKutta4>(p, n - 1, 2);
-                const Point p3 = At<Method::RungeKutta4>(p, n - 1, 3);
-                const double a = Lookup(p0);
+                if (n == 0) return init_(At<Method::RungeKutta4>(p, 0, 0));
+                const double a = done.At(n - 1, 0);
                 const Dynamics<double>& d = Derivative();
                 double k1, k2, k3;
                 if (Reused(n - 1, 3)) {
@@ -180,38 +175,33 @@ private:
                     k2 = stages_.k[1];
                     k3 = stages_.k[2];
                 } else {
-                    k1 = d(p0);
-                    k2 = d(p1);
-                    k3 = d(p2);
+                    k1 = d(At<Method::RungeKutta4>(p, n - 1, 0));
+                    k2 = d(At<Method::RungeKutta4>(p, n - 1, 1));
+                    k3 = d(At<Method::RungeKutta4>(p, n - 1, 2));
                 }
-                const double k4 = d(p3);
+                const double k4 = d(At<Method::RungeKutta4>(p, n - 1, 3));
                 return (k4 + ((k3 + k3) + ((k2 + k2) + k1))) * (dt / 6.0) + a;
             }
             case 1: {
-                const Point p0 = At<Method::RungeKutta4>(p, n, 0);
-                const double a = Lookup(p0);
-                const double k1 = Derivative()(p0);
+                const double a = done.At(n, 0);
+                const double k1 = Derivative()(At<Method::RungeKutta4>(p, n, 0));
                 KeepStage(n, 0, k1);
                 return k1 * (dt * 0.5) + a;
             }
             case 2: {
-                const Point p0 = At<Method::RungeKutta4>(p, n, 0);
-                const Point p1 = At<Method::RungeKutta4>(p, n, 1);
-                const double a = Lookup(p0);
-                const double k2 = Derivative()(p1);
+                const double a = done.At(n, 0);
+                const double k2 = Derivative()(At<Method::RungeKutta4>(p, n, 1));
                 KeepStage(n, 1, k2);
                 return (dt * 0.5) * k2 + a;
             }
             case 3: {
-                const Point p0 = At<Method::RungeKutta4>(p, n, 0);
-                const Point p2 = At<Method::RungeKutta4>(p, n, 2);
-                const double a = Lookup(p0);
-                const double k3 = Derivative()(p2);
+                const double a = done.At(n, 0);
+                const double k3 = Derivative()(At<Method::RungeKutta4>(p, n, 2));
                 KeepStage(n, 2, k3);
                 return k3 * dt + a;
             }
             default:
-                ThrowIncorrectPhase("RK4", p.Phase);
+                ThrowIncorrectPhase("RK4", g);
         }
     }
 
