@@ -264,19 +264,34 @@ Dynamics<double> ChainFn::Make(Operand operand) {
     return MakeChain<false>(std::move(operand));
 }
 
+// The shape of an operand as a BinaryFn has it in its type: no operation
+// (0), one operation of a common kind (TypedShape + the kind), or any other
+// chain (-1), whose kinds are looked at as it runs.
+constexpr int TypedShape = 16;
+
+template <int S>
+[[gnu::always_inline]] inline double EvalShaped(const Operand& o, const Point& p) {
+    if constexpr (S >= TypedShape) {
+        constexpr Kind K = Kind(S - TypedShape);
+        return ApplyKind<K>(o.template Eval<0>(p), o.ops[0].c);
+    } else {
+        return o.template Eval<S>(p);
+    }
+}
+
 // a op b of two operands that are not constants, left one first; an
 // operand that is a chain of constant operations is evaluated in place.  The
-// common lengths of the operands' chains (none, one operation) are part of
-// the type, so that their evaluation tests nothing.
-template <class Op, int NA, int NB>
+// common shapes of the operands' chains (none, one multiplication, division
+// or addition) are part of the type, so that their evaluation tests nothing.
+template <class Op, int SA, int SB>
 class BinaryFn final : public Fn {
 public:
     BinaryFn(Operand a, Operand b, Op op)
         : a_(std::move(a)), b_(std::move(b)), op_(op), pure_(a_.IsPure() && b_.IsPure()) {}
 
     double Invoke(const Point& p) const override {
-        const double x = a_.template Eval<NA>(p);
-        const double y = b_.template Eval<NB>(p);
+        const double x = EvalShaped<SA>(a_, p);
+        const double y = EvalShaped<SB>(b_, p);
         return op_(x, y);
     }
     bool IsPure() const noexcept override { return pure_; }
@@ -288,26 +303,31 @@ private:
     const bool pure_;
 };
 
-// The length of an operand's chain as a BinaryFn has it in its type.
+template <Kind K>
+using TypedShapeOf = std::integral_constant<int, TypedShape + int(K)>;
+
 template <class F>
-Dynamics<double> WithLength(std::size_t count, F f) {
-    switch (count) {
-        case 0: return f(std::integral_constant<int, 0>{});
-        case 1: return f(std::integral_constant<int, 1>{});
-        default: return f(std::integral_constant<int, -1>{});
+Dynamics<double> WithShape(const Operand& o, F f) {
+    if (o.count == 0) return f(std::integral_constant<int, 0>{});
+    if (o.count == 1) {
+        switch (o.ops[0].kind) {
+            case Kind::Add: return f(TypedShapeOf<Kind::Add>{});
+            case Kind::Mul: return f(TypedShapeOf<Kind::Mul>{});
+            case Kind::Div: return f(TypedShapeOf<Kind::Div>{});
+            default: break;
+        }
     }
+    return f(std::integral_constant<int, -1>{});
 }
 
 template <class Op>
 Dynamics<double> NewBinary(const Dynamics<double>& a, const Dynamics<double>& b, Op op) {
     Operand x = ChainFn::OperandOf(a);
     Operand y = ChainFn::OperandOf(b);
-    const std::size_t nx = x.count;
-    const std::size_t ny = y.count;
-    return WithLength(nx, [&](auto na) {
-        return WithLength(ny, [&](auto nb) {
+    return WithShape(x, [&](auto sa) {
+        return WithShape(y, [&](auto sb) {
             return Dynamics<double>(
-                std::make_shared<const BinaryFn<Op, decltype(na)::value, decltype(nb)::value>>(
+                std::make_shared<const BinaryFn<Op, decltype(sa)::value, decltype(sb)::value>>(
                     std::move(x), std::move(y), op));
         });
     });

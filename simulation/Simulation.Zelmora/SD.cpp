@@ -78,7 +78,8 @@ private:
     // integral's own earlier values from the slots before it.
     struct Stepper {
         const IntegFn* self;
-        double operator()(const Point& p, std::int32_t n, std::int32_t g, const Slots& done) const {
+        [[gnu::always_inline]] double operator()(const Point& p, std::int32_t n, std::int32_t g,
+                                                 const Slots& done) const {
             return self->Step(p, n, g, done);
         }
     };

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <stdexcept>
@@ -232,6 +233,50 @@ TEST(DynamicsArithmeticTest, OperationsOverChainsKeepTheOrderAndTheValues) {
         EXPECT_EQ(k.m(p), k.expected) << k.log;
         EXPECT_EQ(log, k.log);
     }
+}
+
+// Every binary operation over every pair of operand shapes (a source alone,
+// one operation of each kind with the constant on either side, two
+// operations), over the time and over opaque sources: the bits of the
+// operations written out.
+TEST(DynamicsArithmeticTest, OperationsOverEveryShapeOfOperandGiveTheBitsWrittenOut) {
+    const Zelmora::Run run = Zelmora::Detail::NewSeriesRun(1, 0, MakeSpecs(0, 1, 1));
+    Point p = run.IntegStartPoint();
+    p.Time = 1.25;
+    p.Phase = -1;
+    const auto c = [](double v) { return Dynamics<double>::From(v); };
+    const Dynamics<double> a([](const Point&) { return -0.375; });
+    const Dynamics<double> b([](const Point&) { return 3.0; });
+    using Shape = std::pair<std::function<Dynamics<double>(const Dynamics<double>&)>,
+                            std::function<double(double)>>;
+    const Shape shapes[] = {
+        {[](const Dynamics<double>& x) { return x; }, [](double x) { return x; }},
+        {[&](const Dynamics<double>& x) { return x + c(0.1); }, [](double x) { return x + 0.1; }},
+        {[&](const Dynamics<double>& x) { return c(0.1) + x; }, [](double x) { return 0.1 + x; }},
+        {[&](const Dynamics<double>& x) { return x - c(0.1); }, [](double x) { return x - 0.1; }},
+        {[&](const Dynamics<double>& x) { return c(0.1) - x; }, [](double x) { return 0.1 - x; }},
+        {[&](const Dynamics<double>& x) { return x * c(-0.7); }, [](double x) { return x * -0.7; }},
+        {[&](const Dynamics<double>& x) { return c(-0.7) * x; }, [](double x) { return -0.7 * x; }},
+        {[&](const Dynamics<double>& x) { return x / 3.0; }, [](double x) { return x / 3.0; }},
+        {[&](const Dynamics<double>& x) { return c(3.0) / x; }, [](double x) { return 3.0 / x; }},
+        {[&](const Dynamics<double>& x) { return x * c(2.0) - c(1.0); }, [](double x) { return x * 2.0 - 1.0; }},
+    };
+    using Op = Dynamics<double> (*)(const Dynamics<double>&, const Dynamics<double>&);
+    const std::pair<Op, double (*)(double, double)> ops[] = {
+        {&Zelmora::op_Addition, [](double x, double y) { return x + y; }},
+        {&Zelmora::op_Subtraction, [](double x, double y) { return x - y; }},
+        {&Zelmora::op_Multiply, [](double x, double y) { return x * y; }},
+        {&Zelmora::op_Division, [](double x, double y) { return x / y; }},
+    };
+    const auto& time = Zelmora::DynamicsModule::Time();
+    for (const auto& [op, written] : ops)
+        for (const auto& [left, leftWritten] : shapes)
+            for (const auto& [right, rightWritten] : shapes)
+                for (const auto& [x, xv] : {std::pair{a, -0.375}, std::pair{time, 1.25}}) {
+                    const double expected = written(leftWritten(xv), rightWritten(3.0));
+                    EXPECT_EQ(std::bit_cast<std::uint64_t>(op(left(x), right(b))(p)),
+                              std::bit_cast<std::uint64_t>(expected));
+                }
 }
 
 TEST(DynamicsArithmeticTest, DivisionByZeroFollowsIeee) {
