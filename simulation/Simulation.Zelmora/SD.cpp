@@ -123,7 +123,8 @@ private:
     }
 
     // The value of (n, g), every earlier slot being stored in done.
-    [[gnu::always_inline]] double Step(const Point& p, std::int32_t n, std::int32_t g, const Slots& done) const {
+    [[gnu::always_inline]] double Step(const Point& p, std::int32_t n, std::int32_t g,
+                                       const Slots& done) const {
         const double dt = p.Specs->DT;
         switch (p.Specs->Method) {
             case Method::RungeKutta2:
@@ -135,7 +136,8 @@ private:
         }
     }
 
-    [[gnu::always_inline]] double StepEuler(const Point& p, std::int32_t n, std::int32_t g, double dt, const Slots& done) const {
+    [[gnu::always_inline]] double StepEuler(const Point& p, std::int32_t n, std::int32_t g, double dt,
+                                            const Slots& done) const {
         if (g != 0) ThrowIncorrectPhase("Euler", g);
         if (n == 0) return init_(At<Method::Euler>(p, 0, 0));
         const double a = done.At(n - 1, 0);
@@ -143,13 +145,15 @@ private:
         return k1 * dt + a;
     }
 
-    [[gnu::always_inline]] double StepRK2(const Point& p, std::int32_t n, std::int32_t g, double dt, const Slots& done) const {
+    [[gnu::always_inline]] double StepRK2(const Point& p, std::int32_t n, std::int32_t g, double dt,
+                                          const Slots& done) const {
         switch (g) {
             case 0: {
                 if (n == 0) return init_(At<Method::RungeKutta2>(p, 0, 0));
                 const double a = done.At(n - 1, 0);
                 const Dynamics<double>& d = Derivative();
-                const double k1 = Reused(n - 1, 1) ? stages_.k[0] : d(At<Method::RungeKutta2>(p, n - 1, 0));
+                const double k1 =
+                    Reused(n - 1, 1) ? stages_.k[0] : d(At<Method::RungeKutta2>(p, n - 1, 0));
                 const double k2 = d(At<Method::RungeKutta2>(p, n - 1, 1));
                 return (k2 + k1) * (dt * 0.5) + a;
             }
@@ -164,7 +168,8 @@ private:
         }
     }
 
-    [[gnu::always_inline]] double StepRK4(const Point& p, std::int32_t n, std::int32_t g, double dt, const Slots& done) const {
+    [[gnu::always_inline]] double StepRK4(const Point& p, std::int32_t n, std::int32_t g, double dt,
+                                          const Slots& done) const {
         switch (g) {
             case 0: {
                 if (n == 0) return init_(At<Method::RungeKutta4>(p, 0, 0));
@@ -274,10 +279,6 @@ void CheckOrder(const char* operation, std::int32_t order) {
         throw Corvanta::Base::Exception(std::string("The order of ") + operation +
                                         " must be at least 1, not " + FormatInt(order) + ".");
 }
-
-}  // namespace
-
-namespace {
 
 // The handle that StockRef makes.  It does not own what the place holds;
 // its target is the place's computation once the place holds one, so that

@@ -259,7 +259,8 @@ TEST(DynamicsArithmeticTest, OperationsOverEveryShapeOfOperandGiveTheBitsWritten
         {[&](const Dynamics<double>& x) { return c(-0.7) * x; }, [](double x) { return -0.7 * x; }},
         {[&](const Dynamics<double>& x) { return x / 3.0; }, [](double x) { return x / 3.0; }},
         {[&](const Dynamics<double>& x) { return c(3.0) / x; }, [](double x) { return 3.0 / x; }},
-        {[&](const Dynamics<double>& x) { return x * c(2.0) - c(1.0); }, [](double x) { return x * 2.0 - 1.0; }},
+        {[&](const Dynamics<double>& x) { return x * c(2.0) - c(1.0); },
+         [](double x) { return x * 2.0 - 1.0; }},
     };
     using Op = Dynamics<double> (*)(const Dynamics<double>&, const Dynamics<double>&);
     const std::pair<Op, double (*)(double, double)> ops[] = {

@@ -323,8 +323,11 @@ TEST(StockRefTest, StocksReadThroughHandlesGiveTheValuesOfOpaqueReads) {
                             return d;
                         },
                         Const(2.0));
-                    y = SD::Integ([&, read] { return read(x) * read(y) * Const(0.25) - read(y) * Const(0.5); },
-                                  Const(1.0));
+                    y = SD::Integ(
+                        [&, read] {
+                            return read(x) * read(y) * Const(0.25) - read(y) * Const(0.5);
+                        },
+                        Const(1.0));
                     std::vector<double> values;
                     for (Point p : r.IntegPoints()) {
                         values.push_back(x(p));
