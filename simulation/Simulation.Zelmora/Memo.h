@@ -18,7 +18,6 @@
 #include <mutex>
 #include <new>
 #include <thread>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -219,20 +218,14 @@ template <class T>
 using MemoSlots = std::vector<MemoSlot<T>, RunBufferAllocator<MemoSlot<T>>>;
 
 // Reserves a memo table of every iteration and phase of a run, refusing one
-// too large for memory with an error that says what it needed.  A table of
-// values that need no construction is sized at once, its slots left unset
-// until they are filled (nothing reads a slot before that); any other
-// table grows as it fills.
+// too large for memory with an error that says what it needed.
 template <class T>
 void ReserveMemoTable(MemoSlots<T>& values, std::int32_t iterationCount,
                       std::int32_t phaseCount) {
     const std::size_t n = std::size_t(iterationCount) * std::size_t(phaseCount);
     if (n > values.max_size()) ThrowMemoTableTooLarge(iterationCount, phaseCount, sizeof(MemoSlot<T>));
     try {
-        if constexpr (std::is_trivially_default_constructible_v<MemoSlot<T>>)
-            values.resize(n);
-        else
-            values.reserve(n);
+        values.reserve(n);
     } catch (const std::bad_alloc&) {
         ThrowMemoTableTooLarge(iterationCount, phaseCount, sizeof(MemoSlot<T>));
     }
