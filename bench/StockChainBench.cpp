@@ -61,10 +61,12 @@ struct ChainResult {
     std::uint64_t lateAllocations = 0;
 };
 
-// One run: the stocks are made inside it and refer to one another through
-// the run's own vector, which owns them for the run.
+// How the stocks' rates read the stocks: through the kernel's handles, or
+// through functions of the model's own.
 enum class Reads { Handles, Opaque };
 
+// One run: the stocks are made inside it and refer to one another through
+// the run's own vector, which owns them for the run.
 ChainResult RunChain(std::int32_t n, const Zelmora::Specs& specs, Reads reads) {
     ChainResult result;
     const std::int64_t liveBefore = Bench::LiveBytes();
