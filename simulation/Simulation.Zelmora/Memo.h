@@ -279,6 +279,60 @@ struct DynamicsMemoTable {
     MemoSlots<T> values;  // (iteration, phase) at iteration x phaseCount + phase
 };
 
+// Stores the value of (n, g), which was the next slot to fill when its step
+// began, and moves on to the slot after it.
+template <class T>
+[[gnu::always_inline]] inline void StoreNextSlot(DynamicsMemoTable<T>& t, MemoHitTable<T>& hot,
+                                                 std::int32_t n, std::int32_t g, T value) {
+    const std::size_t index = std::size_t(n) * std::size_t(t.phaseCount) + std::size_t(g);
+    // A recurrent request may have stored this slot already; the value
+    // computed last wins, as it would in a table of fixed slots.
+    if (index < t.values.size())
+        t.values[index].value = std::move(value);
+    else
+        t.values.push_back(MemoSlot<T>{std::move(value)});
+    if (t.nextIteration != n) ThrowMemoRecurrentIteration();
+    if (t.nextPhase != g) ThrowMemoRecurrentPhase();
+    if (g + 1 < t.phaseCount) {
+        t.nextPhase = g + 1;
+    } else {
+        t.nextPhase = 0;
+        t.nextIteration = n + 1;
+    }
+    hot.filled = index + 1;
+}
+
+// What a step that fills several slots in a row is given: the slots filled
+// so far, the next one, and the way to store it.  Every value is stored (and
+// shown to the table's readers) before the next one is computed, as when
+// the table is filled slot by slot.
+template <class T>
+class SlotFiller {
+public:
+    SlotFiller(DynamicsMemoTable<T>& t, MemoHitTable<T>& hot) noexcept : t_(t), hot_(hot) {}
+
+    std::int32_t NextIteration() const noexcept { return t_.nextIteration; }
+    std::int32_t NextPhase() const noexcept { return t_.nextPhase; }
+    FilledSlots<T> Done() const noexcept { return FilledSlots<T>(t_.values.data(), t_.phaseCount); }
+
+    // Stores the value of (n, g), the slot that was next when its step began.
+    [[gnu::always_inline]] void Put(std::int32_t n, std::int32_t g, T value) const {
+        StoreNextSlot(t_, hot_, n, g, std::move(value));
+    }
+
+private:
+    DynamicsMemoTable<T>& t_;
+    MemoHitTable<T>& hot_;
+};
+
+// A step that may fill a stretch of slots at once, up to the (k, h) asked
+// for, and says whether it did; where it does not, the table is filled slot
+// by slot.
+template <class Step, class T>
+concept FillsStretches = requires(Step& step, const Point& p, std::int32_t k, const SlotFiller<T>& w) {
+    { step.FillStretch(p, k, k, w) } -> std::same_as<bool>;
+};
+
 // One table per run (bound to that run), filled in time order by step.  The
 // readers' view of it (its run, its phase count, the slots filled so far)
 // lives in the function the core memoises for, where one is given, so that
@@ -374,25 +428,12 @@ private:
         const std::int32_t h = p.Phase;
         MemoHitTable<T>& hot = *hot_;
         while (t.nextIteration < k || (t.nextIteration == k && t.nextPhase <= h)) {
+            if constexpr (FillsStretches<Step, T>) {
+                if (step.FillStretch(p, k, h, SlotFiller<T>(t, hot))) continue;
+            }
             const std::int32_t n = t.nextIteration;
             const std::int32_t g = t.nextPhase;
-            T value = StepAt(step, p, n, g, t);
-            const std::size_t index = std::size_t(n) * std::size_t(t.phaseCount) + std::size_t(g);
-            // A recurrent request may have stored this slot already; the value
-            // computed last wins, as it would in a table of fixed slots.
-            if (index < t.values.size())
-                t.values[index].value = std::move(value);
-            else
-                t.values.push_back(MemoSlot<T>{std::move(value)});
-            if (t.nextIteration != n) ThrowMemoRecurrentIteration();
-            if (t.nextPhase != g) ThrowMemoRecurrentPhase();
-            if (g + 1 < t.phaseCount) {
-                t.nextPhase = g + 1;
-            } else {
-                t.nextPhase = 0;
-                t.nextIteration = n + 1;
-            }
-            hot.filled = index + 1;
+            StoreNextSlot(t, hot, n, g, StepAt(step, p, n, g, t));
         }
         return t.values[std::size_t(k) * std::size_t(t.phaseCount) + std::size_t(h)].value;
     }

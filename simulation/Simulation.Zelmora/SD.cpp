@@ -73,6 +73,7 @@ private:
     };
 
     using Slots = Zelmora::Detail::FilledSlots<double>;
+    using Filler = Zelmora::Detail::SlotFiller<double>;
 
     // The memo's step: the integration step of one slot, which reads the
     // integral's own earlier values from the slots before it.
@@ -81,6 +82,10 @@ private:
         [[gnu::always_inline]] double operator()(const Point& p, std::int32_t n, std::int32_t g,
                                                  const Slots& done) const {
             return self->Step(p, n, g, done);
+        }
+        [[gnu::always_inline]] bool FillStretch(const Point& p, std::int32_t k, std::int32_t,
+                                                const Filler& w) const {
+            return self->FillIteration(p, k, w);
         }
     };
 
@@ -209,6 +214,54 @@ private:
             default:
                 ThrowIncorrectPhase("RK4", g);
         }
+    }
+
+    // Under Runge-Kutta 4, a read that reaches past the next iteration n
+    // while its phase 1 is next fills phases 1, 2 and 3 of n and phase 0 of
+    // n + 1 in one go: the same evaluations, in the same order, at the same
+    // points, with the same arithmetic as slot by slot, without going back
+    // to the memo between the slots.  False where the read stops inside n,
+    // or under another method, and the memo fills slot by slot.
+    // (Any phase of a later iteration than n comes after phase 0 of n + 1.)
+    [[gnu::always_inline]] bool FillIteration(const Point& p, std::int32_t k, const Filler& w) const {
+        const std::int32_t n = w.NextIteration();
+        if (p.Specs->Method != Method::RungeKutta4 || w.NextPhase() != 1 || k <= n) return false;
+        constexpr Method M = Method::RungeKutta4;
+        const Specs& specs = *p.Specs;
+        const double dt = specs.DT;
+        // Taken before any value is stored, which the compiler could not
+        // tell from these.
+        const double times[4] = {Zelmora::Detail::IntegTimeBy<M>(specs, n, 0),
+                                 Zelmora::Detail::IntegTimeBy<M>(specs, n, 1),
+                                 Zelmora::Detail::IntegTimeBy<M>(specs, n, 2),
+                                 Zelmora::Detail::IntegTimeBy<M>(specs, n, 3)};
+        const double a = w.Done().At(n, 0);
+        const Dynamics<double>& d = Derivative();
+        // The stage values of this iteration are not kept: no later step reads them.
+        stages_.count = 0;
+        Point q{p.Run, p.Specs, times[0], p.Priority, n, 0};
+        const double k1 = d(q);
+        w.Put(n, 1, k1 * (dt * 0.5) + a);
+        q.Time = times[1];
+        q.Phase = 1;
+        const double k2 = d(q);
+        w.Put(n, 2, (dt * 0.5) * k2 + a);
+        q.Time = times[2];
+        q.Phase = 2;
+        const double k3 = d(q);
+        w.Put(n, 3, k3 * dt + a);
+        double r1 = k1, r2 = k2, r3 = k3;
+        if (!derivativePure_) {
+            // It may draw or count its calls: evaluated again, as written.
+            r1 = d(At<M>(p, n, 0));
+            r2 = d(At<M>(p, n, 1));
+            r3 = d(At<M>(p, n, 2));
+        }
+        q.Time = times[3];
+        q.Phase = 3;
+        const double k4 = d(q);
+        w.Put(n + 1, 0, (k4 + ((r3 + r3) + ((r2 + r2) + r1))) * (dt / 6.0) + a);
+        return true;
     }
 
     // The derivative's values at phases 0, 1, ... of one iteration, kept by

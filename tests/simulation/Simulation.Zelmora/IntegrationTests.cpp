@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -205,6 +206,92 @@ TEST(IntegTest, EachSchemeEvaluatesTheDerivativeWhereAndInTheOrderItLists) {
     EXPECT_EQ(DerivativeEvaluations(Method::RungeKutta4),
               (std::vector<Evaluation>{
                   {0, 0}, {0, 1}, {0, 2}, {0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1}, {1, 2}}));
+}
+
+// The usual read asks for phase 0 of each iteration only, and the integral
+// then fills a whole iteration's stages at once; that must evaluate where and
+// in the order the slot-by-slot reads above do, give the same bits whether
+// its derivative's stage values are reused (pure) or not, and refuse a
+// derivative that moves the table on just the same.
+TEST(IntegTest, ReadingWholeIterationsEvaluatesAndComputesAsReadingEveryPhase) {
+    for (const Method method : AllMethods) {
+        const Specs specs = MakeSpecs(0, 3, 0.5, method);
+        const auto model = [&](bool everyPhase, bool pure, bool jumpAhead) {
+            std::vector<Evaluation> evaluations;
+            std::vector<double> values;
+            std::string error;
+            Zelmora::SimulationModule::RunBySeriesIndex(
+                1, 0, specs, Zelmora::Simulation<int>([&](const Zelmora::Run& r) {
+                    Dynamics<double> y;
+                    const Dynamics<double> opaque([&](const Point& p) {
+                        evaluations.push_back({p.Iteration, p.Phase});
+                        // Once, at the second stage of iteration 2: a read of
+                        // the integral's last stage of that iteration, not
+                        // computed yet.
+                        if (jumpAhead && p.Iteration == 2 && p.Phase == 1) {
+                            jumpAhead = false;
+                            y(Point{p.Run, p.Specs, p.Time, p.Priority, 2, 3});
+                        }
+                        return y(p);
+                    });
+                    y = SD::Integ(
+                        [&] {
+                            const Dynamics<double> self = pure ? SD::StockRef(y) : opaque;
+                            return Const(1.0) - self * Zelmora::DynamicsModule::Time() * Const(0.5);
+                        },
+                        Const(2.0));
+                    try {
+                        // Every phase but those after the last iteration.
+                        const std::int32_t last = specs.IterationCount() - 1;
+                        for (std::int32_t n = 0; n <= last; ++n)
+                            for (std::int32_t g = 0;
+                                 g < (everyPhase && n < last ? specs.PhaseCount() : 1); ++g)
+                                values.push_back(y(Point{&r, &r.Specs,
+                                                         Zelmora::SpecsModule::integTime(specs, n, g),
+                                                         0, n, g}));
+                    } catch (const Exception& e) {
+                        error = e.what();
+                    }
+                    return 0;
+                }));
+            if (everyPhase) {
+                std::vector<double> phaseZero;
+                for (std::size_t i = 0; i < values.size(); i += std::size_t(specs.PhaseCount()))
+                    phaseZero.push_back(values[i]);
+                values = phaseZero;
+            }
+            return std::tuple{evaluations, values, error};
+        };
+        for (const bool pure : {false, true}) {
+            const auto [evaluations, values, error] = model(false, pure, false);
+            EXPECT_EQ(model(true, pure, false), std::tuple(evaluations, values, error))
+                << Zelmora::ToString(method) << (pure ? ", pure" : "");
+            EXPECT_EQ(values.size(), std::size_t(specs.IterationCount()));
+            EXPECT_EQ(error, "");
+        }
+        if (method == Method::RungeKutta4) {
+            const auto jumped = model(false, false, true);
+            EXPECT_EQ(model(true, false, true), jumped) << Zelmora::ToString(method);
+            EXPECT_EQ(std::get<2>(jumped), "memo: recurrent loop") << Zelmora::ToString(method);
+        }
+    }
+    // Under Runge-Kutta 4 each step evaluates a derivative with effects at all
+    // four stage points again after its stages.
+    std::vector<Evaluation> expected;
+    const Specs rk4 = MakeSpecs(0, 1, 1, Method::RungeKutta4);
+    std::vector<Evaluation> evaluations;
+    Zelmora::SimulationModule::RunBySeriesIndex(
+        1, 0, rk4, Zelmora::Simulation<int>([&](const Zelmora::Run& r) {
+            const Dynamics<double> f([&evaluations](const Point& p) {
+                evaluations.push_back({p.Iteration, p.Phase});
+                return 1.0;
+            });
+            const Dynamics<double> y = SD::Integ([f] { return f; }, Const(0.0));
+            EXPECT_EQ(y(r.IntegStopPoint()), 1.0);
+            return 0;
+        }));
+    EXPECT_EQ(evaluations,
+              (std::vector<Evaluation>{{0, 0}, {0, 1}, {0, 2}, {0, 0}, {0, 1}, {0, 2}, {0, 3}}));
 }
 
 TEST(IntegTest, TheDerivativeIsCreatedOnceAtItsFirstUse) {
