@@ -100,13 +100,23 @@ ChainResult RunChain(std::int32_t n, const Zelmora::Specs& specs, Reads reads) {
     return result;
 }
 
+// The plain loops' code is placed the same way in every build: they run up
+// to 15 % faster or slower with where their loops happen to start, which
+// otherwise moves with any change to the rest of the program.  Aligned so,
+// they run at their best.
+#if defined(__clang__)
+#define LOOPS_ALIGNED
+#else
+#define LOOPS_ALIGNED gnu::optimize("align-loops=64"),
+#endif
+
 // The same equations and the same arithmetic, by hand.
-[[gnu::noinline]] void Derivatives(const std::vector<double>& y, std::vector<double>& d) {
+[[gnu::noinline, gnu::aligned(64)]] void Derivatives(const std::vector<double>& y, std::vector<double>& d) {
     d[0] = Inflow - Rate * y[0];
     for (std::size_t i = 1; i < y.size(); ++i) d[i] = Rate * y[i - 1] - Rate * y[i];
 }
 
-std::vector<double> PlainChain(std::int32_t n, const Zelmora::Specs& specs) {
+[[LOOPS_ALIGNED gnu::noinline, gnu::aligned(64)]] std::vector<double> PlainChain(std::int32_t n, const Zelmora::Specs& specs) {
     const std::size_t size = std::size_t(n);
     const double dt = specs.DT;
     std::vector<double> y(size, 0.0), stage(size), k1(size), k2(size), k3(size), k4(size);
@@ -188,13 +198,13 @@ std::vector<double> SmoothIntegrals(std::int32_t n, const Zelmora::Specs& specs)
         }));
 }
 
-[[gnu::noinline]] void SmoothDerivatives(const std::vector<double>& y, double share,
+[[gnu::noinline, gnu::aligned(64)]] void SmoothDerivatives(const std::vector<double>& y, double share,
                                          std::vector<double>& d) {
     d[0] = (Inflow - y[0]) / share;
     for (std::size_t i = 1; i < y.size(); ++i) d[i] = (y[i - 1] - y[i]) / share;
 }
 
-std::vector<double> SmoothPlain(std::int32_t n, const Zelmora::Specs& specs) {
+[[LOOPS_ALIGNED gnu::noinline, gnu::aligned(64)]] std::vector<double> SmoothPlain(std::int32_t n, const Zelmora::Specs& specs) {
     const std::size_t size = std::size_t(n);
     const double dt = specs.DT;
     const double share = SmoothTime / static_cast<double>(n);

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <new>
 #include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -218,14 +219,23 @@ template <class T>
 using MemoSlots = std::vector<MemoSlot<T>, RunBufferAllocator<MemoSlot<T>>>;
 
 // Reserves a memo table of every iteration and phase of a run, refusing one
-// too large for memory with an error that says what it needed.
+// too large for memory with an error that says what it needed.  A table of
+// values that need no construction is sized at once, its slots left unset
+// until they are filled (nothing reads a slot before that); any other
+// table grows as it fills.
+template <class T>
+inline constexpr bool MemoTableSizedWhenMade = std::is_trivially_default_constructible_v<MemoSlot<T>>;
+
 template <class T>
 void ReserveMemoTable(MemoSlots<T>& values, std::int32_t iterationCount,
                       std::int32_t phaseCount) {
     const std::size_t n = std::size_t(iterationCount) * std::size_t(phaseCount);
     if (n > values.max_size()) ThrowMemoTableTooLarge(iterationCount, phaseCount, sizeof(MemoSlot<T>));
     try {
-        values.reserve(n);
+        if constexpr (MemoTableSizedWhenMade<T>)
+            values.resize(n);
+        else
+            values.reserve(n);
     } catch (const std::bad_alloc&) {
         ThrowMemoTableTooLarge(iterationCount, phaseCount, sizeof(MemoSlot<T>));
     }
@@ -286,11 +296,17 @@ template <class T>
                                                  std::int32_t n, std::int32_t g, T value) {
     const std::size_t index = std::size_t(n) * std::size_t(t.phaseCount) + std::size_t(g);
     // A recurrent request may have stored this slot already; the value
-    // computed last wins, as it would in a table of fixed slots.
-    if (index < t.values.size())
+    // computed last wins, as it would in a table of fixed slots.  (Every
+    // slot filled is one of the run's iterations, so a table sized when
+    // made has it.)
+    if constexpr (MemoTableSizedWhenMade<T>) {
         t.values[index].value = std::move(value);
-    else
-        t.values.push_back(MemoSlot<T>{std::move(value)});
+    } else {
+        if (index < t.values.size())
+            t.values[index].value = std::move(value);
+        else
+            t.values.push_back(MemoSlot<T>{std::move(value)});
+    }
     if (t.nextIteration != n) ThrowMemoRecurrentIteration();
     if (t.nextPhase != g) ThrowMemoRecurrentPhase();
     if (g + 1 < t.phaseCount) {
@@ -466,7 +482,7 @@ struct Memo0Table {
     }
     const std::uint64_t runId;
     const std::int32_t iterationCount;
-    MemoSlots<T> values;  // filled = values.size() in the ordinary case
+    MemoSlots<T> values;  // [0, filled) hold values
     std::int32_t filled = 0;
 };
 

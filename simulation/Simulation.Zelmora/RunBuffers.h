@@ -16,6 +16,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 #include "simulation/Simulation.Zelmora/RecyclingBypass.h"
 
@@ -61,6 +63,18 @@ struct RunBufferAllocator {
             ::operator delete(p, std::align_val_t(alignof(T)));
         else
             RunBuffers::Deallocate(p, n * sizeof(T));
+    }
+
+    // Made without arguments, an element is default-initialised: a table of
+    // numbers sized up front is then written slot by slot as it fills, and
+    // each of its pages is touched only once its first slot is.
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
 
     template <class U>
