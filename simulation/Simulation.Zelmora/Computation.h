@@ -86,8 +86,12 @@ struct MemoHitTable {
             [[likely]] {
             // A negative iteration gives an index past every table.
             const auto i = std::size_t(std::int64_t(k) * phases + h);
-            if (i < filled) [[likely]]
-                return &slots[i].value;
+            if (i < filled) [[likely]] {
+                const T* v = &slots[i].value;
+                // A filled slot has storage: its callers need not test for it.
+                if (!v) __builtin_unreachable();
+                return v;
+            }
         }
         return nullptr;
     }

@@ -291,10 +291,12 @@ struct DynamicsMemoTable {
 
 // Stores the value of (n, g), which was the next slot to fill when its step
 // began, and moves on to the slot after it.
-template <class T>
+// Phases, where it is not 0, is the table's phase count as the caller knows it.
+template <std::int32_t Phases = 0, class T>
 [[gnu::always_inline]] inline void StoreNextSlot(DynamicsMemoTable<T>& t, MemoHitTable<T>& hot,
                                                  std::int32_t n, std::int32_t g, T value) {
-    const std::size_t index = std::size_t(n) * std::size_t(t.phaseCount) + std::size_t(g);
+    const std::int32_t phaseCount = Phases != 0 ? Phases : t.phaseCount;
+    const std::size_t index = std::size_t(n) * std::size_t(phaseCount) + std::size_t(g);
     // A recurrent request may have stored this slot already; the value
     // computed last wins, as it would in a table of fixed slots.  (Every
     // slot filled is one of the run's iterations, so a table sized when
@@ -309,7 +311,7 @@ template <class T>
     }
     if (t.nextIteration != n) ThrowMemoRecurrentIteration();
     if (t.nextPhase != g) ThrowMemoRecurrentPhase();
-    if (g + 1 < t.phaseCount) {
+    if (g + 1 < phaseCount) {
         t.nextPhase = g + 1;
     } else {
         t.nextPhase = 0;
@@ -329,11 +331,14 @@ public:
 
     std::int32_t NextIteration() const noexcept { return t_.nextIteration; }
     std::int32_t NextPhase() const noexcept { return t_.nextPhase; }
+    std::int32_t PhaseCount() const noexcept { return t_.phaseCount; }
     FilledSlots<T> Done() const noexcept { return FilledSlots<T>(t_.values.data(), t_.phaseCount); }
 
-    // Stores the value of (n, g), the slot that was next when its step began.
+    // Stores the value of (n, g), the slot that was next when its step began,
+    // in a table of Phases phases.
+    template <std::int32_t Phases>
     [[gnu::always_inline]] void Put(std::int32_t n, std::int32_t g, T value) const {
-        StoreNextSlot(t_, hot_, n, g, std::move(value));
+        StoreNextSlot<Phases>(t_, hot_, n, g, std::move(value));
     }
 
 private:

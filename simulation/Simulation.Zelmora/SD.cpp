@@ -225,7 +225,9 @@ private:
     // (Any phase of a later iteration than n comes after phase 0 of n + 1.)
     [[gnu::always_inline]] bool FillIteration(const Point& p, std::int32_t k, const Filler& w) const {
         const std::int32_t n = w.NextIteration();
-        if (p.Specs->Method != Method::RungeKutta4 || w.NextPhase() != 1 || k <= n) return false;
+        if (p.Specs->Method != Method::RungeKutta4 || w.NextPhase() != 1 || k <= n ||
+            w.PhaseCount() != 4)
+            return false;
         constexpr Method M = Method::RungeKutta4;
         const Specs& specs = *p.Specs;
         const double dt = specs.DT;
@@ -236,31 +238,33 @@ private:
                                  Zelmora::Detail::IntegTimeBy<M>(specs, n, 2),
                                  Zelmora::Detail::IntegTimeBy<M>(specs, n, 3)};
         const double a = w.Done().At(n, 0);
-        const Dynamics<double>& d = Derivative();
+        // Called as it is: a derivative that is a memo itself looks its
+        // stored values up in its own call.
+        const ComputationFn<double, Point>& d = *Derivative().Invoke();
         // The stage values of this iteration are not kept: no later step reads them.
         stages_.count = 0;
         Point q{p.Run, p.Specs, times[0], p.Priority, n, 0};
-        const double k1 = d(q);
-        w.Put(n, 1, k1 * (dt * 0.5) + a);
+        const double k1 = d.Invoke(q);
+        w.Put<4>(n, 1, k1 * (dt * 0.5) + a);
         q.Time = times[1];
         q.Phase = 1;
-        const double k2 = d(q);
-        w.Put(n, 2, (dt * 0.5) * k2 + a);
+        const double k2 = d.Invoke(q);
+        w.Put<4>(n, 2, (dt * 0.5) * k2 + a);
         q.Time = times[2];
         q.Phase = 2;
-        const double k3 = d(q);
-        w.Put(n, 3, k3 * dt + a);
+        const double k3 = d.Invoke(q);
+        w.Put<4>(n, 3, k3 * dt + a);
         double r1 = k1, r2 = k2, r3 = k3;
         if (!derivativePure_) {
             // It may draw or count its calls: evaluated again, as written.
-            r1 = d(At<M>(p, n, 0));
-            r2 = d(At<M>(p, n, 1));
-            r3 = d(At<M>(p, n, 2));
+            r1 = d.Invoke(At<M>(p, n, 0));
+            r2 = d.Invoke(At<M>(p, n, 1));
+            r3 = d.Invoke(At<M>(p, n, 2));
         }
         q.Time = times[3];
         q.Phase = 3;
-        const double k4 = d(q);
-        w.Put(n + 1, 0, (k4 + ((r3 + r3) + ((r2 + r2) + r1))) * (dt / 6.0) + a);
+        const double k4 = d.Invoke(q);
+        w.Put<4>(n + 1, 0, (k4 + ((r3 + r3) + ((r2 + r2) + r1))) * (dt / 6.0) + a);
         return true;
     }
 
