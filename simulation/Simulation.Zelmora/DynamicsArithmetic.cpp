@@ -98,6 +98,11 @@ struct Operand {
         if constexpr (N >= 0) {
             return ApplyFirst<N>(x);
         }
+        return ApplyAll(x);
+    }
+
+    // x after all count operations.
+    [[gnu::always_inline]] double ApplyAll(double x) const {
         // Unrolled, so that every position has branch sites of its own: a
         // chain's pattern is then predicted exactly, where one shared jump
         // over the kinds would not be.
@@ -279,6 +284,25 @@ template <int S>
     }
 }
 
+// The operand's source at p where it needs no call (the time, or a value
+// its memo shows stored), else null.
+[[gnu::always_inline]] inline const double* StoredSource(const Operand& o, const Point& p) {
+    if (!o.target) return &p.Time;
+    return o.target->StoredAt(p);
+}
+
+// x, the value of the operand's source, through the operand's operations.
+template <int S>
+[[gnu::always_inline]] inline double ApplyShaped(const Operand& o, double x) {
+    if constexpr (S >= TypedShape) {
+        return ApplyKind<Kind(S - TypedShape)>(x, o.ops[0].c);
+    } else if constexpr (S >= 0) {
+        return o.template ApplyFirst<S>(x);
+    } else {
+        return o.ApplyAll(x);
+    }
+}
+
 // a op b of two operands that are not constants, left one first; an
 // operand that is a chain of constant operations is evaluated in place.  The
 // common shapes of the operands' chains (none, one multiplication, division
@@ -289,14 +313,27 @@ public:
     BinaryFn(Operand a, Operand b, Op op)
         : a_(std::move(a)), b_(std::move(b)), op_(op), pure_(a_.IsPure() && b_.IsPure()) {}
 
+    // Where both sources need no call (stored values of memos and
+    // integrals, the time), reading them has no effect and their order does
+    // not matter; then the operation is a leaf, with nothing to save.
     double Invoke(const Point& p) const override {
-        const double x = EvalShaped<SA>(a_, p);
-        const double y = EvalShaped<SB>(b_, p);
-        return op_(x, y);
+        const double* x = StoredSource(a_, p);
+        if (!x) [[unlikely]]
+            return InvokeByCalls(p);
+        const double* y = StoredSource(b_, p);
+        if (!y) [[unlikely]]
+            return InvokeByCalls(p);
+        return op_(ApplyShaped<SA>(a_, *x), ApplyShaped<SB>(b_, *y));
     }
     bool IsPure() const noexcept override { return pure_; }
 
 private:
+    [[gnu::noinline]] double InvokeByCalls(const Point& p) const {
+        const double x = EvalShaped<SA>(a_, p);
+        const double y = EvalShaped<SB>(b_, p);
+        return op_(x, y);
+    }
+
     const Operand a_;
     const Operand b_;
     const Op op_;

@@ -18,6 +18,7 @@
 #include "simulation/Simulation.Zelmora/ComputationBuilders.h"
 #include "simulation/Simulation.Zelmora/DynamicsArithmetic.h"
 #include "simulation/Simulation.Zelmora/DynamicsModule.h"
+#include "simulation/Simulation.Zelmora/Memo.h"
 #include "simulation/Simulation.Zelmora/EventQueue.h"
 #include "simulation/Simulation.Zelmora/EventiveModule.h"
 #include "simulation/Simulation.Zelmora/Generator.h"
@@ -237,16 +238,20 @@ TEST(DynamicsArithmeticTest, OperationsOverChainsKeepTheOrderAndTheValues) {
 
 // Every binary operation over every pair of operand shapes (a source alone,
 // one operation of each kind with the constant on either side, two
-// operations), over the time and over opaque sources: the bits of the
-// operations written out.
+// operations), over the time, opaque sources and memos (read stored at an
+// integration point, computed at an event point) on either side: the bits
+// of the operations written out.
 TEST(DynamicsArithmeticTest, OperationsOverEveryShapeOfOperandGiveTheBitsWrittenOut) {
     const Zelmora::Run run = Zelmora::Detail::NewSeriesRun(1, 0, MakeSpecs(0, 1, 1));
-    Point p = run.IntegStartPoint();
-    p.Time = 1.25;
-    p.Phase = -1;
+    Point integ = run.IntegStartPoint();
+    integ.Time = 1.25;
+    Point event = integ;
+    event.Phase = -1;
     const auto c = [](double v) { return Dynamics<double>::From(v); };
     const Dynamics<double> a([](const Point&) { return -0.375; });
     const Dynamics<double> b([](const Point&) { return 3.0; });
+    const Dynamics<double> memoA = Zelmora::DynamicsModule::Memo(a);
+    const Dynamics<double> memoB = Zelmora::DynamicsModule::Memo(b);
     using Shape = std::pair<std::function<Dynamics<double>(const Dynamics<double>&)>,
                             std::function<double(double)>>;
     const Shape shapes[] = {
@@ -270,14 +275,22 @@ TEST(DynamicsArithmeticTest, OperationsOverEveryShapeOfOperandGiveTheBitsWritten
         {&Zelmora::op_Division, [](double x, double y) { return x / y; }},
     };
     const auto& time = Zelmora::DynamicsModule::Time();
+    const std::pair<Dynamics<double>, double> lefts[] = {{a, -0.375}, {time, 1.25}, {memoA, -0.375}};
+    const std::pair<Dynamics<double>, double> rights[] = {{b, 3.0}, {memoB, 3.0}, {time, 1.25}};
+    // Stored in both memos before the integration point is read.
+    ASSERT_EQ(memoA(integ) + memoB(integ), 2.625);
     for (const auto& [op, written] : ops)
         for (const auto& [left, leftWritten] : shapes)
             for (const auto& [right, rightWritten] : shapes)
-                for (const auto& [x, xv] : {std::pair{a, -0.375}, std::pair{time, 1.25}}) {
-                    const double expected = written(leftWritten(xv), rightWritten(3.0));
-                    EXPECT_EQ(std::bit_cast<std::uint64_t>(op(left(x), right(b))(p)),
-                              std::bit_cast<std::uint64_t>(expected));
-                }
+                for (const auto& [x, xv] : lefts)
+                    for (const auto& [y, yv] : rights) {
+                        const Dynamics<double> f = op(left(x), right(y));
+                        const double expected = written(leftWritten(xv), rightWritten(yv));
+                        for (const Point& p : {integ, event})
+                            EXPECT_EQ(std::bit_cast<std::uint64_t>(f(p)),
+                                      std::bit_cast<std::uint64_t>(expected))
+                                << xv << " " << yv << " at phase " << p.Phase;
+                    }
 }
 
 TEST(DynamicsArithmeticTest, DivisionByZeroFollowsIeee) {
