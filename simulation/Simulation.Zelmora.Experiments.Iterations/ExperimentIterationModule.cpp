@@ -15,6 +15,7 @@
 #include "basis/base/CultureInfo.h"
 #include "basis/base/OperationCanceledException.h"
 #include "simulation/Simulation.Zelmora.Experiments.Iterations/Iteration.h"
+#include "simulation/Simulation.Zelmora/RunBuffers.h"
 #include "simulation/Simulation.Zelmora/SimulationModule.h"
 
 namespace Simulation::Zelmora::Experiments {
@@ -151,6 +152,13 @@ private:
     std::exception_ptr error_;
 };
 
+struct KeptBuffersRelease {
+    KeptBuffersRelease() = default;
+    KeptBuffersRelease(const KeptBuffersRelease&) = delete;
+    KeptBuffersRelease& operator=(const KeptBuffersRelease&) = delete;
+    ~KeptBuffersRelease() { Zelmora::Detail::RunBuffers::ReleaseThisThread(); }
+};
+
 }  // namespace
 
 void ExecuteExperiment(const ExperimentPtr& experiment, const ExperimentModel& model,
@@ -175,6 +183,9 @@ void ExecuteExperiment(const ExperimentPtr& experiment, const ExperimentModel& m
         for (std::int32_t w = 0; w < workers; ++w) {
             group.run([&] {
                 const Corvanta::Base::CurrentCultureScope scope(culture);
+                // The tables a worker keeps for its next run go back to the
+                // heap when it has no more runs.
+                const KeptBuffersRelease release;
                 for (std::int32_t index = claims.Claim(); index >= 0; index = claims.Claim()) {
                     std::exception_ptr error;
                     try {

@@ -172,6 +172,14 @@ void RunBuffers::Deallocate(void* p, std::size_t n) noexcept {
     ::operator delete(p, n);
 }
 
+void RunBuffers::ReleaseThisThread() noexcept {
+#ifndef ZELMORA_RECYCLING_BYPASS
+    Cache& c = cache;
+    for (Shelf& s : c.shelves) Empty(c, s);
+    Publish(c);
+#endif
+}
+
 std::size_t RunBuffers::KeptBytesOfThisThread() noexcept { return cache.keptBytes; }
 
 std::size_t RunBuffers::KeptBytesOfAllThreads() noexcept {

@@ -16,8 +16,11 @@
 #include "basis/base/Errors.h"
 #include "basis/base/OperationCanceledException.h"
 #include "simulation/Simulation.Zelmora.Experiments/AsyncJob.h"
+#include "simulation/Simulation.Zelmora/DynamicsModule.h"
 #include "simulation/Simulation.Zelmora/EventiveModule.h"
+#include "simulation/Simulation.Zelmora/Memo.h"
 #include "simulation/Simulation.Zelmora/ParameterModule.h"
+#include "simulation/Simulation.Zelmora/RunBuffers.h"
 
 namespace {
 
@@ -158,6 +161,26 @@ TEST(ExperimentExecution, OneProcessorRunsTheRunsOneAfterAnotherInIndexOrder) {
     EXPECT_THAT(log.Events(),
                 ElementsAre("create 3", "begin", "simulate 0", "dispose 0", "simulate 1",
                             "dispose 1", "simulate 2", "dispose 2", "end"));
+}
+
+// The workers keep their runs' memo tables for their next runs, and give
+// them back to the heap when the experiment ends.
+TEST(ExperimentExecution, TheWorkersKeepNoTablesAfterTheExperiment) {
+    const std::size_t before = Zelmora::Detail::RunBuffers::KeptBytesOfAllThreads();
+    auto experiment = MakeExperiment(12, false);
+    experiment->SetSpecs(EulerSpecs(100.0, 0.1));  // tables of 1,001 values
+    // Each run fills the table of a memo, which goes when the run ends.
+    const E::ExperimentModel model([](const Zelmora::Run& r) {
+        const auto memo = Zelmora::DynamicsModule::Memo(Zelmora::DynamicsModule::Time());
+        EXPECT_EQ(memo(r.IntegStopPoint()), 100.0);
+        return R::ResultSetModule::Create({});
+    });
+    Streams streams;
+    E::ExperimentIterationModule::IterateRenderingAsync(experiment, model, {},
+                                                        streams.Environment(4))
+        .Run();
+    EXPECT_EQ(Zelmora::Detail::RunBuffers::KeptBytesOfAllThreads(), before);
+    EXPECT_TRUE(streams.error.empty());
 }
 
 // A negative count is refused by the experiment itself (see the

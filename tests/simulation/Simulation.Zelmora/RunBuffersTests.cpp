@@ -92,6 +92,20 @@ TEST(RunBuffers, AThreadKeepsABoundedAmountAndTheLatestSizes) {
     });
 }
 
+TEST(RunBuffers, AThreadThatReleasesWhatItKeepsKeepsNothing) {
+    OnNewThread([] {
+        void* p = RunBuffers::Allocate(4096);
+        RunBuffers::Deallocate(p, 4096);
+        EXPECT_EQ(RunBuffers::KeptBytesOfThisThread(), Recycled ? 4096u : 0u);
+        RunBuffers::ReleaseThisThread();
+        EXPECT_EQ(RunBuffers::KeptBytesOfThisThread(), 0u);
+        // Later buffers are kept again.
+        p = RunBuffers::Allocate(4096);
+        RunBuffers::Deallocate(p, 4096);
+        EXPECT_EQ(RunBuffers::KeptBytesOfThisThread(), Recycled ? 4096u : 0u);
+    });
+}
+
 TEST(RunBuffers, WhatAThreadKeepsIsFreedWhenItEndsAndABufferMayDieElsewhere) {
     void* made = RunBuffers::Allocate(2048);
     const std::size_t before = RunBuffers::KeptBytesOfAllThreads();
