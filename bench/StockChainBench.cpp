@@ -28,6 +28,7 @@
 #include "bench/support/BenchSupport.h"
 #include "simulation/Simulation.Zelmora/DynamicsArithmetic.h"
 #include "simulation/Simulation.Zelmora/Run.h"
+#include "simulation/Simulation.Zelmora/RunBuffers.h"
 #include "simulation/Simulation.Zelmora/SD.h"
 #include "simulation/Simulation.Zelmora/SimulationModule.h"
 
@@ -69,8 +70,11 @@ enum class Reads { Handles, Opaque };
 // the run's own vector, which owns them for the run.
 ChainResult RunChain(std::int32_t n, const Zelmora::Specs& specs, Reads reads) {
     ChainResult result;
-    const std::int64_t liveBefore = Bench::LiveBytes();
-    Bench::ResetPeakBytes(liveBefore);
+    // The tables the thread kept from the last run count as this run's,
+    // which takes them again.
+    const std::int64_t liveBefore =
+        Bench::LiveBytes() - std::int64_t(Zelmora::Detail::RunBuffers::KeptBytesOfThisThread());
+    Bench::ResetPeakBytes(Bench::LiveBytes());
     Zelmora::SimulationModule::RunBySeriesIndex(
         1, 0, specs, Zelmora::Simulation<int>([&](const Zelmora::Run& r) {
             std::vector<Dynamics<double>> stocks(static_cast<std::size_t>(n));
