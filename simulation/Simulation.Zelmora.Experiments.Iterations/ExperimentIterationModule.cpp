@@ -152,11 +152,11 @@ private:
     std::exception_ptr error_;
 };
 
-struct KeptBuffersRelease {
-    KeptBuffersRelease() = default;
-    KeptBuffersRelease(const KeptBuffersRelease&) = delete;
-    KeptBuffersRelease& operator=(const KeptBuffersRelease&) = delete;
-    ~KeptBuffersRelease() { Zelmora::Detail::RunBuffers::ReleaseThisThread(); }
+struct KeptBuffersTrim {
+    KeptBuffersTrim() = default;
+    KeptBuffersTrim(const KeptBuffersTrim&) = delete;
+    KeptBuffersTrim& operator=(const KeptBuffersTrim&) = delete;
+    ~KeptBuffersTrim() { Zelmora::Detail::RunBuffers::TrimThisThread(); }
 };
 
 }  // namespace
@@ -184,8 +184,8 @@ void ExecuteExperiment(const ExperimentPtr& experiment, const ExperimentModel& m
             group.run([&] {
                 const Corvanta::Base::CurrentCultureScope scope(culture);
                 // The tables a worker keeps for its next run go back to the
-                // heap when it has no more runs.
-                const KeptBuffersRelease release;
+                // heap, all but a few megabytes, when it has no more runs.
+                const KeptBuffersTrim trim;
                 for (std::int32_t index = claims.Claim(); index >= 0; index = claims.Claim()) {
                     std::exception_ptr error;
                     try {

@@ -104,13 +104,13 @@ Shelf& ShelfFor(Cache& c, std::size_t n) noexcept {
     return s;
 }
 
-// Makes room for n more bytes by freeing buffers of the least recently
-// used shelves other than `keep`; false if even that is not enough.
-bool MakeRoom(Cache& c, std::size_t n, const Shelf& keep) noexcept {
-    while (c.keptBytes + n > RunBuffers::MaxKeptBytes) {
+// Frees buffers of the least recently used shelves other than `keep` until
+// at most `limit` bytes are kept; false if even that is not enough.
+bool FreeOldestDownTo(Cache& c, std::size_t limit, const Shelf* keep) noexcept {
+    while (c.keptBytes > limit) {
         Shelf* oldest = nullptr;
         for (Shelf& s : c.shelves)
-            if (&s != &keep && s.head && (!oldest || s.lastUse < oldest->lastUse)) oldest = &s;
+            if (&s != keep && s.head && (!oldest || s.lastUse < oldest->lastUse)) oldest = &s;
         if (!oldest) return false;
         FreeBuffer* b = oldest->head;
         oldest->head = b->next;
@@ -118,6 +118,12 @@ bool MakeRoom(Cache& c, std::size_t n, const Shelf& keep) noexcept {
         c.keptBytes -= oldest->size;
     }
     return true;
+}
+
+// Makes room for n more bytes (at most the bound) by freeing buffers of the
+// least recently used shelves other than `keep`.
+bool MakeRoom(Cache& c, std::size_t n, const Shelf& keep) noexcept {
+    return FreeOldestDownTo(c, RunBuffers::MaxKeptBytes - n, &keep);
 }
 #endif
 
@@ -172,10 +178,10 @@ void RunBuffers::Deallocate(void* p, std::size_t n) noexcept {
     ::operator delete(p, n);
 }
 
-void RunBuffers::ReleaseThisThread() noexcept {
+void RunBuffers::TrimThisThread() noexcept {
 #ifndef ZELMORA_RECYCLING_BYPASS
     Cache& c = cache;
-    for (Shelf& s : c.shelves) Empty(c, s);
+    FreeOldestDownTo(c, LingerBytes, nullptr);
     Publish(c);
 #endif
 }

@@ -10,12 +10,13 @@
 //
 // A buffer freed on another thread than the one that made it simply joins
 // that thread's cache, since every buffer is one plain allocation of its
-// size.  What a thread keeps is freed when the thread ends, or when the
-// thread says it runs no more runs for now (the workers of an experiment, at
-// its end).  The bound is large enough for the tables of a model of a
-// thousand stocks over ten thousand steps: what the last run needed at once
-// is what the next one needs again.  Under the address sanitizer the caches
-// are bypassed, so that a use after free is still caught.
+// size.  The bound is large enough for the tables of a model of a thousand
+// stocks over ten thousand steps: what the last run needed at once is what
+// the next one needs again.  A thread that runs no more runs for now (a
+// worker of an experiment, at its end) trims what it keeps down to a few
+// megabytes, which the next series' small tables can still use, and what a
+// thread keeps is freed when it ends.  Under the address sanitizer the
+// caches are bypassed, so that a use after free is still caught.
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -32,14 +33,17 @@ public:
     static constexpr std::size_t MinSize = 512;
     // What one thread keeps at most, in bytes and in distinct sizes.
     static constexpr std::size_t MaxKeptBytes = std::size_t(512) << 20;
+    // What a thread keeps at most once trimmed.
+    static constexpr std::size_t LingerBytes = std::size_t(4) << 20;
     static constexpr std::size_t Shelves = 16;
 
     // n bytes, aligned as operator new aligns them.
     static void* Allocate(std::size_t n);
     static void Deallocate(void* p, std::size_t n) noexcept;
 
-    // Frees what the calling thread keeps.
-    static void ReleaseThisThread() noexcept;
+    // Frees what the calling thread keeps beyond LingerBytes, least recently
+    // used first.
+    static void TrimThisThread() noexcept;
 
     // The bytes kept by the calling thread, and by all threads together (for
     // measurements: what is kept for later runs is no run's own).

@@ -164,15 +164,17 @@ TEST(ExperimentExecution, OneProcessorRunsTheRunsOneAfterAnotherInIndexOrder) {
 }
 
 // The workers keep their runs' memo tables for their next runs, and give
-// them back to the heap when the experiment ends.
-TEST(ExperimentExecution, TheWorkersKeepNoTablesAfterTheExperiment) {
+// them back to the heap, all but a few megabytes, when the experiment ends.
+TEST(ExperimentExecution, TheWorkersKeepNoLargeTablesAfterTheExperiment) {
     const std::size_t before = Zelmora::Detail::RunBuffers::KeptBytesOfAllThreads();
     auto experiment = MakeExperiment(12, false);
-    experiment->SetSpecs(EulerSpecs(100.0, 0.1));  // tables of 1,001 values
+    // Tables of 600,001 values, more than a trimmed thread keeps.
+    experiment->SetSpecs(EulerSpecs(6000.0, 0.01));
+    static_assert(600001 * sizeof(double) > Zelmora::Detail::RunBuffers::LingerBytes);
     // Each run fills the table of a memo, which goes when the run ends.
     const E::ExperimentModel model([](const Zelmora::Run& r) {
         const auto memo = Zelmora::DynamicsModule::Memo(Zelmora::DynamicsModule::Time());
-        EXPECT_EQ(memo(r.IntegStopPoint()), 100.0);
+        EXPECT_NEAR(memo(r.IntegStopPoint()), 6000.0, 1e-6);
         return R::ResultSetModule::Create({});
     });
     Streams streams;

@@ -92,17 +92,23 @@ TEST(RunBuffers, AThreadKeepsABoundedAmountAndTheLatestSizes) {
     });
 }
 
-TEST(RunBuffers, AThreadThatReleasesWhatItKeepsKeepsNothing) {
+TEST(RunBuffers, ATrimmedThreadKeepsItsLatestBuffersUpToTheLingeringBound) {
+    if (!Recycled) GTEST_SKIP() << "the buffers go straight to the heap under the address sanitizer";
     OnNewThread([] {
-        void* p = RunBuffers::Allocate(4096);
-        RunBuffers::Deallocate(p, 4096);
-        EXPECT_EQ(RunBuffers::KeptBytesOfThisThread(), Recycled ? 4096u : 0u);
-        RunBuffers::ReleaseThisThread();
-        EXPECT_EQ(RunBuffers::KeptBytesOfThisThread(), 0u);
-        // Later buffers are kept again.
-        p = RunBuffers::Allocate(4096);
-        RunBuffers::Deallocate(p, 4096);
-        EXPECT_EQ(RunBuffers::KeptBytesOfThisThread(), Recycled ? 4096u : 0u);
+        const std::size_t big = RunBuffers::LingerBytes / 2 + 1;
+        void* older = RunBuffers::Allocate(4096);
+        void* first = RunBuffers::Allocate(big);
+        void* second = RunBuffers::Allocate(big);
+        RunBuffers::Deallocate(older, 4096);
+        RunBuffers::Deallocate(first, big);
+        RunBuffers::Deallocate(second, big);
+        EXPECT_EQ(RunBuffers::KeptBytesOfThisThread(), 4096 + 2 * big);
+        // The small buffer is the least recently used, so it goes first;
+        // then one of the two large ones.
+        RunBuffers::TrimThisThread();
+        EXPECT_EQ(RunBuffers::KeptBytesOfThisThread(), big);
+        RunBuffers::TrimThisThread();
+        EXPECT_EQ(RunBuffers::KeptBytesOfThisThread(), big);
     });
 }
 
