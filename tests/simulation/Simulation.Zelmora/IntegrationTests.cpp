@@ -178,8 +178,8 @@ struct Evaluation {
 };
 
 // Where the derivative is evaluated while the integral is read at every
-// phase of iterations 0 and 1, in order.
-std::vector<Evaluation> DerivativeEvaluations(Method method) {
+// phase of iterations 0 and 1, in order, or at phase 0 of iteration 1 only.
+std::vector<Evaluation> DerivativeEvaluations(Method method, bool everyPhase = true) {
     std::vector<Evaluation> evaluations;
     const Specs specs = MakeSpecs(0, 1, 1, method);
     Zelmora::SimulationModule::RunBySeriesIndex(
@@ -189,6 +189,10 @@ std::vector<Evaluation> DerivativeEvaluations(Method method) {
                 return 1.0;
             });
             const Dynamics<double> y = SD::Integ([f] { return f; }, Const(0.0));
+            if (!everyPhase) {
+                EXPECT_EQ(y(r.IntegStopPoint()), 1.0);
+                return 0;
+            }
             for (std::int32_t n = 0; n < 2; ++n)
                 for (std::int32_t g = 0; g < specs.PhaseCount(); ++g)
                     y(Point{&r, &r.Specs, Zelmora::SpecsModule::integTime(specs, n, g), 0, n, g});
@@ -277,20 +281,7 @@ TEST(IntegTest, ReadingWholeIterationsEvaluatesAndComputesAsReadingEveryPhase) {
     }
     // Under Runge-Kutta 4 each step evaluates a derivative with effects at all
     // four stage points again after its stages.
-    std::vector<Evaluation> expected;
-    const Specs rk4 = MakeSpecs(0, 1, 1, Method::RungeKutta4);
-    std::vector<Evaluation> evaluations;
-    Zelmora::SimulationModule::RunBySeriesIndex(
-        1, 0, rk4, Zelmora::Simulation<int>([&](const Zelmora::Run& r) {
-            const Dynamics<double> f([&evaluations](const Point& p) {
-                evaluations.push_back({p.Iteration, p.Phase});
-                return 1.0;
-            });
-            const Dynamics<double> y = SD::Integ([f] { return f; }, Const(0.0));
-            EXPECT_EQ(y(r.IntegStopPoint()), 1.0);
-            return 0;
-        }));
-    EXPECT_EQ(evaluations,
+    EXPECT_EQ(DerivativeEvaluations(Method::RungeKutta4, false),
               (std::vector<Evaluation>{{0, 0}, {0, 1}, {0, 2}, {0, 0}, {0, 1}, {0, 2}, {0, 3}}));
 }
 
