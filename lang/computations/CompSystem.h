@@ -161,7 +161,6 @@ private:
     std::int32_t operationDepth_ = 0;
     std::int32_t foregroundCount_ = 0;
     std::int32_t backgroundCount_ = 0;
-    bool collecting_ = false;
     std::vector<std::unique_ptr<CompUnit>> retired_;
 };
 

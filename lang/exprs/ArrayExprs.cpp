@@ -275,7 +275,7 @@ namespace {
 class ArrayValueEvaluator final : public G::ArrayEvaluator, public G::SubscriptEvaluator {
 public:
     ArrayValueEvaluator(ArrayDescriptorPtr descriptor, const CodeExpressionList* prefix)
-        : descriptor_(std::move(descriptor)), hasPrefix_(prefix != nullptr) {
+        : descriptor_(std::move(descriptor)) {
         if (prefix) prefix_ = *prefix;
     }
     CodeExpressionPtr EvaluateArray() const override {
@@ -293,7 +293,6 @@ public:
 
 private:
     ArrayDescriptorPtr descriptor_;
-    bool hasPrefix_;
     CodeExpressionList prefix_;
 };
 

@@ -26,11 +26,13 @@ struct Closer {
         }
     }
 };
+#ifndef ZELMORA_RECYCLING_BYPASS
 // Makes the thread's closer, once, before the thread keeps any block.
 inline void OpenLists() {
     thread_local Closer closer;
     (void)closer;
 }
+#endif
 
 }  // namespace
 
