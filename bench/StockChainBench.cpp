@@ -115,12 +115,14 @@ ChainResult RunChain(std::int32_t n, const Zelmora::Specs& specs, Reads reads) {
 #endif
 
 // The same equations and the same arithmetic, by hand.
-[[gnu::noinline, gnu::aligned(64)]] void Derivatives(const std::vector<double>& y, std::vector<double>& d) {
+[[gnu::noinline, gnu::aligned(64)]] void Derivatives(const std::vector<double>& y,
+                                                     std::vector<double>& d) {
     d[0] = Inflow - Rate * y[0];
     for (std::size_t i = 1; i < y.size(); ++i) d[i] = Rate * y[i - 1] - Rate * y[i];
 }
 
-[[LOOPS_ALIGNED gnu::noinline, gnu::aligned(64)]] std::vector<double> PlainChain(std::int32_t n, const Zelmora::Specs& specs) {
+[[LOOPS_ALIGNED gnu::noinline, gnu::aligned(64)]] std::vector<double> PlainChain(
+    std::int32_t n, const Zelmora::Specs& specs) {
     const std::size_t size = std::size_t(n);
     const double dt = specs.DT;
     std::vector<double> y(size, 0.0), stage(size), k1(size), k2(size), k3(size), k4(size);
@@ -202,13 +204,14 @@ std::vector<double> SmoothIntegrals(std::int32_t n, const Zelmora::Specs& specs)
         }));
 }
 
-[[gnu::noinline, gnu::aligned(64)]] void SmoothDerivatives(const std::vector<double>& y, double share,
-                                         std::vector<double>& d) {
+[[gnu::noinline, gnu::aligned(64)]] void SmoothDerivatives(const std::vector<double>& y,
+                                                           double share, std::vector<double>& d) {
     d[0] = (Inflow - y[0]) / share;
     for (std::size_t i = 1; i < y.size(); ++i) d[i] = (y[i - 1] - y[i]) / share;
 }
 
-[[LOOPS_ALIGNED gnu::noinline, gnu::aligned(64)]] std::vector<double> SmoothPlain(std::int32_t n, const Zelmora::Specs& specs) {
+[[LOOPS_ALIGNED gnu::noinline, gnu::aligned(64)]] std::vector<double> SmoothPlain(
+    std::int32_t n, const Zelmora::Specs& specs) {
     const std::size_t size = std::size_t(n);
     const double dt = specs.DT;
     const double share = SmoothTime / static_cast<double>(n);

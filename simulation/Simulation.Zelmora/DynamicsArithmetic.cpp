@@ -89,16 +89,11 @@ struct Operand {
 
     bool IsPure() const noexcept { return !source || source->IsPure(); }
 
-    // The value at p, of exactly N operations, or of count when N < 0.
-    template <int N = -1>
-    [[gnu::always_inline]] double Eval(const Point& p) const {
+    // The source's value at p, before the operations.
+    [[gnu::always_inline]] double Source(const Point& p) const {
         // A memo or an integral as the source is read without a call when
         // the value is stored.
-        double x = target ? Dynamics<double>::InvokeFn(*target, p) : p.Time;
-        if constexpr (N >= 0) {
-            return ApplyFirst<N>(x);
-        }
-        return ApplyAll(x);
+        return target ? Dynamics<double>::InvokeFn(*target, p) : p.Time;
     }
 
     // x after all count operations.
@@ -274,16 +269,6 @@ Dynamics<double> ChainFn::Make(Operand operand) {
 // chain (-1), whose kinds are looked at as it runs.
 constexpr int TypedShape = 16;
 
-template <int S>
-[[gnu::always_inline]] inline double EvalShaped(const Operand& o, const Point& p) {
-    if constexpr (S >= TypedShape) {
-        constexpr Kind K = Kind(S - TypedShape);
-        return ApplyKind<K>(o.template Eval<0>(p), o.ops[0].c);
-    } else {
-        return o.template Eval<S>(p);
-    }
-}
-
 // The operand's source at p where it needs no call (the time, or a value
 // its memo shows stored), else null.
 [[gnu::always_inline]] inline const double* StoredSource(const Operand& o, const Point& p) {
@@ -329,8 +314,8 @@ public:
 
 private:
     [[gnu::noinline]] double InvokeByCalls(const Point& p) const {
-        const double x = EvalShaped<SA>(a_, p);
-        const double y = EvalShaped<SB>(b_, p);
+        const double x = ApplyShaped<SA>(a_, a_.Source(p));
+        const double y = ApplyShaped<SB>(b_, b_.Source(p));
         return op_(x, y);
     }
 

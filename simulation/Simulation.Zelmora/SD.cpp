@@ -244,26 +244,26 @@ private:
         // The stage values of this iteration are not kept: no later step reads them.
         stages_.count = 0;
         Point q{p.Run, p.Specs, times[0], p.Priority, n, 0};
-        const double k1 = d.Invoke(q);
+        // The derivative at stage point g of iteration n.
+        const auto at = [&](std::int32_t g) {
+            q.Time = times[g];
+            q.Phase = g;
+            return d.Invoke(q);
+        };
+        const double k1 = at(0);
         w.Put<4>(n, 1, k1 * (dt * 0.5) + a);
-        q.Time = times[1];
-        q.Phase = 1;
-        const double k2 = d.Invoke(q);
+        const double k2 = at(1);
         w.Put<4>(n, 2, (dt * 0.5) * k2 + a);
-        q.Time = times[2];
-        q.Phase = 2;
-        const double k3 = d.Invoke(q);
+        const double k3 = at(2);
         w.Put<4>(n, 3, k3 * dt + a);
         double r1 = k1, r2 = k2, r3 = k3;
         if (!derivativePure_) {
             // It may draw or count its calls: evaluated again, as written.
-            r1 = d.Invoke(At<M>(p, n, 0));
-            r2 = d.Invoke(At<M>(p, n, 1));
-            r3 = d.Invoke(At<M>(p, n, 2));
+            r1 = at(0);
+            r2 = at(1);
+            r3 = at(2);
         }
-        q.Time = times[3];
-        q.Phase = 3;
-        const double k4 = d.Invoke(q);
+        const double k4 = at(3);
         w.Put<4>(n + 1, 0, (k4 + ((r3 + r3) + ((r2 + r2) + r1))) * (dt / 6.0) + a);
         return true;
     }
