@@ -1,4 +1,4 @@
-# corvanta_library(NAME DIR dirs... [DEPS libs...] [TEST_DEPS libs...])
+# corvanta_library(NAME [QT] DIR dirs... [DEPS libs...] [TEST_DEPS libs...])
 #
 # One folder is one library: NAME is built from every .cpp under DIR (a
 # folder of headers only gives an INTERFACE library) and, when tests/DIR
@@ -14,6 +14,9 @@
 # them (a library this configuration does not build) the tests are left
 # out.  A test folder may bring its own main (set-up before the tests run);
 # it takes precedence over the one of GTest::gtest_main.
+# QT marks a library of Qt widgets: its sources and tests go through moc and
+# rcc (AUTOMOC, AUTORCC).  A Qt test folder's TestMain.cpp includes
+# tests/support/QtTestMain.h, which makes the QApplication the tests need.
 # The headers every test executable precompiles: GoogleTest and the heavy
 # standard headers that nearly every test includes (about two seconds of
 # parsing per test source otherwise).
@@ -24,7 +27,7 @@ set(CORVANTA_TEST_PCH_HEADERS
     <tuple> <unordered_map> <utility> <variant> <vector>)
 
 function(corvanta_library name)
-  cmake_parse_arguments(ARG "" "" "DIR;DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "DIR;DEPS;TEST_DEPS" ${ARGN})
   set(dir ${ARG_DIR})
   set(sources "")
   set(headers "")
@@ -60,6 +63,9 @@ function(corvanta_library name)
     return()
   endif()
   set_target_properties(${name} PROPERTIES CORVANTA_DIR "${dir}" CORVANTA_DEPS "${projectdeps}")
+  if(ARG_QT AND sources)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
+  endif()
   set_property(GLOBAL APPEND PROPERTY CORVANTA_LIBRARIES ${name})
 
   set(testdeps "")
@@ -82,6 +88,9 @@ function(corvanta_library name)
     target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(${name}_tests PRIVATE ${name} ${testdeps} corvanta_test_support
                           GTest::gmock GTest::gtest_main)
+    if(ARG_QT)
+      set_target_properties(${name}_tests PROPERTIES AUTOMOC ON AUTORCC ON)
+    endif()
     if(CORVANTA_PCH)
       target_precompile_headers(${name}_tests PRIVATE ${CORVANTA_TEST_PCH_HEADERS})
     endif()

@@ -1,12 +1,2 @@
-// Plots draw text and panels make widgets, which need a QApplication (a
-// QGuiApplication too); tests run without a display on the offscreen platform.
-#include <gtest/gtest.h>
-
-#include <QApplication>
-
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+// Plots draw text and panels make widgets, which need a QApplication.
+#include "support/QtTestMain.h"

@@ -1,0 +1,3 @@
+# The model side of basis/: libraries that stand on the language (lang_core)
+# or the diagram geometry, declared here, after lang and diagrams, by the
+# top-level CMakeLists.txt.  Paths are relative to the source root.
