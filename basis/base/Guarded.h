@@ -45,7 +45,8 @@ private:
 // Called inside a catch block: describes the exception in flight, writes
 // it to stderr (an empty line, the message, the type, the place) and hands
 // it to the reporter.  Throws nothing.
-void ReportCurrentException(std::source_location where) noexcept;
+void ReportCurrentException(
+    std::source_location where = std::source_location::current()) noexcept;
 
 // Runs f; whatever it throws is reported as above and goes no further.
 // True when f returned normally.

@@ -1,5 +1,7 @@
 #include "basis/base/StringTable.h"
 
+#include <utility>
+
 #include "basis/base/Errors.h"
 
 namespace Corvanta::Base {
