@@ -1,0 +1,117 @@
+#include "controls/shell/FormIsolation.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <algorithm>
+
+#include "basis/base/Guarded.h"
+
+namespace Corvanta::Shell {
+
+// Sees the close events of the registered windows.  Whether a close goes
+// through is only known after the window itself has answered the event, so
+// the watcher delivers the event to the window first and then looks at the
+// answer.
+class FormIsolation::Watcher final : public QObject {
+public:
+    explicit Watcher(FormIsolation& owner) : owner_(owner) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Close || delivering_) return false;
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (window == nullptr || !owner_.Contains(window)) return false;
+        delivering_ = true;
+        QPointer<QWidget> guard(window);
+        QCoreApplication::sendEvent(window, event);
+        delivering_ = false;
+        if (event->isAccepted() && guard) {
+            Base::Guarded([&] { owner_.FormClosed(guard); });
+        }
+        return true;
+    }
+
+private:
+    FormIsolation& owner_;
+    bool delivering_ = false;
+};
+
+FormIsolation::FormIsolation() : watcher_(std::make_unique<Watcher>(*this)) {}
+
+FormIsolation::~FormIsolation() {
+    for (auto& e : controls_) {
+        QObject::disconnect(e.destroyed);
+        if (e.control) e.control->removeEventFilter(watcher_.get());
+    }
+}
+
+int FormIsolation::IndexOf(const QWidget* control) const {
+    for (std::size_t i = 0; i < controls_.size(); ++i)
+        if (controls_[i].control == control) return static_cast<int>(i);
+    return -1;
+}
+
+bool FormIsolation::Contains(const QWidget* control) const {
+    return control != nullptr && IndexOf(control) >= 0;
+}
+
+std::vector<QWidget*> FormIsolation::Controls() const {
+    std::vector<QWidget*> out;
+    for (const auto& e : controls_)
+        if (e.control) out.push_back(e.control);
+    return out;
+}
+
+void FormIsolation::Apply(QWidget* control) const {
+    control->setEnabled(isolator_ == nullptr || control == isolator_);
+}
+
+int FormIsolation::Add(QWidget* control) {
+    if (control == nullptr) return -1;
+    if (int at = IndexOf(control); at >= 0) return at;
+    Entry e;
+    e.control = control;
+    e.destroyed = QObject::connect(control, &QObject::destroyed, watcher_.get(),
+                                   [this](QObject* gone) { Forget(gone); });
+    controls_.push_back(std::move(e));
+    if (control->isWindow()) control->installEventFilter(watcher_.get());
+    Apply(control);
+    FormAdded.Raise(control);
+    return static_cast<int>(controls_.size()) - 1;
+}
+
+void FormIsolation::Remove(QWidget* control) {
+    const int at = IndexOf(control);
+    if (control == nullptr || at < 0) return;
+    QObject::disconnect(controls_[static_cast<std::size_t>(at)].destroyed);
+    controls_.erase(controls_.begin() + at);
+    control->removeEventFilter(watcher_.get());
+    control->setEnabled(true);
+    FormRemoved.Raise(control);
+}
+
+void FormIsolation::FormClosed(QWidget* window) {
+    Remove(window);
+}
+
+// A destroyed control leaves the set quietly: there is nothing left to
+// enable or to hand to a handler.
+void FormIsolation::Forget(QObject* destroyed) {
+    controls_.erase(std::remove_if(controls_.begin(), controls_.end(),
+                                   [&](const Entry& e) {
+                                       return e.control == nullptr ||
+                                              static_cast<QObject*>(e.control) == destroyed;
+                                   }),
+                    controls_.end());
+}
+
+void FormIsolation::SetIsolator(QWidget* isolator) {
+    if (isolator == isolator_) return;
+    IsolatorChanging.Raise();
+    isolator_ = isolator;
+    for (auto* c : Controls()) Apply(c);
+    IsolatorChanged.Raise();
+}
+
+}  // namespace Corvanta::Shell

@@ -1,0 +1,69 @@
+#pragma once
+// The input isolation of a project window: the set of its input-taking
+// controls and windows, of which only the isolator is enabled while one is
+// set.  A popup's window or an editor with unapplied edits becomes the
+// isolator, so the user answers it before touching anything else.
+//
+// Invariant: whenever the isolator changes or a control is registered, every
+// registered control is enabled exactly when there is no isolator or it is
+// the isolator.  A control that leaves the set is enabled again.
+#include <QPointer>
+#include <QWidget>
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "basis/base/Event.h"
+
+namespace Corvanta::Shell {
+
+class FormIsolation {
+public:
+    FormIsolation();
+    ~FormIsolation();
+    FormIsolation(const FormIsolation&) = delete;
+    FormIsolation& operator=(const FormIsolation&) = delete;
+
+    // Registers the control and returns its index; a registered control
+    // keeps its index and nothing else happens.  A window (a top-level
+    // widget) leaves the set by itself when it is closed.
+    int Add(QWidget* control);
+    // Nothing for a control that is not registered.
+    void Remove(QWidget* control);
+    bool Contains(const QWidget* control) const;
+    int IndexOf(const QWidget* control) const;
+
+    std::size_t Count() const { return controls_.size(); }
+    // The registered controls in order of registration (a destroyed control
+    // has already left the set).
+    std::vector<QWidget*> Controls() const;
+
+    // The isolator need not be registered itself.  Setting the current value
+    // does nothing; otherwise IsolatorChanging, the change, the enabling of
+    // every registered control, IsolatorChanged.
+    QWidget* Isolator() const { return isolator_; }
+    void SetIsolator(QWidget* isolator);
+    void ClearIsolator() { SetIsolator(nullptr); }
+
+    Base::Event<QWidget*> FormAdded;
+    Base::Event<QWidget*> FormRemoved;
+    Base::Event<> IsolatorChanging;
+    Base::Event<> IsolatorChanged;
+
+private:
+    class Watcher;
+    void FormClosed(QWidget* window);
+    void Forget(QObject* destroyed);
+    void Apply(QWidget* control) const;
+
+    struct Entry {
+        QPointer<QWidget> control;
+        QMetaObject::Connection destroyed;
+    };
+    std::vector<Entry> controls_;
+    QPointer<QWidget> isolator_;
+    std::unique_ptr<Watcher> watcher_;
+};
+
+}  // namespace Corvanta::Shell

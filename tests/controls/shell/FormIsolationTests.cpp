@@ -1,0 +1,126 @@
+#include <QCloseEvent>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include "controls/shell/FormIsolation.h"
+
+namespace Corvanta::Shell {
+namespace {
+
+struct IsolationLog {
+    explicit IsolationLog(FormIsolation& iso) {
+        subs.push_back(iso.FormAdded.Subscribe([this](QWidget* w) { added.push_back(w); }));
+        subs.push_back(iso.FormRemoved.Subscribe([this](QWidget* w) { removed.push_back(w); }));
+        subs.push_back(iso.IsolatorChanging.Subscribe([this] { ++changing; }));
+        subs.push_back(iso.IsolatorChanged.Subscribe([this] { ++changed; }));
+    }
+    std::vector<QWidget*> added, removed;
+    int changing = 0, changed = 0;
+    std::vector<Base::Subscription> subs;
+};
+
+TEST(FormIsolation, OnlyTheIsolatorStaysEnabled) {
+    FormIsolation iso;
+    QWidget a, b, outsider;
+    EXPECT_EQ(iso.Add(&a), 0);
+    EXPECT_EQ(iso.Add(&b), 1);
+    EXPECT_TRUE(a.isEnabled() && b.isEnabled());
+
+    iso.SetIsolator(&outsider);  // not registered: every registered control is off
+    EXPECT_FALSE(a.isEnabled());
+    EXPECT_FALSE(b.isEnabled());
+    EXPECT_TRUE(outsider.isEnabled());
+
+    iso.SetIsolator(&a);
+    EXPECT_TRUE(a.isEnabled());
+    EXPECT_FALSE(b.isEnabled());
+
+    QWidget late;
+    iso.Add(&late);  // registered while isolated: off at once
+    EXPECT_FALSE(late.isEnabled());
+
+    iso.ClearIsolator();
+    EXPECT_TRUE(a.isEnabled() && b.isEnabled() && late.isEnabled());
+}
+
+TEST(FormIsolation, RegisteringTwiceKeepsTheFirstIndexAndAnnouncesOnce) {
+    FormIsolation iso;
+    IsolationLog log(iso);
+    QWidget a, b;
+    iso.Add(&a);
+    iso.Add(&b);
+    EXPECT_EQ(iso.Add(&a), 0);
+    EXPECT_EQ(iso.Count(), 2u);
+    EXPECT_EQ(log.added, (std::vector<QWidget*>{&a, &b}));
+}
+
+TEST(FormIsolation, TheSameIsolatorAgainRaisesNothing) {
+    FormIsolation iso;
+    IsolationLog log(iso);
+    QWidget a;
+    iso.Add(&a);
+    iso.SetIsolator(&a);
+    EXPECT_EQ(log.changing, 1);
+    EXPECT_EQ(log.changed, 1);
+    iso.SetIsolator(&a);
+    iso.ClearIsolator();
+    iso.ClearIsolator();
+    EXPECT_EQ(log.changing, 2);
+    EXPECT_EQ(log.changed, 2);
+}
+
+TEST(FormIsolation, RemovingEnablesTheControlAgain) {
+    FormIsolation iso;
+    IsolationLog log(iso);
+    QWidget a, outsider;
+    iso.Add(&a);
+    iso.SetIsolator(&outsider);
+    iso.Remove(&outsider);  // not registered: nothing
+    EXPECT_TRUE(log.removed.empty());
+    iso.Remove(&a);
+    EXPECT_TRUE(a.isEnabled());
+    EXPECT_EQ(log.removed, (std::vector<QWidget*>{&a}));
+    EXPECT_EQ(iso.Count(), 0u);
+}
+
+class RefusingWindow : public QWidget {
+protected:
+    void closeEvent(QCloseEvent* e) override { e->ignore(); }
+};
+
+TEST(FormIsolation, AClosedWindowLeavesTheSetEnabled) {
+    FormIsolation iso;
+    IsolationLog log(iso);
+    QWidget window, isolator;
+    window.show();
+    iso.Add(&window);
+    iso.SetIsolator(&isolator);
+    ASSERT_FALSE(window.isEnabled());
+
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(iso.Contains(&window));
+    EXPECT_TRUE(window.isEnabled());
+    EXPECT_EQ(log.removed, (std::vector<QWidget*>{&window}));
+
+    RefusingWindow stays;
+    stays.show();
+    iso.Add(&stays);
+    EXPECT_FALSE(stays.close());  // a refused close keeps it registered
+    EXPECT_TRUE(iso.Contains(&stays));
+}
+
+TEST(FormIsolation, ADestroyedControlLeavesQuietly) {
+    FormIsolation iso;
+    QWidget a;
+    {
+        QWidget gone;
+        iso.Add(&gone);
+        iso.Add(&a);
+    }
+    EXPECT_EQ(iso.Count(), 1u);
+    EXPECT_EQ(iso.IndexOf(&a), 0);
+}
+
+}  // namespace
+}  // namespace Corvanta::Shell
