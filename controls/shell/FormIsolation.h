@@ -34,7 +34,7 @@ public:
     bool Contains(const QWidget* control) const;
     int IndexOf(const QWidget* control) const;
 
-    std::size_t Count() const { return controls_.size(); }
+    std::size_t Count() const { return Controls().size(); }
     // The registered controls in order of registration (a destroyed control
     // has already left the set).
     std::vector<QWidget*> Controls() const;

@@ -32,7 +32,7 @@ ProjectPopup::ProjectPopup(QWidget* transientParent) : transientParent_(transien
 
 ProjectPopup::~ProjectPopup() {
     if (window_) {
-        QObject::disconnect(window_, nullptr, nullptr, nullptr);
+        QObject::disconnect(window_, &PopupWindow::Closed, nullptr, nullptr);
         delete window_.data();
     }
     delete child_.data();

@@ -170,6 +170,21 @@ TEST(PopupControls, LineBreaksAreShownAsNewlines) {
     EXPECT_EQ(question.objectName(), "no");
 }
 
+TEST(PopupControls, AMessageBoxIsAModalWindowThatItsOkCloses) {
+    QWidget owner;
+    owner.show();
+    QPointer<MessageControlBox> box = MessageControlBox::Show(&owner, "Export finished.", "Export");
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->isModal());
+    EXPECT_FALSE(box->isHidden());
+    EXPECT_EQ(box->windowTitle(), "Export");
+    EXPECT_EQ(box->size(), QSize(875, 150));
+    EXPECT_EQ(box->Message()->TextBlock()->text(), "Export finished.");
+    box->Message()->OkButton()->click();
+    RecordingProjectForm::Flush();
+    EXPECT_FALSE(box);
+}
+
 TEST(PopupErrorReporter, AGuardedErrorIsShownInThePopupFromAnyThread) {
     RecordingProjectForm form;
     PopupErrorReporter reporter(form);
