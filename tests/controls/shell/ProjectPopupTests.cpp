@@ -98,6 +98,20 @@ TEST(ProjectPopup, APopupIsolatesInputUntilItCloses) {
     EXPECT_TRUE(tabs->isEnabled());
 }
 
+TEST(ProjectPopup, APopupControlTakesTheBackgroundOfTheWindow) {
+    RecordingProjectForm form;
+    QPalette p = form.TopLevel()->palette();
+    p.setColor(QPalette::Window, QColor(10, 20, 30));
+    form.TopLevel()->setPalette(p);
+    MessageControl plain("transparent");
+    EXPECT_FALSE(plain.autoFillBackground());
+    ShowMessage(form, "Saved.");
+    auto* message = form.Current<MessageControl>();
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->autoFillBackground());
+    EXPECT_EQ(message->palette().color(QPalette::Window), QColor(10, 20, 30));
+}
+
 TEST(ProjectPopup, OkLeavesThePopupOpenUnlessAHandlerClosesIt) {
     RecordingProjectForm form;
     int clicks = 0;
