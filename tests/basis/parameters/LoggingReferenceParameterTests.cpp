@@ -10,6 +10,7 @@
 #include "basis/base/InvalidCastException.h"
 #include "basis/names/TestTree.h"
 #include "basis/parameters/LoggingReferenceParameter.h"
+#include "basis/parameters/ProtoReferenceParameter.h"
 #include "support/EnUsCulture.h"
 
 using namespace Corvanta::Parameters;
@@ -135,6 +136,27 @@ TEST_F(LoggingTest, AddingLogsTheItemsSettingsAndInsertionAndRefusesOtherKinds) 
     EXPECT_THROW(list.Add(Param("q")), InvalidCastException);
     EXPECT_THROW(list.Add(std::make_shared<ReferenceParameter>()), InvalidCastException);
     EXPECT_TRUE(logger.Actions().empty());
+}
+
+// A dialog's copy written back into a logging list: the edits are logged
+// there as ordinary edits, and undoing them brings the old list back, which
+// the unedited copy follows.
+TEST_F(LoggingTest, AWrittenBackCopyIsUndoneInTheSource) {
+    Fill({"x", "y"});
+    ProtoReferenceParameterList copy;
+    copy.SetSyncParameters(&list);
+    copy.RemoveAt(0);
+    copy.Add(P("z"));
+    logger.Log(std::make_shared<Corvanta::Actions::OpenAction>("apply"));
+    copy.Synchronize();
+    logger.Log(std::make_shared<Corvanta::Actions::CloseAction>());
+    EXPECT_EQ(list.ToString(), "y, z");
+    EXPECT_NE(dynamic_cast<LoggingReferenceParameter*>(list.At(1).get()), nullptr);
+    logger.Undo();
+    EXPECT_EQ(list.ToString(), "x, y");
+    EXPECT_EQ(copy.ToString(), "x, y");
+    logger.Redo();
+    EXPECT_EQ(copy.ToString(), "y, z");
 }
 
 // A named item that is also a logger (a diagram graph is one).
