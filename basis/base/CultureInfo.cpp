@@ -1,6 +1,7 @@
 #include "basis/base/CultureInfo.h"
 
 #include <array>
+#include <mutex>
 #include <utility>
 
 #include "basis/base/Errors.h"
@@ -56,8 +57,19 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 struct ThreadCultures {
     std::shared_ptr<const CultureInfo> current = CultureInfo::InvariantCulture();
-    std::shared_ptr<const CultureInfo> ui = CultureInfo::InvariantCulture();
+    // Null while the thread follows the process default.
+    std::shared_ptr<const CultureInfo> ui;
 };
+
+struct DefaultUICulture {
+    std::mutex mutex;
+    std::shared_ptr<const CultureInfo> culture = CultureInfo::InvariantCulture();
+};
+
+DefaultUICulture& ProcessDefault() {
+    static DefaultUICulture instance;
+    return instance;
+}
 
 ThreadCultures& ThisThread() {
     thread_local ThreadCultures cultures;
@@ -103,11 +115,25 @@ void CultureInfo::SetCurrentCulture(std::shared_ptr<const CultureInfo> culture) 
 }
 
 std::shared_ptr<const CultureInfo> CultureInfo::CurrentUICulture() {
-    return ThisThread().ui;
+    if (const auto& own = ThisThread().ui) return own;
+    return DefaultThreadCurrentUICulture();
 }
 
 void CultureInfo::SetCurrentUICulture(std::shared_ptr<const CultureInfo> culture) {
     ThisThread().ui = NotNull(std::move(culture));
+}
+
+std::shared_ptr<const CultureInfo> CultureInfo::DefaultThreadCurrentUICulture() {
+    auto& d = ProcessDefault();
+    std::lock_guard lock(d.mutex);
+    return d.culture;
+}
+
+void CultureInfo::SetDefaultThreadCurrentUICulture(std::shared_ptr<const CultureInfo> culture) {
+    auto checked = NotNull(std::move(culture));
+    auto& d = ProcessDefault();
+    std::lock_guard lock(d.mutex);
+    d.culture.swap(checked);
 }
 
 CurrentCultureScope::CurrentCultureScope(std::shared_ptr<const CultureInfo> culture)
@@ -119,13 +145,15 @@ CurrentCultureScope::~CurrentCultureScope() {
     CultureInfo::SetCurrentCulture(std::move(previous_));
 }
 
+// Keeps the thread's own setting, null included, rather than the culture
+// it resolves to.
 CurrentUICultureScope::CurrentUICultureScope(std::shared_ptr<const CultureInfo> culture)
-    : previous_(CultureInfo::CurrentUICulture()) {
+    : previous_(ThisThread().ui) {
     CultureInfo::SetCurrentUICulture(std::move(culture));
 }
 
 CurrentUICultureScope::~CurrentUICultureScope() {
-    CultureInfo::SetCurrentUICulture(std::move(previous_));
+    ThisThread().ui = std::move(previous_);
 }
 
 }  // namespace Corvanta::Base

@@ -43,8 +43,14 @@ public:
     // ArgumentNullException.
     static std::shared_ptr<const CultureInfo> CurrentCulture();
     static void SetCurrentCulture(std::shared_ptr<const CultureInfo> culture);
+    // The thread's own user-interface culture, else the process default.
     static std::shared_ptr<const CultureInfo> CurrentUICulture();
     static void SetCurrentUICulture(std::shared_ptr<const CultureInfo> culture);
+
+    // The user-interface culture of every thread that has set none of its
+    // own; taking effect at once on such threads.  Safe from any thread.
+    static std::shared_ptr<const CultureInfo> DefaultThreadCurrentUICulture();
+    static void SetDefaultThreadCurrentUICulture(std::shared_ptr<const CultureInfo> culture);
 
 private:
     std::string name_;
@@ -65,7 +71,8 @@ private:
     std::shared_ptr<const CultureInfo> previous_;
 };
 
-// The same for the user-interface culture.
+// The same for the user-interface culture; a thread that followed the
+// process default follows it again afterwards.
 class CurrentUICultureScope {
 public:
     explicit CurrentUICultureScope(std::shared_ptr<const CultureInfo> culture);
