@@ -236,8 +236,9 @@ private:
 }  // namespace
 
 std::size_t CanvasPainter::Paint(QPainter& painter, const Canvas& canvas) {
-    std::optional<Rect> clip;
-    QRectF area;
+    // The area to paint, in the painter's logical coordinates; without a
+    // clip or an invertible transform nothing is culled.
+    std::optional<QRectF> area;
     if (painter.hasClipping()) {
         area = painter.clipBoundingRect();
     } else if (QPaintDevice* device = painter.device()) {
@@ -245,18 +246,23 @@ std::size_t CanvasPainter::Paint(QPainter& painter, const Canvas& canvas) {
         QTransform inverse = painter.worldTransform().inverted(&invertible);
         if (invertible) area = inverse.mapRect(QRectF(0, 0, device->width(), device->height()));
     }
-    if (!area.isNull()) clip = Rect{area.x(), area.y(), area.width(), area.height()};
+    if (area && area->isEmpty()) return 0;
 
+    const Transform& t = canvas.RenderTransform();
+    // A root canvas is placed like any other element.
+    std::optional<Rect> clip;
+    if (area) {
+        clip = t.Unapply({area->x() - canvas.Left(), area->y() - canvas.Top(), area->width(),
+                          area->height()});
+        if (!clip) return 0;  // a zero scale shows nothing
+    }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    Pass pass(painter);
-    const Transform& t = canvas.RenderTransform();
-    // A root canvas is placed like any other element.
     painter.translate(canvas.Left() + t.OffsetX, canvas.Top() + t.OffsetY);
     painter.scale(t.ScaleX, t.ScaleY);
-    if (clip) clip = t.Unapply({clip->X - canvas.Left(), clip->Y - canvas.Top(), clip->Width, clip->Height});
-    if (clip || area.isNull()) pass.PaintCanvas(canvas, clip, canvas.Opacity());
+    Pass pass(painter);
+    pass.PaintCanvas(canvas, clip, canvas.Opacity());
     painter.restore();
     return pass.Drawn();
 }

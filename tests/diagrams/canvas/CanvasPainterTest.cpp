@@ -192,6 +192,8 @@ TEST(CanvasPainterTest, ItemsOutsideTheClipOrNotFiniteAreSkipped) {
         painter.scale(0.5, 0.5);
         painter.setClipRect(QRectF(0, 0, 95, 40));
         EXPECT_EQ(CanvasPainter::Paint(painter, *canvas), 5u);
+        painter.setClipRect(QRectF(0, 0, 0, 0));  // an empty clip shows nothing
+        EXPECT_EQ(CanvasPainter::Paint(painter, *canvas), 0u);
     }
 }
 
