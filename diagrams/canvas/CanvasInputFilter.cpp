@@ -1,0 +1,133 @@
+#include "diagrams/canvas/CanvasInputFilter.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "basis/base/Errors.h"
+#include "basis/base/Guarded.h"
+
+namespace Corvanta::Diagrams::Controls {
+
+CanvasInputFilter::CanvasInputFilter(QWidget* widget, std::shared_ptr<InputSource> source,
+                                     PositionMap toCanvas)
+    : QObject(widget), widget_(widget), source_(std::move(source)), toCanvas_(std::move(toCanvas)) {
+    if (!widget || !source_) throw Base::ArgumentNullException();
+    widget->setMouseTracking(true);
+    widget->installEventFilter(this);
+    captureChanged_ = source_->CaptureChanged().Subscribe([this](bool captured) {
+        OnCaptureChanged(captured);
+    });
+}
+
+CanvasInputFilter::~CanvasInputFilter() {
+    captureChanged_.Dispose();
+    if (widget_) widget_->removeEventFilter(this);
+}
+
+ModifierKeys CanvasInputFilter::ToModifiers(Qt::KeyboardModifiers m) noexcept {
+    ModifierKeys r = ModifierKeys::None;
+    if (m & Qt::ShiftModifier) r = r | ModifierKeys::Shift;
+    if (m & Qt::ControlModifier) r = r | ModifierKeys::Control;
+    if (m & Qt::AltModifier) r = r | ModifierKeys::Alt;
+    return r;
+}
+
+MouseButtons CanvasInputFilter::ToButtons(Qt::MouseButtons b) noexcept {
+    MouseButtons r = MouseButtons::None;
+    if (b & Qt::LeftButton) r = r | MouseButtons::Left;
+    if (b & Qt::MiddleButton) r = r | MouseButtons::Middle;
+    if (b & Qt::RightButton) r = r | MouseButtons::Right;
+    return r;
+}
+
+Key CanvasInputFilter::ToKey(int k) noexcept {
+    switch (k) {
+    case 0: return Key::None;
+    case Qt::Key_Escape: return Key::Escape;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return Key::Enter;
+    case Qt::Key_Tab: return Key::Tab;
+    case Qt::Key_Backspace: return Key::Backspace;
+    case Qt::Key_Delete: return Key::Delete;
+    case Qt::Key_Insert: return Key::Insert;
+    case Qt::Key_Space: return Key::Space;
+    case Qt::Key_Left: return Key::Left;
+    case Qt::Key_Up: return Key::Up;
+    case Qt::Key_Right: return Key::Right;
+    case Qt::Key_Down: return Key::Down;
+    case Qt::Key_Home: return Key::Home;
+    case Qt::Key_End: return Key::End;
+    case Qt::Key_PageUp: return Key::PageUp;
+    case Qt::Key_PageDown: return Key::PageDown;
+    case Qt::Key_Shift: return Key::Shift;
+    case Qt::Key_Control: return Key::Control;
+    case Qt::Key_Alt: return Key::Alt;
+    default: return Key::Other;
+    }
+}
+
+PointerEvent CanvasInputFilter::ToPointer(const QMouseEvent& e, int clickCount) const {
+    PointerEvent r;
+    QPointF at = e.position();
+    r.Position = toCanvas_ ? toCanvas_(at) : Geometric::Point{at.x(), at.y()};
+    r.Buttons = ToButtons(e.buttons());
+    r.Modifiers = ToModifiers(e.modifiers());
+    r.ClickCount = clickCount;
+    return r;
+}
+
+bool CanvasInputFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != widget_.data()) return false;
+    bool handled = false;
+    Base::Guarded([&] { handled = Dispatch(event); });
+    return handled;
+}
+
+bool CanvasInputFilter::Dispatch(QEvent* event) {
+    // The source may go while it raises (a handler closes the view).
+    std::shared_ptr<InputSource> source = source_;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        return source->RaisePointerPressed(ToPointer(*static_cast<QMouseEvent*>(event), 1));
+    case QEvent::MouseButtonDblClick:
+        return source->RaisePointerPressed(ToPointer(*static_cast<QMouseEvent*>(event), 2));
+    case QEvent::MouseMove:
+        return source->RaisePointerMoved(ToPointer(*static_cast<QMouseEvent*>(event), 0));
+    case QEvent::MouseButtonRelease:
+        return source->RaisePointerReleased(ToPointer(*static_cast<QMouseEvent*>(event), 0));
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        const auto& k = *static_cast<QKeyEvent*>(event);
+        KeyEvent r;
+        r.Key = ToKey(k.key());
+        r.Modifiers = ToModifiers(k.modifiers());
+        r.IsRepeat = k.isAutoRepeat();
+        return event->type() == QEvent::KeyPress ? source->RaiseKeyDown(r) : source->RaiseKeyUp(r);
+    }
+    case QEvent::UngrabMouse:
+        // A grab ended that this filter did not end itself: the capture is lost.
+        if (!ungrabbing_ && source->IsPointerCaptured()) source->LosePointerCapture();
+        return false;
+    case QEvent::WindowDeactivate:
+    case QEvent::Hide:
+        if (source->IsPointerCaptured()) source->LosePointerCapture();
+        return false;
+    default: return false;
+    }
+}
+
+void CanvasInputFilter::OnCaptureChanged(bool captured) {
+    if (!widget_) return;
+    if (captured) {
+        // Only a shown widget can hold the grab; otherwise the implicit grab
+        // of the pressed button still delivers the drag.
+        if (widget_->isVisible()) widget_->grabMouse();
+        return;
+    }
+    ungrabbing_ = true;
+    if (QWidget::mouseGrabber() == widget_.data()) widget_->releaseMouse();
+    ungrabbing_ = false;
+}
+
+}  // namespace Corvanta::Diagrams::Controls

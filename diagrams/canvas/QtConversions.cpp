@@ -1,0 +1,19 @@
+#include "diagrams/canvas/QtConversions.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "basis/base/Convert.h"
+
+namespace Corvanta::Diagrams::Controls {
+
+QFont ToQFont(const Font& font) {
+    QFont f;
+    if (!font.Family.empty()) f.setFamily(ToQString(font.Family));
+    f.setPixelSize(std::max(1, Base::ToInt32Saturating(std::nearbyint(font.Size))));
+    f.setBold(font.Bold);
+    f.setItalic(font.Italic);
+    return f;
+}
+
+}  // namespace Corvanta::Diagrams::Controls

@@ -1,0 +1,44 @@
+#pragma once
+// A Renderable is a drawing that can be shown on a canvas: Show draws into
+// the canvas and returns the subscription that removes what was drawn
+// (disposing it, or dropping it, removes the drawing).  Node components
+// return them from Render and RenderSelection; the diagram editor shows them
+// in the view's content canvas.
+//
+// Base::Subscription is move-only, so it cannot sit in a std::any (a node's
+// Tags dictionary): store it as a std::shared_ptr<Base::Subscription>.
+#include <functional>
+#include <memory>
+
+#include "basis/base/Event.h"
+#include "diagrams/rendering/Canvas.h"
+
+namespace Corvanta::Diagrams::Controls {
+
+using RenderableDelegate = std::function<Base::Subscription(Canvas&)>;
+
+class Renderable {
+public:
+    // Shows nothing (Rendering::Zero).
+    Renderable() = default;
+    explicit Renderable(RenderableDelegate show)
+        : show_(show ? std::make_shared<const RenderableDelegate>(std::move(show)) : nullptr) {}
+
+    Base::Subscription Show(Canvas& canvas) const {
+        if (!show_) return {};
+        return (*show_)(canvas);
+    }
+
+private:
+    std::shared_ptr<const RenderableDelegate> show_;
+};
+
+namespace Rendering {
+Renderable FromDelegate(RenderableDelegate show);
+// Draws nothing; its subscription does nothing.
+Renderable Zero();
+// Shows a, then b, on the same canvas; the subscription disposes a's, then b's.
+Renderable Combine(Renderable a, Renderable b);
+}  // namespace Rendering
+
+}  // namespace Corvanta::Diagrams::Controls

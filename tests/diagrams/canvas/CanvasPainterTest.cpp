@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+
+#include "diagrams/canvas/CanvasPainter.h"
+
+namespace Corvanta::Diagrams::Controls {
+namespace {
+
+constexpr UiColor Black = UiColor::FromArgb(255, 0, 0, 0);
+constexpr UiColor Red = UiColor::FromArgb(255, 255, 0, 0);
+constexpr UiColor Blue = UiColor::FromArgb(255, 0, 0, 255);
+
+QImage White(int w, int h) {
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    return image;
+}
+
+bool IsWhite(const QImage& image, int x, int y) { return image.pixel(x, y) == qRgb(255, 255, 255); }
+
+bool AllWhite(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (!IsWhite(image, x, y)) return false;
+    return true;
+}
+
+template <class S>
+std::shared_ptr<S> Stroked(std::shared_ptr<S> s, double thickness, UiColor color = Black) {
+    s->SetStroke(color);
+    s->SetStrokeThickness(thickness);
+    return s;
+}
+
+TEST(CanvasPainterTest, RectangleAndEllipseOutlinesLieInsideTheirBox) {
+    for (double thickness : {1.0, 3.0}) {
+        for (bool ellipse : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "thickness " << thickness << (ellipse ? " ellipse" : ""));
+            auto canvas = Canvas::Create();
+            if (ellipse)
+                canvas->Add(Stroked(EllipseShape::Create({10, 10, 20, 20}), thickness));
+            else
+                canvas->Add(Stroked(RectangleShape::Create({10, 10, 20, 20}), thickness));
+            QImage image = White(40, 40);
+            EXPECT_EQ(CanvasPainter::Paint(image, *canvas), 1u);
+            // Nothing outside the box.
+            for (int i = 0; i < 40; ++i) {
+                for (int outside : {9, 30}) {
+                    EXPECT_TRUE(IsWhite(image, outside, i)) << outside << "," << i;
+                    EXPECT_TRUE(IsWhite(image, i, outside)) << i << "," << outside;
+                }
+            }
+            // The outline reaches the box's edges and leaves the middle empty.
+            EXPECT_FALSE(IsWhite(image, 10, 20));
+            EXPECT_FALSE(IsWhite(image, 29, 20));
+            EXPECT_FALSE(IsWhite(image, 20, 10));
+            EXPECT_FALSE(IsWhite(image, 20, 29));
+            EXPECT_TRUE(IsWhite(image, 20, 20));
+            if (!ellipse) {
+                EXPECT_LT(qGray(image.pixel(10, 10)), 128);  // the mitred corner
+            }
+        }
+    }
+}
+
+TEST(CanvasPainterTest, ThicknessZeroDrawsNoOutline) {
+    auto canvas = Canvas::Create();
+    canvas->Add(Stroked(RectangleShape::Create({5, 5, 20, 20}), 0));
+    canvas->Add(Stroked(PointsShape::CreatePolyline({{0, 0}, {30, 30}}), 0));
+    auto filled = Stroked(EllipseShape::Create({5, 5, 10, 10}), 0);
+    filled->SetFill(Blue);
+    QImage image = White(40, 40);
+    CanvasPainter::Paint(image, *canvas);
+    EXPECT_TRUE(AllWhite(image));
+    // A fill still shows without its outline.
+    canvas->Add(filled);
+    CanvasPainter::Paint(image, *canvas);
+    EXPECT_EQ(image.pixel(10, 10), qRgb(0, 0, 255));
+    EXPECT_TRUE(IsWhite(image, 5, 5));
+}
+
+TEST(CanvasPainterTest, OddDashArraysAreDoubled) {
+    // (3) is (3, 3): three pixels on, three off, in units of the thickness.
+    for (const auto& [dash, thickness] : {std::pair{std::vector<double>{3}, 1.0},
+                                          std::pair{std::vector<double>{1.5}, 2.0}}) {
+        auto line = Stroked(PointsShape::CreateLine({0, 5}, {60, 5}), thickness);
+        line->SetStrokeDashArray(dash);
+        auto canvas = Canvas::Create();
+        canvas->Add(line);
+        QImage image = White(60, 10);
+        CanvasPainter::Paint(image, *canvas);
+        for (int x = 0; x < 60; ++x)
+            EXPECT_EQ(IsWhite(image, x, 5), (x / 3) % 2 == 1) << "x " << x << " thickness " << thickness;
+    }
+}
+
+int InkHeight(const QImage& image) {
+    int top = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+TEST(CanvasPainterTest, FontSizesAreDiagramPixelsWhateverTheDeviceResolution) {
+    auto canvas = Canvas::Create();
+    auto text = TextShape::Create("H", Font{"", 40}, {10, 10, 60, 60});
+    text->SetFill(Black);
+    canvas->Add(text);
+    QImage normal = White(100, 100);
+    QImage dense = White(100, 100);
+    dense.setDotsPerMeterX(normal.dotsPerMeterX() * 2);
+    dense.setDotsPerMeterY(normal.dotsPerMeterY() * 2);
+    EXPECT_EQ(CanvasPainter::Paint(normal, *canvas), 1u);
+    CanvasPainter::Paint(dense, *canvas);
+    int h = InkHeight(normal);
+    EXPECT_GT(h, 20);  // a capital of a 40-pixel font
+    EXPECT_LE(h, 40);
+    EXPECT_NEAR(InkHeight(dense), h, 1);
+}
+
+TEST(CanvasPainterTest, ZIndexDecidesWhatLiesAbove) {
+    auto canvas = Canvas::Create();
+    auto red = RectangleShape::Create({0, 0, 10, 10});
+    red->SetFill(Red);
+    red->SetZIndex(1);
+    auto blue = RectangleShape::Create({5, 5, 10, 10});
+    blue->SetFill(Blue);
+    canvas->Add(red);
+    canvas->Add(blue);
+    QImage image = White(20, 20);
+    CanvasPainter::Paint(image, *canvas);
+    EXPECT_EQ(image.pixel(7, 7), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(12, 12), qRgb(0, 0, 255));
+}
+
+TEST(CanvasPainterTest, AChildCanvasPaintsUnderItsTransformAndOpacity) {
+    auto canvas = Canvas::Create();
+    auto child = Canvas::Create();
+    auto square = RectangleShape::Create({0, 0, 4, 4});
+    square->SetFill(Black);
+    child->Add(square);
+    child->SetRenderTransform({2, 2, 10, 0});
+    canvas->Add(child);
+    QImage image = White(30, 30);
+    CanvasPainter::Paint(image, *canvas);
+    EXPECT_EQ(image.pixel(10, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(17, 7), qRgb(0, 0, 0));
+    EXPECT_TRUE(IsWhite(image, 18, 8));
+    EXPECT_TRUE(IsWhite(image, 9, 0));
+
+    child->SetOpacity(0.5);
+    image.fill(Qt::white);
+    CanvasPainter::Paint(image, *canvas);
+    EXPECT_NEAR(qGray(image.pixel(12, 2)), 128, 2);
+}
+
+TEST(CanvasPainterTest, ItemsOutsideTheClipOrNotFiniteAreSkipped) {
+    auto canvas = Canvas::Create();
+    for (int i = 0; i < 10; ++i) {
+        auto r = RectangleShape::Create({i * 20.0, 0, 10, 10});
+        r->SetFill(Black);
+        canvas->Add(r);
+    }
+    double nan = std::numeric_limits<double>::quiet_NaN();
+    auto bad = Stroked(PointsShape::CreatePolyline({{0, 0}, {nan, 10}}), 1);
+    canvas->Add(bad);
+    auto badArc = Stroked(PathShape::Create(ArcSegment{{5, 5}, 3, nan, 90}), 1);
+    canvas->Add(badArc);
+    auto badText = TextShape::Create("x", Font{}, {std::numeric_limits<double>::infinity(), 0, 5, 5});
+    badText->SetFill(Black);
+    canvas->Add(badText);
+
+    QImage image = White(200, 20);
+    EXPECT_EQ(CanvasPainter::Paint(image, *canvas), 10u);
+    {
+        QPainter painter(&image);
+        painter.setClipRect(QRect(45, 0, 30, 20));  // the boxes at 40 and 60
+        EXPECT_EQ(CanvasPainter::Paint(painter, *canvas), 2u);
+        // Under a transform the clip is taken in the canvas's coordinates.
+        painter.setClipping(false);
+        painter.scale(0.5, 0.5);
+        painter.setClipRect(QRectF(0, 0, 95, 40));
+        EXPECT_EQ(CanvasPainter::Paint(painter, *canvas), 5u);
+        painter.setClipRect(QRectF(0, 0, 0, 0));  // an empty clip shows nothing
+        EXPECT_EQ(CanvasPainter::Paint(painter, *canvas), 0u);
+    }
+}
+
+TEST(CanvasPainterTest, PathsDrawLinesAndArcs) {
+    auto canvas = Canvas::Create();
+    // A quarter circle from (30, 20) turning towards +Y to (20, 30).
+    canvas->Add(Stroked(PathShape::Create(ArcSegment{{20, 20}, 10, 0, 90}), 2));
+    canvas->Add(Stroked(PathShape::Create(LineSegment{{0, 1}, {10, 1}}), 2));
+    QImage image = White(40, 40);
+    EXPECT_EQ(CanvasPainter::Paint(image, *canvas), 2u);
+    EXPECT_FALSE(IsWhite(image, 27, 27));  // on the arc, at 45 degrees
+    EXPECT_TRUE(IsWhite(image, 13, 13));   // the opposite quarter is empty
+    EXPECT_TRUE(IsWhite(image, 27, 13));
+    EXPECT_FALSE(IsWhite(image, 5, 1));
+}
+
+}  // namespace
+}  // namespace Corvanta::Diagrams::Controls
