@@ -88,49 +88,4 @@ void GraphCollection::OnNameChanging(const Names::IndexedNameChangeArgs& e) {
     TypedNameList::OnNameChanging(e);
 }
 
-void GraphCollection::OnNameChanged(const Names::IndexedNameChangeArgs& e) {
-    TypedNameList::OnNameChanged(e);
-    renamed_.Raise(this, static_cast<const GraphRenameArgs&>(e));
-}
-
-void GraphCollection::OnNameMoved(const Names::IndexedNameMoveArgs& e) {
-    TypedNameList::OnNameMoved(e);
-    moved_.Raise(this, static_cast<const GraphMoveArgs&>(e));
-}
-
-void GraphCollection::OnNameAdded(const Names::IndexedNameEventArgs& e) {
-    TypedNameList::OnNameAdded(e);
-    added_.Raise(this, static_cast<const GraphEventArgs&>(e));
-}
-
-void GraphCollection::OnNameRemoved(const Names::IndexedNameEventArgs& e) {
-    TypedNameList::OnNameRemoved(e);
-    removed_.Raise(this, static_cast<const GraphEventArgs&>(e));
-}
-
-void LoggingGraphCollection::OnClearing() {
-    logging_.Clearing();
-    GraphCollection::OnClearing();
-}
-
-void LoggingGraphCollection::OnCleared() {
-    GraphCollection::OnCleared();
-    logging_.Cleared();
-}
-
-void LoggingGraphCollection::OnNameMoved(const Names::IndexedNameMoveArgs& e) {
-    logging_.Moved(e);
-    GraphCollection::OnNameMoved(e);
-}
-
-void LoggingGraphCollection::OnNameAdded(const Names::IndexedNameEventArgs& e) {
-    logging_.Added(e);
-    GraphCollection::OnNameAdded(e);
-}
-
-void LoggingGraphCollection::OnNameRemoved(const Names::IndexedNameEventArgs& e) {
-    logging_.Removed(e);
-    GraphCollection::OnNameRemoved(e);
-}
-
 }  // namespace Corvanta::Projects

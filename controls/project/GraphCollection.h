@@ -72,14 +72,10 @@ public:
     // every graph gets a new id.
     bool ReadLegacyXml(Xml::XmlReader& reader);
 
-    Base::Subscription GraphAdded(GraphEventHandler h) { return added_.Subscribe(std::move(h)); }
-    Base::Subscription GraphRemoved(GraphEventHandler h) {
-        return removed_.Subscribe(std::move(h));
-    }
-    Base::Subscription GraphMoved(GraphMoveHandler h) { return moved_.Subscribe(std::move(h)); }
-    Base::Subscription GraphRenamed(GraphRenameHandler h) {
-        return renamed_.Subscribe(std::move(h));
-    }
+    Base::Subscription GraphAdded(GraphEventHandler h) { return ItemAdded(std::move(h)); }
+    Base::Subscription GraphRemoved(GraphEventHandler h) { return ItemRemoved(std::move(h)); }
+    Base::Subscription GraphMoved(GraphMoveHandler h) { return ItemMoved(std::move(h)); }
+    Base::Subscription GraphRenamed(GraphRenameHandler h) { return ItemRenamed(std::move(h)); }
 
 protected:
     // Before a change the graph's own notification comes first (GraphProbing
@@ -87,10 +83,6 @@ protected:
     // name list's part comes first, then the graph event.
     void OnNameProbing(Names::IndexedNameProbeArgs& e) override;
     void OnNameChanging(const Names::IndexedNameChangeArgs& e) override;
-    void OnNameChanged(const Names::IndexedNameChangeArgs& e) override;
-    void OnNameMoved(const Names::IndexedNameMoveArgs& e) override;
-    void OnNameAdded(const Names::IndexedNameEventArgs& e) override;
-    void OnNameRemoved(const Names::IndexedNameEventArgs& e) override;
     // The notifications without public subscription; a derived collection
     // (the project's) takes part through them, and may refuse a probe.
     virtual void OnGraphProbing(GraphProbeArgs& e) { (void)e; }
@@ -100,28 +92,14 @@ private:
     bool ReadSection(Xml::XmlReader& reader, bool legacy);
 
     std::shared_ptr<GraphBuilder> builder_;
-    Base::Event<void*, const GraphEventArgs&> added_, removed_;
-    Base::Event<void*, const GraphMoveArgs&> moved_;
-    Base::Event<void*, const GraphRenameArgs&> renamed_;
 };
 
 // Logs its additions, removals and moves (before their notifications run),
 // and a clear as one group "Clearing the graphs", while its logger records.
-class LoggingGraphCollection : public GraphCollection {
+class LoggingGraphCollection : public Detail::LoggedList<GraphCollection> {
 public:
     LoggingGraphCollection(std::shared_ptr<GraphBuilder> builder, Actions::IActionLogger& logger)
-        : GraphCollection(std::move(builder)), logging_(*this, logger, "Clearing the graphs") {}
-    Actions::IActionLogger& Logger() const noexcept { return logging_.Logger(); }
-
-protected:
-    void OnClearing() override;
-    void OnCleared() override;
-    void OnNameMoved(const Names::IndexedNameMoveArgs& e) override;
-    void OnNameAdded(const Names::IndexedNameEventArgs& e) override;
-    void OnNameRemoved(const Names::IndexedNameEventArgs& e) override;
-
-private:
-    Detail::ListLogging logging_;
+        : LoggedList(logger, "Clearing the graphs", std::move(builder)) {}
 };
 
 }  // namespace Corvanta::Projects

@@ -37,49 +37,4 @@ bool SubdomainCollection::ReadXml(Xml::XmlReader& reader) {
     return true;
 }
 
-void SubdomainCollection::OnNameChanged(const Names::IndexedNameChangeArgs& e) {
-    TypedNameList::OnNameChanged(e);
-    renamed_.Raise(this, static_cast<const SubdomainRenameArgs&>(e));
-}
-
-void SubdomainCollection::OnNameMoved(const Names::IndexedNameMoveArgs& e) {
-    TypedNameList::OnNameMoved(e);
-    moved_.Raise(this, static_cast<const SubdomainMoveArgs&>(e));
-}
-
-void SubdomainCollection::OnNameAdded(const Names::IndexedNameEventArgs& e) {
-    TypedNameList::OnNameAdded(e);
-    added_.Raise(this, static_cast<const SubdomainEventArgs&>(e));
-}
-
-void SubdomainCollection::OnNameRemoved(const Names::IndexedNameEventArgs& e) {
-    TypedNameList::OnNameRemoved(e);
-    removed_.Raise(this, static_cast<const SubdomainEventArgs&>(e));
-}
-
-void LoggingSubdomainCollection::OnClearing() {
-    logging_.Clearing();
-    SubdomainCollection::OnClearing();
-}
-
-void LoggingSubdomainCollection::OnCleared() {
-    SubdomainCollection::OnCleared();
-    logging_.Cleared();
-}
-
-void LoggingSubdomainCollection::OnNameMoved(const Names::IndexedNameMoveArgs& e) {
-    logging_.Moved(e);
-    SubdomainCollection::OnNameMoved(e);
-}
-
-void LoggingSubdomainCollection::OnNameAdded(const Names::IndexedNameEventArgs& e) {
-    logging_.Added(e);
-    SubdomainCollection::OnNameAdded(e);
-}
-
-void LoggingSubdomainCollection::OnNameRemoved(const Names::IndexedNameEventArgs& e) {
-    logging_.Removed(e);
-    SubdomainCollection::OnNameRemoved(e);
-}
-
 }  // namespace Corvanta::Projects

@@ -34,52 +34,26 @@ public:
     // name fails with XmlException; the sub-models read before it stay.
     bool ReadXml(Xml::XmlReader& reader);
 
-    Base::Subscription SubdomainAdded(SubdomainEventHandler h) {
-        return added_.Subscribe(std::move(h));
-    }
+    Base::Subscription SubdomainAdded(SubdomainEventHandler h) { return ItemAdded(std::move(h)); }
     Base::Subscription SubdomainRemoved(SubdomainEventHandler h) {
-        return removed_.Subscribe(std::move(h));
+        return ItemRemoved(std::move(h));
     }
-    Base::Subscription SubdomainMoved(SubdomainMoveHandler h) {
-        return moved_.Subscribe(std::move(h));
-    }
+    Base::Subscription SubdomainMoved(SubdomainMoveHandler h) { return ItemMoved(std::move(h)); }
     Base::Subscription SubdomainRenamed(SubdomainRenameHandler h) {
-        return renamed_.Subscribe(std::move(h));
+        return ItemRenamed(std::move(h));
     }
-
-protected:
-    // Each runs the name list's part, then raises the sub-model event.
-    void OnNameChanged(const Names::IndexedNameChangeArgs& e) override;
-    void OnNameMoved(const Names::IndexedNameMoveArgs& e) override;
-    void OnNameAdded(const Names::IndexedNameEventArgs& e) override;
-    void OnNameRemoved(const Names::IndexedNameEventArgs& e) override;
 
 private:
     std::shared_ptr<SubdomainBuilder> builder_;
-    Base::Event<void*, const SubdomainEventArgs&> added_, removed_;
-    Base::Event<void*, const SubdomainMoveArgs&> moved_;
-    Base::Event<void*, const SubdomainRenameArgs&> renamed_;
 };
 
 // Logs its additions, removals and moves (before any event is raised), and
 // a clear as one group "Clearing the subdomains", while its logger records.
-class LoggingSubdomainCollection : public SubdomainCollection {
+class LoggingSubdomainCollection : public Detail::LoggedList<SubdomainCollection> {
 public:
     LoggingSubdomainCollection(std::shared_ptr<SubdomainBuilder> builder,
                                Actions::IActionLogger& logger)
-        : SubdomainCollection(std::move(builder)),
-          logging_(*this, logger, "Clearing the subdomains") {}
-    Actions::IActionLogger& Logger() const noexcept { return logging_.Logger(); }
-
-protected:
-    void OnClearing() override;
-    void OnCleared() override;
-    void OnNameMoved(const Names::IndexedNameMoveArgs& e) override;
-    void OnNameAdded(const Names::IndexedNameEventArgs& e) override;
-    void OnNameRemoved(const Names::IndexedNameEventArgs& e) override;
-
-private:
-    Detail::ListLogging logging_;
+        : LoggedList(logger, "Clearing the subdomains", std::move(builder)) {}
 };
 
 }  // namespace Corvanta::Projects

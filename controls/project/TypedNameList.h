@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "basis/base/Event.h"
 #include "basis/names/NameEventArgs.h"
 #include "basis/names/NameList.h"
 
@@ -61,11 +62,39 @@ private:
 template <class T>
 class TypedNameList : public Names::NameList {
 public:
+    using EventHandler = std::function<void(void* sender, const ItemEventArgs<T>&)>;
+    using RenameHandler = std::function<void(void* sender, const ItemRenameArgs<T>&)>;
+    using MoveHandler = std::function<void(void* sender, const ItemMoveArgs<T>&)>;
+
     // The item at the position (argument-out-of-range error outside); null
     // for an item of another kind.
     std::shared_ptr<T> ItemAt(int index) const { return std::dynamic_pointer_cast<T>(At(index)); }
 
+    // Raised after the name list's own notification of the same change.
+    Base::Subscription ItemAdded(EventHandler h) { return added_.Subscribe(std::move(h)); }
+    Base::Subscription ItemRemoved(EventHandler h) { return removed_.Subscribe(std::move(h)); }
+    Base::Subscription ItemMoved(MoveHandler h) { return moved_.Subscribe(std::move(h)); }
+    Base::Subscription ItemRenamed(RenameHandler h) { return renamed_.Subscribe(std::move(h)); }
+
 protected:
+    // Each runs the name list's part, then raises the item event.
+    void OnNameChanged(const Names::IndexedNameChangeArgs& e) override {
+        NameList::OnNameChanged(e);
+        renamed_.Raise(this, static_cast<const ItemRenameArgs<T>&>(e));
+    }
+    void OnNameMoved(const Names::IndexedNameMoveArgs& e) override {
+        NameList::OnNameMoved(e);
+        moved_.Raise(this, static_cast<const ItemMoveArgs<T>&>(e));
+    }
+    void OnNameAdded(const Names::IndexedNameEventArgs& e) override {
+        NameList::OnNameAdded(e);
+        added_.Raise(this, static_cast<const ItemEventArgs<T>&>(e));
+    }
+    void OnNameRemoved(const Names::IndexedNameEventArgs& e) override {
+        NameList::OnNameRemoved(e);
+        removed_.Raise(this, static_cast<const ItemEventArgs<T>&>(e));
+    }
+
     std::unique_ptr<Names::IndexedNameEventArgs> GetNameEventArgs(
         std::shared_ptr<Names::INamed> item, int index) override {
         return std::make_unique<ItemEventArgs<T>>(std::move(item), index);
@@ -84,6 +113,11 @@ protected:
                                                                 int newIndex) override {
         return std::make_unique<ItemMoveArgs<T>>(item, oldIndex, newIndex);
     }
+
+private:
+    Base::Event<void*, const ItemEventArgs<T>&> added_, removed_;
+    Base::Event<void*, const ItemMoveArgs<T>&> moved_;
+    Base::Event<void*, const ItemRenameArgs<T>&> renamed_;
 };
 
 }  // namespace Corvanta::Projects

@@ -174,6 +174,8 @@ TEST_F(SubdomainTest, TheProjectBindsOnlyItsOwnInactiveSubModels) {
     auto c2 = s->ProjectChanged([&](void*, const SubdomainEventArgs&) { ++changed; });
     s->SetProject(project.root.get(), e);
     EXPECT_EQ(s->Project(), project.root.get());
+    Corvanta::Names::INameDomain& domain = *s;
+    EXPECT_EQ(&domain.Partition(), &s->Partition());
     EXPECT_EQ(changing + changed, 2);
 
     s->Partition().Select(project.tank.get());
