@@ -3,8 +3,13 @@
 // project's name space saying which model names belong to it.  A sub-model
 // is made by a builder with the empty name, named, then added to the
 // project's collection, which binds it to the project; it is deactivated
-// before it is removed.
+// before it is removed.  The partition refers to the project's names, so a
+// sub-model must not outlive them: an undo history that holds sub-models is
+// cleared (or goes) before the project's name tree does.
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "basis/actions/IActionLogger.h"
 #include "basis/base/Event.h"

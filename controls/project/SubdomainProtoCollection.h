@@ -12,7 +12,10 @@
 // marked out of date instead, for nothing may fail inside the project's
 // events.  Synchronize then applies what still has a target; ResetUnmodified
 // and rebinding clear the mark.
+#include <functional>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 

@@ -22,8 +22,8 @@ namespace {
 // A logged project with the sub-models A (which takes Tank), B and C, and
 // an editable copy bound to them.
 struct ProtoTest : ::testing::Test {
+    TestProject project;  // outlives the history, which holds sub-models
     ActionLogger logger;
-    TestProject project;
     LoggingSubdomainCollection subdomains{
         std::make_shared<LoggingSubdomainBuilder>(*project.root, logger), logger};
     SubdomainProtoCollection copy;

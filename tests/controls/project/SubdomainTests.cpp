@@ -188,9 +188,11 @@ TEST_F(SubdomainTest, TheProjectBindsOnlyItsOwnInactiveSubModels) {
     EXPECT_THROW(s->SetProject(another.root.get(), e), Corvanta::Base::InvalidOperationException);
 }
 
+// The history goes first: the sub-models it holds release their partitions
+// over the project's names.
 struct LoggedSubdomainTest : ::testing::Test {
-    ActionLogger logger;
     TestProject project;
+    ActionLogger logger;
     LoggingSubdomainCollection subdomains{
         std::make_shared<LoggingSubdomainBuilder>(*project.root, logger), logger};
 };
