@@ -14,11 +14,12 @@ void LoggingNameItem::OnNameChanged(const NameChangeArgs& e) {
     NameItem::OnNameChanged(e);
 }
 
-LoggingNameItem::NameChangeAction::NameChangeAction(LoggingNameItem& item, bool hasOld,
+LoggingNameItem::NameChangeAction::NameChangeAction(NameItem& item,
+                                                    Actions::IActionLogger& logger, bool hasOld,
                                                     Name oldName, bool hasNew, Name newName)
     : item_(&item),
-      life_(item.life_),
-      logger_(item.logger_),
+      life_(&item),
+      logger_(&logger),
       hasOld_(hasOld),
       oldName_(std::move(oldName)),
       hasNew_(hasNew),
@@ -37,14 +38,14 @@ void LoggingNameItem::NameChangeAction::Include(Actions::IAction& next) {
 
 void LoggingNameItem::NameChangeAction::Undo() {
     Action::Undo();
-    if (!hasOld_ || life_.expired()) return;
+    if (!hasOld_ || !life_.Alive()) return;
     Actions::LoggingSuspension guard(*logger_);
     item_->SetName(oldName_);
 }
 
 void LoggingNameItem::NameChangeAction::Redo() {
     Action::Redo();
-    if (!hasNew_ || life_.expired()) return;
+    if (!hasNew_ || !life_.Alive()) return;
     Actions::LoggingSuspension guard(*logger_);
     item_->SetName(newName_);
 }

@@ -1,9 +1,12 @@
 #pragma once
-// A named item whose renames are logged as undoable actions.
+// A named item whose renames are logged as undoable actions.  The rename
+// action stands on any named item and its logger, so that items with their
+// own base classes (the sub-models of a project) log through it too.
 #include <memory>
 
 #include "basis/actions/Action.h"
 #include "basis/actions/IActionLogger.h"
+#include "basis/actions/NamedLife.h"
 #include "basis/names/NameItem.h"
 
 namespace Corvanta::Names {
@@ -24,13 +27,17 @@ protected:
 
 private:
     Actions::IActionLogger* logger_;
-    // Actions that outlive the item do nothing.
-    std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 class LoggingNameItem::NameChangeAction final : public Actions::Action {
 public:
-    NameChangeAction(LoggingNameItem& item, bool hasOld, Name oldName, bool hasNew, Name newName);
+    // An opening action holds the old name (hasOld), a closing one the new.
+    // Actions that outlive the item do nothing.
+    NameChangeAction(NameItem& item, Actions::IActionLogger& logger, bool hasOld, Name oldName,
+                     bool hasNew, Name newName);
+    NameChangeAction(LoggingNameItem& item, bool hasOld, Name oldName, bool hasNew, Name newName)
+        : NameChangeAction(item, item.Logger(), hasOld, std::move(oldName), hasNew,
+                           std::move(newName)) {}
 
     bool CanInclude(const Actions::IAction& next) const override;
     void Include(Actions::IAction& next) override;
@@ -42,8 +49,8 @@ public:
     std::string ToString() const override;
 
 private:
-    LoggingNameItem* item_;
-    std::weak_ptr<int> life_;
+    NameItem* item_;
+    NamedLife life_;
     Actions::IActionLogger* logger_;
     bool hasOld_;
     Name oldName_;

@@ -37,7 +37,7 @@ void LoggingNameList::OnNameMoved(const IndexedNameMoveArgs& e) {
 void LoggingNameList::NameAddedAction::Redo() {
     Action::Redo();
     if (life_.expired()) return;
-    Actions::LoggingSuspension guard(*list_->logger_);
+    Actions::LoggingSuspension guard(*logger_);
     list_->Insert(index_, item_);
 }
 
@@ -46,7 +46,7 @@ void LoggingNameList::NameAddedAction::Undo() {
         Base::ThrowAssertion("list [args.Index] == args.Named");
     Action::Undo();
     if (life_.expired()) return;
-    Actions::LoggingSuspension guard(*list_->logger_);
+    Actions::LoggingSuspension guard(*logger_);
     list_->RemoveAt(index_);
 }
 
@@ -59,14 +59,14 @@ void LoggingNameList::NameRemovedAction::Redo() {
         Base::ThrowAssertion("list [args.Index] == args.Named");
     Action::Redo();
     if (life_.expired()) return;
-    Actions::LoggingSuspension guard(*list_->logger_);
+    Actions::LoggingSuspension guard(*logger_);
     list_->RemoveAt(index_);
 }
 
 void LoggingNameList::NameRemovedAction::Undo() {
     Action::Undo();
     if (life_.expired()) return;
-    Actions::LoggingSuspension guard(*list_->logger_);
+    Actions::LoggingSuspension guard(*logger_);
     list_->Insert(index_, item_);
 }
 
@@ -79,7 +79,7 @@ void LoggingNameList::NameMovedAction::Redo() {
         Base::ThrowAssertion("list [args.OldIndex] == args.Named");
     Action::Redo();
     if (life_.expired()) return;
-    Actions::LoggingSuspension guard(*list_->logger_);
+    Actions::LoggingSuspension guard(*logger_);
     list_->Move(oldIndex_, newIndex_);
 }
 
@@ -88,7 +88,7 @@ void LoggingNameList::NameMovedAction::Undo() {
         Base::ThrowAssertion("list [args.NewIndex] == args.Named");
     Action::Undo();
     if (life_.expired()) return;
-    Actions::LoggingSuspension guard(*list_->logger_);
+    Actions::LoggingSuspension guard(*logger_);
     list_->Move(newIndex_, oldIndex_);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // A name list whose additions, removals and moves are logged as undoable
-// actions.
+// actions.  The actions stand on any name list and its logger, so that
+// lists with their own base classes (the sub-models and graphs of a
+// project) log through them too.
 #include <memory>
 
 #include "basis/actions/Action.h"
@@ -25,59 +27,69 @@ protected:
 
 private:
     Actions::IActionLogger* logger_;
-    // Actions that outlive the list do nothing.
-    std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 // The undo and redo of the list actions check that the item is still where
 // the action expects it (a failed check leaves the action as it was), then
-// change the list through its public
-// operations with logging suspended, so every announcement is raised again.
+// change the list through its public operations with the logger's logging
+// suspended, so every announcement is raised again.  Actions that outlive
+// their list do nothing.
 class LoggingNameList::NameAddedAction final : public Actions::Action {
 public:
+    NameAddedAction(NameList& list, Actions::IActionLogger& logger, const IndexedNameEventArgs& e)
+        : list_(&list), logger_(&logger), life_(list.Life()), item_(e.Item()), index_(e.Index()) {}
     NameAddedAction(LoggingNameList& list, const IndexedNameEventArgs& e)
-        : list_(&list), life_(list.life_), item_(e.Item()), index_(e.Index()) {}
+        : NameAddedAction(list, list.Logger(), e) {}
     void Undo() override;
     void Redo() override;
     std::string ToString() const override;
 
 private:
-    LoggingNameList* list_;
-    std::weak_ptr<int> life_;
+    NameList* list_;
+    Actions::IActionLogger* logger_;
+    std::weak_ptr<const void> life_;
     std::shared_ptr<INamed> item_;
     int index_;
 };
 
 class LoggingNameList::NameRemovedAction final : public Actions::Action {
 public:
+    NameRemovedAction(NameList& list, Actions::IActionLogger& logger,
+                      const IndexedNameEventArgs& e)
+        : list_(&list), logger_(&logger), life_(list.Life()), item_(e.Item()), index_(e.Index()) {}
     NameRemovedAction(LoggingNameList& list, const IndexedNameEventArgs& e)
-        : list_(&list), life_(list.life_), item_(e.Item()), index_(e.Index()) {}
+        : NameRemovedAction(list, list.Logger(), e) {}
     void Undo() override;
     void Redo() override;
     std::string ToString() const override;
 
 private:
-    LoggingNameList* list_;
-    std::weak_ptr<int> life_;
+    NameList* list_;
+    Actions::IActionLogger* logger_;
+    std::weak_ptr<const void> life_;
     std::shared_ptr<INamed> item_;
     int index_;
 };
 
 class LoggingNameList::NameMovedAction final : public Actions::Action {
 public:
-    NameMovedAction(LoggingNameList& list, const IndexedNameMoveArgs& e)
+    NameMovedAction(NameList& list, Actions::IActionLogger& logger, const IndexedNameMoveArgs& e)
         : list_(&list),
-          life_(list.life_),
+          logger_(&logger),
+          life_(list.Life()),
           item_(list.At(e.NewIndex())),
           oldIndex_(e.OldIndex()),
           newIndex_(e.NewIndex()) {}
+    NameMovedAction(LoggingNameList& list, const IndexedNameMoveArgs& e)
+        : NameMovedAction(list, list.Logger(), e) {}
     void Undo() override;
     void Redo() override;
     std::string ToString() const override;
 
 private:
-    LoggingNameList* list_;
-    std::weak_ptr<int> life_;
+    NameList* list_;
+    Actions::IActionLogger* logger_;
+    std::weak_ptr<const void> life_;
     std::shared_ptr<INamed> item_;
     int oldIndex_;
     int newIndex_;

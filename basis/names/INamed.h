@@ -18,6 +18,7 @@ namespace Corvanta::Names {
 using NameContext = std::unordered_map<const void*, std::any>;
 
 class INameSpace;
+class NamePartition;
 
 class INamed {
 public:
@@ -60,8 +61,12 @@ public:
     virtual INameCollection* Subnames() = 0;
 };
 
-// A sub-model of the name tree.
-class INameDomain : public virtual INamed {};
+// A sub-model of the name tree: a named part of it.
+class INameDomain : public virtual INamed {
+public:
+    // The partition that says which names of the tree the sub-model takes.
+    virtual NamePartition& Partition() const = 0;
+};
 
 // The top of a model's name tree.
 class INameSystem : public virtual INameSpace {};

@@ -46,6 +46,11 @@ void NameList::Announce(const std::shared_ptr<INamed>& item, int index) {
 int NameList::Add(std::shared_ptr<INamed> item) {
     if (!item) throw Base::ArgumentNullException();
     CheckUnique(item->GetName(), -1);
+    return AddUnchecked(std::move(item));
+}
+
+int NameList::AddUnchecked(std::shared_ptr<INamed> item) {
+    if (!item) throw Base::ArgumentNullException();
     items_.push_back(item);
     int index = static_cast<int>(items_.size()) - 1;
     Announce(item, index);

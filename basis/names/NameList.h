@@ -61,6 +61,10 @@ public:
     // argument error.
     void Move(int from, int to);
 
+    // Goes when the list goes: what outlives the list (an undo action) holds
+    // it weakly and does nothing once it has expired.
+    std::weak_ptr<const void> Life() const noexcept { return life_; }
+
     Base::Subscription NameAdded(IndexedNameEventHandler handler,
                                  IndexedNamePostEventChannel::Group group =
                                      IndexedNamePostEventChannel::Group::Ordinary) override {
@@ -85,6 +89,10 @@ public:
     }
 
 protected:
+    // Appends without looking for the name among the items, then announces
+    // the item as Add does: for readers that check their names themselves.
+    int AddUnchecked(std::shared_ptr<INamed> item);
+
     // The sender of a list's events is the list itself (NameList*).
     virtual std::unique_ptr<IndexedNameEventArgs> GetNameEventArgs(std::shared_ptr<INamed> item,
                                                                    int index);
@@ -116,6 +124,7 @@ private:
     void Announce(const std::shared_ptr<INamed>& item, int index);
 
     std::vector<std::shared_ptr<INamed>> items_;
+    std::shared_ptr<const void> life_ = std::make_shared<int>(0);
     Base::Event<void*, IndexedNameProbeArgs&> probing_;
     Base::Event<void*, const IndexedNameChangeArgs&> changing_;
     Base::Event<void*, const IndexedNameChangeArgs&> changed_;

@@ -9,6 +9,7 @@
 #include "basis/actions/LoggingNameItem.h"
 #include "basis/actions/LoggingNameList.h"
 #include "basis/base/Errors.h"
+#include "basis/names/NameItem.h"
 
 using namespace Corvanta::Names;
 using Corvanta::Actions::ActionLogger;
@@ -160,6 +161,60 @@ TEST(LoggingNameList, ActionsOutlivingTheirListDoNothing) {
     logger.Undo();
     logger.Redo();
     EXPECT_EQ(logger.Actions().size(), 1u);
+}
+
+// A list and an item with base classes of their own log through the same
+// actions, given the logger.
+class PlainItem : public NameItem {
+public:
+    explicit PlainItem(const std::string& text) : NameItem(Name::FromText(text)) {}
+    INameSpace* NameSpace() const override { return nullptr; }
+    Corvanta::Base::Subscription NameSpaceChanged(NameEventHandler) override { return {}; }
+};
+
+class OwnList : public NameList {
+public:
+    explicit OwnList(ActionLogger& logger) : logger_(&logger) {}
+
+protected:
+    void OnNameAdded(const IndexedNameEventArgs& e) override {
+        if (logger_->IsRecording())
+            logger_->Log(std::make_shared<LoggingNameList::NameAddedAction>(*this, *logger_, e));
+        NameList::OnNameAdded(e);
+    }
+
+private:
+    ActionLogger* logger_;
+};
+
+TEST(LoggingNameActions, StandOnAnyNameListAndNamedItem) {
+    ActionLogger logger;
+    auto item = std::make_shared<PlainItem>("a");
+    {
+        OwnList list(logger);
+        list.Add(item);
+        logger.Log(std::make_shared<LoggingNameItem::NameChangeAction>(*item, logger, true,
+                                                                       Name::FromText("a"), false,
+                                                                       Name()));
+        {
+            LoggingSuspension quiet(logger);
+            item->SetName(Name::FromText("b"));
+        }
+        logger.Log(std::make_shared<LoggingNameItem::NameChangeAction>(*item, logger, false, Name(),
+                                                                       true, Name::FromText("b")));
+        EXPECT_EQ(History(logger), (Strings{"Add new name b at index 0", "Rename a to b"}));
+        logger.Undo();
+        EXPECT_EQ(item->GetName().Text(), "a");
+        logger.Undo();
+        EXPECT_EQ(list.Count(), 0u);
+        logger.Redo();
+        EXPECT_EQ(Texts(list), (Strings{"a"}));
+    }
+    // The list is gone: its action does nothing; the item's still renames.
+    logger.Undo();
+    logger.Redo();
+    logger.Redo();
+    EXPECT_EQ(item->GetName().Text(), "b");
 }
 
 }  // namespace
