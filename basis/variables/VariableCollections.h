@@ -37,17 +37,6 @@ public:                                                     \
 private:                                                    \
     ::Corvanta::Base::Event<const Args&> Name##_;
 
-// An event of an item, whose handlers get the item as sender: the accessor
-// Name() and the member.  Leaves the class in its private section.
-#define CORVANTA_VARIABLES_ITEM_EVENT(Name, Sender)     \
-public:                                                 \
-    ::Corvanta::Base::Event<Sender&>& Name() noexcept { \
-        return Name##_;                                 \
-    }                                                   \
-                                                        \
-private:                                                \
-    ::Corvanta::Base::Event<Sender&> Name##_;
-
 namespace Corvanta::Variables {
 
 namespace Detail {

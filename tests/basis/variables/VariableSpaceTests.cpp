@@ -78,6 +78,11 @@ TEST_F(VariableSpaceTest, AllocatingAnItemThatHasAVariableAddsNothing) {
     EXPECT_EQ(main->Variables().Count(), 1);
     EXPECT_EQ(main->GetItem(*tree.stock).Variable, stock);
     EXPECT_EQ(main->GetItem(*tree.main).Space, main);
+
+    // Adding a variable that is there already is refused.
+    EXPECT_THROW(main->AddVariable(stock), Base::ArgumentException);
+    EXPECT_EQ(main->Variables().Count(), 1);
+    EXPECT_EQ(system.Variables().Count(), 1);
 }
 
 TEST_F(VariableSpaceTest, AllocatingARangeAddsTheNewVariablesThenTheNewSpaces) {
