@@ -253,17 +253,20 @@ TEST(GenerationMethodTest, ProcessNamesAndFields) {
     EXPECT_THROW(G::ProcessGenerator::GetProcessName(-1), Base::ArgumentException);
 }
 
-// A fresh folder of our own under the temporary folder, removed with the
-// fixture.
+// A fresh folder of our own inside another of our own under the temporary
+// folder, removed with the fixture: what the export leaves beside its folder
+// is then ours alone to look at, whatever else uses the temporary folder.
 class ExportTest : public GenerationTest {
 protected:
     ExportTest()
-        : folder(std::filesystem::temp_directory_path() /
-                 ("corvanta-export-" + std::to_string(::getpid()) + "-" +
-                  std::to_string(std::rand()))) {
+        : root(std::filesystem::temp_directory_path() /
+               ("corvanta-export-" + std::to_string(::getpid()) + "-" +
+                std::to_string(std::rand()))),
+          folder(root / "model") {
         std::filesystem::create_directories(folder);
     }
-    ~ExportTest() override { std::filesystem::remove_all(folder); }
+    ~ExportTest() override { std::filesystem::remove_all(root); }
+    std::filesystem::path root;
     std::filesystem::path folder;
 };
 
