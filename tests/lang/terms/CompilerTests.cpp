@@ -62,6 +62,7 @@ TEST(CompilerTest, RefusesWithTheLanguagesMessages) {
         {"Stream.take(s)", "Expected a list of arguments: s", -1},
         {"Block.run(g)", "Expected a list of arguments: g", -1},
         {"Block.run(g, b, c)", "The Block.run function must have 2 arguments: (g, b, c)", -1},
+        {"pulse(a, b, c, d)", "The pulse function must have 2 or 3 arguments: (a, b, c, d)", -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -225,6 +226,20 @@ TEST(CompilerTest, UserNamesGoThroughCompileName) {
     auto tree = Syntacsis::SyntacticParser().ParseExpression("f(a) + step(t) + transact.x");
     compiler.CompileExpr(*tree);
     EXPECT_EQ(compiler.names, (std::vector<std::string>{"f", "a", "t", "transact.x"}));
+}
+
+// The parser builds a variable bind only inside an array comprehension; on
+// its own it is no term.
+TEST(CompilerTest, AVariableBindOutsideItsArrayIsNoTerm) {
+    auto tree = Syntacsis::SyntacticParser().ParseExpression("[i | i <- 1 .. 3]");
+    ASSERT_EQ(tree->Kind(), Syn::SyntacticTermKind::Array);
+    const auto& bind = *static_cast<const Syn::SyntacticArray&>(*tree).Binds().Items().at(0);
+    try {
+        SyntacticCompiler().CompileExpr(bind);
+        ADD_FAILURE() << "compiled";
+    } catch (const Syntacsis::CompilationException& e) {
+        EXPECT_STREQ(e.what(), "Unrecognized term: i <- 1 .. 3");
+    }
 }
 
 TEST(CompilerTest, DeepSumsCompileWithoutExhaustingTheStack) {
