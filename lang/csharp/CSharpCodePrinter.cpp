@@ -508,6 +508,11 @@ public:
             case K::DefaultValue:
                 w.Write("default(" + TypeText(e.TypeRef()) + ")");
                 return;
+            case K::Unchecked:
+                w.Write("unchecked(");
+                Expression(*e.Target());
+                w.Write(")");
+                return;
         }
     }
 

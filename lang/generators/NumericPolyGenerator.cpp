@@ -92,10 +92,20 @@ CodeExpressionPtr Fold(int kind, const std::vector<CompEvaluatorPtr>& evaluators
                        const CompType* type) {
     CheckKind(kind);
     CORVANTA_ASSERT(!evaluators.empty());
+    // Sums and products of integers wrap as the interpreter's do, also when
+    // every argument is a constant.
+    const bool wrapping = CompType::IsInteger(type) && (kind == 3 || kind == 4);
     CodeExpressionPtr acc;
     for (const auto& e : evaluators) {
         auto x = ScalarGenerator::EvaluateScalar(As<ScalarEvaluator>(*e), type);
-        acc = acc ? EvaluateNext(kind, acc, x) : x;
+        if (!acc)
+            acc = std::move(x);
+        else if (wrapping)
+            acc = IntegerArithmetic::Binary(
+                std::move(acc), kind == 3 ? CodeBinaryOperator::Add : CodeBinaryOperator::Multiply,
+                std::move(x));
+        else
+            acc = EvaluateNext(kind, acc, x);
     }
     return kind == 2 ? EvaluateMean(acc, static_cast<int>(evaluators.size())) : acc;
 }

@@ -9,7 +9,6 @@
 #include "lang/syntax/SyntacticParser.h"
 #include "lang/terms/ArrayTerms.h"
 #include "lang/terms/BlockTerms.h"
-#include "lang/terms/ConstructTerm.h"
 #include "lang/terms/CoreTerms.h"
 #include "lang/terms/DynamicsTerms.h"
 #include "lang/terms/EntityTerms.h"

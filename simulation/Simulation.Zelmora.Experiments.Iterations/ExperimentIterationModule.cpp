@@ -11,10 +11,12 @@
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "basis/base/CultureInfo.h"
 #include "basis/base/OperationCanceledException.h"
 #include "simulation/Simulation.Zelmora.Experiments.Iterations/Iteration.h"
+#include "simulation/Simulation.Zelmora.Experiments/PoolHandOff.h"
 #include "simulation/Simulation.Zelmora/RunBuffers.h"
 #include "simulation/Simulation.Zelmora/SimulationModule.h"
 
@@ -180,8 +182,12 @@ void ExecuteExperiment(const ExperimentPtr& experiment, const ExperimentModel& m
         const std::stop_callback onStop(token, [&claims] { claims.Stop(); });
         const std::int32_t workers = std::min(chunkSize, runCount);
         tbb::task_group group;
+        // The workers are made, then handed over, then run.
+        std::vector<tbb::task_handle> tasks;
+        tasks.reserve(static_cast<std::size_t>(workers));
         for (std::int32_t w = 0; w < workers; ++w) {
-            group.run([&] {
+            tasks.push_back(group.defer([&] {
+                const Detail::PoolTaskScope pooled;
                 const Corvanta::Base::CurrentCultureScope scope(culture);
                 // The tables a worker keeps for its next run go back to the
                 // heap, all but a few megabytes, when it has no more runs.
@@ -195,9 +201,12 @@ void ExecuteExperiment(const ExperimentPtr& experiment, const ExperimentModel& m
                     }
                     claims.End(std::move(error));
                 }
-            });
+            }));
         }
+        Detail::HandOver();
+        for (tbb::task_handle& task : tasks) group.run(std::move(task));
         group.wait();
+        Detail::TakeOver();
         if (const std::exception_ptr error = claims.Error()) {
             environment.WriteErrorLine("Error simulating: " + ErrorMessage(error));
             std::rethrow_exception(error);

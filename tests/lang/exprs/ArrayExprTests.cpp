@@ -390,6 +390,11 @@ TEST_F(ArrayExprTest, ReferencesIntoAndOutOfAnArray) {
     EXPECT_EQ(
         Message([&] { y.SetRawExpr(E::CompExpr::New<E::InstanceExpr>(d.Element(), nullptr)); }),
         "The instance index is invalid");
+    EXPECT_EQ(Message([&] {
+                  y.SetRawExpr(E::CompExpr::New<E::TermExpr>(
+                      nullptr, CompTerm::New<ReferenceTerm>(d.Element())));
+              }),
+              "The reference index is invalid");
     // An index variable is a substitute; one of a nested array cannot be
     // read from outside the outer array.
     CompUnit& b = Define("b", "[[i + j | j <- 1 .. 2] | i <- 1 .. 3]");
