@@ -30,19 +30,6 @@ inline double RoundHalfEven(double x) noexcept {
     return r;
 }
 
-// The float nearest to x, as IEEE narrowing rounds it: a magnitude beyond
-// the float range by half a unit or more gives an infinity, NaN stays NaN.
-// A bare static_cast of such a double is undefined behaviour.
-inline float ToSingle(double x) noexcept {
-    constexpr double max = std::numeric_limits<float>::max();
-    constexpr double overflow = max + 0x1p103;  // half a unit past the largest float
-    if (x >= overflow) return std::numeric_limits<float>::infinity();
-    if (x <= -overflow) return -std::numeric_limits<float>::infinity();
-    if (x > max) return std::numeric_limits<float>::max();
-    if (x < -max) return -std::numeric_limits<float>::max();
-    return static_cast<float>(x);
-}
-
 // Throws OverflowException when the value does not fit.
 std::int32_t ToInt32Checked(double x);
 std::int32_t ToInt32Checked(std::int64_t x);

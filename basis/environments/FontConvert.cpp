@@ -1,11 +1,28 @@
 #include "basis/environments/FontConvert.h"
 
-#include "basis/base/Convert.h"
+#include <limits>
+
 #include "basis/base/Errors.h"
 #include "basis/xml/XmlChildren.h"
 #include "basis/xml/XmlConvert.h"
 
 namespace Corvanta::Environments::FontConvert {
+namespace {
+
+// The float nearest to x, as IEEE narrowing rounds it: half a unit or more
+// beyond the float range gives an infinity, NaN stays NaN (a bare
+// static_cast of such a double is undefined behaviour).
+float ToSingle(double x) noexcept {
+    constexpr double max = std::numeric_limits<float>::max();
+    constexpr double overflow = max + 0x1p103;  // half a unit past the largest float
+    if (x >= overflow) return std::numeric_limits<float>::infinity();
+    if (x <= -overflow) return -std::numeric_limits<float>::infinity();
+    if (x > max) return std::numeric_limits<float>::max();
+    if (x < -max) return -std::numeric_limits<float>::max();
+    return static_cast<float>(x);
+}
+
+}  // namespace
 
 const FontPtr& DefaultFont() {
     static const FontPtr font = std::make_shared<const Font>("Arial", 12.0f);
@@ -27,7 +44,7 @@ FontPtr ReadXml(Xml::XmlReader& reader) {
         if (child == "name") {
             name = reader.ReadElementText();
         } else if (child == "size") {
-            size = Base::ToSingle(Xml::XmlConvert::ToDouble(reader.ReadElementText()));
+            size = ToSingle(Xml::XmlConvert::ToDouble(reader.ReadElementText()));
         }
     });
     return std::make_shared<const Font>(std::move(name), size);

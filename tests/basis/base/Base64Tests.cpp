@@ -1,14 +1,11 @@
-// Base64 of embedded binary content, and the narrowing of doubles to floats.
+// Base64 of embedded binary content.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 
 #include "basis/base/Base64.h"
-#include "basis/base/Convert.h"
 #include "basis/base/Errors.h"
 
 namespace Corvanta::Base {
@@ -38,21 +35,6 @@ TEST(Base64, IgnoresLineBreaksAndRefusesMalformedText) {
     EXPECT_EQ(FromBase64String(" TW\r\nFu\tTQ==\n"), Bytes("ManM"));
     for (const char* bad : {"TWE", "TW=u", "T===", "====", "TW!u", "TWFu=", "TQ==TQ=="})
         EXPECT_THROW(FromBase64String(bad), FormatException) << bad;
-}
-
-TEST(Convert, ToSingleRoundsLikeIeeeNarrowing) {
-    const float max = std::numeric_limits<float>::max();
-    const float inf = std::numeric_limits<float>::infinity();
-    EXPECT_EQ(ToSingle(0.1), 0.1f);
-    EXPECT_EQ(ToSingle(12.0), 12.0f);
-    EXPECT_EQ(ToSingle(1e300), inf);
-    EXPECT_EQ(ToSingle(-1e300), -inf);
-    // Less than half a unit beyond the largest float still rounds to it.
-    EXPECT_EQ(ToSingle(static_cast<double>(max) + 0x1p102), max);
-    EXPECT_EQ(ToSingle(-(static_cast<double>(max) + 0x1p102)), -max);
-    EXPECT_EQ(ToSingle(static_cast<double>(max) + 0x1p103), inf);
-    EXPECT_EQ(ToSingle(std::numeric_limits<double>::infinity()), inf);
-    EXPECT_TRUE(std::isnan(ToSingle(std::numeric_limits<double>::quiet_NaN())));
 }
 
 }  // namespace

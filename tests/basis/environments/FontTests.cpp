@@ -2,6 +2,7 @@
 // malformed input.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -48,7 +49,11 @@ TEST(FontConvertTest, MissingPartsKeepTheDefaultAndRepeatsArePassedOver) {
         {"<font><size>9</size><name>A</name><size>20</size><name>B</name><bold/></font>", "A", 9},
         // Read as a double, kept as the nearest float.
         {"<font><size>0.1</size></font>", "Arial", 0.1f},
-        {"<font><size>1E300</size></font>", "Arial", std::numeric_limits<float>::infinity()},
+        {"<font><size>-1E300</size></font>", "Arial", -std::numeric_limits<float>::infinity()},
+        // Less than half a unit beyond the largest float still rounds to it.
+        {"<font><size>3.4028235170913126E+38</size></font>", "Arial", std::numeric_limits<float>::max()},
+        {"<font><size>3.4028235677973366E+38</size></font>", "Arial", std::numeric_limits<float>::infinity()},
+        {"<font><size>INF</size></font>", "Arial", std::numeric_limits<float>::infinity()},
     };
     for (const auto& c : cases) {
         auto reader = ReaderAt(c.xml);
@@ -58,6 +63,8 @@ TEST(FontConvertTest, MissingPartsKeepTheDefaultAndRepeatsArePassedOver) {
         // Every read gives a font of its own, never the shared default.
         EXPECT_NE(font, FontConvert::DefaultFont()) << c.xml;
     }
+    auto nan = ReaderAt("<font><size>NaN</size></font>");
+    EXPECT_TRUE(std::isnan(FontConvert::ReadXml(nan)->Size()));
     EXPECT_EQ(FontConvert::DefaultFont()->Name(), "Arial");
     EXPECT_EQ(FontConvert::DefaultFont()->Size(), 12.0f);
 }
