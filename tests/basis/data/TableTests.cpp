@@ -160,7 +160,9 @@ TEST(TableTest, AppliedToAnExpressionCallsTheSharedTerm) {
     EXPECT_EQ(call->Callee(), table->ToTerm());
     ASSERT_EQ(call->Arguments().size(), 1u);
     EXPECT_EQ(call->Arguments()[0], x);
-    const auto* again = dynamic_cast<const Terms::ModuleInstanceTerm*>(table->ApplyTo(x).get());
+    const Terms::CompTermPtr appliedAgain = table->ApplyTo(x);
+    const auto* again = dynamic_cast<const Terms::ModuleInstanceTerm*>(appliedAgain.get());
+    ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->Callee(), call->Callee());
 
     EXPECT_EQ(MakeTable({})->ApplyTo(x), x);
