@@ -45,8 +45,10 @@ NamePartitionEditor::NamePartitionEditor() : navigator_(*this), tree_(new QTreeW
     });
     // Once the tree is gone its items are too: the navigator must not touch them.
     connect(tree_, &QObject::destroyed, this, [this] { navigator_.DropItems(); });
+    // The entry item is taken out, not cleared away: its items are the
+    // navigator's until it releases them.
     entryChanging_ = navigator_.EntryChanging([this](void*) {
-        if (tree_ && navigator_.EntryItem()) tree_->clear();
+        if (tree_ && navigator_.EntryItem()) navigator_.HideEntryFrom(*tree_);
     });
     entryChanged_ = navigator_.EntryChanged([this](void*) {
         if (!tree_ || !navigator_.EntryItem()) return;
