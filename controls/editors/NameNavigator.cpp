@@ -79,13 +79,19 @@ void NameNavigator::ShowEntryIn(QTreeWidget& tree) const {
     if (!entryItem_) return;
     if (entryItem_->treeWidget() != &tree) tree.addTopLevelItem(entryItem_);
     // Depth first, an explicit stack: name trees may be deep.
+    std::vector<QTreeWidgetItem*> expand;
     std::vector<QTreeWidgetItem*> stack{entryItem_};
     while (!stack.empty()) {
         QTreeWidgetItem* item = stack.back();
         stack.pop_back();
-        if (item->data(0, kExpandedRole).toBool()) item->setExpanded(true);
+        if (item->childCount() == 0) continue;
+        if (item->data(0, kExpandedRole).toBool()) expand.push_back(item);
         for (int i = 0; i < item->childCount(); ++i) stack.push_back(item->child(i));
     }
+    // Deepest first: an item expanded under a collapsed parent is only noted
+    // by the view, and each parent then lays out its whole subtree once,
+    // where expanding from the top lays the view out again for every level.
+    for (auto it = expand.rbegin(); it != expand.rend(); ++it) (*it)->setExpanded(true);
 }
 
 void NameNavigator::HideEntryFrom(QTreeWidget& tree) const {
