@@ -56,9 +56,11 @@ TEST(LexemePanelTest, ListMirrorsTheCollectionAndClearRemovesFromTheLast) {
     EXPECT_EQ(panel.List()->item(1)->text(), "x");
 
     std::vector<int> countsSeen;
-    QObject::connect(panel.List()->model(), &QAbstractItemModel::rowsAboutToBeRemoved,
-                     [&](const QModelIndex&, int first, int) { countsSeen.push_back(first); });
+    auto watching = QObject::connect(
+        panel.List()->model(), &QAbstractItemModel::rowsAboutToBeRemoved,
+        [&](const QModelIndex&, int first, int) { countsSeen.push_back(first); });
     panel.Collection().Clear();
+    QObject::disconnect(watching);
     EXPECT_EQ(countsSeen, (std::vector<int>{2, 1, 0}));
     EXPECT_EQ(panel.List()->count(), 0);
 }

@@ -91,9 +91,10 @@ TEST_F(NavigatorTest, AMovedNameMovesItsItemAndKeepsItSelected) {
 
 TEST_F(NavigatorTest, ClearingAllChildrenOfANameSpaceIsOneStep) {
     int removals = 0;
-    QObject::connect(host.tree.model(), &QAbstractItemModel::rowsAboutToBeRemoved,
-                     [&] { ++removals; });
+    auto counting = QObject::connect(host.tree.model(), &QAbstractItemModel::rowsAboutToBeRemoved,
+                                     [&] { ++removals; });
     set->Set().RemoveRange({u, v, w});
+    QObject::disconnect(counting);
     EXPECT_EQ(removals, 1);
     EXPECT_EQ(host.navigator.GetItem(set.get())->childCount(), 0);
     EXPECT_EQ(host.navigator.GetItem(u.get()), nullptr);
