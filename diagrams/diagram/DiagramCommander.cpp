@@ -39,13 +39,22 @@ DiagramCommander::DiagramCommander(Controls::Diagram& diagram, DiagramBuffer& bu
       selectAll_(canSelectAll_, [this] { SelectAllNodes(); }) {
     diagramSubscription_ = diagram.GraphChanged().Subscribe(
         [this](Controls::Diagram&, const DiagramEventArgs&) { FollowGraph(); });
+    // The clipboard is shared: a copy made in another editor enables paste
+    // here too.
+    auto clipboardChanged = [this](Graphs::Graph&, const Graphs::NodeRangeEventArgs&) {
+        UpdatePasteFlag();
+    };
+    bufferSubscriptions_[0] = buffer.Graph().NodeRangeAdded().Subscribe(clipboardChanged);
+    bufferSubscriptions_[1] = buffer.Graph().NodeRangeRemoved().Subscribe(clipboardChanged);
     FollowGraph();
+    UpdatePasteFlag();
 }
 
 DiagramCommander::~DiagramCommander() { Dispose(); }
 
 void DiagramCommander::Dispose() {
     diagramSubscription_.Dispose();
+    for (auto& s : bufferSubscriptions_) s.Dispose();
     graphSubscriptions_.clear();
 }
 

@@ -8,7 +8,7 @@
 // paste a non-empty clipboard; none of them while editing is blocked
 // (SuspendEdit, nested; while blocked, the graph's undo and redo are held
 // back too).  The selection flags follow the shown graph; without one they
-// are off.
+// are off; the paste flag follows the clipboard's nodes.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -102,6 +102,7 @@ private:
     DiagramCommand cut_, copy_, paste_, delete_, selectAll_;
     CommanderEvent blocksEditChanged_;
     Base::Subscription diagramSubscription_;
+    Base::Subscription bufferSubscriptions_[2];
     std::vector<Base::Subscription> graphSubscriptions_;
 };
 
