@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <thread>
+
 #include <QApplication>
 #include <QImage>
 #include <QScrollBar>
@@ -114,6 +118,40 @@ TEST(DiagramCursorsTest, EightStandardShapes) {
     EXPECT_EQ(DiagramCursors::Get(DiagramCursor::TopRightCorner).shape(), Qt::SizeBDiagCursor);
     EXPECT_EQ(DiagramCursors::Get(DiagramCursor::Cross).shape(), Qt::CrossCursor);
     EXPECT_EQ(DiagramCursors::Get(DiagramCursor::None).shape(), Qt::ArrowCursor);
+}
+
+}  // namespace
+}  // namespace Corvanta::Diagrams::Controls
+
+namespace Corvanta::Diagrams::Controls {
+namespace {
+
+TEST(DiagramExpanderThreadTest, ABackgroundRunScrollsThroughTheDispatcherAndAligns) {
+    auto buffer = DiagramBuffer::Create();
+    std::unique_ptr<DiagramEditor> editor{DiagramEditor::Create(nullptr, buffer.get())};
+    auto graph = std::make_shared<Graphs::Graph>("g");
+    graph->Nodes().AddRange({Testing::MakeTestNode({0, 0, 4000, 3000})});
+    editor->Diagram().SetGraph(graph);
+    editor->resize(400, 300);
+    editor->show();
+    QApplication::processEvents();
+    DiagramPanelModel& model = editor->Model();
+    model.SetTransform({2, {}});
+    model.SetOffsets(100, 100);
+
+    auto expander = std::make_shared<DiagramExpander>(editor->SharedModel(), 15, 0);
+    int steps = 0;
+    std::thread thread([&] {
+        expander->Run(editor->Dispatcher(), [&](std::chrono::milliseconds) {
+            if (++steps == 2) expander->Stop();
+        });
+    });
+    thread.join();
+    QApplication::processEvents();
+    // Two steps of 30 view pixels, then the alignment (already in range).
+    EXPECT_EQ(model.HorizontalOffset(), 160);
+    EXPECT_EQ(model.VerticalOffset(), 100);
+    EXPECT_EQ(editor->horizontalScrollBar()->value(), 160);
 }
 
 }  // namespace
