@@ -16,7 +16,7 @@ DiagramEditor* DiagramEditor::Create(QWidget* parent, DiagramBuffer* buffer) {
     auto* editor = new DiagramEditor(std::move(model), parent);
     // 4: the behaviours start here, in this order: expanding, paging with
     // the paged bounding, clickable, unclickable, selectable, movable.
-    // 5:
+    // 5: focusable (the panel passes its focus on to the viewport).
     editor->setFocusPolicy(Qt::StrongFocus);
     return editor;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMetaObject>
 #include <QPaintEvent>
 #include <QPainter>
@@ -134,6 +135,36 @@ void DiagramPanel::resizeEvent(QResizeEvent* event) {
         model_->SetViewportSize(viewport()->width(), viewport()->height());
         SyncScrollBars();
     });
+}
+
+namespace {
+
+KeyEvent ToRecord(const QKeyEvent& e) {
+    KeyEvent k;
+    k.Key = CanvasInputFilter::ToKey(e.key());
+    k.Modifiers = CanvasInputFilter::ToModifiers(e.modifiers());
+    k.IsRepeat = e.isAutoRepeat();
+    return k;
+}
+
+}  // namespace
+
+void DiagramPanel::keyPressEvent(QKeyEvent* event) {
+    bool handled = false;
+    Base::Guarded([&] { handled = model_->Input()->RaiseKeyDown(ToRecord(*event)); });
+    if (handled)
+        event->accept();
+    else
+        QAbstractScrollArea::keyPressEvent(event);
+}
+
+void DiagramPanel::keyReleaseEvent(QKeyEvent* event) {
+    bool handled = false;
+    Base::Guarded([&] { handled = model_->Input()->RaiseKeyUp(ToRecord(*event)); });
+    if (handled)
+        event->accept();
+    else
+        QAbstractScrollArea::keyReleaseEvent(event);
 }
 
 void DiagramPanel::scrollContentsBy(int, int) {

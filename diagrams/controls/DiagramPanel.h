@@ -7,8 +7,9 @@
 // doubles and may lie where no scroll bar can (a centred small diagram);
 // the bars show the nearest position they hold.
 //
-// Input reaches the model's InputSource through a CanvasInputFilter on the
-// viewport, in view pixels (viewport position plus scroll offsets).  Every
+// Pointer input reaches the model's InputSource through a CanvasInputFilter
+// on the viewport, in view pixels (viewport position plus scroll offsets);
+// keys come from the panel itself, which holds the focus.  Every
 // Qt handler runs through Base::Guarded.
 #include <memory>
 
@@ -58,6 +59,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The focus stays on the scroll area, not its viewport: keys are raised
+    // on the input source here; unhandled ones scroll as usual.
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:

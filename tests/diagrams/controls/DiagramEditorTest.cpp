@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 
 #include "diagrams/controls/DiagramCursors.h"
@@ -45,7 +47,7 @@ TEST_F(EditorWidgetFixture, ShowsNodesAndTheSelectionWhereTheTransformPutsThem) 
     graph->SelectedNodes().AddRange({b});
     editor->Diagram().SetGraph(graph);
     DiagramPanelModel& model = editor->Model();
-    EXPECT_TRUE(editor->hasFocus() || editor->focusPolicy() == Qt::StrongFocus);
+    EXPECT_EQ(editor->focusPolicy(), Qt::StrongFocus);
 
     const QColor node(40, 90, 200), selection(230, 20, 20);
     const QColor background = Rgb(DiagramView::BackgroundColor());
@@ -108,6 +110,33 @@ TEST_F(EditorWidgetFixture, PostedWorkRunsOnlyWhileThePanelExists) {
     editor.reset();
     QApplication::processEvents();
     EXPECT_EQ(ran, 1);
+}
+
+TEST_F(EditorWidgetFixture, InputArrivesInViewPixelsAndMapsToTheDiagram) {
+    graph->Nodes().AddRange({MakeTestNode({0, 0, 3000, 2000})});
+    editor->Diagram().SetGraph(graph);
+    DiagramPanelModel& model = editor->Model();
+    model.SetTransform({2, {}});
+    model.SetOffsets(60, 10);
+    std::vector<Point> diagramPoints;
+    std::vector<Key> keys;
+    auto s1 = model.Input()->PointerPressed().Subscribe([&](const PointerEvent& e) {
+        diagramPoints.push_back(DiagramMouseEventArgs(e, model.Transform()).Position());
+    });
+    auto s2 = model.Input()->PreviewKeyDown().Subscribe(
+        [&](const KeyEvent& e) { keys.push_back(e.Key); });
+    QWidget* viewport = editor->viewport();
+    const QPointF at(40, 40);
+    QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(editor.get(), &key);  // the focused widget
+    ASSERT_EQ(diagramPoints.size(), 1u);
+    // View pixels (100, 50), offset (0, 0) at scale 2: the diagram point (50, 25).
+    EXPECT_EQ(diagramPoints[0].X, 50);
+    EXPECT_EQ(diagramPoints[0].Y, 25);
+    EXPECT_EQ(keys, std::vector<Key>{Key::Escape});
 }
 
 TEST(DiagramCursorsTest, EightStandardShapes) {
