@@ -233,6 +233,24 @@ TEST_F(EditorFixture, ARemovedNodeIsUnsubscribedThenDisconnectedThenHidden) {
     EXPECT_EQ(a->drawing.renders, 1);
 }
 
+TEST_F(EditorFixture, TheViewIsTheScaledPageGrid) {
+    Add({100, 100, 1500, 50});  // wider than one page
+    Show();
+    auto panel = editor.Panel();
+    int layouts = 0;
+    auto s = editor.PageLayoutChanged().Subscribe([&](DiagramEditorModel&) { ++layouts; });
+    panel->SetTransform({1.5, {}});
+    const Rect grid = editor.PageLayout().GridBounds();
+    EXPECT_GE(grid.Width, 2 * editor.PagedBounding().Format().Size.Width);
+    EXPECT_EQ(panel->ExtentWidth(), 1.5 * grid.Width);
+    EXPECT_EQ(panel->ExtentHeight(), 1.5 * grid.Height);
+    EXPECT_EQ(panel->Transform().Offset.X, 1.5 * grid.X);
+    Add({-2000, 100, 10, 10});  // a page to the left: the offset follows
+    EXPECT_EQ(layouts, 1);
+    EXPECT_EQ(panel->Transform().Offset.X, 1.5 * editor.PageLayout().GridBounds().X);
+    EXPECT_LT(panel->Transform().Offset.X, 0);
+}
+
 TEST(DiagramToolboxTest, FactoryChangesAndApplication) {
     DiagramToolbox toolbox;
     std::vector<std::string> log;
