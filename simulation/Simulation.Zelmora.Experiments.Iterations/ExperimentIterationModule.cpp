@@ -177,7 +177,13 @@ void ExecuteExperiment(const ExperimentPtr& experiment, const ExperimentModel& m
     ThrowIfCancelled(token);
     if (runCount > 0) {
         RunClaims claims(runCount, chunkSize);
-        const std::stop_callback onStop(token, [&claims] { claims.Stop(); });
+        // Stop ends the runs under way too, at their next event or
+        // integration step: one that never advances time would not end else.
+        std::atomic<bool> cancelled{false};
+        const std::stop_callback onStop(token, [&claims, &cancelled] {
+            cancelled.store(true, std::memory_order_relaxed);
+            claims.Stop();
+        });
         const std::int32_t workers = std::min(chunkSize, runCount);
         tbb::task_group group;
         for (std::int32_t w = 0; w < workers; ++w) {
@@ -189,7 +195,8 @@ void ExecuteExperiment(const ExperimentPtr& experiment, const ExperimentModel& m
                 for (std::int32_t index = claims.Claim(); index >= 0; index = claims.Claim()) {
                     std::exception_ptr error;
                     try {
-                        SimulationModule::RunBySeriesIndex(runCount, index, specs, iteration.Simulation());
+                        SimulationModule::RunBySeriesIndex(runCount, index, specs,
+                                                           iteration.Simulation(), cancelled);
                     } catch (...) {
                         error = std::current_exception();
                     }
@@ -198,6 +205,8 @@ void ExecuteExperiment(const ExperimentPtr& experiment, const ExperimentModel& m
             });
         }
         group.wait();
+        // A run ended by the stop is no failure.
+        ThrowIfCancelled(token);
         if (const std::exception_ptr error = claims.Error()) {
             environment.WriteErrorLine("Error simulating: " + ErrorMessage(error));
             std::rethrow_exception(error);
