@@ -530,6 +530,68 @@ TEST(IntegTest, ReadingAnIntegralAllocatesNothingOnceItsTableAndDerivativeExist)
         }));
 }
 
+// A chain of a hundred thousand stages runs and goes stage after stage, not
+// in one recursion as deep as the chain; an order whose chain could not fit
+// in memory is refused before anything of it is made.
+TEST(SmoothNITest, LongChainsRunAndGoAndTooLongOnesAreRefused) {
+    constexpr std::int32_t order = 100000;
+    for (const Method m : {Method::Euler, Method::RungeKutta4}) {
+        // In equilibrium from the start: every value stays the initial one.
+        const auto smooth = Trajectory(MakeSpecs(0, 1, 0.5, m), [](const Dynamics<double>&) {
+            return SD::SmoothNI([] { return Const(1.0); }, [] { return Const(2.0); }, order,
+                                Const(1.0));
+        });
+        EXPECT_EQ(smooth, std::vector<double>(3, 1.0)) << Zelmora::ToString(m);
+        const auto delay = Trajectory(MakeSpecs(0, 1, 0.5, m), [](const Dynamics<double>&) {
+            return SD::DelayNI([] { return Const(1.0); }, Const(2.0), order, Const(1.0));
+        });
+        EXPECT_EQ(delay, std::vector<double>(3, 1.0)) << Zelmora::ToString(m);
+    }
+    for (const std::int32_t tooLong : {SD::MaxChainOrder + 1, 10'000'000, 2147483647}) {
+        const std::string size = std::to_string(tooLong);
+        try {
+            (void)SD::SmoothNI([] { return Const(1.0); }, [] { return Const(2.0); }, tooLong,
+                               Const(0.0));
+            ADD_FAILURE() << size;
+        } catch (const Corvanta::Base::InvalidOperationException& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "The chain of " + size + " integrals of SmoothNI does not fit in memory.");
+        }
+        try {
+            (void)SD::DelayNI([] { return Const(1.0); }, Const(2.0), tooLong, Const(0.0));
+            ADD_FAILURE() << size;
+        } catch (const Corvanta::Base::InvalidOperationException& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "The chain of " + size + " integrals of DelayNI does not fit in memory.");
+        }
+    }
+}
+
+// A run of two billion steps is refused at its first table, by every
+// method, before the table takes any memory.
+TEST(IntegTest, ATableTooLargeForMemoryIsRefusedBeforeItIsMade) {
+    for (const auto& [method, phases] :
+         {std::pair{Method::Euler, "1"}, std::pair{Method::RungeKutta4, "4"}}) {
+        const Specs specs = MakeSpecs(0, 2e9, 1, method);
+        try {
+            Zelmora::SimulationModule::RunBySeriesIndex(
+                1, 0, specs, Zelmora::Simulation<double>([](const Zelmora::Run& r) {
+                    const Dynamics<double> y = SD::Integ([] { return Const(1.0); }, Const(0.0));
+                    return y(r.IntegStopPoint());
+                }));
+            ADD_FAILURE() << Zelmora::ToString(method);
+        } catch (const Corvanta::Base::InvalidOperationException& e) {
+            const std::string text = e.what();
+            EXPECT_EQ(text.rfind(std::string("The memo table of 2000000001 iterations and ") +
+                                     phases + " phases (",
+                                 0),
+                      0u)
+                << text;
+            EXPECT_NE(text.find("does not fit in memory."), std::string::npos) << text;
+        }
+    }
+}
+
 TEST(SmoothNITest, AConstantInputIsApproachedMonotonicallyUnderEveryMethod) {
     for (Method m : AllMethods) {
         int timeForced = 0;
