@@ -244,6 +244,7 @@ std::string OneNode(const std::string& graphId, const std::string& nodeId) {
 // graph's, another graph's node) refuses the document before anything
 // changes; the cancelled read neither throws from its scope nor stays open.
 TEST_F(HistoryGraphXmlTest, IdsInUseRefuseTheDocumentUnchanged) {
+    ExpectRefused(OneNode("0", "0"), "The node id 0 is the id of its graph.");
     graph->Nodes().AddRange({Value("k", 1)});
     const std::string own = graph->Id();
     struct Case {
