@@ -257,6 +257,8 @@ struct XmlReader::Impl {
     // sees a failed read.
     std::exception_ptr sourceError;
     NestingGuard nesting;
+    // Set when the guard refused the input (as sourceError).
+    bool refused = false;
     bool sourceEnded = false;
     Detail::ErrorSink errors;
     xmlTextReaderPtr reader = nullptr;
@@ -296,7 +298,10 @@ struct XmlReader::Impl {
             }
             const bool shallow = self->nesting.Feed(buffer, total) &&
                                  (!self->sourceEnded || self->nesting.Finish());
-            if (!shallow) throw XmlException();
+            if (!shallow) {
+                self->refused = true;
+                throw XmlException();
+            }
             return static_cast<int>(total);
         } catch (...) {
             self->sourceError = std::current_exception();
@@ -319,7 +324,14 @@ struct XmlReader::Impl {
             if (reader != nullptr)
                 xmlTextReaderSetStructuredErrorHandler(reader, Detail::CollectError, &errors);
         }
-        if (sourceError) std::rethrow_exception(sourceError);
+        if (sourceError) {
+            // libxml2 reads the first bytes while the reader is made; input
+            // that the guard refuses there (a document type) is malformed
+            // input like any other, refused by the first read.
+            if (!refused) std::rethrow_exception(sourceError);
+            state = State::Error;
+            return;
+        }
         if (reader == nullptr) throw Base::Exception("Could not create the XML reader.");
     }
 
