@@ -4,6 +4,7 @@
 // the lifetime of the integrals.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -15,6 +16,7 @@
 
 #include "AllocationCounter.h"
 #include "basis/base/Errors.h"
+#include "basis/base/OperationCanceledException.h"
 #include "simulation/Simulation.Zelmora/DynamicsArithmetic.h"
 #include "simulation/Simulation.Zelmora/DynamicsModule.h"
 #include "simulation/Simulation.Zelmora/EventQueue.h"
@@ -565,6 +567,23 @@ TEST(SmoothNITest, LongChainsRunAndGoAndTooLongOnesAreRefused) {
                       "The chain of " + size + " integrals of DelayNI does not fit in memory.");
         }
     }
+}
+
+// A run asked to stop ends at its next integration step as cancelled; a
+// flag that stays clear changes no value.
+TEST(IntegTest, ACancelledRunEndsAtItsNextIntegrationStep) {
+    const Specs specs = MakeSpecs(0, 100, 0.25, Method::RungeKutta4);
+    const auto model = Zelmora::Simulation<double>([](const Zelmora::Run& r) {
+        Dynamics<double> y;
+        y = SD::Integ([&y] { return SD::StockRef(y) * Const(-0.1); }, Const(1.0));
+        return y(r.IntegStopPoint());
+    });
+    const double plain = Zelmora::SimulationModule::RunBySeriesIndex(1, 0, specs, model);
+    std::atomic<bool> cancelled{false};
+    EXPECT_EQ(Zelmora::SimulationModule::RunBySeriesIndex(1, 0, specs, model, cancelled), plain);
+    cancelled.store(true);
+    EXPECT_THROW(Zelmora::SimulationModule::RunBySeriesIndex(1, 0, specs, model, cancelled),
+                 Corvanta::Base::OperationCanceledException);
 }
 
 // A run of two billion steps is refused at its first table, by every
