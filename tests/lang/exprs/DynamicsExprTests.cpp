@@ -173,9 +173,10 @@ TEST_F(DynamicsExprTest, AStockWithoutARateIsUnresolved) {
             Define(name, equation);
             text += std::string(name) + " := " + equation + "; ";
         }
-        for (const auto& [name, equation] : c.equations)
-            if (name[0] != 'f' && name[0] != 'g')
-                EXPECT_EQ(Unit(name).IsResolved(), c.resolved) << name << " in " << text;
+        for (const auto& [name, equation] : c.equations) {
+            if (name[0] == 'f' || name[0] == 'g') continue;
+            EXPECT_EQ(Unit(name).IsResolved(), c.resolved) << name << " in " << text;
+        }
     }
 }
 
