@@ -179,7 +179,13 @@ void ExecuteExperiment(const ExperimentPtr& experiment, const ExperimentModel& m
     ThrowIfCancelled(token);
     if (runCount > 0) {
         RunClaims claims(runCount, chunkSize);
-        const std::stop_callback onStop(token, [&claims] { claims.Stop(); });
+        // Stop ends the runs under way too, at their next event or
+        // integration step: one that never advances time would not end else.
+        std::atomic<bool> cancelled{false};
+        const std::stop_callback onStop(token, [&claims, &cancelled] {
+            cancelled.store(true, std::memory_order_relaxed);
+            claims.Stop();
+        });
         const std::int32_t workers = std::min(chunkSize, runCount);
         tbb::task_group group;
         // The workers are made, then handed over, then run.
@@ -195,7 +201,8 @@ void ExecuteExperiment(const ExperimentPtr& experiment, const ExperimentModel& m
                 for (std::int32_t index = claims.Claim(); index >= 0; index = claims.Claim()) {
                     std::exception_ptr error;
                     try {
-                        SimulationModule::RunBySeriesIndex(runCount, index, specs, iteration.Simulation());
+                        SimulationModule::RunBySeriesIndex(runCount, index, specs,
+                                                           iteration.Simulation(), cancelled);
                     } catch (...) {
                         error = std::current_exception();
                     }
@@ -207,6 +214,8 @@ void ExecuteExperiment(const ExperimentPtr& experiment, const ExperimentModel& m
         for (tbb::task_handle& task : tasks) group.run(std::move(task));
         group.wait();
         Detail::TakeOver();
+        // A run ended by the stop is no failure.
+        ThrowIfCancelled(token);
         if (const std::exception_ptr error = claims.Error()) {
             environment.WriteErrorLine("Error simulating: " + ErrorMessage(error));
             std::rethrow_exception(error);

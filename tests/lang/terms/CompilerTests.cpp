@@ -44,6 +44,13 @@ TEST(CompilerTest, RefusesWithTheLanguagesMessages) {
         {"smoothN(x, t, n)", "Expected integer number: n", -1},
         {"table((a, 1), (2, 3))", "Expected number: a", -1},
         {"table((1, 2, 3), (1, 2))", "Expected a list of 2 arguments: (1, 2, 3)", -1},
+        // One range cannot give two dimensions of an array.
+        {"[i * j | i <- r, j <- r]", "The range r is used for two dimensions of the array", 22},
+        {"[i + j + k | i <- r, j <- q, k <- q]",
+         "The range q is used for two dimensions of the array", 34},
+        // A table of no points has no value anywhere.
+        {"table()", "The table function must have at least 1 point: ()", 5},
+        {"table ()", "The table function must have at least 1 point: ()", 6},
         {"poisson(a, b)", "The poisson function must have 1 argument", -1},
         {"exponential(a, b)", "Only one argument is expected: (a, b)", -1},
         {"Block.queue(q, 1, 2)",
