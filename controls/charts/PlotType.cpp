@@ -5,13 +5,13 @@
 namespace Corvanta::Charts::PlotTypeConverter {
 namespace {
 
-struct Texts {
+struct Names {
     std::string text;
     std::string alt;
 };
 
-const std::array<Texts, 9>& Table() {
-    static const std::array<Texts, 9> table = {{
+const std::array<Names, 9>& Table() {
+    static const std::array<Names, 9> table = {{
         {"DeviationChart", "Deviation Chart"},
         {"TimeSeries", "Time Series"},
         {"XYChart", "XY Chart"},
@@ -25,7 +25,7 @@ const std::array<Texts, 9>& Table() {
     return table;
 }
 
-const Texts& Entry(PlotType type) {
+const Names& Entry(PlotType type) {
     auto i = static_cast<int>(type);
     if (i < 0 || i >= static_cast<int>(Table().size())) throw Base::InvalidOperationException();
     return Table()[static_cast<std::size_t>(i)];
@@ -34,6 +34,23 @@ const Texts& Entry(PlotType type) {
 }  // namespace
 
 const std::string& ToString(PlotType type) { return Entry(type).text; }
+
+const Base::StringTable& Texts() {
+    static const Base::StringTable table("PlotType", {
+        {"DeviationChart", "Deviation Chart", "Диаграмма отклонений"},
+        {"TimeSeries", "Time Series", "Временной ряд"},
+        {"XYChart", "XY Chart", "Диаграмма XY"},
+        {"Table", "Table", "Таблица"},
+        {"LastValueTable", "Last Value Table", "Таблица последних значений"},
+        {"LastValueHistogram", "Last Value Histogram", "Гистограмма последних значений"},
+        {"LastValueStatistics", "Last Value Statistics", "Статистика последних значений"},
+        {"LastValues", "Last Values", "Последние значения"},
+        {"ExtremumChart", "Extremum Chart", "Диаграмма экстремумов"},
+    });
+    return table;
+}
+
+const std::string& ToDisplayString(PlotType type) { return Texts().Text(Entry(type).text); }
 
 const std::string& ToAltString(PlotType type) { return Entry(type).alt; }
 

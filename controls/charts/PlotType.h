@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "basis/base/StringTable.h"
+
 namespace Corvanta::Charts {
 
 enum class PlotType : int {
@@ -24,6 +26,10 @@ namespace PlotTypeConverter {
 const std::string& ToString(PlotType type);
 // The text shown in the editor; the same error for a value outside the kinds.
 const std::string& ToAltString(PlotType type);
+// The display text in the user-interface culture of the moment (English:
+// ToAltString), for the editor's chooser; the keys are the file texts.
+const std::string& ToDisplayString(PlotType type);
+const Base::StringTable& Texts();
 // Either text of a kind, exactly and case-sensitively; anything else (and no
 // text at all, "") is an invalid-operation error "Invalid plot type: " + text.
 PlotType FromString(std::string_view text);

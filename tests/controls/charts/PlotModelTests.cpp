@@ -12,6 +12,7 @@
 #include "controls/charts/AxisProtoModel.h"
 #include "controls/charts/PlotModel.h"
 #include "controls/charts/PlotType.h"
+#include "support/StringTableCheck.h"
 
 using namespace Corvanta::Charts;
 using Corvanta::Actions::ActionLogger;
@@ -46,6 +47,16 @@ TEST(PlotTypeTest, TextsAndDisplayTextsReadBackAndOthersFail) {
         EXPECT_EQ(PlotTypeConverter::FromString(PlotTypeConverter::ToString(t)), t);
         EXPECT_EQ(PlotTypeConverter::FromString(PlotTypeConverter::ToAltString(t)), t);
     }
+}
+
+TEST(PlotTypeTest, DisplayTextsHaveBothLanguagesAndEnglishIsTheAltText) {
+    const auto en = Corvanta::Base::CultureInfo::GetCultureInfo("en-US");
+    for (PlotType t : PlotTypeConverter::StandardValues())
+        EXPECT_EQ(PlotTypeConverter::Texts().Text(PlotTypeConverter::ToString(t), *en),
+                  PlotTypeConverter::ToAltString(t));
+    EXPECT_TRUE(TestSupport::IsComplete(PlotTypeConverter::Texts()));
+    Corvanta::Base::CurrentUICultureScope ru(Corvanta::Base::CultureInfo::GetCultureInfo("ru-RU"));
+    EXPECT_EQ(PlotTypeConverter::ToDisplayString(PlotType::Table), "Таблица");
 }
 
 // A logged axis and a logged list of them, inside one open group per test.
