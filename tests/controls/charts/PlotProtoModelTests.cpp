@@ -175,6 +175,24 @@ TEST_F(ProtoTest, AChartChangeUnderAModifiedCopyMarksItOutOfDate) {
     EXPECT_EQ(copy.PlotDataStep(), 0);
 }
 
+TEST_F(ProtoTest, OnceThereAreYAxesTheyFollowTheEditedVariables) {
+    auto& y = copy.AxisYModelList();
+    copy.PlottedParameters().Add(NamePath::FromString("b"));
+    EXPECT_EQ(y.Count(), 0);  // no axes yet: none are made
+    AxisModelPtr first = std::make_shared<AxisProtoModel>();
+    y.Add(first);
+    y.Add(std::make_shared<AxisProtoModel>());
+    copy.PlottedParameters().Insert(0, NamePath::FromString("c"));
+    ASSERT_EQ(y.Count(), 3);
+    EXPECT_EQ(y.At(1), first);
+    EXPECT_TRUE(y.At(0)->AutoScale());
+    copy.PlottedParameters().Move(1, 2);
+    EXPECT_EQ(y.At(2), first);
+    copy.PlottedParameters().RemoveAt(2);
+    EXPECT_EQ(y.Count(), 2);
+    EXPECT_EQ(y.IndexOf(first.get()), -1);
+}
+
 TEST(AxisProtoModelTest, AListCopyFollowsEditsAndWritesBackInItsOrder) {
     AxisModelListBase source(std::make_shared<AxisProtoModelBuilder>());
     AxisModelPtr a = std::make_shared<AxisProtoModel>(), b = std::make_shared<AxisProtoModel>(),
