@@ -94,6 +94,9 @@ public:
     }
 
 protected:
+    // Changes made now are the user's edits (bound, and not loading from or
+    // writing to the source).
+    bool IsTracking() const noexcept { return sync_ == 0; }
     // Raises ModifiedChanged; lists of an owning model also tell the model.
     virtual void OnModifiedChanged();
     // The item must be a ProtoReferenceParameter (and pass the base checks).
