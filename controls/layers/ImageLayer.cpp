@@ -144,12 +144,20 @@ std::unique_ptr<LayerLogging> ImageLayer::CreateLogger() {
     return std::make_unique<ImageLayerLogging>(*this);
 }
 
+const Base::StringTable& ImageLayerLogging::Texts() {
+    static const Base::StringTable table("ImageLayerLogging", {
+        {"changingImage", "Changing the image", "Изменение изображения"},
+        {"changingImageItem", "Changing the image item", "Изменение элемента изображения"},
+    });
+    return table;
+}
+
 void ImageLayerLogging::LogChanging(ImageLayerMember member) {
     if (IsQuiet()) return;
     if (member == ImageLayerMember::Image) {
-        Happen(std::make_shared<Actions::OpenAction>("Changing the image"));
+        Happen(std::make_shared<Actions::OpenAction>(Texts().Text("changingImage")));
     } else if (member == ImageLayerMember::ImageItem) {
-        Happen(std::make_shared<Actions::OpenAction>("Changing the image item"));
+        Happen(std::make_shared<Actions::OpenAction>(Texts().Text("changingImageItem")));
         return;
     }
     MemberLogging::LogChanging(member);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "basis/base/StringTable.h"
 #include "basis/environments/Image.h"
 #include "controls/layers/LayerChange.h"
 #include "diagrams/geometric/BasisGeometry.h"
@@ -84,6 +85,9 @@ class ImageLayerLogging : public MemberLogging<ImageLayerMember> {
 public:
     explicit ImageLayerLogging(ImageLayer& layer)
         : MemberLogging(layer, "Invalid image layer member: ") {}
+
+    // The group texts, "changingImage" and "changingImageItem".
+    static const Base::StringTable& Texts();
 
     // A picture change is one named group, "Changing the image"; ImageItem
     // brackets a group "Changing the image item" and captures nothing.

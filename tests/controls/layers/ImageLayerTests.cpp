@@ -3,6 +3,7 @@
 #include "LayerTestSupport.h"
 #include "basis/actions/Action.h"
 #include "controls/layers/ImageLayer.h"
+#include "support/StringTableCheck.h"
 
 namespace Corvanta::Diagrams::Layers {
 namespace {
@@ -129,6 +130,11 @@ TEST(ImageLayerTest, APictureChangeIsOneNamedGroupAndUndoes) {
     EXPECT_EQ(image.Image(), nullptr);
     EXPECT_THROW(image.OnImageLayerChanging(static_cast<ImageLayerMember>(5)),
                  Base::ArgumentException);
+}
+
+TEST(ImageLayerTest, GroupTextsAreCompleteInBothLanguages) {
+    EXPECT_TRUE(TestSupport::IsComplete(ImageLayerLogging::Texts(),
+                                        {"changingImage", "changingImageItem"}));
 }
 
 }  // namespace
