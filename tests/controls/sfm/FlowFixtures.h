@@ -111,7 +111,7 @@ private:
     std::string end_;
 };
 
-class TestFlow final : public IFlowParentParameter {
+class TestFlow : public IFlowParentParameter {
 public:
     explicit TestFlow(const std::string& name)
         : name_(name.empty() ? nullptr : Names::NamePath::FromString(name)),
