@@ -77,6 +77,22 @@ std::int32_t ReadInteger(Xml::XmlReader& reader) {
     }
 }
 
+double ReadDouble(Xml::XmlReader& reader, bool allowSpecial) {
+    const std::string name = reader.Name();
+    const std::string text = ReadText(reader);
+    double x = 0;
+    try {
+        x = Xml::XmlConvert::ToDouble(text);
+    } catch (const Base::Exception&) {
+        throw Base::XmlException("Invalid number in the element \"" + name + "\": \"" + text +
+                                 "\" (expected a number)");
+    }
+    if (!allowSpecial && !Finite(x))
+        throw Base::XmlException("Invalid number in the element \"" + name + "\": \"" + text +
+                                 "\" (expected a finite number)");
+    return x;
+}
+
 Utils::PointD ReadPoint(Xml::XmlReader& reader) {
     const std::string name = reader.Name();
     const std::string text = ReadText(reader);

@@ -43,6 +43,8 @@ std::string ReadText(Xml::XmlReader& reader);
 bool ReadBoolean(Xml::XmlReader& reader);
 // An invariant decimal integer, white space around and a sign allowed.
 std::int32_t ReadInteger(Xml::XmlReader& reader);
+// An XML Schema double; finite only unless allowSpecial ("INF", "NaN").
+double ReadDouble(Xml::XmlReader& reader, bool allowSpecial = false);
 // "x; y" with both numbers finite: geometry with NaN or infinities would
 // reach the spatial index and the drawing.
 Utils::PointD ReadPoint(Xml::XmlReader& reader);

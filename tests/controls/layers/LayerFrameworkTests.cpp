@@ -6,6 +6,10 @@
 #include "LayerTestSupport.h"
 #include "controls/layers/CurveLayer.h"
 #include "controls/layers/DescriptiveLayer.h"
+#include "controls/layers/ImageLayer.h"
+#include "controls/layers/LabelLayer.h"
+#include "controls/layers/PolygonalLayer.h"
+#include "controls/layers/ShapeLayer.h"
 
 namespace Corvanta::Diagrams::Layers {
 namespace {
@@ -176,6 +180,39 @@ TEST(DescriptiveLayerTest, AnEmptyDescriptionReadsAsEmptyAndIsNotWritten) {
     EXPECT_TRUE(Testing::Read(layer, "<description>a &amp; b</description>"));
     EXPECT_EQ(Testing::Written(layer), "<node><description>a &amp; b</description></node>");
     EXPECT_FALSE(Testing::Read(layer, "<label/>"));
+}
+
+}  // namespace
+}  // namespace Corvanta::Diagrams::Layers
+
+namespace Corvanta::Diagrams::Layers {
+namespace {
+
+const TestNodeBuilder& SixLayerKind() {
+    static const TestNodeBuilder kind(
+        {&ShapeLayerBuilder::Instance(), &LabelLayerBuilder::Instance(),
+         &ImageLayerBuilder::Instance(), &CurveLayerBuilder::Instance(),
+         &PolygonalLayerBuilder::Instance(), &DescriptiveLayerBuilder::Instance()});
+    return kind;
+}
+
+TEST(LayeredNodeTest, ContentsWithAllSixLayersReadInAnyOrderAndWriteInBuilderOrder) {
+    const std::string xml =
+        "<node><description>d</description><polygon><path><p>0; 0</p><dp>10; 0</dp></path>"
+        "</polygon><curve><head>false</head></curve><picture><scaled>false</scaled></picture>"
+        "<label><text>Tank</text></label><fill><defined>true</defined></fill>"
+        "<shape><type>Circular</type></shape><unknown><x/></unknown></node>";
+    auto node = std::static_pointer_cast<LayeredNode>(SixLayerKind().Create());
+    auto reader = Xml::XmlReader::FromString(xml);
+    XmlReaderModule::Run(reader, node->ReadContents());
+    const std::string written = Contents(*node);
+    EXPECT_EQ(written,
+              "<node><shape><type>Circular</type></shape><fill><defined>true</defined></fill>"
+              "<label><text>Tank</text></label><picture><scaled>false</scaled></picture>"
+              "<curve><head>false</head></curve><polygon><path><p>0; 0</p><dp>10; 0</dp></path>"
+              "</polygon><description>d</description></node>");
+    auto copy = SixLayerKind().Copy(*node);
+    EXPECT_EQ(Contents(*copy), written);
 }
 
 }  // namespace
