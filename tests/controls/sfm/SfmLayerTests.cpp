@@ -5,6 +5,7 @@
 #include "controls/sfm/FlowLayer.h"
 #include "controls/sfm/SfmLayers.h"
 #include "controls/sfm/StockLayer.h"
+#include "controls/layers/DescriptiveLayer.h"
 #include "tests/controls/layers/LayerTestSupport.h"
 
 namespace Corvanta::SFM {
@@ -215,6 +216,85 @@ TEST(SfmLayerBuilderTest, BuildersMakeLayersOfTheirOwnClass) {
     EXPECT_NE(dynamic_cast<LinkCurveLayer*>(LinkCurveLayerBuilder::Instance().CreateLayer().get()),
               nullptr);
     EXPECT_EQ(&FlowLayerBuilder::Instance(), &FlowLayerBuilder::Instance());
+}
+
+}  // namespace
+}  // namespace Corvanta::SFM
+
+namespace Corvanta::SFM {
+namespace {
+
+namespace LT = Diagrams::Layers::Testing;
+using Diagrams::Layers::ShapeLayer;
+using Diagrams::Layers::ShapeType;
+
+std::vector<double> Rgb(const Diagrams::Primitives::ColorPtr& c) {
+    return {c->Red(), c->Green(), c->Blue(), c->Alpha()};
+}
+
+TEST(SfmLayerBuilderTest, ShapeLayersTakeTheirKindsDefaults) {
+    struct Case {
+        const char* name;
+        const Diagrams::Layers::ILayerBuilder* builder;
+        ShapeType type;
+        bool model;
+        bool dotted;
+    };
+    for (const Case& c :
+         {Case{"auxiliary", &AuxiliaryShapeLayerBuilder::Instance(), ShapeType::Ellipsis, true, false},
+          Case{"boundary", &BoundaryShapeLayerBuilder::Instance(), ShapeType::Ellipsis, true, false},
+          Case{"rate", &RateShapeLayerBuilder::Instance(), ShapeType::Ellipsis, true, false},
+          Case{"reflection", &ReflectionShapeLayerBuilder::Instance(), ShapeType::Rectangle, true, true},
+          Case{"stock", &StockShapeLayerBuilder::Instance(), ShapeType::Rectangle, true, false},
+          Case{"text", &TextShapeLayerBuilder::Instance(), ShapeType::Rectangle, false, false}}) {
+        SCOPED_TRACE(c.name);
+        auto made = c.builder->CreateLayer();
+        auto& layer = dynamic_cast<ShapeLayer&>(*made);
+        EXPECT_EQ(layer.ShapeType(), c.type);
+        EXPECT_EQ(layer.IsBordered(), c.model);
+        EXPECT_EQ(layer.BorderWeight(), c.model ? 2 : 1);
+        EXPECT_EQ(Rgb(layer.BorderColor()),
+                  (c.model ? std::vector<double>{0, 0, 1, 1} : std::vector<double>{0, 0, 0, 1}));
+        EXPECT_EQ(layer.BorderStyle()->Dash(),
+                  (c.dotted ? std::vector<std::int32_t>{3, 3} : std::vector<std::int32_t>{}));
+        EXPECT_EQ(layer.IsFilled(), c.model);
+        EXPECT_EQ(Rgb(layer.FillColor()), (c.model ? std::vector<double>{1, 1, 1, 1}
+                                                   : Rgb(Diagrams::Primitives::ColorModule::LightGray())));
+        EXPECT_EQ(LT::Written(layer), "<node/>");  // its defaults are its own
+    }
+}
+
+TEST(SfmLayerBuilderTest, LabelLayersTakeTheirKindsDefaults) {
+    struct Case {
+        const Diagrams::Layers::ILayerBuilder* builder;
+        std::string text;
+        std::vector<double> color;
+    };
+    for (const Case& c : {Case{&NameLabelLayerBuilder::Instance(), "Variable", {0, 0, 1, 1}},
+                          Case{&PolarityLabelLayerBuilder::Instance(), "+/-", {1, 0, 0, 1}},
+                          Case{&ReferenceLabelLayerBuilder::Instance(), "Reference", {0, 0, 1, 1}}}) {
+        SCOPED_TRACE(c.text);
+        auto made = c.builder->CreateLayer();
+        auto& layer = dynamic_cast<Diagrams::Layers::LabelLayer&>(*made);
+        EXPECT_EQ(layer.Text(), c.text);
+        EXPECT_EQ(Rgb(layer.Color()), c.color);
+        EXPECT_EQ(layer.Font()->Name(), "Arial");
+        EXPECT_EQ(layer.Font()->Size(), 13.0f);
+        EXPECT_EQ(LT::Written(layer), "<node/>");
+    }
+}
+
+TEST(SfmLayerBuilderTest, AStockKindFindsItsStockLayerAtIndexThree) {
+    LT::TestNodeBuilder kind({&StockShapeLayerBuilder::Instance(), &StockImageLayerBuilder::Instance(),
+                              &Diagrams::Layers::DescriptiveLayerBuilder::Instance(),
+                              &StockLayerBuilder::Instance()});
+    auto node = std::static_pointer_cast<Diagrams::Layers::LayeredNode>(kind.Create());
+    EXPECT_EQ(node->LayerAt<StockLayer>(3).StockType(), StockType::Reservoir);
+    EXPECT_NE(dynamic_cast<StockImageLayer*>(&node->LayerAt<Diagrams::Layers::ImageLayer>(1)), nullptr);
+    EXPECT_NE(dynamic_cast<FlowPolygonalLayer*>(FlowPolygonalLayerBuilder::Instance().CreateLayer().get()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<BoundaryImageLayer*>(BoundaryImageLayerBuilder::Instance().CreateLayer().get()),
+              nullptr);
 }
 
 }  // namespace
