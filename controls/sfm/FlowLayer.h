@@ -94,6 +94,8 @@ public:
     // parties in the reverse order.
     void OnChanging(FlowLayerMember member) override;
     void OnChanged(FlowLayerMember member) override;
+    void OnFlowLayerChanging(FlowLayerMember member) { OnChanging(member); }
+    void OnFlowLayerChanged(FlowLayerMember member) { OnChanged(member); }
 
     void UnsafeInitContents() override;
     void UnsafeCopyContents(const Layers::ILayer& source) override;

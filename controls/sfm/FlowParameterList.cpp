@@ -18,6 +18,24 @@ FlowParameterList::Step::~Step() {
     if (list_) list_->CompleteStep();
 }
 
+const Base::StringTable& FlowParameterList::Texts() {
+    static const Base::StringTable table("FlowParameterList", {
+        {"settingUp", "Setting up the flow properties", "Настройка свойств потока"},
+        {"unspecializing", "Making the flow parameter non-specialized",
+         "Снятие специализации параметра потока"},
+        {"prioritizing", "Prioritizing the flow list", "Расстановка приоритетов списка потоков"},
+        {"prioritizingTail", "Prioritizing the flow list tail",
+         "Расстановка приоритетов в конце списка потоков"},
+        {"specializing", "Specializing the flow list", "Специализация списка потоков"},
+        {"moving", "Moving the flow element", "Перемещение элемента потока"},
+        {"updatingPrioritization", "Updating the flow list prioritization",
+         "Обновление приоритетов списка потоков"},
+        {"updatingSpecialization", "Updating the flow list specialization",
+         "Обновление специализации списка потоков"},
+    });
+    return table;
+}
+
 IFlowParameter& FlowParameterList::Flow(Parameters::IParameter& parameter) {
     auto* flow = dynamic_cast<IFlowParameter*>(&parameter);
     if (!flow) throw Base::InvalidCastException();
@@ -37,7 +55,7 @@ int FlowParameterList::Add(ParameterPtr parameter) {
     CheckInsertion(0, parameter);
     IFlowParameter& flow = Flow(*parameter);
     if (WorksOnStock() && IsStockInteractive()) {
-        Step step(*this, "Setting up the flow properties", true);
+        Step step(*this, Texts().Text("settingUp"), true);
         UpdateFlags(flow);
         flow.SetParameterPriority(GetUpperPriority(flow, Count()));
         flow.SetParameterSpeciality(GetUpperSpeciality(flow, Count()));
@@ -83,7 +101,7 @@ void FlowParameterList::OnParameterRemoved(const ParameterPtr& parameter, int in
     follows_.RemoveOne(parameter.get());
     if (WorksOnStock() && IsStockInteractive()) {
         {
-            Step step(*this, "Making the flow parameter non-specialized", true);
+            Step step(*this, Texts().Text("unspecializing"), true);
             Flow(*parameter).SetParameterSpecialized(false);
         }
         if (index < Count() && IsPrioritized()) Prioritize(index);
@@ -92,7 +110,7 @@ void FlowParameterList::OnParameterRemoved(const ParameterPtr& parameter, int in
 }
 
 void FlowParameterList::Prioritize() {
-    Step step(*this, "Prioritizing the flow list", true);
+    Step step(*this, Texts().Text("prioritizing"), true);
     int n = Count();
     // Raising from the back first keeps the priorities strictly increasing
     // at every moment, so the list never moves an item; then the forward
@@ -109,7 +127,7 @@ void FlowParameterList::Prioritize() {
 }
 
 void FlowParameterList::Prioritize(int start) {
-    Step step(*this, "Prioritizing the flow list tail", true);
+    Step step(*this, Texts().Text("prioritizingTail"), true);
     for (int i = std::max(start, 0); i < Count(); ++i) {
         IFlowParameter& item = FlowAt(i);
         if (i == 0) {
@@ -124,7 +142,7 @@ void FlowParameterList::Prioritize(int start) {
 }
 
 void FlowParameterList::Specialize() {
-    Step step(*this, "Specializing the flow list", true);
+    Step step(*this, Texts().Text("specializing"), true);
     for (int i = 0; i < Count(); ++i) {
         IFlowParameter& item = FlowAt(i);
         if (!item.IsParameterSpecialized() || item.ParameterSpeciality() != FlowSpeciality::None)
@@ -144,7 +162,7 @@ bool FlowParameterList::IsParameterIsolated(int index) const {
 void FlowParameterList::Move(int from, int to) {
     CheckPosition(from);
     CheckPosition(to);
-    Step step(*this, "Moving the flow element", false);
+    Step step(*this, Texts().Text("moving"), false);
     if (!IsParameterIsolated(from) || !IsParameterIsolated(to)) Prioritize();
     // Held by value: the first change moves the items under the indices.
     ParameterPtr first = At(from);
@@ -159,7 +177,7 @@ void FlowParameterList::Move(int from, int to) {
 void FlowParameterList::OnPrioritizedChanged() {
     if (WorksOnStock() && IsStockInteractive()) {
         bool prioritized = IsPrioritized();
-        Step step(*this, "Updating the flow list prioritization", true);
+        Step step(*this, Texts().Text("updatingPrioritization"), true);
         for (int i = 0; i < Count(); ++i) FlowAt(i).SetParameterPrioritized(prioritized);
         if (prioritized) Prioritize();
     }
@@ -169,7 +187,7 @@ void FlowParameterList::OnPrioritizedChanged() {
 void FlowParameterList::OnSpecializedChanged() {
     if (WorksOnStock() && IsStockInteractive()) {
         bool specialized = IsSpecialized();
-        Step step(*this, "Updating the flow list specialization", true);
+        Step step(*this, Texts().Text("updatingSpecialization"), true);
         for (int i = 0; i < Count(); ++i) FlowAt(i).SetParameterSpecialized(specialized);
         if (specialized) Specialize();
     }

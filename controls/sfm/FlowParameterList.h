@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "basis/base/StringTable.h"
 #include "basis/parameters/ParameterCollectionCore.h"
 #include "basis/parameters/PrioritizedParameterCollection.h"
 #include "controls/sfm/FlowParameter.h"
@@ -49,6 +50,10 @@ public:
     virtual void OnSpecializedChanged();
 
     IFlowParameter& FlowAt(int index) const;
+    // The names of the steps on a stock: "settingUp", "unspecializing",
+    // "prioritizing", "prioritizingTail", "specializing", "moving",
+    // "updatingPrioritization", "updatingSpecialization".
+    static const Base::StringTable& Texts();
     static IFlowParameter& Flow(Parameters::IParameter& parameter);
 
     Base::Subscription PrioritizedChanged(std::function<void()> h) {

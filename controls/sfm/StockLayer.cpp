@@ -51,10 +51,17 @@ std::unique_ptr<Layers::LayerLogging> StockLayer::CreateLogger() {
     return std::make_unique<StockLayerLogging>(*this);
 }
 
+const Base::StringTable& StockLayerLogging::Texts() {
+    static const Base::StringTable table("StockLayerLogging", {
+        {"changingStockType", "Changing the stock type", "Изменение типа накопителя"},
+    });
+    return table;
+}
+
 void StockLayerLogging::LogChanging(StockLayerMember member) {
     if (IsQuiet()) return;
     auto action = Capture(member, false);
-    Happen(std::make_shared<Actions::OpenAction>("Changing the stock type", false));
+    Happen(std::make_shared<Actions::OpenAction>(Texts().Text("changingStockType"), false));
     Happen(std::move(action));
 }
 

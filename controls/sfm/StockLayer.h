@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "basis/base/StringTable.h"
 #include "controls/layers/Layer.h"
 #include "controls/layers/LayerChange.h"
 
@@ -34,6 +35,8 @@ public:
 
     ChangeEvent& StockLayerChanging() noexcept { return ChangingEvent(); }
     ChangeEvent& StockLayerChanged() noexcept { return ChangedEvent(); }
+    void OnStockLayerChanging(StockLayerMember member) { OnChanging(member); }
+    void OnStockLayerChanged(StockLayerMember member) { OnChanged(member); }
 
     void UnsafeInitContents() override { type_ = SFM::StockType::Reservoir; }
     void UnsafeCopyContents(const Layers::ILayer& source) override {
@@ -57,6 +60,9 @@ class StockLayerLogging : public Layers::MemberLogging<StockLayerMember> {
 public:
     explicit StockLayerLogging(StockLayer& layer)
         : MemberLogging(layer, "Invalid stock layer member: ") {}
+
+    // The group text, "changingStockType".
+    static const Base::StringTable& Texts();
 
     using StockTypeChanging =
         Layers::PropertyChange<StockLayer, StockType, &StockLayer::StockType, &StockLayer::SetStockType>;

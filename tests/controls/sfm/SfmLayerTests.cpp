@@ -6,6 +6,8 @@
 #include "controls/sfm/SfmLayers.h"
 #include "controls/sfm/StockLayer.h"
 #include "controls/layers/DescriptiveLayer.h"
+#include "controls/sfm/FlowParameterList.h"
+#include "support/StringTableCheck.h"
 #include "tests/controls/layers/LayerTestSupport.h"
 
 namespace Corvanta::SFM {
@@ -295,6 +297,20 @@ TEST(SfmLayerBuilderTest, AStockKindFindsItsStockLayerAtIndexThree) {
               nullptr);
     EXPECT_NE(dynamic_cast<BoundaryImageLayer*>(BoundaryImageLayerBuilder::Instance().CreateLayer().get()),
               nullptr);
+}
+
+}  // namespace
+}  // namespace Corvanta::SFM
+
+namespace Corvanta::SFM {
+namespace {
+
+TEST(SfmTextsTest, StepAndGroupTextsAreCompleteInBothLanguages) {
+    EXPECT_TRUE(TestSupport::IsComplete(StockLayerLogging::Texts(), {"changingStockType"}));
+    EXPECT_TRUE(TestSupport::IsComplete(
+        FlowParameterList::Texts(),
+        {"settingUp", "unspecializing", "prioritizing", "prioritizingTail", "specializing", "moving",
+         "updatingPrioritization", "updatingSpecialization"}));
 }
 
 }  // namespace
