@@ -1,0 +1,184 @@
+#include "simulation/Simulation.Zelmora/FlatPlan.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "basis/base/Errors.h"
+#include "simulation/Simulation.Zelmora/Memo.h"
+#include "simulation/Simulation.Zelmora/Specs.h"
+
+namespace Simulation::Zelmora {
+
+// A stock of the plan as a dynamics: it shows the run's stored values of the
+// stock to its callers and asks the run for the rest.
+class FlatRun::StockFn final : public ComputationFn<double, Point> {
+public:
+    StockFn(std::shared_ptr<FlatRun> run, std::int32_t stock)
+        : run_(std::move(run)), stock_(stock) {}
+    ~StockFn() override { run_->Detach(this); }
+
+    double Invoke(const Point& p) const override { return run_->ValueAt(stock_, p); }
+    bool IsPure() const noexcept override { return true; }
+
+private:
+    friend class FlatRun;
+    const std::shared_ptr<FlatRun> run_;
+    const std::int32_t stock_;
+};
+
+FlatRun::FlatRun(std::shared_ptr<const FlatPlan> plan, const Run& run)
+    : plan_(std::move(plan)),
+      runId_(run.UniqueId),
+      iterationCount_(run.Specs.IterationCount()),
+      phaseCount_(run.Specs.PhaseCount()) {
+    const std::size_t stocks = plan_->stocks.size();
+    a_.resize(stocks);
+    k1_.resize(stocks);
+    k2_.resize(stocks);
+    k3_.resize(stocks);
+    k4_.resize(stocks);
+    if (iterationCount_ > 0) {
+        slotsPerStock_ = std::size_t(iterationCount_) * std::size_t(phaseCount_);
+        values_ = std::make_unique_for_overwrite<Detail::MemoSlot<double>[]>(stocks *
+                                                                             slotsPerStock_);
+    }
+}
+
+FlatRun::~FlatRun() = default;
+
+Dynamics<double> FlatRun::Stock(std::int32_t stock) {
+    auto fn = std::make_shared<StockFn>(shared_from_this(), stock);
+    if (values_) {
+        Detail::MemoHitTable<double>& hits = fn->hits_;
+        hits.Bind(runId_, phaseCount_, &values_[std::size_t(stock) * slotsPerStock_]);
+        hits.filled = filled_;
+    }
+    readers_.emplace_back(fn.get(), stock);
+    return Dynamics<double>(std::shared_ptr<const ComputationFn<double, Point>>(std::move(fn)));
+}
+
+void FlatRun::Detach(const StockFn* fn) noexcept {
+    const auto it = std::find_if(readers_.begin(), readers_.end(),
+                                 [fn](const auto& r) { return r.first == fn; });
+    if (it != readers_.end()) readers_.erase(it);
+}
+
+double FlatRun::ValueAt(std::int32_t stock, const Point& p) {
+    if (p.Run->UniqueId != runId_)
+        throw Corvanta::Base::InvalidOperationException("The stock is read in another run.");
+    std::int32_t k = p.Iteration;
+    std::int32_t h = p.Phase;
+    if (h < 0) {
+        // An event point reads its iteration's value, as an integral does.
+        h = 0;
+        const Point q{p.Run, p.Specs, SpecsModule::integTime(*p.Specs, k, 0), p.Priority, k, 0};
+        if (k < 0 || k >= iterationCount_) Detail::ThrowPointOutsideMemoTable(q, iterationCount_, phaseCount_);
+    } else if (k < 0 || k >= iterationCount_ || h >= phaseCount_) {
+        Detail::ThrowPointOutsideMemoTable(p, iterationCount_, phaseCount_);
+    }
+    const std::size_t index = std::size_t(k) * std::size_t(phaseCount_) + std::size_t(h);
+    while (index >= filled_) Advance(p);
+    return values_[std::size_t(stock) * slotsPerStock_ + index].value;
+}
+
+void FlatRun::Execute(const std::vector<FlatInstruction>& code) noexcept {
+    double* r = r_.data();
+    for (const FlatInstruction& i : code) {
+        switch (i.op) {
+            case FlatOp::Add:
+                r[i.target] = r[i.a] + r[i.b];
+                break;
+            case FlatOp::Sub:
+                r[i.target] = r[i.a] - r[i.b];
+                break;
+            case FlatOp::Mul:
+                r[i.target] = r[i.a] * r[i.b];
+                break;
+            case FlatOp::Div:
+                r[i.target] = r[i.a] / r[i.b];
+                break;
+            case FlatOp::Neg:
+                r[i.target] = -r[i.a];
+                break;
+        }
+    }
+}
+
+void FlatRun::Store(std::int32_t iteration, std::int32_t phase) noexcept {
+    const std::size_t index =
+        std::size_t(iteration) * std::size_t(phaseCount_) + std::size_t(phase);
+    const auto& stocks = plan_->stocks;
+    Detail::MemoSlot<double>* values = values_.get() + index;
+    for (std::size_t i = 0; i < stocks.size(); ++i)
+        values[i * slotsPerStock_].value = r_[std::size_t(stocks[i].value)];
+    filled_ = index + 1;
+    for (const auto& [fn, stock] : readers_) fn->hits_.filled = filled_;
+}
+
+void FlatRun::Start(const Point&) {
+    r_ = plan_->registers;
+    Execute(plan_->initial);
+    for (const FlatPlan::Stock& s : plan_->stocks)
+        r_[std::size_t(s.value)] = r_[std::size_t(s.init)];
+    Store(0, 0);
+    next_ = 0;
+}
+
+void FlatRun::Advance(const Point& p) {
+    if (next_ < 0) {
+        Start(p);
+        return;
+    }
+    const Specs& specs = *p.Specs;
+    const double dt = specs.DT;
+    const std::int32_t n = next_;
+    const bool hasNext = n + 1 < iterationCount_;
+    const auto& stocks = plan_->stocks;
+    const std::size_t count = stocks.size();
+    double* r = r_.data();
+    // Every derivative is read before any stock moves: a derivative may be
+    // another stock's register.
+    const auto derivatives = [&](std::vector<double>& k) {
+        Execute(plan_->step);
+        for (std::size_t i = 0; i < count; ++i) k[i] = r[stocks[i].derivative];
+    };
+    for (std::size_t i = 0; i < count; ++i) a_[i] = r[stocks[i].value];
+    switch (specs.Method) {
+        case Method::Euler:
+            derivatives(k1_);
+            for (std::size_t i = 0; i < count; ++i) r[stocks[i].value] = k1_[i] * dt + a_[i];
+            if (hasNext) Store(n + 1, 0);
+            break;
+        case Method::RungeKutta2:
+            derivatives(k1_);
+            for (std::size_t i = 0; i < count; ++i) r[stocks[i].value] = k1_[i] * dt + a_[i];
+            Store(n, 1);
+            derivatives(k2_);
+            for (std::size_t i = 0; i < count; ++i)
+                r[stocks[i].value] = (k2_[i] + k1_[i]) * (dt * 0.5) + a_[i];
+            if (hasNext) Store(n + 1, 0);
+            break;
+        case Method::RungeKutta4:
+            derivatives(k1_);
+            for (std::size_t i = 0; i < count; ++i)
+                r[stocks[i].value] = k1_[i] * (dt * 0.5) + a_[i];
+            Store(n, 1);
+            derivatives(k2_);
+            for (std::size_t i = 0; i < count; ++i)
+                r[stocks[i].value] = (dt * 0.5) * k2_[i] + a_[i];
+            Store(n, 2);
+            derivatives(k3_);
+            for (std::size_t i = 0; i < count; ++i) r[stocks[i].value] = k3_[i] * dt + a_[i];
+            Store(n, 3);
+            derivatives(k4_);
+            for (std::size_t i = 0; i < count; ++i)
+                r[stocks[i].value] =
+                    (k4_[i] + ((k3_[i] + k3_[i]) + ((k2_[i] + k2_[i]) + k1_[i]))) * (dt / 6.0) +
+                    a_[i];
+            if (hasNext) Store(n + 1, 0);
+            break;
+    }
+    next_ = n + 1;
+}
+
+}  // namespace Simulation::Zelmora
