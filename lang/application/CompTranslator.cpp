@@ -1,5 +1,6 @@
 #include "lang/application/CompTranslator.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <memory>
@@ -662,6 +663,19 @@ C::CompUnit* GetInitialUnit(const C::CompUnit& unit) {
 
 C::CompUnit* GetParentUnit(const C::CompUnit& unit) {
     return unit.Parent();
+}
+
+std::vector<std::string> GetPlannedStocks(C::CompDomain& domain) {
+    std::shared_ptr<Plan> plan = PlanBuilder().Build(domain);
+    FlatCompiler(*plan).Compile();
+    std::vector<const PlanUnit*> stocks;
+    for (const PlanUnit& u : plan->units)
+        if (u.flatStock >= 0) stocks.push_back(&u);
+    std::sort(stocks.begin(), stocks.end(),
+              [](const PlanUnit* a, const PlanUnit* b) { return a->flatStock < b->flatStock; });
+    std::vector<std::string> texts;
+    for (const PlanUnit* u : stocks) texts.push_back(u->text);
+    return texts;
 }
 
 ModelSimulation Translate(C::CompDomain& domain, Evaluation evaluation) {

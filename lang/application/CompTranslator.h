@@ -10,6 +10,7 @@
 // on the threads of an experiment, read only that plan, so the model may be
 // edited (and its units collected) while a series runs: the runs go on with
 // the model as it was when Translate was called.
+#include <string>
 #include <vector>
 
 #include "lang/computations/CompSystem.h"
@@ -36,6 +37,10 @@ enum class Evaluation { Planned, Lazy };
 // "Unit <text> has no expression.".
 ModelSimulation Translate(Computations::CompDomain& domain,
                           Evaluation evaluation = Evaluation::Planned);
+
+// The texts of the stocks that the flat plan takes, in the plan's order;
+// every other unit is translated lazily.
+std::vector<std::string> GetPlannedStocks(Computations::CompDomain& domain);
 
 // The relations that Translate copies into its plan, read from the graph.
 // The presented units, in order.

@@ -50,8 +50,6 @@ constexpr bool CanLift(ComputationKind from, ComputationKind to) noexcept {
     return false;
 }
 
-class FlatRun;
-
 namespace Detail {
 
 template <class T>
@@ -125,8 +123,6 @@ public:
 private:
     // Filled by the memo that this function is.
     friend class DynamicsMemoCore<T>;
-    // And by a flat plan, for the stocks it computes.
-    friend class ::Simulation::Zelmora::FlatRun;
     mutable MemoHitTable<T> hits_;
 };
 

@@ -9,61 +9,49 @@
 
 namespace Simulation::Zelmora {
 
-// A stock of the plan as a dynamics: it shows the run's stored values of the
-// stock to its callers and asks the run for the rest.
-class FlatRun::StockFn final : public ComputationFn<double, Point> {
+namespace {
+
+// A stock of the plan as a dynamics.
+class StockFn final : public ComputationFn<double, Point> {
 public:
     StockFn(std::shared_ptr<FlatRun> run, std::int32_t stock)
         : run_(std::move(run)), stock_(stock) {}
-    ~StockFn() override { run_->Detach(this); }
 
     double Invoke(const Point& p) const override { return run_->ValueAt(stock_, p); }
     bool IsPure() const noexcept override { return true; }
 
 private:
-    friend class FlatRun;
     const std::shared_ptr<FlatRun> run_;
     const std::int32_t stock_;
 };
+
+}  // namespace
 
 FlatRun::FlatRun(std::shared_ptr<const FlatPlan> plan, const Run& run)
     : plan_(std::move(plan)),
       runId_(run.UniqueId),
       iterationCount_(run.Specs.IterationCount()),
-      phaseCount_(run.Specs.PhaseCount()) {
-    const std::size_t stocks = plan_->stocks.size();
+      phaseCount_(run.Specs.PhaseCount()),
+      stockCount_(plan_->stocks.size()) {
+    const std::size_t stocks = stockCount_;
     a_.resize(stocks);
     k1_.resize(stocks);
     k2_.resize(stocks);
     k3_.resize(stocks);
     k4_.resize(stocks);
-    if (iterationCount_ > 0) {
-        slotsPerStock_ = std::size_t(iterationCount_) * std::size_t(phaseCount_);
-        values_ = std::make_unique_for_overwrite<Detail::MemoSlot<double>[]>(stocks *
-                                                                             slotsPerStock_);
-    }
+    // Sized up front and left unwritten: a page is touched when its first
+    // point is stored.
+    if (iterationCount_ > 0)
+        values_.resize(std::size_t(iterationCount_) * std::size_t(phaseCount_) * stocks);
 }
 
 FlatRun::~FlatRun() = default;
 
 Dynamics<double> FlatRun::Stock(std::int32_t stock) {
-    auto fn = std::make_shared<StockFn>(shared_from_this(), stock);
-    if (values_) {
-        Detail::MemoHitTable<double>& hits = fn->hits_;
-        hits.Bind(runId_, phaseCount_, &values_[std::size_t(stock) * slotsPerStock_]);
-        hits.filled = filled_;
-    }
-    readers_.emplace_back(fn.get(), stock);
-    return Dynamics<double>(std::shared_ptr<const ComputationFn<double, Point>>(std::move(fn)));
+    return Dynamics<double>(std::make_shared<const StockFn>(shared_from_this(), stock));
 }
 
-void FlatRun::Detach(const StockFn* fn) noexcept {
-    const auto it = std::find_if(readers_.begin(), readers_.end(),
-                                 [fn](const auto& r) { return r.first == fn; });
-    if (it != readers_.end()) readers_.erase(it);
-}
-
-double FlatRun::ValueAt(std::int32_t stock, const Point& p) {
+double FlatRun::ValueAtSlow(std::int32_t stock, const Point& p) {
     if (p.Run->UniqueId != runId_)
         throw Corvanta::Base::InvalidOperationException("The stock is read in another run.");
     std::int32_t k = p.Iteration;
@@ -78,7 +66,7 @@ double FlatRun::ValueAt(std::int32_t stock, const Point& p) {
     }
     const std::size_t index = std::size_t(k) * std::size_t(phaseCount_) + std::size_t(h);
     while (index >= filled_) Advance(p);
-    return values_[std::size_t(stock) * slotsPerStock_ + index].value;
+    return values_[index * stockCount_ + std::size_t(stock)];
 }
 
 void FlatRun::Execute(const std::vector<FlatInstruction>& code) noexcept {
@@ -108,11 +96,9 @@ void FlatRun::Store(std::int32_t iteration, std::int32_t phase) noexcept {
     const std::size_t index =
         std::size_t(iteration) * std::size_t(phaseCount_) + std::size_t(phase);
     const auto& stocks = plan_->stocks;
-    Detail::MemoSlot<double>* values = values_.get() + index;
-    for (std::size_t i = 0; i < stocks.size(); ++i)
-        values[i * slotsPerStock_].value = r_[std::size_t(stocks[i].value)];
+    double* values = values_.data() + index * stockCount_;
+    for (std::size_t i = 0; i < stockCount_; ++i) values[i] = r_[std::size_t(stocks[i].value)];
     filled_ = index + 1;
-    for (const auto& [fn, stock] : readers_) fn->hits_.filled = filled_;
 }
 
 void FlatRun::Start(const Point&) {

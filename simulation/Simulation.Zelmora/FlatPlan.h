@@ -16,9 +16,9 @@
 //
 // A FlatRun is the plan in one run: its registers, the stages of the
 // current iteration and the stored values of every stock at every point of
-// the grid.  Each stock is read as a Dynamics<double> that shows its stored
-// values to its callers the way a memoised integral does, so that a read of
-// a value computed already costs no call.  The plan computes a whole
+// the grid, point by point (the stocks of one point side by side, as they
+// are computed and as a reader of every stock at a time reads them).  Each
+// stock is read as a pure Dynamics<double>.  The plan computes a whole
 // iteration at a time, when a point not computed yet is asked for; since
 // nothing in it has an effect, computing ahead changes no value.
 #include <cstdint>
@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "simulation/Simulation.Zelmora/Computation.h"
+#include "simulation/Simulation.Zelmora/RunBuffers.h"
 
 namespace Simulation::Zelmora {
 
@@ -70,13 +71,19 @@ public:
     // The stock's value at the point, computed up to it where it is not yet;
     // an event point (phase -1) reads its iteration's phase 0, and a point
     // off the grid fails as a memoised integral's read does.
-    double ValueAt(std::int32_t stock, const Point& p);
+    [[gnu::always_inline]] double ValueAt(std::int32_t stock, const Point& p) {
+        if (p.Run->UniqueId == runId_ && p.Phase >= 0 && p.Phase < phaseCount_ &&
+            std::uint32_t(p.Iteration) < std::uint32_t(iterationCount_)) [[likely]] {
+            const std::size_t index =
+                std::size_t(p.Iteration) * std::size_t(phaseCount_) + std::size_t(p.Phase);
+            if (index < filled_) [[likely]]
+                return values_[index * stockCount_ + std::size_t(stock)];
+        }
+        return ValueAtSlow(stock, p);
+    }
 
 private:
-    class StockFn;
-    friend class StockFn;
-
-    void Detach(const StockFn* fn) noexcept;
+    [[gnu::noinline]] double ValueAtSlow(std::int32_t stock, const Point& p);
     // Computes the iteration after the last computed one, its stage values
     // and the next iteration's phase 0 (where the grid has it).
     void Start(const Point& p);
@@ -92,14 +99,14 @@ private:
     // Per stock: its value at phase 0 of the current iteration and the
     // derivative's values at the stage points computed so far.
     std::vector<double> a_, k1_, k2_, k3_, k4_;
-    // Stock by stock, iterationCount x phaseCount slots each.
-    std::unique_ptr<Detail::MemoSlot<double>[]> values_;
-    std::size_t slotsPerStock_ = 0;
-    // The slots [0, filled_) of every stock are stored.
+    // Point by point (iteration x phaseCount + phase), the stocks of a point
+    // side by side.
+    const std::size_t stockCount_;
+    std::vector<double, Detail::RunBufferAllocator<double>> values_;
+    // The points [0, filled_) are stored.
     std::size_t filled_ = 0;
     // The next iteration whose stages are to be computed; -1 before the start.
     std::int32_t next_ = -1;
-    std::vector<std::pair<const StockFn*, std::int32_t>> readers_;
 };
 
 }  // namespace Simulation::Zelmora
