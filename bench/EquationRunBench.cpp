@@ -12,6 +12,8 @@
 // Plan: Translate's walk of the domain (items: stocks).
 // Translate: Translate and one run that translates every unit and builds
 //     the result set, reading nothing (items: stocks).
+// RunStart: only that run, of a model translated once (items: stocks); what
+//     RunPlanned and RunLazy spend before their first step.
 //
 // The closing lines give each run's rate as a ratio of the plain loop's,
 // the cost per stock-step against that at N = 100, and the translation's
@@ -205,6 +207,19 @@ void Translate(benchmark::State& state, Evaluation evaluation) {
 }
 
 void BM_TranslatePlanned(benchmark::State& state) { Translate(state, Evaluation::Planned); }
+
+void BM_RunStart(benchmark::State& state) {
+    Model m(state.range(0));
+    const A::ModelSimulation model = A::CompTranslator::Translate(m.system.RootDomain());
+    Z::Specs specs = SpecsOf(1);
+    specs.StopTime = kStep;
+    std::size_t sources = 0;
+    for (auto _ : state) {
+        sources = Z::SimulationModule::RunBySeriesIndex(1, 0, specs, model)->Sources().size();
+        benchmark::DoNotOptimize(sources);
+    }
+    SetItems(state, state.range(0));
+}
 void BM_TranslateLazy(benchmark::State& state) { Translate(state, Evaluation::Lazy); }
 
 void RunArgs(benchmark::internal::Benchmark* b) {
@@ -224,6 +239,7 @@ BENCHMARK(BM_RunLazy)->Apply(RunArgs);
 BENCHMARK(BM_Plan)->Apply(SizeArgs);
 BENCHMARK(BM_TranslatePlanned)->Apply(SizeArgs);
 BENCHMARK(BM_TranslateLazy)->Apply(SizeArgs);
+BENCHMARK(BM_RunStart)->Apply(SizeArgs);
 
 class RatioReporter : public Bench::RateReporter {
 public:
@@ -238,11 +254,18 @@ public:
                 };
                 for (const char* n : {"100", "1000", "10000"}) {
                     const double run = at(n, name), plain = at(n, "BM_PlainLoop");
+                    // The run's start per stock, spread over its stock-steps.
+                    const auto start = rates.find(n);
+                    const double startNs =
+                        start == rates.end() ? NAN : 1e9 / Rate(start->second, "BM_RunStart") /
+                                                         (kSteps + 1);
                     if (run == run && plain == plain)
                         std::printf("%s stocks %s phases %s: %.1f ns per stock-step, plain loop "
-                                    "%.2f ns; ratio %.4f; cost against N = 100: %.2fx\n",
+                                    "%.2f ns; ratio %.4f; cost against N = 100: %.2fx; without "
+                                    "the run's start (%.1f ns): ratio %.4f\n",
                                     name + 3, n, phases, 1e9 / run, 1e9 / plain, run / plain,
-                                    at("100", name) / run);
+                                    at("100", name) / run, startNs,
+                                    (1e9 / plain) / (1e9 / run - startNs));
                 }
             }
         for (const char* name : {"BM_Plan", "BM_TranslatePlanned", "BM_TranslateLazy"}) {

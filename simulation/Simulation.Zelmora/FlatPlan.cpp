@@ -1,6 +1,6 @@
 #include "simulation/Simulation.Zelmora/FlatPlan.h"
 
-#include <algorithm>
+#include <new>
 #include <utility>
 
 #include "basis/base/Errors.h"
@@ -41,8 +41,17 @@ FlatRun::FlatRun(std::shared_ptr<const FlatPlan> plan, const Run& run)
     k4_.resize(stocks);
     // Sized up front and left unwritten: a page is touched when its first
     // point is stored.
-    if (iterationCount_ > 0)
-        values_.resize(std::size_t(iterationCount_) * std::size_t(phaseCount_) * stocks);
+    // Refused as a memoised integral's table is, with the same error.
+    if (iterationCount_ > 0 && stocks > 0) {
+        const std::size_t slots = std::size_t(iterationCount_) * std::size_t(phaseCount_);
+        if (slots > values_.max_size() / stocks)
+            Detail::ThrowMemoTableTooLarge(iterationCount_, phaseCount_, sizeof(double));
+        try {
+            values_.resize(slots * stocks);
+        } catch (const std::bad_alloc&) {
+            Detail::ThrowMemoTableTooLarge(iterationCount_, phaseCount_, sizeof(double));
+        }
+    }
 }
 
 FlatRun::~FlatRun() = default;
@@ -101,7 +110,7 @@ void FlatRun::Store(std::int32_t iteration, std::int32_t phase) noexcept {
     filled_ = index + 1;
 }
 
-void FlatRun::Start(const Point&) {
+void FlatRun::Start() {
     r_ = plan_->registers;
     Execute(plan_->initial);
     for (const FlatPlan::Stock& s : plan_->stocks)
@@ -112,7 +121,7 @@ void FlatRun::Start(const Point&) {
 
 void FlatRun::Advance(const Point& p) {
     if (next_ < 0) {
-        Start(p);
+        Start();
         return;
     }
     const Specs& specs = *p.Specs;

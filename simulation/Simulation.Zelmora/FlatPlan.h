@@ -86,7 +86,7 @@ private:
     [[gnu::noinline]] double ValueAtSlow(std::int32_t stock, const Point& p);
     // Computes the iteration after the last computed one, its stage values
     // and the next iteration's phase 0 (where the grid has it).
-    void Start(const Point& p);
+    void Start();
     void Advance(const Point& p);
     void Execute(const std::vector<FlatInstruction>& code) noexcept;
     void Store(std::int32_t iteration, std::int32_t phase) noexcept;
