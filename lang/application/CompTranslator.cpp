@@ -90,6 +90,9 @@ struct PlanUnit {
     // is (-1 when it is none and translates lazily).
     std::size_t index = 0;
     std::int32_t flatStock = -1;
+    // Translated again for every value of an index, in or under an index
+    // space: the flat plan leaves it alone.
+    bool indexed = false;
     E::CompExprPtr expr;
     // Handed to the maps as a pointer that shares the plan's ownership.
     PlanTranslator translator;
@@ -265,6 +268,8 @@ private:
         PlanUnit& entry = plan_->units.emplace_back();
         entry.index = plan_->units.size() - 1;
         entry.number = unit.Number();
+        for (const C::CompSpace* s = unit.Space(); s && !entry.indexed; s = s->Parent())
+            entry.indexed = s->IsIndexSpace();
         const Key key{entry.number, &entry};
         entry.expr = E::AsExpr(unit.Expr());
         entry.hasExpr = unit.Expr() != nullptr;
@@ -391,7 +396,7 @@ private:
     void Classify(std::size_t i) {
         const PlanUnit& u = plan_.units[i];
         Node& n = nodes_[i];
-        if (!u.expr) return;
+        if (!u.expr || u.indexed) return;
         if (const auto* stock = dynamic_cast<const E::StockExpr*>(u.expr.get())) {
             const auto input = IndexOf(stock->Input());
             if (stock->Of() != E::StockKind::Integ || !input || !u.initial || u.twin) return;
