@@ -615,6 +615,7 @@ private:
             plan_.units[i].flatStock = static_cast<std::int32_t>(flat_->stocks.size());
             flat_->stocks.push_back({n.reg, nodes_[n.input].reg, nodes_[n.init].reg});
         }
+        flat_->Arrange();
         plan_.flat = std::move(flat_);
     }
 

@@ -1,6 +1,8 @@
 #include "simulation/Simulation.Zelmora/FlatPlan.h"
 
+#include <algorithm>
 #include <new>
+#include <unordered_map>
 #include <utility>
 
 #include "basis/base/Errors.h"
@@ -78,25 +80,88 @@ double FlatRun::ValueAtSlow(std::int32_t stock, const Point& p) {
     return values_[index * stockCount_ + std::size_t(stock)];
 }
 
-void FlatRun::Execute(const std::vector<FlatInstruction>& code) noexcept {
+namespace {
+
+template <FlatOp Op>
+[[gnu::always_inline]] inline double Apply(double a, double b) noexcept {
+    if constexpr (Op == FlatOp::Add) return a + b;
+    if constexpr (Op == FlatOp::Sub) return a - b;
+    if constexpr (Op == FlatOp::Mul) return a * b;
+    if constexpr (Op == FlatOp::Div) return a / b;
+    if constexpr (Op == FlatOp::Neg) return -a;
+}
+
+template <FlatOp Op>
+void RunOf(double* r, const FlatInstruction* i, const FlatInstruction* end) noexcept {
+    for (; i != end; ++i) r[i->target] = Apply<Op>(r[i->a], r[i->b]);
+}
+
+void Arrange(std::vector<FlatInstruction>& code, std::vector<FlatRunOfOp>& runs) {
+    runs.clear();
+    if (code.empty()) return;
+    // The depth of the register each instruction writes.
+    std::unordered_map<std::int32_t, std::uint32_t> depthOf;
+    std::vector<std::pair<std::uint32_t, std::size_t>> keyed;
+    keyed.reserve(code.size());
+    const auto depth = [&](std::int32_t reg) {
+        const auto it = depthOf.find(reg);
+        return it == depthOf.end() ? 0u : it->second;
+    };
+    for (std::size_t k = 0; k < code.size(); ++k) {
+        const FlatInstruction& i = code[k];
+        std::uint32_t d = depth(i.a);
+        if (i.op != FlatOp::Neg) d = std::max(d, depth(i.b));
+        depthOf[i.target] = d + 1;
+        keyed.emplace_back(d + 1, k);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [&code](const auto& x, const auto& y) {
+        if (x.first != y.first) return x.first < y.first;
+        return code[x.second].op < code[y.second].op;
+    });
+    std::vector<FlatInstruction> arranged;
+    arranged.reserve(code.size());
+    for (const auto& [d, k] : keyed) {
+        const FlatInstruction& i = code[k];
+        if (runs.empty() || runs.back().op != i.op || d != keyed[runs.back().begin].first)
+            runs.push_back({i.op, std::uint32_t(arranged.size()), std::uint32_t(arranged.size())});
+        arranged.push_back(i);
+        runs.back().end = std::uint32_t(arranged.size());
+    }
+    code = std::move(arranged);
+}
+
+}  // namespace
+
+void FlatPlan::Arrange() {
+    Zelmora::Arrange(initial, initialRuns);
+    Zelmora::Arrange(step, stepRuns);
+}
+
+void FlatRun::Execute(const std::vector<FlatInstruction>& code,
+                      const std::vector<FlatRunOfOp>& runs) noexcept {
     double* r = r_.data();
-    for (const FlatInstruction& i : code) {
-        switch (i.op) {
-            case FlatOp::Add:
-                r[i.target] = r[i.a] + r[i.b];
-                break;
-            case FlatOp::Sub:
-                r[i.target] = r[i.a] - r[i.b];
-                break;
-            case FlatOp::Mul:
-                r[i.target] = r[i.a] * r[i.b];
-                break;
-            case FlatOp::Div:
-                r[i.target] = r[i.a] / r[i.b];
-                break;
-            case FlatOp::Neg:
-                r[i.target] = -r[i.a];
-                break;
+    const FlatInstruction* base = code.data();
+    if (runs.empty() && !code.empty()) {
+        for (const FlatInstruction& i : code) {
+            switch (i.op) {
+                case FlatOp::Add: RunOf<FlatOp::Add>(r, &i, &i + 1); break;
+                case FlatOp::Sub: RunOf<FlatOp::Sub>(r, &i, &i + 1); break;
+                case FlatOp::Mul: RunOf<FlatOp::Mul>(r, &i, &i + 1); break;
+                case FlatOp::Div: RunOf<FlatOp::Div>(r, &i, &i + 1); break;
+                case FlatOp::Neg: RunOf<FlatOp::Neg>(r, &i, &i + 1); break;
+            }
+        }
+        return;
+    }
+    for (const FlatRunOfOp& run : runs) {
+        const FlatInstruction* b = base + run.begin;
+        const FlatInstruction* e = base + run.end;
+        switch (run.op) {
+            case FlatOp::Add: RunOf<FlatOp::Add>(r, b, e); break;
+            case FlatOp::Sub: RunOf<FlatOp::Sub>(r, b, e); break;
+            case FlatOp::Mul: RunOf<FlatOp::Mul>(r, b, e); break;
+            case FlatOp::Div: RunOf<FlatOp::Div>(r, b, e); break;
+            case FlatOp::Neg: RunOf<FlatOp::Neg>(r, b, e); break;
         }
     }
 }
@@ -112,7 +177,7 @@ void FlatRun::Store(std::int32_t iteration, std::int32_t phase) noexcept {
 
 void FlatRun::Start() {
     r_ = plan_->registers;
-    Execute(plan_->initial);
+    Execute(plan_->initial, plan_->initialRuns);
     for (const FlatPlan::Stock& s : plan_->stocks)
         r_[std::size_t(s.value)] = r_[std::size_t(s.init)];
     Store(0, 0);
@@ -134,7 +199,7 @@ void FlatRun::Advance(const Point& p) {
     // Every derivative is read before any stock moves: a derivative may be
     // another stock's register.
     const auto derivatives = [&](std::vector<double>& k) {
-        Execute(plan_->step);
+        Execute(plan_->step, plan_->stepRuns);
         for (std::size_t i = 0; i < count; ++i) k[i] = r[stocks[i].derivative];
     };
     for (std::size_t i = 0; i < count; ++i) a_[i] = r[stocks[i].value];

@@ -40,6 +40,13 @@ struct FlatInstruction {
     std::int32_t b;
 };
 
+// A stretch [begin, end) of a code's instructions with one operation.
+struct FlatRunOfOp {
+    FlatOp op;
+    std::uint32_t begin;
+    std::uint32_t end;
+};
+
 struct FlatPlan {
     // The registers' contents when a run starts: the constants, zero elsewhere.
     std::vector<double> registers;
@@ -56,6 +63,16 @@ struct FlatPlan {
         std::int32_t init;
     };
     std::vector<Stock> stocks;
+
+    // Reorders each code by the depth of its instructions (an instruction
+    // after every one whose register it reads), then by operation within a
+    // depth, and notes the stretches of one operation, which run as plain
+    // loops.  Every instruction writes a register of its own, so the order
+    // changes no value.  A code without stretches runs instruction by
+    // instruction, in its order.
+    void Arrange();
+    std::vector<FlatRunOfOp> initialRuns;
+    std::vector<FlatRunOfOp> stepRuns;
 };
 
 class FlatRun : public std::enable_shared_from_this<FlatRun> {
@@ -88,7 +105,8 @@ private:
     // and the next iteration's phase 0 (where the grid has it).
     void Start();
     void Advance(const Point& p);
-    void Execute(const std::vector<FlatInstruction>& code) noexcept;
+    void Execute(const std::vector<FlatInstruction>& code,
+                 const std::vector<FlatRunOfOp>& runs) noexcept;
     void Store(std::int32_t iteration, std::int32_t phase) noexcept;
 
     std::shared_ptr<const FlatPlan> plan_;

@@ -27,7 +27,7 @@ namespace {
 
 // a' = 1 - a / k, b' = a * c - b / k with k = 3 and c = k / 2 (static),
 // a from 2 and b from c.
-std::shared_ptr<const Zelmora::FlatPlan> Plan() {
+std::shared_ptr<const Zelmora::FlatPlan> Plan(bool arranged = false) {
     auto plan = std::make_shared<Zelmora::FlatPlan>();
     // 0 a, 1 b, 2 k, 3 one, 4 two, 5 c, 6 a/k, 7 da, 8 a*c, 9 b/k, 10 db, 11 a0
     plan->registers = {0, 0, 3, 1, 2, 0, 0, 0, 0, 0, 0, 2};
@@ -38,6 +38,7 @@ std::shared_ptr<const Zelmora::FlatPlan> Plan() {
                   {FlatOp::Div, 9, 1, 2},
                   {FlatOp::Sub, 10, 8, 9}};
     plan->stocks = {{0, 7, 11}, {1, 10, 5}};
+    if (arranged) plan->Arrange();
     return plan;
 }
 
@@ -69,6 +70,7 @@ std::vector<Point> Grid(const Zelmora::Run& r) {
 TEST(FlatPlanTest, StocksHaveTheIntegralsValuesAtEveryPointInAnyOrder) {
     for (Method m : {Method::Euler, Method::RungeKutta2, Method::RungeKutta4}) {
         for (bool backwards : {false, true}) {
+            const bool arranged = backwards;
             Zelmora::SimulationModule::RunBySeriesIndex(
                 1, 0, SpecsOf(m), Zelmora::Simulation<int>([&](const Zelmora::Run& r) {
                     Pair kernel;
@@ -78,7 +80,7 @@ TEST(FlatPlanTest, StocksHaveTheIntegralsValuesAtEveryPointInAnyOrder) {
                                          Dynamics<double>::From(2.0));
                     kernel.b = SD::Integ(
                         [&] { return SD::StockRef(kernel.a) * c - SD::StockRef(kernel.b) / k; }, c);
-                    auto flat = std::make_shared<Zelmora::FlatRun>(Plan(), r);
+                    auto flat = std::make_shared<Zelmora::FlatRun>(Plan(arranged), r);
                     const Pair planned{flat->Stock(0), flat->Stock(1)};
                     std::vector<Point> points = Grid(r);
                     if (backwards) points.assign(points.rbegin(), points.rend());
