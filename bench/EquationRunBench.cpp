@@ -219,6 +219,7 @@ void BM_RunStart(benchmark::State& state) {
         benchmark::DoNotOptimize(sources);
     }
     SetItems(state, state.range(0));
+    state.counters["results/stock"] = double(sources) / double(state.range(0));
 }
 void BM_TranslateLazy(benchmark::State& state) { Translate(state, Evaluation::Lazy); }
 
