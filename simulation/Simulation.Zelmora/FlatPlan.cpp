@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "basis/base/Errors.h"
@@ -41,6 +42,13 @@ FlatRun::FlatRun(std::shared_ptr<const FlatPlan> plan, const Run& run)
     k2_.resize(stocks);
     k3_.resize(stocks);
     k4_.resize(stocks);
+    for (const FlatPlan::Stock& st : plan_->stocks) {
+        valueRegs_.push_back(st.value);
+        derivativeRegs_.push_back(st.derivative);
+    }
+    const std::unordered_set<std::int32_t> values(valueRegs_.begin(), valueRegs_.end());
+    apart_ = std::none_of(derivativeRegs_.begin(), derivativeRegs_.end(),
+                          [&values](std::int32_t d) { return values.contains(d); });
     // Sized up front and left unwritten: a page is touched when its first
     // point is stored.
     // Refused as a memoised integral's table is, with the same error.
@@ -169,9 +177,10 @@ void FlatRun::Execute(const std::vector<FlatInstruction>& code,
 void FlatRun::Store(std::int32_t iteration, std::int32_t phase) noexcept {
     const std::size_t index =
         std::size_t(iteration) * std::size_t(phaseCount_) + std::size_t(phase);
-    const auto& stocks = plan_->stocks;
+    const std::int32_t* v = valueRegs_.data();
+    const double* r = r_.data();
     double* values = values_.data() + index * stockCount_;
-    for (std::size_t i = 0; i < stockCount_; ++i) values[i] = r_[std::size_t(stocks[i].value)];
+    for (std::size_t i = 0; i < stockCount_; ++i) values[i] = r[v[i]];
     filled_ = index + 1;
 }
 
@@ -184,57 +193,60 @@ void FlatRun::Start() {
     next_ = 0;
 }
 
+template <class Update>
+void FlatRun::Stage(std::vector<double>& k, Update update) noexcept {
+    Execute(plan_->step, plan_->stepRuns);
+    double* r = r_.data();
+    const std::int32_t* v = valueRegs_.data();
+    const std::int32_t* d = derivativeRegs_.data();
+    if (apart_) {
+        for (std::size_t i = 0; i < stockCount_; ++i) {
+            k[i] = r[d[i]];
+            r[v[i]] = update(i);
+        }
+    } else {
+        // A derivative is another stock's register: every derivative is
+        // read before any stock moves.
+        for (std::size_t i = 0; i < stockCount_; ++i) k[i] = r[d[i]];
+        for (std::size_t i = 0; i < stockCount_; ++i) r[v[i]] = update(i);
+    }
+}
+
 void FlatRun::Advance(const Point& p) {
     if (next_ < 0) {
         Start();
         return;
     }
-    const Specs& specs = *p.Specs;
-    const double dt = specs.DT;
+    const double dt = p.Specs->DT;
     const std::int32_t n = next_;
     const bool hasNext = n + 1 < iterationCount_;
-    const auto& stocks = plan_->stocks;
-    const std::size_t count = stocks.size();
-    double* r = r_.data();
-    // Every derivative is read before any stock moves: a derivative may be
-    // another stock's register.
-    const auto derivatives = [&](std::vector<double>& k) {
-        Execute(plan_->step, plan_->stepRuns);
-        for (std::size_t i = 0; i < count; ++i) k[i] = r[stocks[i].derivative];
-    };
-    for (std::size_t i = 0; i < count; ++i) a_[i] = r[stocks[i].value];
-    switch (specs.Method) {
+    const double* k1 = k1_.data();
+    const double* k2 = k2_.data();
+    const double* k3 = k3_.data();
+    const double* k4 = k4_.data();
+    const double* a = a_.data();
+    for (std::size_t i = 0; i < stockCount_; ++i) a_[i] = r_[std::size_t(valueRegs_[i])];
+    switch (p.Specs->Method) {
         case Method::Euler:
-            derivatives(k1_);
-            for (std::size_t i = 0; i < count; ++i) r[stocks[i].value] = k1_[i] * dt + a_[i];
+            Stage(k1_, [&](std::size_t i) { return k1[i] * dt + a[i]; });
             if (hasNext) Store(n + 1, 0);
             break;
         case Method::RungeKutta2:
-            derivatives(k1_);
-            for (std::size_t i = 0; i < count; ++i) r[stocks[i].value] = k1_[i] * dt + a_[i];
+            Stage(k1_, [&](std::size_t i) { return k1[i] * dt + a[i]; });
             Store(n, 1);
-            derivatives(k2_);
-            for (std::size_t i = 0; i < count; ++i)
-                r[stocks[i].value] = (k2_[i] + k1_[i]) * (dt * 0.5) + a_[i];
+            Stage(k2_, [&](std::size_t i) { return (k2[i] + k1[i]) * (dt * 0.5) + a[i]; });
             if (hasNext) Store(n + 1, 0);
             break;
         case Method::RungeKutta4:
-            derivatives(k1_);
-            for (std::size_t i = 0; i < count; ++i)
-                r[stocks[i].value] = k1_[i] * (dt * 0.5) + a_[i];
+            Stage(k1_, [&](std::size_t i) { return k1[i] * (dt * 0.5) + a[i]; });
             Store(n, 1);
-            derivatives(k2_);
-            for (std::size_t i = 0; i < count; ++i)
-                r[stocks[i].value] = (dt * 0.5) * k2_[i] + a_[i];
+            Stage(k2_, [&](std::size_t i) { return (dt * 0.5) * k2[i] + a[i]; });
             Store(n, 2);
-            derivatives(k3_);
-            for (std::size_t i = 0; i < count; ++i) r[stocks[i].value] = k3_[i] * dt + a_[i];
+            Stage(k3_, [&](std::size_t i) { return k3[i] * dt + a[i]; });
             Store(n, 3);
-            derivatives(k4_);
-            for (std::size_t i = 0; i < count; ++i)
-                r[stocks[i].value] =
-                    (k4_[i] + ((k3_[i] + k3_[i]) + ((k2_[i] + k2_[i]) + k1_[i]))) * (dt / 6.0) +
-                    a_[i];
+            Stage(k4_, [&](std::size_t i) {
+                return (k4[i] + ((k3[i] + k3[i]) + ((k2[i] + k2[i]) + k1[i]))) * (dt / 6.0) + a[i];
+            });
             if (hasNext) Store(n + 1, 0);
             break;
     }

@@ -105,6 +105,10 @@ private:
     // and the next iteration's phase 0 (where the grid has it).
     void Start();
     void Advance(const Point& p);
+    // The derivatives at the current point into k, and every stock moved to
+    // update(i).
+    template <class Update>
+    void Stage(std::vector<double>& k, Update update) noexcept;
     void Execute(const std::vector<FlatInstruction>& code,
                  const std::vector<FlatRunOfOp>& runs) noexcept;
     void Store(std::int32_t iteration, std::int32_t phase) noexcept;
@@ -117,6 +121,11 @@ private:
     // Per stock: its value at phase 0 of the current iteration and the
     // derivative's values at the stage points computed so far.
     std::vector<double> a_, k1_, k2_, k3_, k4_;
+    // The stocks' value and derivative registers, and whether no derivative
+    // is a stock's own register (a stock may then move as soon as its
+    // derivative is read).
+    std::vector<std::int32_t> valueRegs_, derivativeRegs_;
+    bool apart_ = true;
     // Point by point (iteration x phaseCount + phase), the stocks of a point
     // side by side.
     const std::size_t stockCount_;
