@@ -42,5 +42,8 @@ fi
 # 5 GB, or each evicts the other's objects.
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-25G}"
 
+# CORVANTA_BUILD_TARGETS (space-separated) builds only those targets.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-cmake --build "$build" --parallel "$jobs"
+targets=()
+for t in ${CORVANTA_BUILD_TARGETS:-}; do targets+=(--target "$t"); done
+cmake --build "$build" --parallel "$jobs" "${targets[@]}"

@@ -4,6 +4,9 @@
 // in groups (lower group first) and, within a group, in subscription order.
 // A raise works on a snapshot of the handler list, so subscribing or
 // disposing inside a handler does not change the raise that is under way.
+// The handler list is made at the first subscription: model objects carry
+// many events that nobody listens to, and those cost one null pointer each
+// and no allocation.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,13 +46,14 @@ class Event {
 public:
     using Handler = std::function<void(Args...)>;
 
-    Event() : state_(std::make_shared<State>()) {}
+    Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
     // An empty handler is not subscribed; the handle it gives does nothing.
     Subscription Subscribe(Handler handler, int group = 0) {
         if (!handler) return Subscription();
+        if (!state_) state_ = std::make_shared<State>();
         auto next = std::make_shared<std::vector<Entry>>(*state_->entries);
         std::uint64_t id = ++state_->lastId;
         auto at = next->begin();
@@ -63,12 +67,13 @@ public:
     }
 
     void Raise(Args... args) const {
+        if (!state_) return;
         auto snapshot = state_->entries;
         for (const auto& e : *snapshot) e.handler(args...);
     }
 
-    bool IsEmpty() const noexcept { return state_->entries->empty(); }
-    std::size_t HandlerCount() const noexcept { return state_->entries->size(); }
+    bool IsEmpty() const noexcept { return !state_ || state_->entries->empty(); }
+    std::size_t HandlerCount() const noexcept { return state_ ? state_->entries->size() : 0; }
 
 private:
     struct Entry {

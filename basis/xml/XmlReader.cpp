@@ -47,13 +47,18 @@ struct FileCloser {
 // with XML_PARSE_HUGE has no nesting limit of its own, so that a deep
 // document is refused before anything recurses over it.  It knows just
 // enough XML to find tags: comments, CDATA sections, processing
-// instructions, declarations and quoted attribute values are passed over.
+// instructions and quoted attribute values are passed over.  It also
+// refuses any declaration ("<!" that opens neither a comment nor a CDATA
+// section, a document type in a well-formed document) before libxml2 has
+// parsed a byte of it: libxml2 expands the entities of attribute values
+// while it parses them, before the reader sees the document type, and
+// under XML_PARSE_HUGE nothing limits that expansion.
 // On malformed input its count may be off, but libxml2 refuses such input
 // anyway.  UTF-16 and UTF-32 input (a byte-order mark or zero bytes at the
 // start) is followed by code units; only ASCII units matter.
 class NestingGuard {
 public:
-    // False once the nesting went past MaxXmlDepth.
+    // False once the nesting went past MaxXmlDepth, or at a declaration.
     bool Feed(const char* data, std::size_t n) {
         for (std::size_t i = 0; i < n; ++i) {
             const auto byte = static_cast<unsigned char>(data[i]);
@@ -81,7 +86,7 @@ public:
 
 private:
     enum class State { Text, Lt, Tag, TagSlash, DoubleQuoted, SingleQuoted, EndTag, Bang, Comment,
-                       CData, Pi, Declaration };
+                       CData, Pi };
 
     void DetectWidth() {
         const unsigned char* h = head_;
@@ -178,7 +183,7 @@ private:
                     state_ = State::CData;
                     marks_ = 0;
                 } else if (!comment.starts_with(seen) && !cdata.starts_with(seen)) {
-                    state_ = c == '>' ? State::Text : State::Declaration;
+                    return false;
                 }
                 return true;
             }
@@ -194,9 +199,6 @@ private:
             case State::Pi:
                 if (c == '>' && marks_ >= 1) state_ = State::Text;
                 else marks_ = c == '?' ? 1 : 0;
-                return true;
-            case State::Declaration:
-                if (c == '>') state_ = State::Text;
                 return true;
         }
         return true;
@@ -255,6 +257,8 @@ struct XmlReader::Impl {
     // sees a failed read.
     std::exception_ptr sourceError;
     NestingGuard nesting;
+    // Set when the guard refused the input (as sourceError).
+    bool refused = false;
     bool sourceEnded = false;
     Detail::ErrorSink errors;
     xmlTextReaderPtr reader = nullptr;
@@ -294,7 +298,10 @@ struct XmlReader::Impl {
             }
             const bool shallow = self->nesting.Feed(buffer, total) &&
                                  (!self->sourceEnded || self->nesting.Finish());
-            if (!shallow) throw XmlException();
+            if (!shallow) {
+                self->refused = true;
+                throw XmlException();
+            }
             return static_cast<int>(total);
         } catch (...) {
             self->sourceError = std::current_exception();
@@ -310,14 +317,21 @@ struct XmlReader::Impl {
             // HUGE lifts the limits on text size (10 MB) and nesting (256):
             // a project with a large embedded picture must open again.  The
             // entity expansions those limits also guard against do not
-            // happen: entities are never substituted, and a document type is
-            // refused at its first node.
+            // happen: the nesting guard refuses a document type before
+            // libxml2 reads it, so no entity is ever declared.
             constexpr int options = XML_PARSE_NONET | XML_PARSE_HUGE;
             reader = xmlReaderForIO(ReadInput, nullptr, this, nullptr, nullptr, options);
             if (reader != nullptr)
                 xmlTextReaderSetStructuredErrorHandler(reader, Detail::CollectError, &errors);
         }
-        if (sourceError) std::rethrow_exception(sourceError);
+        if (sourceError) {
+            // libxml2 reads the first bytes while the reader is made; input
+            // that the guard refuses there (a document type) is malformed
+            // input like any other, refused by the first read.
+            if (!refused) std::rethrow_exception(sourceError);
+            state = State::Error;
+            return;
+        }
         if (reader == nullptr) throw Base::Exception("Could not create the XML reader.");
     }
 

@@ -1,10 +1,13 @@
 #include "diagrams/graph/GraphXml.h"
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "basis/base/Errors.h"
 #include "diagrams/graph/Graph.h"
+#include "diagrams/graph/Node.h"
 #include "diagrams/graph/ModelNode.h"
 #include "diagrams/graph/NodeRegistry.h"
 #include "diagrams/graph/Scopes.h"
@@ -139,11 +142,58 @@ std::string NameText(const std::optional<std::string>& text) {
     return text && !text->empty() ? *text : std::string("Module");
 }
 
+[[noreturn]] void ThrowIdInUse(const std::string& id) {
+    throw Base::ArgumentException("The id " + id + " is already in use by another element.");
+}
+
+// The steps of a read register the graph and its nodes with the operation
+// context under their ids, and the context refuses an id it knows for
+// another element; refused half-way, the graph would be left changed with
+// the history open.  So every such conflict refuses the document here,
+// before anything changes.
+void CheckIds(Graph& graph, const std::string& id, const ReadGraph& read) {
+    for (const NodePtr& n : read.nodes)
+        if (n->Id() == id)
+            throw Base::ArgumentException("The node id " + id + " is the id of its graph.");
+    const std::shared_ptr<Operations::IOperationContext> context = graph.ActiveContext();
+    if (!context) return;
+    const auto ownNode = [&graph](const std::shared_ptr<Operations::IOperationElement>& e) {
+        const auto* node = dynamic_cast<const Node*>(e.get());
+        return node != nullptr && node->GraphOrNull() == &graph && !node->IsPrototype();
+    };
+    if (id != graph.Id()) {
+        if (context->FindActive(id) || context->FindReferenced(id)) ThrowIdInUse(id);
+        // Taking a new id loads the nodes again under it, but what the undo
+        // history holds of them stays under the old one.
+        std::vector<Node*> present = graph.Nodes().ToVector();
+        for (Node* p : graph.Prototypes().ToVector()) present.push_back(p);
+        for (Node* n : present)
+            if (context->ReferenceCount(n->Id()) > 1)
+                throw Base::InvalidOperationException(
+                    "The graph cannot take the id " + id +
+                    " of the document while the undo history refers to its nodes.");
+    }
+    for (const NodePtr& n : read.nodes) {
+        const std::string& nid = n->Id();
+        const auto active = context->FindActive(nid);
+        if (active && !ownNode(active)) ThrowIdInUse(nid);
+        const auto referenced = context->FindReferenced(nid);
+        if (!referenced) continue;
+        if (dynamic_cast<const Node*>(referenced.get()) == nullptr) ThrowIdInUse(nid);
+        // What is left once the graph's own node of that id has gone must
+        // be a node of this graph, under the id the graph takes.
+        const int left = context->ReferenceCount(nid) - (active ? 1 : 0);
+        if (left > 0 && context->ReferencedParentId(nid) != std::optional<std::string>(id))
+            ThrowIdInUse(nid);
+    }
+}
+
 void Apply(Graph& graph, const std::string& id, const std::string& text, const ReadGraph& read,
            const bool* presentable) {
     // Made before anything changes: a name that does not parse refuses the
     // element with the graph as it was.
     const Names::Name name = Names::Name::FromText(text);
+    CheckIds(graph, id, read);
     OperationScope<Graph> scope(graph, std::string("Reading Xml"), false);
     {
         // Taking the file's id re-registers the graph and its nodes under it;

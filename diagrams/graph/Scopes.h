@@ -28,8 +28,15 @@ public:
         logger_ = nullptr;
         l->EndOperation();
     }
+    // A destructor must not throw: a cancellation that fails (its undo
+    // could not find an element again) is dropped, and the error that left
+    // the scope goes on.
     ~OperationScope() {
-        if (logger_ != nullptr) logger_->CancelOperation();
+        if (logger_ == nullptr) return;
+        try {
+            logger_->CancelOperation();
+        } catch (...) {
+        }
     }
 
 private:

@@ -100,6 +100,16 @@ std::shared_ptr<IOperationElement> OperationContext::FindReferenced(const std::s
     return it == referenced_.end() ? nullptr : it->second;
 }
 
+int OperationContext::ReferenceCount(const std::string& id) const {
+    const OperationElementInfo* info = Info(id);
+    return info != nullptr ? info->Counter : 0;
+}
+
+std::optional<std::string> OperationContext::ReferencedParentId(const std::string& id) const {
+    const OperationElementInfo* info = Info(id);
+    return info != nullptr ? info->ParentId : std::nullopt;
+}
+
 const OperationElementInfo* OperationContext::Info(const std::string& id) const {
     auto it = info_.find(id);
     return it == info_.end() ? nullptr : &it->second;

@@ -38,6 +38,8 @@ public:
     void RemoveReference(const std::string& id) override;
     std::shared_ptr<IOperationElement> FindActive(const std::string& id) const override;
     std::shared_ptr<IOperationElement> FindReferenced(const std::string& id) const override;
+    int ReferenceCount(const std::string& id) const override;
+    std::optional<std::string> ReferencedParentId(const std::string& id) const override;
 
     const std::unordered_map<std::string, std::shared_ptr<IOperationElement>>& ActiveElements()
         const noexcept {

@@ -4,6 +4,7 @@
 // that an operation context keeps by id, and the register that turns
 // source operations into actions of the undo history.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "basis/actions/IAction.h"
@@ -74,6 +75,18 @@ public:
     virtual std::shared_ptr<IOperationElement> FindActive(const std::string& id) const = 0;
     // The referenced element of that id, or null.
     virtual std::shared_ptr<IOperationElement> FindReferenced(const std::string& id) const = 0;
+    // How many references the element of that id holds (its activity takes
+    // one), and the id of the parent it is referenced under: what a change
+    // checks before it starts, so that the context does not refuse it
+    // half-way.  A context that keeps no counts answers 0 and none.
+    virtual int ReferenceCount(const std::string& id) const {
+        (void)id;
+        return 0;
+    }
+    virtual std::optional<std::string> ReferencedParentId(const std::string& id) const {
+        (void)id;
+        return std::nullopt;
+    }
 };
 
 // The logger that graphs and nodes hand their changes to.

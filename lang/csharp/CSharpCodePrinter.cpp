@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "basis/base/Errors.h"
 #include "basis/base/NumberText.h"
@@ -508,6 +509,11 @@ public:
             case K::DefaultValue:
                 w.Write("default(" + TypeText(e.TypeRef()) + ")");
                 return;
+            case K::Unchecked:
+                w.Write("unchecked(");
+                Expression(*e.Target());
+                w.Write(")");
+                return;
         }
     }
 
@@ -535,27 +541,37 @@ public:
     // A binary operation with a binary operand continues on a new line
     // before its operator; the outermost one moves the continuation three
     // levels in.
+    // A chain of binary operations nested on the left (a fold over many
+    // operands: a sum, a product) is walked along its left spine in a loop,
+    // so that its length costs no depth; the text is what printing each
+    // operation with its left operand inside would give.
     void Binary(const CodeExpression& e) {
-        bool indented = false;
-        w.Write("(");
-        Expression(*e.Target());
-        w.Write(" ");
-        if (e.Target()->Kind() == CodeExpressionKind::Binary ||
-            e.Right()->Kind() == CodeExpressionKind::Binary) {
-            if (!inNestedBinary_) {
-                indented = true;
-                inNestedBinary_ = true;
-                w.indent += 3;
+        std::vector<const CodeExpression*> spine{&e};
+        while (spine.back()->Target()->Kind() == CodeExpressionKind::Binary)
+            spine.push_back(spine.back()->Target().get());
+        for (std::size_t i = 0; i < spine.size(); ++i) w.Write("(");
+        Expression(*spine.back()->Target());
+        for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
+            const CodeExpression& op = **it;
+            bool indented = false;
+            w.Write(" ");
+            if (op.Target()->Kind() == CodeExpressionKind::Binary ||
+                op.Right()->Kind() == CodeExpressionKind::Binary) {
+                if (!inNestedBinary_) {
+                    indented = true;
+                    inNestedBinary_ = true;
+                    w.indent += 3;
+                }
+                w.WriteLine();
             }
-            w.WriteLine();
-        }
-        w.Write(OperatorText(e.Operator()));
-        w.Write(" ");
-        Expression(*e.Right());
-        w.Write(")");
-        if (indented) {
-            w.indent -= 3;
-            inNestedBinary_ = false;
+            w.Write(OperatorText(op.Operator()));
+            w.Write(" ");
+            Expression(*op.Right());
+            w.Write(")");
+            if (indented) {
+                w.indent -= 3;
+                inNestedBinary_ = false;
+            }
         }
     }
 

@@ -200,6 +200,13 @@ CodeExpressionPtr CodeExpression::Default(CodeTypeReference type) {
     return e;
 }
 
+CodeExpressionPtr CodeExpression::Unchecked(CodeExpressionPtr value) {
+    CORVANTA_ASSERT(value != nullptr);
+    auto e = NewExpression(K::Unchecked);
+    e->first_ = std::move(value);
+    return e;
+}
+
 using S = CodeStatementKind;
 
 CodeStatementPtr CodeStatement::Expression(CodeExpressionPtr expression) {

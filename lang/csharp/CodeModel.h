@@ -86,6 +86,7 @@ enum class CodeExpressionKind : std::uint8_t {
     TypeReference,
     TypeOf,
     DefaultValue,
+    Unchecked,
 };
 
 class CodeExpression;
@@ -123,6 +124,9 @@ public:
     static CodeExpressionPtr Type(CodeTypeReference type);
     static CodeExpressionPtr TypeOf(CodeTypeReference type);
     static CodeExpressionPtr Default(CodeTypeReference type);
+    // unchecked(value): integer arithmetic that wraps, also where the value
+    // is a constant expression that C# would otherwise refuse to overflow.
+    static CodeExpressionPtr Unchecked(CodeExpressionPtr value);
 
     CodeExpressionKind Kind() const noexcept { return kind_; }
     bool BoolValue() const noexcept { return integer_ != 0; }
@@ -132,7 +136,7 @@ public:
     const std::string& Text() const noexcept { return text_; }
     const CodeTypeReference& TypeRef() const noexcept { return type_; }
     const std::vector<CodeTypeReference>& TypeArguments() const noexcept { return typeArguments_; }
-    // The target, the cast or array-size operand, or the left operand.
+    // The target, the cast, unchecked or array-size operand, or the left operand.
     const CodeExpressionPtr& Target() const noexcept { return first_; }
     const CodeExpressionPtr& Right() const noexcept { return second_; }
     CodeBinaryOperator Operator() const noexcept { return op_; }

@@ -11,7 +11,6 @@
 #include "lang/generators/ResultGenerator.h"
 #include "lang/generators/ScalarGenerator.h"
 #include "lang/generators/SmallGenerators.h"
-#include "lang/terms/ConstructTerm.h"
 #include "lang/terms/ModuleTerms.h"
 
 namespace Corvanta::Lang::Exprs {
@@ -528,9 +527,7 @@ CompEvaluatorPtr TermExpr::GetInitialEvaluator(const CodeExpressionList& index) 
 }
 
 bool TermExpr::ContainsExternalAssemblyFileNames() const {
-    if (dynamic_cast<const Terms::ModuleInstanceDefinitionTerm*>(term_.get())) return true;
-    const auto* c = dynamic_cast<const Terms::ConstructTerm*>(term_.get());
-    return c != nullptr && c->Of() == Terms::Construct::ModuleInstanceDefinition;
+    return dynamic_cast<const Terms::ModuleInstanceDefinitionTerm*>(term_.get()) != nullptr;
 }
 
 void TermExpr::AddDeclaratorTo(CodeTypeMemberList& members, int method) const {

@@ -341,6 +341,11 @@ Computations::CompExprPtr StockEntityExpr::GetResolvent(CompUnit& unit) const {
     const StockExpr& o = *owner_;
     if (&unit != o.EntityUnit()) Base::ThrowAssertion(assertions[Index(o.Of())]);
     unit.Inputs().Add(*o.Value()->Initial());
+    // The stock's rate is read through its synchronisation unit, which no
+    // unit depends on (the rate reads the stock back); its initial value is
+    // read by no cycle, so a rate that names nothing or that has no value
+    // (an algebraic loop) leaves the stock unresolved through it.
+    unit.Inputs().Add(*o.Input()->Initial());
     if (o.Of() == StockKind::DelayN) unit.Inputs().Add(*o.Time());
     return Self();
 }

@@ -221,4 +221,25 @@ CodeExpressionPtr ToInteger(CodeExpressionPtr value);
 CodeExpressionPtr ToBoolean(CodeExpressionPtr value);
 }  // namespace ScalarConvert
 
+// 32-bit integer arithmetic of generated code, computed as the interpreter
+// computes it, in a form that C# accepts whatever the operands are.  C#
+// evaluates an operation over constants when it compiles and refuses one
+// that overflows or divides by a constant zero; the interpreter wraps and
+// fails only when the division is reached.
+namespace IntegerArithmetic {
+// (a op b) for Add, Subtract and Multiply; unchecked(a op b) where both
+// operands may be constant expressions, so that the result wraps there too.
+CodeExpressionPtr Binary(CodeExpressionPtr a, CSharp::CodeBinaryOperator op, CodeExpressionPtr b);
+// The remainder truncated toward zero, in 64 bits:
+// ((int)((a % System.Convert.ToInt64(b)))).  The divisor is never a
+// constant expression, so a zero divisor fails at run time (with the
+// platform's divide-by-zero error), and the smallest integer by -1 gives 0
+// instead of an overflow.
+CodeExpressionPtr Remainder(CodeExpressionPtr a, CodeExpressionPtr b);
+// False when the expression is certainly no C# constant expression (it reads
+// a field, a variable or an element, or calls a method); true otherwise,
+// also for a snippet, whose text is not looked into.
+bool MayBeConstant(const CSharp::CodeExpression& e);
+}  // namespace IntegerArithmetic
+
 }  // namespace Corvanta::Lang::Generators

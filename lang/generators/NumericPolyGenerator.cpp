@@ -1,5 +1,9 @@
 #include "lang/generators/NumericPolyGenerator.h"
 
+#include <cstddef>
+#include <utility>
+#include <vector>
+
 #include "basis/base/Errors.h"
 #include "lang/computations/types/DerivedTypes.h"
 #include "lang/generators/ScalarGenerator.h"
@@ -88,14 +92,48 @@ CodeExpressionPtr EvaluateMean(const CodeExpressionPtr& value, int n) {
 
 namespace {
 
+// Up to this many operands a minimum or maximum is the plain fold from the
+// left, Math.Min (Math.Min (a, b), c); a wider one pairs its operands level by
+// level, so that its calls nest as deep as the logarithm of its width (the
+// printer recurses into calls).  Both give the same value: the minimum and
+// maximum of doubles (NaN and signed zeros included) and of integers do not
+// depend on the grouping.  Sums and products keep the fold from the left,
+// whose order of rounding the interpreter has too.
+constexpr std::size_t PairedFrom = 64;
+
 CodeExpressionPtr Fold(int kind, const std::vector<CompEvaluatorPtr>& evaluators,
                        const CompType* type) {
     CheckKind(kind);
     CORVANTA_ASSERT(!evaluators.empty());
+    // Sums and products of integers wrap as the interpreter's do, also when
+    // every argument is a constant.
+    const bool wrapping = CompType::IsInteger(type) && (kind == 3 || kind == 4);
+    if ((kind == 0 || kind == 1) && evaluators.size() > PairedFrom) {
+        CodeExpressionList level;
+        level.reserve(evaluators.size());
+        for (const auto& e : evaluators)
+            level.push_back(ScalarGenerator::EvaluateScalar(As<ScalarEvaluator>(*e), type));
+        while (level.size() > 1) {
+            CodeExpressionList next;
+            next.reserve((level.size() + 1) / 2);
+            for (std::size_t i = 0; i + 1 < level.size(); i += 2)
+                next.push_back(EvaluateNext(kind, level[i], level[i + 1]));
+            if (level.size() % 2 != 0) next.push_back(level.back());
+            level = std::move(next);
+        }
+        return level.front();
+    }
     CodeExpressionPtr acc;
     for (const auto& e : evaluators) {
         auto x = ScalarGenerator::EvaluateScalar(As<ScalarEvaluator>(*e), type);
-        acc = acc ? EvaluateNext(kind, acc, x) : x;
+        if (!acc)
+            acc = std::move(x);
+        else if (wrapping)
+            acc = IntegerArithmetic::Binary(
+                std::move(acc), kind == 3 ? CodeBinaryOperator::Add : CodeBinaryOperator::Multiply,
+                std::move(x));
+        else
+            acc = EvaluateNext(kind, acc, x);
     }
     return kind == 2 ? EvaluateMean(acc, static_cast<int>(evaluators.size())) : acc;
 }

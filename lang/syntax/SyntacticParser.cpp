@@ -433,13 +433,11 @@ SyntacticTermPtr Parse::ParseWord() {
         auto location = c_.Location();
         return Make<SyntacticString>(std::move(location), ParseQuotedString());
     }
-    // Either spelling of the keyword is the registry's name, written back as
-    // the registry spells it.
+    // Either spelling of the keyword is the registry's name; the node keeps
+    // the text as written, so messages quote what the user wrote.
     if (Is(TC::UnknownFlow))
-        return Make<SyntacticName>(
-            c_.Location(),
-            std::string(*SyntacticNameRegistry::ToName(SyntacticNameCode::UnknownFlow)),
-            SyntacticNameCode::UnknownFlow);
+        return Make<SyntacticName>(c_.Location(), std::string(text),
+                                   SyntacticNameCode::UnknownFlow);
     return Make<SyntacticName>(c_.Location(), std::string(text),
                                SyntacticNameRegistry::ToCode(text));
 }

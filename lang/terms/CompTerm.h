@@ -150,7 +150,7 @@ enum class TermKind : std::int32_t {
     StorageCapacity,
     ReferenceProperty,
     ReferencePropertyBlock,
-    // module instances, not yet terms of their own (ConstructTerm)
+    // module instances, their properties and definitions (ModuleTerms.h)
     Construct,
 };
 

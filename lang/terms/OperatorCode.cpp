@@ -1,6 +1,8 @@
 // The generated code of the operators: each evaluator builds the C# of its
 // operator over the code of its operands' evaluators, in the scalar kind
-// asked.
+// asked.  Integer arithmetic is written in integers whatever kind is asked,
+// then converted, so that it wraps (and a remainder by zero fails) as in
+// the interpreter.
 #include "basis/base/Errors.h"
 #include "lang/csharp/CodeModel.h"
 #include "lang/generators/RuntimeFunctions.h"
@@ -14,6 +16,7 @@ namespace {
 
 namespace G = Generators;
 namespace SC = Generators::ScalarConvert;
+namespace IA = Generators::IntegerArithmetic;
 using Computations::Types::CompType;
 using CSharp::CodeBinaryOperator;
 using CSharp::CodeTypeReference;
@@ -113,6 +116,14 @@ private:
         held_ = operands_.at(i)->GetSignal().Type;
         return held_.get();
     }
+    // Negation, +, -, * and mod of integers (booleans count as integers)
+    // are integer operations in the interpreter.
+    bool IsIntegerOperation() const {
+        if (kind_ == TermKind::NumericMono) return op_ == 0 && CompType::IsInteger(TypeOf(0));
+        if (kind_ != TermKind::NumericDi) return false;
+        if (op_ != 0 && op_ != 1 && op_ != 2 && op_ != 5) return false;
+        return CompType::IsInteger(TypeOf(0)) && CompType::IsInteger(TypeOf(1));
+    }
 
     CodeExpressionPtr MonoDouble() const {
         static const char* const math[] = {nullptr, "Abs",  "Sqrt", nullptr, nullptr, "Exp",
@@ -120,6 +131,7 @@ private:
                                            "Atan",  "Sinh", "Cosh", "Tanh"};
         switch (op_) {
             case 0:
+                if (IsIntegerOperation()) return SC::ToDouble(MonoInteger());
                 return E::Binary(E::Double(0.0), CodeBinaryOperator::Subtract, Double(0));
             case 3:
                 // Toward zero, as the interpreter truncates: -1.7 gives -1 in
@@ -137,7 +149,7 @@ private:
     CodeExpressionPtr MonoInteger() const {
         switch (op_) {
             case 0:
-                return E::Binary(E::Int(0), CodeBinaryOperator::Subtract, Integer(0));
+                return IA::Binary(E::Int(0), CodeBinaryOperator::Subtract, Integer(0));
             case 3:
                 if (CompType::IsInteger(TypeOf(0))) return Integer(0);
                 return SC::ToInteger(MonoDouble());
@@ -151,6 +163,7 @@ private:
         static const CodeBinaryOperator ops[] = {
             CodeBinaryOperator::Add,    CodeBinaryOperator::Subtract, CodeBinaryOperator::Multiply,
             CodeBinaryOperator::Divide, CodeBinaryOperator::Add,      CodeBinaryOperator::Modulus};
+        if (IsIntegerOperation()) return SC::ToDouble(DiInteger());
         switch (op_) {
             case 0:
             case 1:
@@ -181,11 +194,15 @@ private:
         switch (op_) {
             case 0:
             case 1:
-            case 2:
+            case 2: {
+                auto a = Integer(0);
+                auto b = Integer(1);
+                return IA::Binary(std::move(a), ops[op_], std::move(b));
+            }
             case 5: {
                 auto a = Integer(0);
                 auto b = Integer(1);
-                return E::Binary(std::move(a), ops[op_], std::move(b));
+                return IA::Remainder(std::move(a), std::move(b));
             }
             default:
                 if (op_ < 0 || op_ > 7) throw Base::InvalidOperationException();

@@ -9,7 +9,6 @@
 #include "lang/syntax/SyntacticParser.h"
 #include "lang/terms/ArrayTerms.h"
 #include "lang/terms/BlockTerms.h"
-#include "lang/terms/ConstructTerm.h"
 #include "lang/terms/CoreTerms.h"
 #include "lang/terms/DynamicsTerms.h"
 #include "lang/terms/EntityTerms.h"
@@ -228,6 +227,17 @@ CompTermPtr SyntacticCompiler::Compile(const Syn::SyntacticTerm& node) const {
             const auto& n = static_cast<const Syn::SyntacticArray&>(node);
             const auto binds = Syn::SyntacticArrayHelper::GetVariableBinds(n, n.Binds());
             CompTermList ranges = CompileItems(binds.ranges);
+            // The dimensions of an array are told apart by their ranges: one
+            // range (not a range written out, which is a range of its own
+            // each time) cannot give two of them.
+            for (std::size_t k = 1; k < ranges.size(); ++k) {
+                if (ranges[k]->Kind() == TermKind::Range) continue;
+                const std::string text = ranges[k]->ToString();
+                for (std::size_t j = 0; j < k; ++j)
+                    if (ranges[j]->ToString() == text)
+                        Fail(*binds.ranges[k], "The range " + Text(*binds.ranges[k]) +
+                                                   " is used for two dimensions of the array");
+            }
             CompTermPtr body = Compile(n.Body());
             std::vector<std::string> names;
             for (const auto* name : binds.names) names.push_back(name->Text());
@@ -607,6 +617,9 @@ CompTermPtr SyntacticCompiler::CompileTable(const Syn::SyntacticTerm& arg) const
         xs.push_back(x);
         ys.push_back(y);
     }
+    // A table of no points has no value anywhere: refused here, where the
+    // user can be shown it, rather than by every run that reads it.
+    if (xs.empty()) Fail(arg, "The table function must have at least 1 point: " + Text(arg));
     return TableTerm::FromXY(xs, ys);
 }
 

@@ -11,10 +11,12 @@
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "basis/base/CultureInfo.h"
 #include "basis/base/OperationCanceledException.h"
 #include "simulation/Simulation.Zelmora.Experiments.Iterations/Iteration.h"
+#include "simulation/Simulation.Zelmora.Experiments/PoolHandOff.h"
 #include "simulation/Simulation.Zelmora/RunBuffers.h"
 #include "simulation/Simulation.Zelmora/SimulationModule.h"
 
@@ -177,11 +179,21 @@ void ExecuteExperiment(const ExperimentPtr& experiment, const ExperimentModel& m
     ThrowIfCancelled(token);
     if (runCount > 0) {
         RunClaims claims(runCount, chunkSize);
-        const std::stop_callback onStop(token, [&claims] { claims.Stop(); });
+        // Stop ends the runs under way too, at their next event or
+        // integration step: one that never advances time would not end else.
+        std::atomic<bool> cancelled{false};
+        const std::stop_callback onStop(token, [&claims, &cancelled] {
+            cancelled.store(true, std::memory_order_relaxed);
+            claims.Stop();
+        });
         const std::int32_t workers = std::min(chunkSize, runCount);
         tbb::task_group group;
+        // The workers are made, then handed over, then run.
+        std::vector<tbb::task_handle> tasks;
+        tasks.reserve(static_cast<std::size_t>(workers));
         for (std::int32_t w = 0; w < workers; ++w) {
-            group.run([&] {
+            tasks.push_back(group.defer([&] {
+                const Detail::PoolTaskScope pooled;
                 const Corvanta::Base::CurrentCultureScope scope(culture);
                 // The tables a worker keeps for its next run go back to the
                 // heap, all but a few megabytes, when it has no more runs.
@@ -189,15 +201,21 @@ void ExecuteExperiment(const ExperimentPtr& experiment, const ExperimentModel& m
                 for (std::int32_t index = claims.Claim(); index >= 0; index = claims.Claim()) {
                     std::exception_ptr error;
                     try {
-                        SimulationModule::RunBySeriesIndex(runCount, index, specs, iteration.Simulation());
+                        SimulationModule::RunBySeriesIndex(runCount, index, specs,
+                                                           iteration.Simulation(), cancelled);
                     } catch (...) {
                         error = std::current_exception();
                     }
                     claims.End(std::move(error));
                 }
-            });
+            }));
         }
+        Detail::HandOver();
+        for (tbb::task_handle& task : tasks) group.run(std::move(task));
         group.wait();
+        Detail::TakeOver();
+        // A run ended by the stop is no failure.
+        ThrowIfCancelled(token);
         if (const std::exception_ptr error = claims.Error()) {
             environment.WriteErrorLine("Error simulating: " + ErrorMessage(error));
             std::rethrow_exception(error);

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "basis/base/OperationCanceledException.h"
 #include "simulation/Simulation.Zelmora/ComputationBuilders.h"
 #include "simulation/Simulation.Zelmora/Disposable.h"
 #include "simulation/Simulation.Zelmora/DynamicsModule.h"
@@ -41,6 +42,9 @@ void RunOnce(const IterationState& s, const Zelmora::Run& run) {
     std::exception_ptr error;
     try {
         EventiveModule::RunInStopTime(EventiveWorkflow::eventive.Zero())(run);
+    } catch (const Corvanta::Base::OperationCanceledException&) {
+        // Stopped: no error of the run.
+        error = std::current_exception();
     } catch (...) {
         error = std::current_exception();
         if (s.experiment->Verbose())

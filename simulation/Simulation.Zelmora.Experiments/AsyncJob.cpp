@@ -2,11 +2,33 @@
 
 #include <oneapi/tbb/task_arena.h>
 
+#include <deque>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 namespace Simulation::Zelmora::Experiments {
+
+namespace {
+
+struct Started {
+    AsyncJob job;
+    std::stop_token token;
+    std::shared_ptr<std::promise<void>> promise;
+};
+
+std::mutex& PendingMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::deque<Started>& Pending() {
+    static std::deque<Started> pending;
+    return pending;
+}
+
+}  // namespace
 
 AsyncJob::AsyncJob() : body_([](const std::stop_token&) {}) {}
 
@@ -22,7 +44,21 @@ void AsyncJob::Run(const std::stop_token& token) const {
 std::future<void> AsyncJob::Start(std::stop_token token) const {
     auto promise = std::make_shared<std::promise<void>>();
     std::future<void> future = promise->get_future();
-    tbb::this_task_arena::enqueue([job = *this, token = std::move(token), promise] {
+    // The arena's task is made and handed to the pool at once, so the job
+    // waits in a queue of its own under a lock: whichever task runs it sees
+    // it as it was made, and the task itself carries nothing.
+    {
+        const std::lock_guard lock(PendingMutex());
+        Pending().push_back({*this, std::move(token), promise});
+    }
+    tbb::this_task_arena::enqueue([] {
+        Started started;
+        {
+            const std::lock_guard lock(PendingMutex());
+            started = std::move(Pending().front());
+            Pending().pop_front();
+        }
+        const auto& [job, token, promise] = started;
         try {
             job.Run(token);
             promise->set_value();

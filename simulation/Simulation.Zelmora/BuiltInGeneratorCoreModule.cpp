@@ -128,6 +128,102 @@ std::int32_t PoissonByRejection(double mean, const Source& uniform) {
     }
 }
 
+// A standard normal deviate by the polar method, its spare dropped: for the
+// rejection samplers below, which draw a varying number of times.
+double PolarNormal(const Source& uniform) {
+    double x1 = 0.0;
+    double x2 = 0.0;
+    double s = 0.0;
+    do {
+        x1 = 2.0 * uniform() - 1.0;
+        x2 = 2.0 * uniform() - 1.0;
+        s = x1 * x1 + x2 * x2;
+    } while (!(s < 1.0 && s != 0.0));
+    return x1 * std::sqrt(-2.0 * std::log(s) / s);
+}
+
+// The gamma law of a large integer shape m and scale 1 by Marsaglia and
+// Tsang's squeeze: about one normal and one uniform draw per value,
+// whatever the shape.
+double GammaBySqueeze(double m, const Source& uniform) {
+    const double d = m - 1.0 / 3.0;
+    const double c = 1.0 / std::sqrt(9.0 * d);
+    for (;;) {
+        double x = 0.0;
+        double v = 0.0;
+        do {
+            x = PolarNormal(uniform);
+            v = 1.0 + c * x;
+        } while (v <= 0.0);
+        v = v * v * v;
+        const double u = uniform();
+        const double x2 = x * x;
+        if (u < 1.0 - 0.0331 * x2 * x2) return d * v;
+        if (std::log(u) < 0.5 * x2 + d * (1.0 - v + std::log(v))) return d * v;
+    }
+}
+
+// ln(k!) - the Stirling approximation (k + 1/2) ln(k + 1) - (k + 1) + ln(2 pi)/2,
+// from a table below 10.
+double StirlingTail(double k) {
+    static constexpr double table[] = {0.0810614667953272,  0.0413406959554092,
+                                       0.0276779256849983,  0.02079067210376509,
+                                       0.0166446911898211,  0.0138761288230707,
+                                       0.0118967099458917,  0.0104112652619720,
+                                       0.00925546218271273, 0.00833056343336287};
+    if (k <= 9.0) return table[static_cast<int>(k)];
+    const double kp1sq = (k + 1.0) * (k + 1.0);
+    return (1.0 / 12.0 - (1.0 / 360.0 - 1.0 / 1260.0 / kp1sq) / kp1sq) / (k + 1.0);
+}
+
+// The binomial law of n trials of a probability p <= 1/2, with n p >= 10,
+// by Hoermann's transformed rejection (BTRS): two draws per attempt,
+// bounded expected work, no term that underflows.
+std::int32_t BinomialByRejection(double p, double n, const Source& uniform) {
+    const double q = 1.0 - p;
+    const double spq = std::sqrt(n * p * q);
+    const double b = 1.15 + 2.53 * spq;
+    const double a = -0.0873 + 0.0248 * b + 0.01 * p;
+    const double c = n * p + 0.5;
+    const double vr = 0.92 - 4.2 / b;
+    const double r = p / q;
+    const double alpha = (2.83 + 5.1 / b) * spq;
+    const double m = std::floor((n + 1.0) * p);
+    for (;;) {
+        const double u = uniform() - 0.5;
+        const double v = uniform();
+        const double us = 0.5 - std::fabs(u);
+        const double k = std::floor((2.0 * a / us + b) * u + c);
+        if (k < 0.0 || k > n) continue;
+        if (us >= 0.07 && v <= vr) return static_cast<std::int32_t>(k);
+        const double lv = std::log(v * alpha / (a / (us * us) + b));
+        const double bound = (m + 0.5) * std::log((m + 1.0) / (r * (n - m + 1.0))) +
+                             (n + 1.0) * std::log((n - m + 1.0) / (n - k + 1.0)) +
+                             (k + 0.5) * std::log(r * (n - k + 1.0) / (k + 1.0)) +
+                             StirlingTail(m) + StirlingTail(n - m) - StirlingTail(k) -
+                             StirlingTail(n - k);
+        if (lv <= bound) return static_cast<std::int32_t>(k);
+    }
+}
+
+// The binomial law of many trials of a small probability p <= 1/2 (n p
+// below 10) by inversion from 0: one draw, about n p + 1 steps.
+std::int32_t BinomialBySearch(double p, double n, const Source& uniform) {
+    const double s = p / (1.0 - p);
+    const double a = (n + 1.0) * s;
+    double f = std::exp(n * std::log1p(-p));
+    double u = uniform();
+    double k = 0.0;
+    // f can only reach 0 far in the tail, where a remainder left by rounding
+    // would otherwise keep the search going: k is the answer there.
+    while (u > f && k < n && f > 0.0) {
+        u -= f;
+        k += 1.0;
+        f *= a / k - s;
+    }
+    return static_cast<std::int32_t>(k);
+}
+
 }  // namespace
 
 Source simple(std::optional<std::int32_t> seed) {
@@ -197,6 +293,7 @@ double exponential(double mean, const Source& uniform) {
 }
 
 double erlang(double beta, std::int32_t m, const Source& uniform) {
+    if (m > ErlangProductLimit) return GammaBySqueeze(static_cast<double>(m), uniform) * beta;
     // The product of the draws would underflow to 0 for a large shape (and
     // give an infinite value); its logarithm is banked before it can.  For
     // shapes where the product stays in range the result is the plain
@@ -222,6 +319,18 @@ std::int32_t poisson(double mean, const Source& uniform) {
 
 std::int32_t binomial(double prob, std::int32_t trials, const Source& uniform) {
     if (trials <= 0) return 0;
+    if (trials > BinomialCountLimit) {
+        // Counted on the smaller side of one half; NaN and every probability
+        // at most 0 give no success, every one from 1 on all of them.
+        if (!(prob > 0.0)) return 0;
+        if (prob >= 1.0) return trials;
+        const double n = static_cast<double>(trials);
+        const bool flipped = prob > 0.5;
+        const double p = flipped ? 1.0 - prob : prob;
+        const std::int32_t k =
+            n * p < 10.0 ? BinomialBySearch(p, n, uniform) : BinomialByRejection(p, n, uniform);
+        return flipped ? trials - k : k;
+    }
     std::int32_t k = 0;
     for (std::int32_t i = 0; i < trials; ++i)
         if (uniform() <= prob) ++k;

@@ -42,4 +42,12 @@ std::int32_t noise();
 // O(mean) steps, it samples by transformed rejection instead.
 inline constexpr double PoissonSearchLimit = 500.0;
 
+// Up to this shape the Erlang law is -ln of the product of its m draws, up
+// to this count of trials the binomial law counts its trials one draw each;
+// above them, where the work would grow with the shape or the count, they
+// sample by rejection (a gamma squeeze, a transformed rejection) at a cost
+// that does not grow with either.
+inline constexpr std::int32_t ErlangProductLimit = 10000;
+inline constexpr std::int32_t BinomialCountLimit = 10000;
+
 }  // namespace Simulation::Zelmora::BuiltInGeneratorCoreModule

@@ -111,6 +111,7 @@ void EventQueue::Loop(const Zelmora::Point& point, bool includingCurrentEvents) 
     const Specs& specs = run->Specs;
     const double until = point.Time;
     while (!queue_.IsEmpty()) {
+        run->CheckCancellation();
         const auto& front = queue_.Front();
         const Collections::PriorityKey2 key = front.Key();
         if (time_ > key.Time) ThrowDesynchronized();

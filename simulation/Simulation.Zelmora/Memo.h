@@ -226,11 +226,17 @@ using MemoSlots = std::vector<MemoSlot<T>, RunBufferAllocator<MemoSlot<T>>>;
 template <class T>
 inline constexpr bool MemoTableSizedWhenMade = std::is_trivially_default_constructible_v<MemoSlot<T>>;
 
+// The largest memo table made: a run of more steps than that is refused
+// before its table is taken, where the allocation could well succeed and
+// fill the memory of the machine page by page.
+inline constexpr std::size_t MaxMemoTableBytes = std::size_t{1} << 32;
+
 template <class T>
 void ReserveMemoTable(MemoSlots<T>& values, std::int32_t iterationCount,
                       std::int32_t phaseCount) {
     const std::size_t n = std::size_t(iterationCount) * std::size_t(phaseCount);
-    if (n > values.max_size()) ThrowMemoTableTooLarge(iterationCount, phaseCount, sizeof(MemoSlot<T>));
+    if (n > values.max_size() || n > MaxMemoTableBytes / sizeof(MemoSlot<T>))
+        ThrowMemoTableTooLarge(iterationCount, phaseCount, sizeof(MemoSlot<T>));
     try {
         if constexpr (MemoTableSizedWhenMade<T>)
             values.resize(n);
@@ -449,6 +455,7 @@ private:
         const std::int32_t h = p.Phase;
         MemoHitTable<T>& hot = *hot_;
         while (t.nextIteration < k || (t.nextIteration == k && t.nextPhase <= h)) {
+            p.Run->CheckCancellation();
             if constexpr (FillsStretches<Step, T>) {
                 if (step.FillStretch(p, k, h, SlotFiller<T>(t, hot))) continue;
             }
@@ -549,6 +556,7 @@ private:
     [[gnu::noinline]] static const T& Fill(Memo0Table<T>& t, const Point& p, Step& step) {
         const std::int32_t k = p.Iteration;
         while (t.filled <= k) {
+            p.Run->CheckCancellation();
             const std::int32_t n = t.filled;
             const Point q{p.Run, p.Specs, SpecsModule::integTime(*p.Specs, n, 0), p.Priority, n, 0};
             T value = step(q);

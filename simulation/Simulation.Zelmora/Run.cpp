@@ -4,6 +4,7 @@
 
 #include "basis/base/Convert.h"
 #include "basis/base/NumberText.h"
+#include "basis/base/OperationCanceledException.h"
 #include "simulation/Simulation.Zelmora/EventQueue.h"
 #include "simulation/Simulation.Zelmora/Generator.h"
 
@@ -12,15 +13,25 @@ namespace Simulation::Zelmora {
 using Corvanta::Base::FormatDouble;
 using Corvanta::Base::FormatInt;
 
+namespace {
+// The flag of a run that nobody can stop.
+constinit const std::atomic<bool> NeverCancelled{false};
+}  // namespace
+
 Run::Run(Zelmora::Specs specs, std::int32_t index, std::int32_t count,
          std::unique_ptr<Zelmora::EventQueue> eventQueue, std::uint64_t uniqueId,
-         std::shared_ptr<Zelmora::Generator> generator)
+         std::shared_ptr<Zelmora::Generator> generator, const std::atomic<bool>* cancellation)
     : Specs((specs.Validate(), std::move(specs))),
       Index(index),
       Count(count),
       EventQueue(std::move(eventQueue)),
       UniqueId(uniqueId),
-      Generator(std::move(generator)) {}
+      Generator(std::move(generator)),
+      cancellation_(cancellation != nullptr ? cancellation : &NeverCancelled) {}
+
+void Run::ThrowCancelled() {
+    throw Corvanta::Base::OperationCanceledException();
+}
 
 Run::~Run() {
     std::vector<std::weak_ptr<IRunReleasable>> objects = std::move(releasables_);

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,9 +34,12 @@ protected:
 // whoever executes the run (RunBySeriesIndex) keeps it alive meanwhile.
 class Run {
 public:
+    // `cancellation`, when given, is the flag through which whoever executes
+    // the run asks it to stop; it must outlive the run.
     Run(Zelmora::Specs specs, std::int32_t index, std::int32_t count,
         std::unique_ptr<Zelmora::EventQueue> eventQueue, std::uint64_t uniqueId,
-        std::shared_ptr<Zelmora::Generator> generator);
+        std::shared_ptr<Zelmora::Generator> generator,
+        const std::atomic<bool>* cancellation = nullptr);
     ~Run();
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
@@ -57,6 +61,17 @@ public:
     // list grows, so it stays proportional to the objects alive.
     void ReleaseWithRun(std::weak_ptr<IRunReleasable> object) const;
 
+    // Whether the run has been asked to stop.  Checked at every event and
+    // every integration step, so it is one relaxed load: a run that never
+    // advances time (events at one time point for ever) still ends, and the
+    // flag orders nothing else.
+    bool IsCancelled() const noexcept { return cancellation_->load(std::memory_order_relaxed); }
+    // Ends the run by OperationCanceledException when it has been asked to stop.
+    void CheckCancellation() const {
+        if (IsCancelled()) [[unlikely]]
+            ThrowCancelled();
+    }
+
     IntegPointRange IntegPoints() const;
     Point IntegStartPoint() const;
     Point IntegStopPoint() const;
@@ -64,6 +79,9 @@ public:
     std::string ToString() const;
 
 private:
+    [[noreturn]] static void ThrowCancelled();
+
+    const std::atomic<bool>* const cancellation_;
     mutable std::vector<std::weak_ptr<IRunReleasable>> releasables_;
     mutable std::size_t sweepAt_ = 16;
 };

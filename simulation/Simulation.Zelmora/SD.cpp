@@ -335,6 +335,12 @@ void CheckOrder(const char* operation, std::int32_t order) {
     if (order < 1)
         throw Corvanta::Base::Exception(std::string("The order of ") + operation +
                                         " must be at least 1, not " + FormatInt(order) + ".");
+    // Every stage is an integral with a memo table of its own in each run;
+    // a chain longer than this would take the memory before its first step.
+    if (order > MaxChainOrder)
+        throw Corvanta::Base::InvalidOperationException(
+            std::string("The chain of ") + FormatInt(order) + " integrals of " + operation +
+            " does not fit in memory.");
 }
 
 // The handle that StockRef makes.  It does not own what the place holds;
@@ -379,6 +385,35 @@ private:
     const Dynamics<double>* place_;
 };
 
+// The output of a chain of integrals that owns the chain's stages, each of
+// which reads the one before it through a handle that does not own it: the
+// stages then go one after the other when the chain goes, where stages that
+// owned their predecessors would go in one recursion as deep as the chain.
+// It reads as its output does.
+class ChainFn final : public ComputationFn<double, Point> {
+public:
+    ChainFn(std::shared_ptr<const std::vector<Dynamics<double>>> stages, Dynamics<double> output)
+        : stages_(std::move(stages)), output_(std::move(output)) {}
+
+    double Invoke(const Point& p) const override {
+        return Dynamics<double>::InvokeFn(*output_.Invoke(), p);
+    }
+    bool IsPure() const noexcept override { return output_.Invoke()->IsPure(); }
+    const ComputationFn* Target() const noexcept override { return output_.Invoke()->Target(); }
+
+private:
+    std::shared_ptr<const std::vector<Dynamics<double>>> stages_;
+    Dynamics<double> output_;
+};
+
+// The places of a chain's stages, which must not move once a stage refers to
+// the one before it.
+std::shared_ptr<std::vector<Dynamics<double>>> ChainStages(std::int32_t order) {
+    auto stages = std::make_shared<std::vector<Dynamics<double>>>();
+    stages->reserve(static_cast<std::size_t>(order));
+    return stages;
+}
+
 }  // namespace
 
 Dynamics<double> StockRef(const Dynamics<double>& place) {
@@ -400,23 +435,26 @@ Dynamics<double> SmoothNI(LazyDynamics input, LazyDynamics averagingTime, std::i
     if (!init) ThrowNull("init");
     const double n = static_cast<double>(order);
     auto t = std::make_shared<SharedLazy>(std::move(averagingTime));
+    const auto stages = ChainStages(order);
     // y0' = (x - y0) / (t / n); yk' = (y(k-1) - yk) / (t / n).
-    Dynamics<double> y = NewInteg(
+    stages->push_back(NewInteg(
         [x = std::move(input), t, n](const Dynamics<double>& self) {
             const Dynamics<double> xs = x();
             const Dynamics<double>& ts = t->Force();
             return (xs - self) / (ts / n);
         },
-        init);
+        init));
     for (std::int32_t k = 1; k < order; ++k) {
-        y = NewInteg(
-            [previous = y, t, n](const Dynamics<double>& self) {
+        const Dynamics<double>* previous = &stages->back();
+        stages->push_back(NewInteg(
+            [previous, t, n](const Dynamics<double>& self) {
                 const Dynamics<double>& ts = t->Force();
-                return (previous - self) / (ts / n);
+                return (StockRef(*previous) - self) / (ts / n);
             },
-            init);
+            init));
     }
-    return y;
+    Dynamics<double> output = StockRef(stages->back());
+    return Dynamics<double>(std::make_shared<const ChainFn>(stages, std::move(output)));
 }
 
 Dynamics<double> DelayNI(LazyDynamics input, Dynamics<double> delayTime, std::int32_t order,
@@ -433,21 +471,24 @@ Dynamics<double> DelayNI(LazyDynamics input, Dynamics<double> delayTime, std::in
         const double s = share(p);
         return s * i;
     });
+    const auto stages = ChainStages(order);
     // y0' = x - o0; yk' = o(k-1) - ok; ok = yk / (t / n).
-    Dynamics<double> y = NewInteg(
+    stages->push_back(NewInteg(
         [x = std::move(input), share](const Dynamics<double>& self) {
             const Dynamics<double> xs = x();
             return xs - self / share;
         },
-        stageInit);
-    Dynamics<double> outflow = y / share;
+        stageInit));
     for (std::int32_t k = 1; k < order; ++k) {
-        y = NewInteg([previous = outflow,
-                      share](const Dynamics<double>& self) { return previous - self / share; },
-                     stageInit);
-        outflow = y / share;
+        const Dynamics<double>* previous = &stages->back();
+        stages->push_back(NewInteg(
+            [previous, share](const Dynamics<double>& self) {
+                return StockRef(*previous) / share - self / share;
+            },
+            stageInit));
     }
-    return outflow;
+    Dynamics<double> outflow = StockRef(stages->back()) / share;
+    return Dynamics<double>(std::make_shared<const ChainFn>(stages, std::move(outflow)));
 }
 
 }  // namespace Simulation::Zelmora::SD

@@ -45,6 +45,11 @@ Dynamics<double> StockRef(const Dynamics<double>& place);
 // The integral of the derivative from the initial value.
 Dynamics<double> Integ(LazyDynamics derivative, Dynamics<double> init);
 
+// The longest chain a smoothing or delay builds: a higher order is refused
+// before anything is made (each stage is an integral with a memo table of
+// its own in every run).
+inline constexpr std::int32_t MaxChainOrder = 1'000'000;
+
 // Exponential smoothing of order n (at least 1) of the input over the
 // averaging time: n integrals, each starting at init.
 Dynamics<double> SmoothNI(LazyDynamics input, LazyDynamics averagingTime, std::int32_t order,

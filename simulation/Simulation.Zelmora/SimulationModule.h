@@ -1,6 +1,7 @@
 #pragma once
 // Operations over simulations (computations within a run) and the start of
 // one run of a series.
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <utility>
@@ -15,8 +16,11 @@ namespace Simulation::Zelmora {
 
 namespace Detail {
 // A fresh run of a series: its event queue at the start time, then its
-// unique identifier, then its generator, in this order.
-Run NewSeriesRun(std::int32_t runCount, std::int32_t runIndex, const Specs& specs);
+// unique identifier, then its generator, in this order.  A run given a
+// cancellation flag ends as cancelled at its next event or integration step
+// once the flag is set.
+Run NewSeriesRun(std::int32_t runCount, std::int32_t runIndex, const Specs& specs,
+                 const std::atomic<bool>* cancellation = nullptr);
 }  // namespace Detail
 
 namespace SimulationModule {
@@ -59,6 +63,15 @@ template <class T>
 T RunBySeriesIndex(std::int32_t runCount, std::int32_t runIndex, const Specs& specs,
                    const Simulation<T>& comp) {
     const Run run = Detail::NewSeriesRun(runCount, runIndex, specs);
+    return comp(run);
+}
+
+// As above, in a run that ends by OperationCanceledException at its next
+// event or integration step once `cancelled` is set (from any thread).
+template <class T>
+T RunBySeriesIndex(std::int32_t runCount, std::int32_t runIndex, const Specs& specs,
+                   const Simulation<T>& comp, const std::atomic<bool>& cancelled) {
+    const Run run = Detail::NewSeriesRun(runCount, runIndex, specs, &cancelled);
     return comp(run);
 }
 

@@ -1,5 +1,7 @@
 #include "translation/builtins/TranslationMap.h"
 
+#include <string>
+
 #include "basis/base/Errors.h"
 #include "translation/builtins/ArrayBuiltins.h"
 #include "translation/builtins/EnumerationsAndLookups.h"
@@ -29,6 +31,11 @@ std::pair<std::int32_t, std::int32_t> IndexRange(const TranslationOption& o) {
 
 TranslationOption ArrayOf(std::int32_t low, const std::vector<TranslationOption>& elements) {
     return TranslationOptionModule::Arr(low, elements);
+}
+
+void ThrowArrayTooLarge(std::int64_t elements) {
+    throw TranslationException("The array of " + std::to_string(elements) +
+                               " elements does not fit in memory.");
 }
 
 TranslationOption IndexOption(std::int32_t index) {

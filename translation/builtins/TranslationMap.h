@@ -122,6 +122,12 @@ std::vector<std::size_t> StableKeyOrder(const std::vector<Key>& keys, const Less
 std::pair<std::int32_t, std::int32_t> IndexRange(const TranslationOption& o);
 // The option of an array of element options with that lower bound.
 TranslationOption ArrayOf(std::int32_t low, const std::vector<TranslationOption>& elements);
+// The most elements an array of a comprehension has, all its dimensions
+// together: each is translated on its own, so a larger array would take the
+// memory before its last element.
+inline constexpr std::int64_t MaxArrayElements = 10'000'000;
+// "The array of n elements does not fit in memory."
+[[noreturn]] void ThrowArrayTooLarge(std::int64_t elements);
 // The option of the int constant of an index.
 TranslationOption IndexOption(std::int32_t index);
 // The initial value of an option (as the language's init operator).
@@ -425,7 +431,7 @@ public:
         return SimulationOf<TranslationOption>(
             [s = s_, elem = std::move(elem),
              ranges = std::move(ranges)](const Simulation::Zelmora::Run& r) {
-                return ArrIn(TranslationMap(s), elem, ranges, 0, r);
+                return ArrIn(TranslationMap(s), elem, ranges, 0, 1, r);
             });
     }
 
@@ -436,18 +442,23 @@ public:
 private:
     static TranslationOption ArrIn(const TranslationMap& m, const Key& elem,
                                    const std::vector<Key>& ranges, std::size_t at,
-                                   const Simulation::Zelmora::Run& r) {
+                                   std::int64_t outer, const Simulation::Zelmora::Run& r) {
         if (at == ranges.size()) return m.Item(elem)(r);
         const Key& q = ranges[at];
         const TranslationOption o = m.Item(q)(r);
         const auto [low, high] = Detail::IndexRange(o);
         const std::int64_t count = high < low ? 0 : std::int64_t{high} - std::int64_t{low} + 1;
+        // outer (the elements of the dimensions before) and count are each at
+        // most the limit, so their product cannot overflow.
+        if (count > Detail::MaxArrayElements || outer * count > Detail::MaxArrayElements)
+            Detail::ThrowArrayTooLarge(outer * count);
         std::vector<TranslationOption> elements;
+        elements.reserve(static_cast<std::size_t>(count));
         for (std::int64_t i = 0; i < count; ++i) {
             const auto index = static_cast<std::int32_t>(std::int64_t{low} + i);
             const TranslationMap derived =
                 m.Substitute(q, SimulationOf<TranslationOption>::From(Detail::IndexOption(index)));
-            elements.push_back(ArrIn(derived, elem, ranges, at + 1, r));
+            elements.push_back(ArrIn(derived, elem, ranges, at + 1, outer * count, r));
         }
         return Detail::ArrayOf(low, elements);
     }

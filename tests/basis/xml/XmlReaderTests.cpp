@@ -258,6 +258,10 @@ TEST(XmlReaderTest, MalformedAndUnsafeInputsAreInvalidInputData) {
         {"plain doctype", "<!DOCTYPE a><a/>"},
         {"billion laughs",
          "<?xml version=\"1.0\"?><!DOCTYPE lolz [" + lol + "]><lolz>&lol9;</lolz>"},
+        {"billion laughs in an attribute",
+         "<?xml version=\"1.0\"?><!DOCTYPE lolz [" + lol + "]><lolz a=\"&lol9;\"/>"},
+        {"billion laughs in an attribute default",
+         "<!DOCTYPE lolz [" + lol + "<!ATTLIST lolz a CDATA \"&lol9;\">]><lolz/>"},
         {"quadratic blowup", quadratic},
         {"undeclared prefix", "<p:a/>"},
         {"duplicate attribute", "<a x=\"1\" x=\"2\"/>"},
@@ -281,6 +285,29 @@ TEST(XmlReaderTest, MalformedAndUnsafeInputsAreInvalidInputData) {
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.what;
     }
     std::filesystem::remove(secret);
+}
+
+// A document type is refused by the first read, not by the making of the
+// reader, although the guard sees it in the first bytes; the byte source is
+// not asked past the buffer that held it.
+TEST(XmlReaderTest, ADocumentTypeIsRefusedByTheFirstReadBeforeLibxmlParsesIt) {
+    const std::string doc = "<!DOCTYPE a [<!ENTITY e \"x\">]><a b=\"&e;\"/>";
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{4}, doc.size()}) {
+        std::size_t pos = 0;
+        auto r = XmlReader::FromCallback([&](char* buffer, std::size_t n) {
+            const std::size_t k = std::min({piece, n, doc.size() - pos});
+            doc.copy(buffer, k, pos);
+            pos += k;
+            return k;
+        });
+        try {
+            r.Read();
+            ADD_FAILURE() << piece;
+        } catch (const XmlException& e) {
+            EXPECT_STREQ(e.what(), "Invalid input data");
+        }
+        EXPECT_THROW(r.Read(), XmlException) << piece;
+    }
 }
 
 // Large texts (embedded pictures) and deep nesting are read whole.

@@ -181,6 +181,10 @@ TEST_F(GraphTest, FailuresCarryTheirTexts) {
     EXPECT_EQ(
         ErrorOf([&] { a->Relations().Add(Relation(Desc(RelationType::Association), *b, *c)); }),
         "Invalid relation");
+    // Only a model graph has names below it.
+    EXPECT_EQ(ErrorOf([&] { graph->Subnames(); }), "The modeling diagram is expected");
+    // A graph that hears it is loaded has a context to register in.
+    EXPECT_EQ(ErrorOf([&] { graph->Loaded().Raise(*graph, EventArgs{}); }), "Unset context");
     EXPECT_EQ(ErrorOf([&] { a->SetIsSelected(true); }), "The graph is not set");
     EXPECT_EQ(ErrorOf([&] { a->SetIsPrototype(false); }), "The graph is not set");
     EXPECT_EQ(ErrorOf([&] { a->SetIsAttached(true); }), "The node must be attached to the graph");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "basis/actions/ActionLogger.h"
 #include "basis/base/Errors.h"
 #include "basis/xml/XmlWriter.h"
 #include "diagrams/graph/Graph.h"
@@ -12,6 +13,7 @@
 #include "diagrams/graph/GraphXml.h"
 #include "diagrams/graph/ModelNode.h"
 #include "diagrams/graph/NodeRegistry.h"
+#include "diagrams/operation/OperationModel.h"
 #include "diagrams/reader/XmlReaderPrimitive.h"
 
 namespace Corvanta::Diagrams::Graphs {
@@ -194,6 +196,110 @@ TEST_F(GraphXmlTest, LegacyDiagramsGetNewIdsAndRenamedDescriptors) {
     EXPECT_NE(nodes[0]->Id(), "1");
     EXPECT_EQ(nodes[0]->Relations()[0].Descriptor.Name(), "Corvanta.SFM.AuxiliaryWithName");
     EXPECT_EQ(g->GetName().Text(), "Old");
+}
+
+// A graph in a project window: its changes go into an undo history through
+// the window's operation context, which a second graph shares.
+class HistoryGraphXmlTest : public GraphXmlTest {
+protected:
+    void SetUp() override {
+        GraphXmlTest::SetUp();
+        for (Graph* g : {graph.get(), other.get()}) {
+            g->SetOperationActionRegister(setup.Register);
+            g->SetActiveContext(setup.Context);
+        }
+        other->Nodes().AddRange({Value("elsewhere", 2)});
+    }
+    Actions::ActionLogger history;
+    Operations::OperationSetup setup = Operations::OperationSetup::Create(history);
+    std::shared_ptr<Graph> other = std::make_shared<Graph>("other");
+
+    // The document is refused with that error, and the graph, the context
+    // and the history are as they were.
+    void ExpectRefused(const std::string& xml, const std::string& error, bool legacy = false) {
+        const std::string before = WriteGraph(*graph);
+        const auto active = setup.Context->ActiveElements().size();
+        const auto referenced = setup.Context->ReferencedElements().size();
+        const bool couldUndo = history.CanUndo();
+        EXPECT_EQ(ErrorOf([&] {
+                      auto s = XmlStream::FromString(xml);
+                      XmlReaderModule::Run(
+                          s, legacy ? GraphReader::loadLegacy(*graph) : GraphReader::load(*graph));
+                  }),
+                  error)
+            << xml;
+        EXPECT_EQ(WriteGraph(*graph), before) << xml;
+        EXPECT_EQ(setup.Context->ActiveElements().size(), active) << xml;
+        EXPECT_EQ(setup.Context->ReferencedElements().size(), referenced) << xml;
+        EXPECT_EQ(history.CanUndo(), couldUndo) << xml;
+    }
+};
+
+std::string OneNode(const std::string& graphId, const std::string& nodeId) {
+    return "<graph guid=\"" + graphId + "\"><nodes><node guid=\"" + nodeId +
+           "\" name=\"Corvanta.Test.Value\"></node></nodes></graph>";
+}
+
+// An id the context knows for another element (the graph's own, another
+// graph's, another graph's node) refuses the document before anything
+// changes; the cancelled read neither throws from its scope nor stays open.
+TEST_F(HistoryGraphXmlTest, IdsInUseRefuseTheDocumentUnchanged) {
+    ExpectRefused(OneNode("0", "0"), "The node id 0 is the id of its graph.");
+    graph->Nodes().AddRange({Value("k", 1)});
+    const std::string own = graph->Id();
+    struct Case {
+        std::string xml;
+        std::string error;
+    };
+    const Case cases[] = {
+        {OneNode("0", "0"), "The node id 0 is the id of its graph."},
+        {OneNode(own, own), "The node id " + own + " is the id of its graph."},
+        {OneNode(own, "other"), "The id other is already in use by another element."},
+        {OneNode("other", "a"), "The id other is already in use by another element."},
+        {OneNode(own, "elsewhere"), "The id elsewhere is already in use by another element."},
+        {OneNode("elsewhere", "a"), "The id elsewhere is already in use by another element."},
+    };
+    for (const Case& c : cases) ExpectRefused(c.xml, c.error);
+    ReadGraph(*graph, OneNode(own, "1"));
+    EXPECT_EQ(Ids(graph->Nodes().ToVector()), "1");
+    history.Undo();
+    EXPECT_EQ(Ids(graph->Nodes().ToVector()), "k");
+}
+
+// A read that would take a new id (every legacy document does) while the
+// history still refers to the graph's nodes is refused whole, and the graph
+// still reads a good document afterwards.
+TEST_F(HistoryGraphXmlTest, ANewIdWhileTheHistoryHoldsTheNodesIsRefusedWhole) {
+    graph->Nodes().AddRange({Value("k", 1)});
+    ASSERT_TRUE(history.CanUndo());
+    const std::string own = graph->Id();
+    const std::string error = "The graph cannot take the id new of the document while the undo "
+                              "history refers to its nodes.";
+    ExpectRefused(OneNode("new", "a"), error);
+    ExpectRefused(OneNode("new", "a"), error);
+    const std::string legacy =
+        "<diagram text=\"Old\"><nodes><node id=\"1\" name=\"Corvanta.Test.Value\"/></nodes>"
+        "</diagram>";
+    const std::string message = ErrorOf([&] {
+        auto s = XmlStream::FromString(legacy);
+        XmlReaderModule::Run(s, GraphReader::loadLegacy(*graph));
+    });
+    EXPECT_EQ(message.rfind("The graph cannot take the id ", 0), 0u) << message;
+    EXPECT_EQ(graph->Id(), own);
+    EXPECT_EQ(Ids(graph->Nodes().ToVector()), "k");
+
+    ReadGraph(*graph, OneNode(own, "a"));
+    EXPECT_EQ(Ids(graph->Nodes().ToVector()), "a");
+    history.Undo();
+    EXPECT_EQ(Ids(graph->Nodes().ToVector()), "k");
+    history.Undo();
+    EXPECT_EQ(Ids(graph->Nodes().ToVector()), "");
+    // With nothing of the graph left in the history, the new id is taken.
+    auto fresh = std::make_shared<Graph>("fresh");
+    fresh->SetOperationActionRegister(setup.Register);
+    fresh->SetActiveContext(setup.Context);
+    ReadGraph(*fresh, OneNode("new", "a2"));
+    EXPECT_EQ(fresh->Id(), "new");
 }
 
 // A generated graph of a few hundred nodes and relations of every type and

@@ -180,6 +180,24 @@ TEST_F(GenerationTest, ParametersAreItemsOfTheModelByTypeAndReadByPosition) {
     EXPECT_EQ(Source(), source);
 }
 
+// Aggregates of ten thousand operands, which the interpreter runs, print:
+// a sum as the fold from the left it is, a minimum or maximum with its
+// operands paired, so that neither nests as deep as it is wide.
+TEST_F(GenerationTest, WideAggregatesPrintWithoutDeepNesting) {
+    for (const char* name : {"max", "min", "sum", "mean", "prod"}) {
+        SCOPED_TRACE(name);
+        std::string equation = std::string(name) + " (1";
+        for (int i = 2; i <= 10000; ++i) equation += ", " + std::to_string(i % 7);
+        equation += ")";
+        Define(std::string("wide_") + name, equation);
+    }
+    std::string source;
+    ASSERT_NO_THROW(source = Source());
+    EXPECT_NE(source.find("System.Math.Max(System.Math.Max(1, 2), System.Math.Max(3, 4))"),
+              std::string::npos);
+    EXPECT_NE(source.find("(((1 + 2)"), std::string::npos);
+}
+
 TEST_F(GenerationTest, AModelWithoutParametersMakesAnEmptyParameterArray) {
     const std::string source = Source();
     EXPECT_NE(source.find("new Corvanta.Lang.Simulations.SimulationParameterCollection("
@@ -253,17 +271,20 @@ TEST(GenerationMethodTest, ProcessNamesAndFields) {
     EXPECT_THROW(G::ProcessGenerator::GetProcessName(-1), Base::ArgumentException);
 }
 
-// A fresh folder of our own under the temporary folder, removed with the
-// fixture.
+// A fresh folder of our own inside another of our own under the temporary
+// folder, removed with the fixture: what the export leaves beside its folder
+// is then ours alone to look at, whatever else uses the temporary folder.
 class ExportTest : public GenerationTest {
 protected:
     ExportTest()
-        : folder(std::filesystem::temp_directory_path() /
-                 ("corvanta-export-" + std::to_string(::getpid()) + "-" +
-                  std::to_string(std::rand()))) {
+        : root(std::filesystem::temp_directory_path() /
+               ("corvanta-export-" + std::to_string(::getpid()) + "-" +
+                std::to_string(std::rand()))),
+          folder(root / "model") {
         std::filesystem::create_directories(folder);
     }
-    ~ExportTest() override { std::filesystem::remove_all(folder); }
+    ~ExportTest() override { std::filesystem::remove_all(root); }
+    std::filesystem::path root;
     std::filesystem::path folder;
 };
 

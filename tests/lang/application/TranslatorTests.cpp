@@ -213,6 +213,33 @@ TEST_F(TranslatorTest, AUnitWithoutAnExpressionFailsOnlyWhenTheRunStarts) {
     }
 }
 
+// An array too large for memory, in one dimension or in two together, is
+// refused before its elements are made, with the count it would have.
+class LargeArrayTest : public TranslatorTest {
+protected:
+    std::string RunError() {
+        try {
+            Z::SimulationModule::RunBySeriesIndex(1, 0, SpecsOf(Z::Method::Euler), Translated());
+        } catch (const Translations::TranslationException& e) {
+            return e.what();
+        }
+        return "<none>";
+    }
+};
+
+TEST_F(LargeArrayTest, OneDimensionTooLargeForMemoryIsRefusedBeforeItIsBuilt) {
+    Define("r", "1 .. 1000000000");
+    Define("a", "[i * 2 | i <- r]");
+    EXPECT_EQ(RunError(), "The array of 1000000000 elements does not fit in memory.");
+}
+
+TEST_F(LargeArrayTest, TwoDimensionsTooLargeTogetherAreRefusedBeforeTheyAreBuilt) {
+    Define("r", "1 .. 100000");
+    Define("q", "1 .. 100000");
+    Define("a", "[i * j | i <- r, j <- q]");
+    EXPECT_EQ(RunError(), "The array of 10000000000 elements does not fit in memory.");
+}
+
 TEST_F(TranslatorTest, ARandomTwinReusesItsOwnersTranslationThroughInit) {
     CompUnit& r = Unit("r");
     r.SetRawExpr(E::CompExpr::New<RandomLikeExpr>(4.5, false));

@@ -223,13 +223,23 @@ namespace {
 
 // A fold over very many operands is destroyed without recursion, and
 // refused, not overflowing the stack, when printed.
-TEST(CSharpCodePrinter, DeepExpressionsAreRefusedAndFreed) {
+// A fold from the left (a sum of many operands) prints however long it is,
+// its operations walked in a loop; an expression nested deep on its right,
+// where the printer recurses, is refused; either is freed without a deep
+// recursion.
+TEST(CSharpCodePrinter, LongFoldsPrintAndDeepExpressionsAreRefusedAndFreed) {
     CodeExpressionPtr sum = E::Int(0);
     for (int i = 0; i < 200000; ++i) sum = E::Binary(sum, Op::Add, E::Variable("x"));
-    EXPECT_THROW(CSharpCodePrinter::Print(*sum), Corvanta::Base::NotSupportedException);
+    const std::string text = CSharpCodePrinter::Print(*sum);
+    EXPECT_EQ(text.find_first_not_of('('), 200000u);
+    EXPECT_EQ(text.substr(200000, 6), "0 + x)");
     sum.reset();
+    CodeExpressionPtr deep = E::Int(0);
+    for (int i = 0; i < 200000; ++i) deep = E::Binary(E::Variable("x"), Op::Add, deep);
+    EXPECT_THROW(CSharpCodePrinter::Print(*deep), Corvanta::Base::NotSupportedException);
+    deep.reset();
     CodeExpressionPtr shallow = E::Int(0);
-    for (int i = 0; i < 500; ++i) shallow = E::Binary(shallow, Op::Add, E::Variable("x"));
+    for (int i = 0; i < 500; ++i) shallow = E::Binary(E::Variable("x"), Op::Add, shallow);
     EXPECT_FALSE(CSharpCodePrinter::Print(*shallow).empty());
 }
 

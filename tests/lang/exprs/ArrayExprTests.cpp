@@ -148,9 +148,13 @@ TEST_F(ArrayExprTest, TwoReadersOfOneRangeShareItsIdentity) {
     CompUnit& c = Define("c", "[k | k <- 1 .. 3]");
     ASSERT_NE(index(c), nullptr);
     EXPECT_NE(index(a)->Range(), index(c)->Range());
-    // One range unit for two index variables is refused; two ranges written
-    // alike are not the same range.
-    EXPECT_TRUE(IsError(Define("twice", "[i + j | i <- r, j <- r]")));
+    // One range unit for two index variables is refused, by the compiler
+    // where it can show the place; two ranges written alike are not the
+    // same range.
+    EXPECT_EQ(ErrorOf("[i + j | i <- r, j <- r]").message,
+              "The range r is used for two dimensions of the array");
+    Define("s", "r");
+    EXPECT_TRUE(IsError(Define("twice", "[i + j | i <- r, j <- s]")));
     CompUnit& square = Define("square", "[i + j | i <- 1 .. 3, j <- 1 .. 3]");
     ASSERT_NE(ArrayOf(square), nullptr);
     EXPECT_EQ(ArrayOf(square)->Index()->Rank(), 2);
@@ -390,6 +394,11 @@ TEST_F(ArrayExprTest, ReferencesIntoAndOutOfAnArray) {
     EXPECT_EQ(
         Message([&] { y.SetRawExpr(E::CompExpr::New<E::InstanceExpr>(d.Element(), nullptr)); }),
         "The instance index is invalid");
+    EXPECT_EQ(Message([&] {
+                  y.SetRawExpr(E::CompExpr::New<E::TermExpr>(
+                      nullptr, CompTerm::New<ReferenceTerm>(d.Element())));
+              }),
+              "The reference index is invalid");
     // An index variable is a substitute; one of a nested array cannot be
     // read from outside the outer array.
     CompUnit& b = Define("b", "[[i + j | j <- 1 .. 2] | i <- 1 .. 3]");

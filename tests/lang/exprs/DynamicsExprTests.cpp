@@ -131,7 +131,8 @@ TEST_F(DynamicsExprTest, AnIntegralBuildsItsFourHiddenUnits) {
     EXPECT_NE(InputNamed(*value, entity->ToString()), nullptr);
     EXPECT_EQ(Sorted(Inputs(*synch)),
               Sorted({diff->ToString(), value->ToString(), entity->ToString()}));
-    EXPECT_EQ(Inputs(*entity), (Strings{value->InitialOrNull()->ToString()}));
+    EXPECT_EQ(Sorted(Inputs(*entity)),
+              Sorted({value->InitialOrNull()->ToString(), diff->InitialOrNull()->ToString()}));
     EXPECT_TRUE(C::Types::CompType::IsScalar(y.Signal().Type.get()));
     EXPECT_TRUE(entity->Signal().Type->Equals(C::Types::CompType::Entity().get()));
 
@@ -147,6 +148,35 @@ TEST_F(DynamicsExprTest, AnIntegralBuildsItsFourHiddenUnits) {
         ADD_FAILURE();
     } catch (const Base::AssertionException& e) {
         EXPECT_STREQ(e.what(), "order > 0");
+    }
+}
+
+// A stock whose rate names nothing, or whose rate has no value (an
+// algebraic loop), is unresolved, as is everything that reads it; a rate
+// that reads its own stock back is the ordinary loop of a model.  (Each case
+// has names of its own in the one system of the test.)
+TEST_F(DynamicsExprTest, AStockWithoutARateIsUnresolved) {
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> equations;
+        bool resolved;
+    };
+    const Case cases[] = {
+        {{{"s1", "integ (nosuch, 1)"}, {"r1", "2 * s1"}}, false},
+        {{{"s2", "integ (f2, 1)"}, {"f2", "g2 + s2"}, {"g2", "f2"}}, false},
+        {{{"s3", "delayN (nosuch, 2, 3, 0)"}}, false},
+        {{{"s4", "integ (f4, 1)"}, {"f4", "-0.1 * s4"}}, true},
+        {{{"s5", "integ (f5, 1)"}, {"f5", "0.5 * t5"}, {"t5", "integ (1 - s5, 0)"}}, true},
+    };
+    for (const Case& c : cases) {
+        std::string text;
+        for (const auto& [name, equation] : c.equations) {
+            Define(name, equation);
+            text += std::string(name) + " := " + equation + "; ";
+        }
+        for (const auto& [name, equation] : c.equations) {
+            if (name[0] == 'f' || name[0] == 'g') continue;
+            EXPECT_EQ(Unit(name).IsResolved(), c.resolved) << name << " in " << text;
+        }
     }
 }
 

@@ -471,6 +471,118 @@ TEST_F(ValueExprTest, GeneratedCodeComputesTheSameValues) {
     }
 }
 
+// Integer arithmetic over constants is a constant expression in C#, which
+// the compiler would refuse to overflow or to divide by zero: the generated
+// code compiles, wraps as the interpreter does in every kind it is read in,
+// and fails at run time where the interpreter fails.
+TEST_F(ValueExprTest, GeneratedIntegerArithmeticWrapsAsTheInterpreters) {
+    using CSharp::Testing::HaveCSharpRuntime;
+    using CSharp::Testing::RunsAsCSharp;
+    struct Case {
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {
+        {"2147483647 + 1", -2147483648.0},
+        {"-2147483647 - 2", 2147483647},
+        {"65536 * 65536", 0},
+        {"-(-2147483647 - 1)", -2147483648.0},
+        {"(2147483647 + 1) / 2", -1073741824},
+        {"(2147483647 + 1) * 1.5", -3221225472.0},
+        {"2147483647 + 1 < 0", 1},
+        {"if true then 2147483647 + 1 else 0", -2147483648.0},
+        {"mod(-2147483647 - 1, -1)", 0},
+        {"mod(-7, 3)", -1},
+        {"mod(7, -3)", 1},
+        {"sum(2147483647, 1)", -2147483648.0},
+        {"prod(65536, 65536, 3)", 0},
+    };
+    std::vector<CompUnit*> units;
+    int i = 0;
+    for (const auto& c : cases) {
+        CompUnit& u = Define("w" + std::to_string(i++), c.text);
+        EXPECT_EQ(ValueAt(u, 0), c.value) << c.text;
+        units.push_back(&u);
+    }
+    // A remainder by zero, written directly or through a constant divisor,
+    // fails when it is computed.
+    std::vector<CompUnit*> failing = {&Define("z0", "mod(1, 0)"), &Define("z1", "mod(5, 3 - 3)")};
+    for (CompUnit* u : failing) {
+        try {
+            ValueAt(*u, 0);
+            ADD_FAILURE() << u->ToString() << " computed";
+        } catch (const Base::Exception& e) {
+            EXPECT_STREQ(e.what(), "Attempted to divide by zero.");
+        }
+    }
+    if (!HaveCSharpRuntime()) GTEST_SKIP() << "mcs or mono is not installed";
+    // Every unit after the units it reads, so that the aggregates' fields
+    // are filled before they are read.
+    std::vector<CompUnit*> order;
+    std::function<void(CompUnit*)> visit = [&](CompUnit* u) {
+        if (std::find(order.begin(), order.end(), u) != order.end() || !E::AsExpr(u->Expr()))
+            return;
+        auto e = u->Inputs().GetEnumerator();
+        std::vector<CompUnit*> inputs;
+        while (e->MoveNext()) inputs.push_back(e->Current());
+        for (CompUnit* input : inputs) visit(input);
+        order.push_back(u);
+    };
+    for (CompUnit* u : units) visit(u);
+    for (CompUnit* u : failing) visit(u);
+    CSharp::CodeTypeDeclaration model("Model");
+    CodeStatementList init;
+    for (CompUnit* u : order) {
+        ExprOf(*u).AddDeclaratorTo(model.Members(), 0);
+        if (std::find(failing.begin(), failing.end(), u) == failing.end())
+            ExprOf(*u).AddInitiatorTo(init, 0);
+    }
+    std::string fields;
+    for (const auto& member : model.Members())
+        fields +=
+            "    " + CSharp::CSharpCodePrinter::PrintType(member->TypeRef()) + " " + member->Name() + ";\n";
+    // Each value in the kinds it can be read in: as a double, and as an
+    // integer where it is one.
+    std::string body;
+    for (CompUnit* u : units) {
+        const auto e = E::AsExpr(u->Expr())->ToLangTerm()->GetEvaluator();
+        const auto& scalar = G::As<G::ScalarEvaluator>(*e);
+        body += "        Show(" + Print(scalar.EvaluateDouble()) + ");\n";
+        if (T::CompType::IsInteger(u->Signal().Type.get()))
+            body += "        Show(" + Print(scalar.EvaluateInteger()) + ");\n";
+    }
+    for (CompUnit* u : failing) {
+        const auto e = E::AsExpr(u->Expr())->ToLangTerm()->GetEvaluator();
+        body += "        try { Show(" + Print(G::As<G::ScalarEvaluator>(*e).EvaluateInteger()) +
+                "); } catch (System.DivideByZeroException) { System.Console.WriteLine(\"fails\"); "
+                "}\n";
+    }
+    const std::string source = "public class Program {\n" + fields +
+                               "    static void Show(double x) {\n"
+                               "        System.Console.WriteLine(x.ToString(\"R\", "
+                               "System.Globalization.CultureInfo.InvariantCulture));\n"
+                               "    }\n"
+                               "    void Run() {\n" +
+                               Print(init) + body +
+                               "    }\n"
+                               "    public static void Main() { new Program().Run(); }\n"
+                               "}\n";
+    std::string output, messages;
+    ASSERT_TRUE(RunsAsCSharp(source, output, messages)) << messages << source;
+    std::istringstream lines(output);
+    auto next = [&] {
+        std::string line;
+        EXPECT_TRUE(std::getline(lines, line)) << source;
+        return line;
+    };
+    for (std::size_t k = 0; k < units.size(); ++k) {
+        const int reads = T::CompType::IsInteger(units[k]->Signal().Type.get()) ? 2 : 1;
+        for (int r = 0; r < reads; ++r)
+            EXPECT_EQ(std::stod(next()), cases[k].value) << cases[k].text << "\n" << source;
+    }
+    for (std::size_t k = 0; k < failing.size(); ++k) EXPECT_EQ(next(), "fails") << source;
+}
+
 // A model class made of the generated members of tables and an aggregate,
 // run against a small stand-in of the runtime's lookups.
 TEST_F(ValueExprTest, GeneratedTablesAndAggregatesRun) {

@@ -85,7 +85,8 @@ TEST(SyntacticParser, TagsNamesWithTheirCodes) {
 }
 
 // The keyword reads in the registry's spelling, which the system writes, and
-// in the other one; either way it is written back as the registry spells it.
+// in the other one; either way the name keeps the text as written and reads
+// back as the same keyword.
 TEST(SyntacticParser, TheUnknownFlowKeywordReadsBack) {
     const std::string written(*SyntacticNameRegistry::ToName(SyntacticNameCode::UnknownFlow));
     EXPECT_EQ(written, "unknownflow");
@@ -94,8 +95,9 @@ TEST(SyntacticParser, TheUnknownFlowKeywordReadsBack) {
         const auto& sum = static_cast<const SyntacticBinaryOp&>(*tree);
         const auto& name = static_cast<const SyntacticName&>(sum.Left());
         EXPECT_EQ(name.Code(), SyntacticNameCode::UnknownFlow) << text;
+        EXPECT_EQ(name.Text(), text);
         const std::string printed = tree->ToString();
-        EXPECT_NE(printed.find(written), std::string::npos) << printed;
+        EXPECT_NE(printed.find(text), std::string::npos) << printed;
         const auto again = ParseText(printed);
         EXPECT_EQ(again->ToString(), printed);
         EXPECT_EQ(

@@ -25,6 +25,9 @@ TEST(CompilerTest, RefusesWithTheLanguagesMessages) {
     const ErrorCase cases[] = {
         {"integ", "The integ keyword is not supported", 0},
         {"1 + Block.seize", "The Block.seize keyword is not supported", 4},
+        // Quoted as written, in either spelling of the keyword.
+        {"unknownFlow + 1", "The unknownFlow keyword is not supported", 0},
+        {"unknownflow + 1", "The unknownflow keyword is not supported", 0},
         {"time(1)", "Not supported function Time", 0},
         {"2 * maxinflow(1)", "Not supported function MaxInflow", 4},
         {"a :+: b", "Yet not supported multiple operator Pipe", -1},
@@ -39,9 +42,15 @@ TEST(CompilerTest, RefusesWithTheLanguagesMessages) {
         {"smoothN(x, t, 0)", "Expected positive integer number: 0", -1},
         {"smoothN(x, t, -2)", "Expected positive integer number: -2", -1},
         {"smoothN(x, t, n)", "Expected integer number: n", -1},
-        {"delayN(x, t, 0, 1 + )", nullptr, -1},
         {"table((a, 1), (2, 3))", "Expected number: a", -1},
         {"table((1, 2, 3), (1, 2))", "Expected a list of 2 arguments: (1, 2, 3)", -1},
+        // One range cannot give two dimensions of an array.
+        {"[i * j | i <- r, j <- r]", "The range r is used for two dimensions of the array", 22},
+        {"[i + j + k | i <- r, j <- q, k <- q]",
+         "The range q is used for two dimensions of the array", 34},
+        // A table of no points has no value anywhere.
+        {"table()", "The table function must have at least 1 point: ()", 5},
+        {"table ()", "The table function must have at least 1 point: ()", 6},
         {"poisson(a, b)", "The poisson function must have 1 argument", -1},
         {"exponential(a, b)", "Only one argument is expected: (a, b)", -1},
         {"Block.queue(q, 1, 2)",
@@ -60,9 +69,9 @@ TEST(CompilerTest, RefusesWithTheLanguagesMessages) {
         {"Stream.take(s)", "Expected a list of arguments: s", -1},
         {"Block.run(g)", "Expected a list of arguments: g", -1},
         {"Block.run(g, b, c)", "The Block.run function must have 2 arguments: (g, b, c)", -1},
+        {"pulse(a, b, c, d)", "The pulse function must have 2 or 3 arguments: (a, b, c, d)", -1},
     };
     for (const auto& c : cases) {
-        if (!c.message) continue;
         SCOPED_TRACE(c.text);
         const CompileError e = ErrorOf(c.text);
         EXPECT_EQ(e.message, c.message);
@@ -83,10 +92,12 @@ TEST(CompilerTest, ArgumentCountErrorsPointAtTheArgumentList) {
     }
 }
 
+// The node's own text: the shortest double that reads back, a negation in
+// its parenthesised form.
 TEST(CompilerTest, ExpectIntegerNamesTheNodeText) {
-    auto tree = Syntacsis::SyntacticParser().ParseExpression("2.0");
-    EXPECT_EQ(ErrorOf("smoothN(x, t, 2.0)").message,
-              "Expected integer number: " + tree->ToString());
+    EXPECT_EQ(ErrorOf("smoothN(x, t, 2.0)").message, "Expected integer number: 2");
+    EXPECT_EQ(ErrorOf("smoothN(x, t, 2.5)").message, "Expected integer number: 2.5");
+    EXPECT_EQ(ErrorOf("smoothN(x, t, -n)").message, "Expected integer number: (- n)");
 }
 
 TEST(CompilerTest, OperandsAreCompiledInTheLanguagesOrder) {
@@ -222,6 +233,20 @@ TEST(CompilerTest, UserNamesGoThroughCompileName) {
     auto tree = Syntacsis::SyntacticParser().ParseExpression("f(a) + step(t) + transact.x");
     compiler.CompileExpr(*tree);
     EXPECT_EQ(compiler.names, (std::vector<std::string>{"f", "a", "t", "transact.x"}));
+}
+
+// The parser builds a variable bind only inside an array comprehension; on
+// its own it is no term.
+TEST(CompilerTest, AVariableBindOutsideItsArrayIsNoTerm) {
+    auto tree = Syntacsis::SyntacticParser().ParseExpression("[i | i <- 1 .. 3]");
+    ASSERT_EQ(tree->Kind(), Syn::SyntacticTermKind::Array);
+    const auto& bind = *static_cast<const Syn::SyntacticArray&>(*tree).Binds().Items().at(0);
+    try {
+        SyntacticCompiler().CompileExpr(bind);
+        ADD_FAILURE() << "compiled";
+    } catch (const Syntacsis::CompilationException& e) {
+        EXPECT_STREQ(e.what(), "Unrecognized term: i <- 1 .. 3");
+    }
 }
 
 TEST(CompilerTest, DeepSumsCompileWithoutExhaustingTheStack) {

@@ -8,7 +8,6 @@
 
 #include "basis/base/Errors.h"
 #include "lang/csharp/CSharpCodePrinter.h"
-#include "lang/terms/ConstructTerm.h"
 #include "lang/terms/CoreTerms.h"
 #include "lang/terms/DynamicsTerms.h"
 #include "lang/terms/EntityTerms.h"
@@ -137,17 +136,6 @@ TEST(TermTest, VocabularyClassNamesAndRefusal) {
     EXPECT_EQ(RandomLawTerm::Make(RandomLaw::Random, RandomForm::Value, {I(1), I(2)})->ToString(),
               "random (1, 2)");
 
-    C::CompSystem system(std::make_shared<E::ExprFactory>());
-    CompUnit& u = *system.RootDomain().Space().Units().Allocate("u");
-    // The stand-in construct term refuses to be resolved; the compiler builds
-    // the module terms of their own classes instead.
-    auto instance = ConstructTerm::Make(Construct::ModuleInstance, {V("f"), I(1)});
-    try {
-        instance->GetResolvent(u);
-        ADD_FAILURE();
-    } catch (const Base::NotSupportedException& e) {
-        EXPECT_STREQ(e.what(), "The construct ModuleInstanceTerm is not supported yet: (new f(1))");
-    }
     EXPECT_EQ(CompileText("f(1)")->ToString(), "(new f(1))");
 }
 

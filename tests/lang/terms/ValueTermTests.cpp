@@ -168,6 +168,36 @@ TEST(OperatorCodeTest, PowersNegationAndTheInlineCondition) {
               "System.Math.Abs(iD)");
 }
 
+// Integer arithmetic is written in integers whatever kind is asked; over
+// constants it is unchecked, so that C# accepts it and it wraps; the
+// remainder is taken in 64 bits with a divisor that is never constant.
+TEST(OperatorCodeTest, IntegerArithmeticIsWrittenSoThatItWraps) {
+    const auto i = Of(CompType::Integer(), "i");
+    const auto d = Of(CompType::Double(), "d");
+    // On one line: the printer continues a nested operation on the next.
+    auto integer = [](const CompTermPtr& t) {
+        std::string text = Print(Scalar(t->GetEvaluator()).EvaluateInteger());
+        for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;)
+            text.erase(at, text.find_first_not_of(' ', at + 2) - at);
+        return text;
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {integer(OperatorTerm::NumericDi(i, I(1), 0)), "(iI + 1)"},
+        {integer(OperatorTerm::NumericDi(I(2147483647), I(1), 0)), "unchecked((2147483647 + 1))"},
+        // One unchecked context covers the operations inside it.
+        {integer(OperatorTerm::NumericDi(OperatorTerm::NumericDi(I(2), I(3), 2), I(4), 1)),
+         "unchecked(((2 * 3) - 4))"},
+        {integer(OperatorTerm::NumericMono(0, I(5))), "unchecked((0 - 5))"},
+        {integer(OperatorTerm::NumericDi(i, i, 5)), "((int)((iI % System.Convert.ToInt64(iI))))"},
+        {integer(OperatorTerm::NumericDi(I(1), I(0), 5)), "((int)((1 % System.Convert.ToInt64(0))))"},
+        // Read as a double, an integer operation is converted, never redone in doubles.
+        {DoubleCode(OperatorTerm::NumericDi(i, i, 2)), "System.Convert.ToDouble((iI * iI))"},
+        {DoubleCode(OperatorTerm::NumericMono(0, i)), "System.Convert.ToDouble((0 - iI))"},
+        {DoubleCode(OperatorTerm::NumericDi(i, d, 0)), "(iD + dD)"},
+    };
+    for (const auto& [code, expected] : cases) EXPECT_EQ(code, expected);
+}
+
 TEST(OperatorCodeTest, RelationsCompareInTheOperandsCommonKind) {
     const auto i = Of(CompType::Integer(), "i");
     const auto d = Of(CompType::Double(), "d");

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <map>
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/support/ExperimentTestSupport.h"
@@ -20,6 +22,8 @@
 #include "simulation/Simulation.Zelmora/EventiveModule.h"
 #include "simulation/Simulation.Zelmora/Memo.h"
 #include "simulation/Simulation.Zelmora/ParameterModule.h"
+#include "simulation/Simulation.Zelmora/ProcModule.h"
+#include "simulation/Simulation.Zelmora/Stream.h"
 #include "simulation/Simulation.Zelmora/RunBuffers.h"
 
 namespace {
@@ -389,6 +393,52 @@ TEST(ExperimentExecution, WorkersAsleepAtTheEndOfAChunkWakeToItsOutcome) {
             for (int i = 4; i < 12; ++i)
                 EXPECT_EQ(log.Position("simulate " + std::to_string(i)), -1) << i;
         }
+    }
+}
+
+// Reads the stream to its end.
+Zelmora::Proc<Zelmora::Unit> Drain(Zelmora::Stream<Zelmora::Arrival<double>> s) {
+    using Zelmora::ProcWorkflow::proc;
+    return proc.Bind(s.Invoke(), [](Zelmora::StreamItem<Zelmora::Arrival<double>> item) {
+        if (item.IsStreamNil()) return proc.Zero();
+        return Drain(item.Item2());
+    });
+}
+
+// Holds for no time, for ever.
+Zelmora::Proc<Zelmora::Unit> Spin() {
+    using Zelmora::ProcWorkflow::proc;
+    return proc.Bind(Zelmora::ProcModule::Hold(0), [](Zelmora::Unit) { return Spin(); });
+}
+
+// Runs that never get past their start time (a stream of zero delays, a
+// loop of zero holds) end at once when the experiment is stopped, as
+// cancelled and reported as no error.
+TEST(ExperimentExecution, StopEndsRunsThatNeverAdvanceTime) {
+    const std::pair<const char*, std::function<Zelmora::Proc<Zelmora::Unit>()>> cases[] = {
+        {"a stream of zero delays", [] { return Drain(Zelmora::StreamModule::RandomExponential(0)); }},
+        {"a loop of zero holds", [] { return Spin(); }},
+    };
+    for (const auto& [what, process] : cases) {
+        Log log;
+        Streams streams;
+        std::stop_source stop;
+        const E::ExperimentModel model([process](const Zelmora::Run& r) {
+            r.EventQueue->Enqueue(r.Specs.StartTime, 0, [process](const Zelmora::Point& p) {
+                Zelmora::ProcModule::Run(process())(p);
+            });
+            return R::ResultSetModule::Create({});
+        });
+        auto done = E::ExperimentIterationModule::IterateRenderingAsync(
+                        MakeExperiment(4), model, {std::make_shared<LoggingProvider>(log)},
+                        streams.Environment(2))
+                        .Start(stop.get_token());
+        EXPECT_EQ(done.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout) << what;
+        stop.request_stop();
+        ASSERT_EQ(done.wait_for(std::chrono::seconds(5)), std::future_status::ready) << what;
+        EXPECT_THROW(done.get(), Corvanta::Base::OperationCanceledException) << what;
+        EXPECT_EQ(log.Position("simulate 2"), -1) << what;
+        EXPECT_TRUE(streams.error.empty()) << what;
     }
 }
 

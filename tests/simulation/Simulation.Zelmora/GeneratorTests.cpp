@@ -364,6 +364,59 @@ TEST(GeneratorTest, ExponentialAndErlangDrawAgainOnZero) {
     }
 }
 
+// Past their limits the binomial and Erlang laws sample at a cost that does
+// not grow with the count or the shape, with the moments of the law: up to
+// two billion trials or units of shape, each side of the switch, and
+// probabilities on both sides of one half and with few expected successes.
+TEST(GeneratorTest, BinomialAndErlangOfHugeCountsDrawQuicklyWithTheirMoments) {
+    auto g = Generator::Create(GeneratorType::NewSimpleGeneratorWithSeed(31));
+    constexpr int N = 4000;
+    struct BinomialCase {
+        double prob;
+        std::int32_t trials;
+    };
+    for (const BinomialCase c : {BinomialCase{0.5, Int32Max}, BinomialCase{0.3, Core::BinomialCountLimit},
+                                 BinomialCase{0.3, Core::BinomialCountLimit + 1},
+                                 BinomialCase{0.9, 1000000}, BinomialCase{2e-9, Int32Max}}) {
+        SCOPED_TRACE(std::to_string(c.prob) + " of " + std::to_string(c.trials));
+        const double n = c.trials;
+        const double mean = n * c.prob;
+        const double variance = mean * (1 - c.prob);
+        double sum = 0, sum2 = 0;
+        for (int i = 0; i < N; ++i) {
+            const double k = g->NextBinomial(c.prob, c.trials);
+            ASSERT_GE(k, 0);
+            ASSERT_LE(k, n);
+            sum += k;
+            sum2 += k * k;
+        }
+        const double m = sum / N;
+        EXPECT_NEAR(m, mean, 5 * std::sqrt(variance / N));
+        EXPECT_NEAR((sum2 / N - m * m) / variance, 1.0, 0.15);
+    }
+    EXPECT_EQ(g->NextBinomial(1.0, Int32Max), Int32Max);
+    EXPECT_EQ(g->NextBinomial(0.0, Int32Max), 0);
+    for (const std::int32_t shape : {Core::ErlangProductLimit, Core::ErlangProductLimit + 1, Int32Max}) {
+        SCOPED_TRACE(shape);
+        const double mean = 2.0 * shape;
+        const double variance = 4.0 * shape;
+        double sum = 0, sum2 = 0;
+        for (int i = 0; i < N; ++i) {
+            const double x = g->NextErlang(2.0, shape);
+            ASSERT_TRUE(std::isfinite(x));
+            sum += x;
+            sum2 += x * x;
+        }
+        const double m = sum / N;
+        EXPECT_NEAR(m, mean, 5 * std::sqrt(variance / N));
+        // Var = E[x^2] - m^2 in doubles loses the digits of a huge mean; the
+        // relative spread says enough there.
+        if (shape < Int32Max) {
+            EXPECT_NEAR((sum2 / N - m * m) / variance, 1.0, 0.15);
+        }
+    }
+}
+
 TEST(GeneratorTest, PoissonSearchEndsForADrawNextToOne) {
     // Rounding in the running remainder must not keep the search going
     // once the terms have underflowed.

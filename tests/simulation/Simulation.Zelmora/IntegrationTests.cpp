@@ -4,6 +4,7 @@
 // the lifetime of the integrals.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -15,6 +16,7 @@
 
 #include "AllocationCounter.h"
 #include "basis/base/Errors.h"
+#include "basis/base/OperationCanceledException.h"
 #include "simulation/Simulation.Zelmora/DynamicsArithmetic.h"
 #include "simulation/Simulation.Zelmora/DynamicsModule.h"
 #include "simulation/Simulation.Zelmora/EventQueue.h"
@@ -528,6 +530,85 @@ TEST(IntegTest, ReadingAnIntegralAllocatesNothingOnceItsTableAndDerivativeExist)
             EXPECT_GT(sum, 0.0);
             return 0;
         }));
+}
+
+// A chain of a hundred thousand stages runs and goes stage after stage, not
+// in one recursion as deep as the chain; an order whose chain could not fit
+// in memory is refused before anything of it is made.
+TEST(SmoothNITest, LongChainsRunAndGoAndTooLongOnesAreRefused) {
+    constexpr std::int32_t order = 100000;
+    for (const Method m : {Method::Euler, Method::RungeKutta4}) {
+        // In equilibrium from the start: every value stays the initial one.
+        const auto smooth = Trajectory(MakeSpecs(0, 1, 0.5, m), [](const Dynamics<double>&) {
+            return SD::SmoothNI([] { return Const(1.0); }, [] { return Const(2.0); }, order,
+                                Const(1.0));
+        });
+        EXPECT_EQ(smooth, std::vector<double>(3, 1.0)) << Zelmora::ToString(m);
+        const auto delay = Trajectory(MakeSpecs(0, 1, 0.5, m), [](const Dynamics<double>&) {
+            return SD::DelayNI([] { return Const(1.0); }, Const(2.0), order, Const(1.0));
+        });
+        EXPECT_EQ(delay, std::vector<double>(3, 1.0)) << Zelmora::ToString(m);
+    }
+    for (const std::int32_t tooLong : {SD::MaxChainOrder + 1, 10'000'000, 2147483647}) {
+        const std::string size = std::to_string(tooLong);
+        try {
+            (void)SD::SmoothNI([] { return Const(1.0); }, [] { return Const(2.0); }, tooLong,
+                               Const(0.0));
+            ADD_FAILURE() << size;
+        } catch (const Corvanta::Base::InvalidOperationException& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "The chain of " + size + " integrals of SmoothNI does not fit in memory.");
+        }
+        try {
+            (void)SD::DelayNI([] { return Const(1.0); }, Const(2.0), tooLong, Const(0.0));
+            ADD_FAILURE() << size;
+        } catch (const Corvanta::Base::InvalidOperationException& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "The chain of " + size + " integrals of DelayNI does not fit in memory.");
+        }
+    }
+}
+
+// A run asked to stop ends at its next integration step as cancelled; a
+// flag that stays clear changes no value.
+TEST(IntegTest, ACancelledRunEndsAtItsNextIntegrationStep) {
+    const Specs specs = MakeSpecs(0, 100, 0.25, Method::RungeKutta4);
+    const auto model = Zelmora::Simulation<double>([](const Zelmora::Run& r) {
+        Dynamics<double> y;
+        y = SD::Integ([&y] { return SD::StockRef(y) * Const(-0.1); }, Const(1.0));
+        return y(r.IntegStopPoint());
+    });
+    const double plain = Zelmora::SimulationModule::RunBySeriesIndex(1, 0, specs, model);
+    std::atomic<bool> cancelled{false};
+    EXPECT_EQ(Zelmora::SimulationModule::RunBySeriesIndex(1, 0, specs, model, cancelled), plain);
+    cancelled.store(true);
+    EXPECT_THROW(Zelmora::SimulationModule::RunBySeriesIndex(1, 0, specs, model, cancelled),
+                 Corvanta::Base::OperationCanceledException);
+}
+
+// A run of two billion steps is refused at its first table, by every
+// method, before the table takes any memory.
+TEST(IntegTest, ATableTooLargeForMemoryIsRefusedBeforeItIsMade) {
+    for (const auto& [method, phases] :
+         {std::pair{Method::Euler, "1"}, std::pair{Method::RungeKutta4, "4"}}) {
+        const Specs specs = MakeSpecs(0, 2e9, 1, method);
+        try {
+            Zelmora::SimulationModule::RunBySeriesIndex(
+                1, 0, specs, Zelmora::Simulation<double>([](const Zelmora::Run& r) {
+                    const Dynamics<double> y = SD::Integ([] { return Const(1.0); }, Const(0.0));
+                    return y(r.IntegStopPoint());
+                }));
+            ADD_FAILURE() << Zelmora::ToString(method);
+        } catch (const Corvanta::Base::InvalidOperationException& e) {
+            const std::string text = e.what();
+            EXPECT_EQ(text.rfind(std::string("The memo table of 2000000001 iterations and ") +
+                                     phases + " phases (",
+                                 0),
+                      0u)
+                << text;
+            EXPECT_NE(text.find("does not fit in memory."), std::string::npos) << text;
+        }
+    }
 }
 
 TEST(SmoothNITest, AConstantInputIsApproachedMonotonicallyUnderEveryMethod) {

@@ -62,7 +62,7 @@ TEST(RunBuffers, BuffersOfEverySizeHoldTheirBytesAndComeBackBySize) {
 }
 
 TEST(RunBuffers, AThreadKeepsABoundedAmountAndTheLatestSizes) {
-    if (!Recycled) GTEST_SKIP() << "the buffers go straight to the heap under the address sanitizer";
+    if (!Recycled) GTEST_SKIP() << "the buffers go straight to the heap under the sanitizers";
     OnNewThread([] {
         // Many buffers of one size: kept up to the bound, the rest freed.
         const std::size_t n = 256 * 1024;
@@ -93,7 +93,7 @@ TEST(RunBuffers, AThreadKeepsABoundedAmountAndTheLatestSizes) {
 }
 
 TEST(RunBuffers, ATrimmedThreadKeepsItsLatestBuffersUpToTheLingeringBound) {
-    if (!Recycled) GTEST_SKIP() << "the buffers go straight to the heap under the address sanitizer";
+    if (!Recycled) GTEST_SKIP() << "the buffers go straight to the heap under the sanitizers";
     OnNewThread([] {
         const std::size_t big = RunBuffers::LingerBytes / 2 + 1;
         void* older = RunBuffers::Allocate(4096);
@@ -125,7 +125,7 @@ TEST(RunBuffers, WhatAThreadKeepsIsFreedWhenItEndsAndABufferMayDieElsewhere) {
 }
 
 TEST(RunBuffers, TheNextRunOnAThreadMakesItsMemoTablesWithoutTheHeap) {
-    if (!Recycled) GTEST_SKIP() << "the buffers go straight to the heap under the address sanitizer";
+    if (!Recycled) GTEST_SKIP() << "the buffers go straight to the heap under the sanitizers";
     OnNewThread([] {
         Zelmora::Specs specs;
         specs.StartTime = 0;

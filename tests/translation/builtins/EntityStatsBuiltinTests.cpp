@@ -5,6 +5,7 @@
 #include <any>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "tests/translation/builtins/ProcessTestSupport.h"
@@ -27,6 +28,22 @@ using T::TranslationOption;
 const TranslationOption& None() {
     return TranslationOption::NoneTranslation();
 }
+
+// The library's own error, of exactly the general class, with its text.
+template <class F>
+void ExpectLibraryError(F f, const std::string& message) {
+    try {
+        f();
+        ADD_FAILURE() << "no error, expected " << message;
+    } catch (const Corvanta::Base::Exception& e) {
+        EXPECT_TRUE(typeid(e) == typeid(Corvanta::Base::Exception)) << typeid(e).name();
+        EXPECT_EQ(e.what(), message);
+    }
+}
+
+// Resources and tabulations begin at the start time: the event queue cannot
+// be brought back to it.
+constexpr const char* kPastTheStart = "The current time is less than the actual time of the queue.";
 
 class EntityStatsTest : public ProcessFixture {
 protected:
@@ -82,7 +99,7 @@ TEST_F(EntityStatsTest, EveryRunOfACreationMakesANewEntity) {
     // Past the start time the resources can no longer be made.
     run.EventQueue->Enqueue(2, 0, [](const Z::Point&) {});
     RunUntil(3);
-    EXPECT_THROW(create(run), std::exception);
+    ExpectLibraryError([&] { create(run); }, kPastTheStart);
 }
 
 TEST_F(EntityStatsTest, ReferencesTakeAConstantOfTheirTypeAndKeepItAsTheirInitialValue) {
@@ -197,7 +214,7 @@ TEST_F(EntityStatsTest, RefOfAnotherEntityFailsAtOnceInBlocksAndWhenRunInDynamic
     const auto later = TM::QueueContentDynamicsExpression(queue);
     run.EventQueue->Enqueue(1, 0, [](const Z::Point&) {});
     RunUntil(2);
-    EXPECT_THROW(later(run), std::exception);
+    ExpectLibraryError([&] { later(run); }, kPastTheStart);
 }
 
 TEST_F(EntityStatsTest, RefChangedDeliversEveryValueAsTheOnlyEntryValue) {

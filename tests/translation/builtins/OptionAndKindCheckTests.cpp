@@ -7,6 +7,7 @@
 
 #include "basis/base/Errors.h"
 #include "tests/translation/computations/CompTestSupport.h"
+#include "translation/builtins/EnumerationsAndLookups.h"
 #include "translation/builtins/KindChecks.h"
 #include "translation/builtins/TranslationOptionModule.h"
 
@@ -85,6 +86,14 @@ TEST_F(KindCheckTest, StructuredChecksAndNumericLifts) {
                            "Expected to see a range.");
     EXPECT_NO_THROW(TM::ToEnum(range));
     ExpectTranslationError([&] { TM::ToEntity(range); }, "Expected to see the entity.");
+    // Each check of a process kind names the kind it expected.
+    ExpectTranslationError([&] { TM::ToBlock(range); }, "Expected to see a block.");
+    ExpectTranslationError([&] { TM::ToGeneratorBlock(range); }, "Expected to see a generator block.");
+    ExpectTranslationError([&] { TM::ToStream(range); }, "Expected to see a stream.");
+    ExpectTranslationError([&] { TM::ToAction(range); }, "Expected to see an action.");
+    ExpectTranslationError(
+        [] { T::LookupTranslationModule::toStepwiseTable(T::LookupTranslation::NewTableTranslation(Item(1))); },
+        "Expected to see a stepwise lookup table.");
     ExpectTranslationError([] { TM::MapDouble(Halve{}, TO::Get(TO::FromString("s"))); }, "Expected a numeric operand.");
     const auto stream = Translation::NewStreamTranslation(T::StreamTranslation::NewStreamDictionaryTranslation(Item(1)));
     ExpectTranslationError([&] { TM::Lift2Double(Plus{}, stream, Double(Kind::Const, 1)); }, "Expected numeric operands.");

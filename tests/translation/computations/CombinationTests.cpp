@@ -104,6 +104,10 @@ TEST_F(CombinationTest, ApplicationJoinsOverEveryOperand) {
                                             T::TranslationValue::NewTranslationItem(T::Item::Of(T::TransactBlock<AddAt>())));
     ExpectTranslationError([&] { TC::ap<double, TC::Applicable<TS, TS>>(tf, Comp<double>(Kind::ExpressionPair, 1.0)); },
                            "The Block applicative cannot be applied to Expression Pair");
+    const auto pf = T::TranslationComp::New(Kind::ExpressionPair, T::ValueType::Function,
+                                            T::TranslationValue::NewTranslationItem(T::Item::Of(AddAt{})));
+    ExpectTranslationError([&] { TC::ap<double, TC::Applicable<TS, TS>>(pf, Comp<double>(Kind::Transact, 1.0)); },
+                           "The Expression Pair applicative cannot be applied to Block");
 }
 
 TEST_F(CombinationTest, ApplicationOfAnArrayArgumentKeepsItsShape) {

@@ -1,0 +1,279 @@
+#include "diagrams/diagram/Diagram.h"
+
+#include "basis/base/Errors.h"
+
+namespace Corvanta::Diagrams::Controls {
+
+using Geometric::IGeometric;
+using Geometric::SelectOrder;
+
+namespace {
+
+std::vector<IGeometric*> Elements(const std::vector<IDiagramNode*>& nodes) {
+    std::vector<IGeometric*> out;
+    out.reserve(nodes.size());
+    for (IDiagramNode* n : nodes) out.push_back(&n->GeometricComponent());
+    return out;
+}
+
+}  // namespace
+
+// --- DiagramNodeCollection -------------------------------------------------
+
+std::vector<IDiagramNode*> DiagramNodeCollection::Nodes(
+    const Geometric::BinaryGeometricEnumerable& elements) {
+    std::vector<IDiagramNode*> out;
+    for (IGeometric* e : elements)
+        if (IDiagramNode* n = IDiagramNode::Of(*e)) out.push_back(n);
+    return out;
+}
+
+bool DiagramNodeCollection::Contains(IDiagramNode& node) const {
+    return collection_->Contains(node.GeometricComponent());
+}
+
+std::vector<IDiagramNode*> DiagramNodeCollection::ToVector() const {
+    return Nodes(collection_->Elements());
+}
+
+void DiagramNodeCollection::CopyTo(std::vector<IDiagramNode*>& array, std::size_t index) const {
+    const auto nodes = ToVector();
+    if (index > array.size() || array.size() - index < nodes.size())
+        throw Base::ArgumentException("Destination array is not long enough.");
+    std::copy(nodes.begin(), nodes.end(), array.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void DiagramNodeCollection::Add(IDiagramNode&) { throw Base::NotSupportedException(); }
+void DiagramNodeCollection::Remove(IDiagramNode&) { throw Base::NotSupportedException(); }
+void DiagramNodeCollection::Clear() { throw Base::NotSupportedException(); }
+
+void DiagramNodeCollection::InternalAddRange(const std::vector<IDiagramNode*>& nodes) {
+    const auto elements = Elements(nodes);
+    collection_->AddRange(elements);
+}
+
+void DiagramNodeCollection::InternalRemoveRange(const std::vector<IDiagramNode*>& nodes) {
+    const auto elements = Elements(nodes);
+    collection_->RemoveRange(elements);
+}
+
+std::vector<IDiagramNode*> DiagramNodeCollection::Intersect(const Geometric::Rect& area,
+                                                            SelectOrder order) const {
+    return Nodes(collection_->Intersect(area, order));
+}
+
+std::vector<IDiagramNode*> DiagramNodeCollection::Intersect(Geometric::Point point,
+                                                            SelectOrder order) const {
+    if (order == SelectOrder::DescendingByZ() && diagram_->DiagramPanelOrNull() != nullptr) {
+        IDiagramNode* hit = HitTest(point);
+        if (hit != nullptr && collection_->Contains(hit->GeometricComponent())) return {hit};
+    }
+    return Nodes(collection_->Intersect(point, order));
+}
+
+IDiagramNode* DiagramNodeCollection::HitTest(Geometric::Point point) const {
+    auto topmost = [&](DiagramNodeCollection& set) -> IDiagramNode* {
+        for (IGeometric* e : set.Collection().Intersect(point, SelectOrder::DescendingByZ()))
+            if (IDiagramNode* n = IDiagramNode::Of(*e)) return n;
+        return nullptr;
+    };
+    IDiagramNode* node = topmost(diagram_->Nodes());
+    IDiagramNode* prototype = topmost(diagram_->Prototypes());
+    if (node == nullptr) return prototype;
+    if (prototype == nullptr) return node;
+    return prototype->GeometricComponent().Z() >= node->GeometricComponent().Z() ? prototype
+                                                                                 : node;
+}
+
+// --- DiagramBounding -------------------------------------------------------
+
+DiagramBounding::DiagramBounding(Geometric::IBounded& basic) : basic_(&basic) {
+    basicSubscription_ = basic.BoundsChanged().Subscribe([this](Geometric::IBounded&) {
+        basicChanged_.Raise(*this);
+        boundsChanged_.Raise(*this);
+    });
+}
+
+Geometric::Rect DiagramBounding::Bounds() const {
+    const Geometric::Rect basic = basic_->Bounds();
+    if (additional_.Width != 0 || additional_.Height != 0) return additional_.Union(basic);
+    return basic;
+}
+
+void DiagramBounding::SetAdditionalBounds(const Geometric::Rect& bounds) {
+    if (bounds == additional_) return;
+    const Geometric::Rect before = Bounds();
+    additional_ = bounds;
+    additionalChanged_.Raise(*this);
+    if (!(Bounds() == before)) boundsChanged_.Raise(*this);
+}
+
+DiagramCollections::DiagramCollections()
+    : Nodes(std::make_unique<Geometric::BinaryGeometricCollection>()),
+      Prototypes(std::make_unique<Geometric::BinaryGeometricCollection>()),
+      SelectedNodes(std::make_unique<Geometric::BinaryGeometricCollection>()),
+      SelectedPrototypes(std::make_unique<Geometric::BinaryGeometricCollection>()),
+      Bounding(Nodes) {}
+
+// --- Diagram ---------------------------------------------------------------
+
+Diagram::Diagram(PanelProvider panel, Geometric::IGeometricCollection& nodes,
+                 Geometric::IGeometricCollection& prototypes,
+                 Geometric::IGeometricCollection& selectedNodes,
+                 Geometric::IGeometricCollection& selectedPrototypes,
+                 Controls::DiagramBounding& bounding)
+    : panel_(std::move(panel)),
+      nodes_(*this, nodes),
+      prototypes_(*this, prototypes),
+      selectedNodes_(*this, selectedNodes),
+      selectedPrototypes_(*this, selectedPrototypes),
+      bounding_(&bounding) {}
+
+Diagram::Diagram(PanelProvider panel, DiagramCollections& c)
+    : Diagram(std::move(panel), c.Nodes, c.Prototypes, c.SelectedNodes, c.SelectedPrototypes,
+              c.Bounding) {}
+
+Diagram::~Diagram() {
+    // The geometric collections outlive the diagram; they must not keep
+    // entries of nodes that the graph may destroy.
+    if (graph_) {
+        RemoveAll(*graph_);
+        graphSubscriptions_.clear();
+    }
+}
+
+void Diagram::SetGraph(std::shared_ptr<Graphs::Graph> graph) {
+    if (graph == graph_) return;
+    graphChanging_.Raise(*this, DiagramEventArgs::Empty());
+    if (graph_) {
+        RemoveAll(*graph_);
+        graphSubscriptions_.clear();
+    }
+    graph_ = std::move(graph);
+    if (graph_) {
+        Subscribe(*graph_);
+        AddAll(*graph_);
+    }
+    graphChanged_.Raise(*this, DiagramEventArgs::Empty());
+}
+
+std::any Diagram::GraphOrNull() const {
+    if (!graph_) return {};
+    return graph_;
+}
+
+void Diagram::SetGraphOrNull(const std::any& graph) {
+    if (!graph.has_value() || graph.type() == typeid(std::nullptr_t)) {
+        SetGraph(nullptr);
+        return;
+    }
+    if (const auto* g = std::any_cast<std::shared_ptr<Graphs::Graph>>(&graph)) {
+        SetGraph(*g);
+        return;
+    }
+    throw Base::ArgumentException("Expected the graph instance");
+}
+
+void Diagram::Subscribe(Graphs::Graph& graph) {
+    auto on = [this](Graphs::Graph::RangeEvent& event, Set set, bool add) {
+        graphSubscriptions_.push_back(
+            event.Subscribe([this, set, add](Graphs::Graph&, const Graphs::NodeRangeEventArgs& e) {
+                if (add)
+                    Add(set, e.Nodes());
+                else
+                    Remove(set, e.Nodes());
+            }));
+    };
+    on(graph.NodeRangeAdded(), Set::Nodes, true);
+    on(graph.NodeRangeRemoved(), Set::Nodes, false);
+    on(graph.PrototypeRangeAdded(), Set::Prototypes, true);
+    on(graph.PrototypeRangeRemoved(), Set::Prototypes, false);
+    on(graph.SelectedNodeRangeAdded(), Set::SelectedNodes, true);
+    on(graph.SelectedNodeRangeRemoved(), Set::SelectedNodes, false);
+    on(graph.SelectedPrototypeRangeAdded(), Set::SelectedPrototypes, true);
+    on(graph.SelectedPrototypeRangeRemoved(), Set::SelectedPrototypes, false);
+}
+
+namespace {
+
+Graphs::NodeRange Members(const Graphs::NodeLinkedSet& set) {
+    Graphs::NodeRange out;
+    for (Graphs::Node* n : set) out.push_back(n->shared_from_this());
+    return out;
+}
+
+}  // namespace
+
+void Diagram::AddAll(Graphs::Graph& graph) {
+    Add(Set::Nodes, Members(graph.InternalNodes()));
+    Add(Set::Prototypes, Members(graph.InternalPrototypes()));
+    Add(Set::SelectedNodes, Members(graph.InternalSelectedNodes()));
+    Add(Set::SelectedPrototypes, Members(graph.InternalSelectedPrototypes()));
+}
+
+void Diagram::RemoveAll(Graphs::Graph& graph) {
+    Remove(Set::Nodes, Members(graph.InternalNodes()));
+    Remove(Set::Prototypes, Members(graph.InternalPrototypes()));
+    Remove(Set::SelectedNodes, Members(graph.InternalSelectedNodes()));
+    Remove(Set::SelectedPrototypes, Members(graph.InternalSelectedPrototypes()));
+}
+
+void Diagram::Add(Set set, const Graphs::NodeRange& range) {
+    std::vector<IDiagramNode*> nodes;
+    nodes.reserve(range.size());
+    for (const auto& n : range)
+        if (IDiagramNode* d = IDiagramNode::Of(*n)) nodes.push_back(d);
+    if (nodes.empty()) return;
+    const DiagramNodeRangeEventArgs e(std::move(nodes));
+    switch (set) {
+        case Set::Nodes:
+        case Set::Prototypes: {
+            const bool isNodes = set == Set::Nodes;
+            for (IDiagramNode* n : e.Nodes()) n->DiagramComponent().TriggerDiagramChanging(e);
+            (isNodes ? nodes_ : prototypes_).InternalAddRange(e.Nodes());
+            (isNodes ? nodeRangeAdded_ : prototypeRangeAdded_).Raise(*this, e);
+            for (IDiagramNode* n : e.Nodes()) n->DiagramComponent().diagram_ = this;
+            for (IDiagramNode* n : e.Nodes()) n->DiagramComponent().TriggerDiagramChanged(e);
+            break;
+        }
+        case Set::SelectedNodes:
+            selectedNodes_.InternalAddRange(e.Nodes());
+            selectedNodeRangeAdded_.Raise(*this, e);
+            break;
+        case Set::SelectedPrototypes:
+            selectedPrototypes_.InternalAddRange(e.Nodes());
+            selectedPrototypeRangeAdded_.Raise(*this, e);
+            break;
+    }
+}
+
+void Diagram::Remove(Set set, const Graphs::NodeRange& range) {
+    std::vector<IDiagramNode*> nodes;
+    nodes.reserve(range.size());
+    for (const auto& n : range)
+        if (IDiagramNode* d = IDiagramNode::Of(*n)) nodes.push_back(d);
+    if (nodes.empty()) return;
+    const DiagramNodeRangeEventArgs e(std::move(nodes));
+    switch (set) {
+        case Set::Nodes:
+        case Set::Prototypes: {
+            const bool isNodes = set == Set::Nodes;
+            for (IDiagramNode* n : e.Nodes()) n->DiagramComponent().TriggerDiagramChanging(e);
+            for (IDiagramNode* n : e.Nodes()) n->DiagramComponent().diagram_ = nullptr;
+            (isNodes ? nodes_ : prototypes_).InternalRemoveRange(e.Nodes());
+            (isNodes ? nodeRangeRemoved_ : prototypeRangeRemoved_).Raise(*this, e);
+            for (IDiagramNode* n : e.Nodes()) n->DiagramComponent().TriggerDiagramChanged(e);
+            break;
+        }
+        case Set::SelectedNodes:
+            selectedNodes_.InternalRemoveRange(e.Nodes());
+            selectedNodeRangeRemoved_.Raise(*this, e);
+            break;
+        case Set::SelectedPrototypes:
+            selectedPrototypes_.InternalRemoveRange(e.Nodes());
+            selectedPrototypeRangeRemoved_.Raise(*this, e);
+            break;
+    }
+}
+
+}  // namespace Corvanta::Diagrams::Controls

@@ -1,0 +1,109 @@
+#pragma once
+// The edit commands of one diagram: cut, copy, paste, delete and select
+// all, over the shared clipboard (DiagramBuffer).
+//
+// Each command is a Base::ICommand whose CanExecute is the commander's flag
+// for it and whose CanExecuteChanged is raised only when that flag flips.
+// Cut, copy and delete need a selection, select all a node left unselected,
+// paste a non-empty clipboard; none of them while editing is blocked
+// (SuspendEdit, nested; while blocked, the graph's undo and redo are held
+// back too).  The selection flags follow the shown graph; without one they
+// are off; the paste flag follows the clipboard's nodes.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "basis/base/Command.h"
+#include "basis/base/Event.h"
+#include "diagrams/diagram/Diagram.h"
+#include "diagrams/diagram/DiagramBuffer.h"
+
+namespace Corvanta::Diagrams::Controls {
+
+class DiagramCommander;
+
+// One command of the commander.
+class DiagramCommand final : public Base::ICommand {
+public:
+    DiagramCommand(const bool& flag, std::function<void()> operation)
+        : flag_(&flag), operation_(std::move(operation)) {}
+    bool CanExecute() const override { return *flag_; }
+
+protected:
+    void ExecuteCore() override { operation_(); }
+
+private:
+    friend class DiagramCommander;
+    void Changed() const { RaiseCanExecuteChanged(); }
+
+    const bool* flag_;
+    std::function<void()> operation_;
+};
+
+class DiagramCommander {
+public:
+    using CommanderEvent = Base::Event<DiagramCommander&>;
+
+    // The buffer defaults to DiagramBuffer::Instance(); both must outlive
+    // the commander.
+    explicit DiagramCommander(Controls::Diagram& diagram);
+    DiagramCommander(Controls::Diagram& diagram, DiagramBuffer& buffer);
+    DiagramCommander(const DiagramCommander&) = delete;
+    DiagramCommander& operator=(const DiagramCommander&) = delete;
+    ~DiagramCommander();
+
+    DiagramCommand& Cut() noexcept { return cut_; }
+    DiagramCommand& Copy() noexcept { return copy_; }
+    DiagramCommand& Paste() noexcept { return paste_; }
+    DiagramCommand& Delete() noexcept { return delete_; }
+    DiagramCommand& SelectAll() noexcept { return selectAll_; }
+
+    bool BlocksEdit() const noexcept { return suspension_ != 0; }
+    CommanderEvent& BlocksEditChanged() noexcept { return blocksEditChanged_; }
+    // Recomputes every flag (the selection flags only while a graph is shown).
+    void Update();
+    void SuspendEdit();
+    // A resume without a matching suspend is written to stderr and ignored.
+    void ResumeEdit();
+    // Ends the subscription to the diagram.
+    void Dispose();
+
+    // The operations behind the commands, run whatever the flags say.
+    // Without a shown graph they fail (InvalidOperationException) and
+    // change nothing.
+    void CutSelection();
+    void CopySelection();
+    void PasteBuffer();
+    void DeleteSelection();
+    void SelectAllNodes();
+
+    // The offset that centres a group with bounds on the visible centre, on
+    // the 5-unit grid (halves to even).
+    static Geometric::Point PasteOffset(Geometric::Point visibleCenter,
+                                        const Geometric::Rect& bounds);
+    // The moving protocol of a paste: every node that is an IDiagramNode
+    // with a movable geometric component, phase by phase over all of them.
+    static void MoveNodes(const Graphs::NodeRange& nodes, Geometric::Point offset);
+
+private:
+    Graphs::Graph& ShownGraph() const;
+    void CopyToBuffer(Graphs::Graph& graph);
+    void Set(bool& flag, bool value, const DiagramCommand& command);
+    void UpdateSelectionFlags();
+    void UpdatePasteFlag();
+    void FollowGraph();
+
+    Controls::Diagram* diagram_;
+    DiagramBuffer* buffer_;
+    std::int32_t suspension_ = 0;
+    bool canCut_ = false, canCopy_ = false, canPaste_ = false, canDelete_ = false,
+         canSelectAll_ = false;
+    DiagramCommand cut_, copy_, paste_, delete_, selectAll_;
+    CommanderEvent blocksEditChanged_;
+    Base::Subscription diagramSubscription_;
+    Base::Subscription bufferSubscriptions_[2];
+    std::vector<Base::Subscription> graphSubscriptions_;
+};
+
+}  // namespace Corvanta::Diagrams::Controls

@@ -1,0 +1,110 @@
+#include "diagrams/diagram/DiagramEditorModel.h"
+
+namespace Corvanta::Diagrams::Controls {
+
+DiagramEditorModel::DiagramEditorModel() : DiagramEditorModel(DiagramBuffer::Instance()) {}
+
+DiagramEditorModel::DiagramEditorModel(DiagramBuffer& buffer)
+    : paged_(collections_.Bounding),
+      diagram_([this]() -> IDiagramPanel* { return panel_.get(); }, collections_),
+      panel_(std::make_shared<DiagramPanelModel>(diagram_, content_, view_, paged_)),
+      connecting_(std::make_unique<Geometric::BinaryGeometricCollection>()),
+      commander_(diagram_, buffer) {
+    Wire();
+}
+
+DiagramEditorModel::~DiagramEditorModel() {
+    diagram_.SetGraph(nullptr);
+    own_.clear();
+    watches_.clear();
+}
+
+void DiagramEditorModel::Wire() {
+    own_.push_back(paged_.PageLayoutChanged().Subscribe(
+        [this](Printing::PagedBounding&) { pageLayoutChanged_.Raise(*this); }));
+    auto added = [this](Controls::Diagram&, const DiagramNodeRangeEventArgs& e) { OnAdded(e); };
+    auto removed = [this](Controls::Diagram&, const DiagramNodeRangeEventArgs& e) {
+        OnRemoved(e);
+    };
+    own_.push_back(diagram_.NodeRangeAdded().Subscribe(added));
+    own_.push_back(diagram_.PrototypeRangeAdded().Subscribe(added));
+    own_.push_back(diagram_.NodeRangeRemoved().Subscribe(removed));
+    own_.push_back(diagram_.PrototypeRangeRemoved().Subscribe(removed));
+    own_.push_back(diagram_.SelectedNodeRangeAdded().Subscribe(
+        [this](Controls::Diagram&, const DiagramNodeRangeEventArgs& e) {
+            for (IDiagramNode* n : e.Nodes()) ShowSelection(*n);
+        }));
+    own_.push_back(diagram_.SelectedNodeRangeRemoved().Subscribe(
+        [this](Controls::Diagram&, const DiagramNodeRangeEventArgs& e) {
+            for (IDiagramNode* n : e.Nodes()) HideSelection(*n);
+        }));
+}
+
+void DiagramEditorModel::OnAdded(const DiagramNodeRangeEventArgs& e) {
+    for (IDiagramNode* n : e.Nodes()) {
+        Show(*n);
+        connecting_.Add(n->GeometricComponent());
+        Watch& w = watches_[n];
+        w.invalidated = n->DiagramComponent().Invalidated().Subscribe(
+            [this, n](DiagramComponent&, const DiagramEventArgs&) { OnInvalidated(*n); });
+        w.reallocated = n->GeometricComponent().Reallocated().Subscribe(
+            [n](Graphs::GeometricComponent&, Graphs::AllocateEventArgs&) {
+                n->DiagramComponent().Invalidate();
+            });
+    }
+}
+
+void DiagramEditorModel::OnRemoved(const DiagramNodeRangeEventArgs& e) {
+    for (IDiagramNode* n : e.Nodes()) {
+        if (auto it = watches_.find(n); it != watches_.end()) {
+            it->second.invalidated.Dispose();
+            it->second.reallocated.Dispose();
+            watches_.erase(it);
+        }
+        connecting_.Remove(n->GeometricComponent());
+        Hide(*n);
+    }
+}
+
+void DiagramEditorModel::OnInvalidated(IDiagramNode& node) {
+    Hide(node);
+    Show(node);
+    if (node.GraphNode().IsSelected()) {
+        HideSelection(node);
+        ShowSelection(node);
+    }
+}
+
+void DiagramEditorModel::ShowUnder(const void* key, IDiagramNode& node,
+                                   const Renderable& renderable) {
+    HideUnder(key, node);
+    auto shown = std::make_shared<Base::Subscription>(renderable.Show(content_.BasicContent()));
+    node.GraphNode().Tags()[key] = std::move(shown);
+}
+
+void DiagramEditorModel::HideUnder(const void* key, IDiagramNode& node) {
+    auto& tags = node.GraphNode().Tags();
+    auto it = tags.find(key);
+    if (it == tags.end()) return;
+    auto shown = std::any_cast<std::shared_ptr<Base::Subscription>>(it->second);
+    tags.erase(it);
+    if (shown) shown->Dispose();
+}
+
+void DiagramEditorModel::Show(IDiagramNode& node) {
+    ShowUnder(&showKey_, node, node.DiagramComponent().Render());
+}
+void DiagramEditorModel::Hide(IDiagramNode& node) { HideUnder(&showKey_, node); }
+void DiagramEditorModel::ShowSelection(IDiagramNode& node) {
+    ShowUnder(&selectionKey_, node, node.DiagramComponent().RenderSelection());
+}
+void DiagramEditorModel::HideSelection(IDiagramNode& node) { HideUnder(&selectionKey_, node); }
+
+bool DiagramEditorModel::IsShown(IDiagramNode& node) const {
+    return node.GraphNode().Tags().contains(&showKey_);
+}
+bool DiagramEditorModel::IsSelectionShown(IDiagramNode& node) const {
+    return node.GraphNode().Tags().contains(&selectionKey_);
+}
+
+}  // namespace Corvanta::Diagrams::Controls

@@ -1,0 +1,52 @@
+// An event before, during and after its first subscription: nothing to raise
+// before it, handlers in group and subscription order from a snapshot, and
+// handles that outlive their event.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "basis/base/Event.h"
+
+using Corvanta::Base::Event;
+using Corvanta::Base::Subscription;
+
+TEST(EventState, AnEventWithoutHandlersRaisesNothing) {
+    Event<int> e;
+    EXPECT_TRUE(e.IsEmpty());
+    EXPECT_EQ(e.HandlerCount(), 0u);
+    e.Raise(1);
+    Subscription none = e.Subscribe(nullptr);
+    EXPECT_FALSE(none.IsActive());
+    EXPECT_TRUE(e.IsEmpty());
+}
+
+TEST(EventState, HandlersRunByGroupFromASnapshot) {
+    Event<int> e;
+    std::vector<int> seen;
+    Subscription late;
+    Subscription second = e.Subscribe([&](int x) { seen.push_back(10 * x + 2); }, 1);
+    Subscription first = e.Subscribe([&](int x) {
+        seen.push_back(10 * x + 1);
+        second.Dispose();  // still runs in this raise
+        late = e.Subscribe([&](int y) { seen.push_back(10 * y + 3); });
+    });
+    e.Raise(1);
+    EXPECT_EQ(seen, (std::vector<int>{11, 12}));
+    first.Dispose();
+    e.Raise(2);
+    EXPECT_EQ(seen, (std::vector<int>{11, 12, 23}));
+    EXPECT_EQ(e.HandlerCount(), 1u);
+}
+
+TEST(EventState, AHandleMayOutliveItsEvent) {
+    Subscription kept;
+    {
+        auto e = std::make_unique<Event<>>();
+        kept = e->Subscribe([] {});
+        EXPECT_FALSE(e->IsEmpty());
+    }
+    EXPECT_TRUE(kept.IsActive());
+    kept.Dispose();
+    EXPECT_FALSE(kept.IsActive());
+}
