@@ -54,7 +54,7 @@ FlatRun::FlatRun(std::shared_ptr<const FlatPlan> plan, const Run& run)
     // Refused as a memoised integral's table is, with the same error.
     if (iterationCount_ > 0 && stocks > 0) {
         const std::size_t slots = std::size_t(iterationCount_) * std::size_t(phaseCount_);
-        if (slots > values_.max_size() / stocks)
+        if (slots > values_.max_size() / stocks || slots > Detail::MaxMemoTableBytes / sizeof(double))
             Detail::ThrowMemoTableTooLarge(iterationCount_, phaseCount_, sizeof(double));
         try {
             values_.resize(slots * stocks);
@@ -84,7 +84,11 @@ double FlatRun::ValueAtSlow(std::int32_t stock, const Point& p) {
         Detail::ThrowPointOutsideMemoTable(p, iterationCount_, phaseCount_);
     }
     const std::size_t index = std::size_t(k) * std::size_t(phaseCount_) + std::size_t(h);
-    while (index >= filled_) Advance(p);
+    // One relaxed load per integration step, as the integrals check.
+    while (index >= filled_) {
+        p.Run->CheckCancellation();
+        Advance(p);
+    }
     return values_[index * stockCount_ + std::size_t(stock)];
 }
 

@@ -3,6 +3,7 @@
 // every error, must be the same, bit for bit and word for word.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <bit>
 #include <cctype>
 #include <cstdint>
@@ -90,7 +91,7 @@ const std::vector<Case>& Cases() {
           {"x", "integ (second - x, 0)"},
           {"plain", "integ (1 - plain, 2)"}},
          1},
-        {"a recurrent loop", {{"a", "b + 1.0"}, {"b", "a * 2.0"}, {"s", "integ (a - s, 0)"}}, 0, true},
+        {"a recurrent loop", {{"a", "b + 1.0"}, {"b", "a * 2.0"}, {"s", "integ (a - s, 0)"}}, 0},
         {"a conveyor", {{"x", "integ (1 - x, 0)"}, {"c", "conveyor (x, 2, 10, 0)"}}, 1, true},
     };
     return cases;
@@ -156,6 +157,41 @@ TEST_P(FlatPlanTest, GivesTheSameValuesAndErrorsBothWays) {
         }
         EXPECT_EQ(planned.size(), c.planned);
     }
+}
+
+// A run too long for the stocks' tables, and a run asked to stop, end alike
+// both ways.
+TEST_F(ModelFixture, ARunTooLongOrCancelledEndsTheSameWayBothWays) {
+    for (const auto& [name, equation] : Chain(3)) Define(name, equation);
+    ASSERT_EQ(CompTranslator::GetPlannedStocks(system.RootDomain()).size(), 3u);
+    Z::Specs huge = SpecsOf(Z::Method::RungeKutta4, 1e9, 1);
+    const auto errorOf = [&](Evaluation e, const std::atomic<bool>* cancelled) {
+        const ModelSimulation model = CompTranslator::Translate(system.RootDomain(), e);
+        const Z::Simulation<double> run([&model](const Z::Run& r) {
+            const R::ResultSetPtr set = model(r);
+            double last = 0;
+            for (const R::ResultSource& s : set->Sources())
+                if (s.IsResultItemSource())
+                    if (auto v = s.Item()->TryGetDoubleValue()) last += v->Data()(r.IntegStopPoint());
+            return last;
+        });
+        try {
+            if (cancelled)
+                Z::SimulationModule::RunBySeriesIndex(1, 0, SpecsOf(Z::Method::Euler), run, *cancelled);
+            else
+                Z::SimulationModule::RunBySeriesIndex(1, 0, huge, run);
+        } catch (const std::exception& ex) {
+            return std::string(ex.what());
+        }
+        return std::string("<none>");
+    };
+    const std::string tooLong = errorOf(Evaluation::Lazy, nullptr);
+    EXPECT_NE(tooLong, "<none>");
+    EXPECT_EQ(errorOf(Evaluation::Planned, nullptr), tooLong);
+    const std::atomic<bool> cancelled{true};
+    const std::string stopped = errorOf(Evaluation::Lazy, &cancelled);
+    EXPECT_NE(stopped, "<none>");
+    EXPECT_EQ(errorOf(Evaluation::Planned, &cancelled), stopped);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, FlatPlanTest, ::testing::Range<std::size_t>(0, Cases().size()),
