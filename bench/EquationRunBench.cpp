@@ -143,7 +143,10 @@ std::vector<double> RunChain(const A::ModelSimulation& model, std::int64_t n,
             for (const R::ResultSource& s : set->Sources()) {
                 if (!s.IsResultItemSource()) continue;
                 const std::string name = s.Item()->Name();
-                if (name.size() < 2 || name[0] != 's' || name[1] < '0' || name[1] > '9') continue;
+                // The stocks themselves, not their initial values ("s1.(init)").
+                if (name.size() < 2 || name[0] != 's' ||
+                    name.find_first_not_of("0123456789", 1) != std::string::npos)
+                    continue;
                 stocks[std::stoul(name.substr(1)) - 1] = s.Item()->GetDoubleValue()->Data();
             }
             for (const Z::Point& p : r.IntegPoints())
