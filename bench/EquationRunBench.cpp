@@ -265,11 +265,10 @@ public:
                                                          (kSteps + 1);
                     if (run == run && plain == plain)
                         std::printf("%s stocks %s phases %s: %.1f ns per stock-step, plain loop "
-                                    "%.2f ns; ratio %.4f; cost against N = 100: %.2fx; without "
-                                    "the run's start (%.1f ns): ratio %.4f\n",
+                                    "%.2f ns; ratio %.4f; cost against N = 100: %.2fx; the run's "
+                                    "start (measured apart) %.1f ns of it\n",
                                     name + 3, n, phases, 1e9 / run, 1e9 / plain, run / plain,
-                                    at("100", name) / run, startNs,
-                                    (1e9 / plain) / (1e9 / run - startNs));
+                                    at("100", name) / run, startNs);
                 }
             }
         for (const char* name : {"BM_Plan", "BM_TranslatePlanned", "BM_TranslateLazy"}) {
