@@ -1,5 +1,6 @@
 #include "lang/application/CompTranslator.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <memory>
@@ -15,8 +16,12 @@
 #include "lang/computations/CompUnit.h"
 #include "lang/computations/spaces/CompSpace.h"
 #include "lang/exprs/CompExprs.h"
+#include "lang/exprs/DynamicsExprs.h"
 #include "lang/terms/CompTerm.h"
+#include "lang/terms/CoreTerms.h"
+#include "lang/terms/OperatorTerms.h"
 #include "simulation/Simulation.Zelmora.Results/ResultId.h"
+#include "simulation/Simulation.Zelmora/FlatPlan.h"
 #include "simulation/Simulation.Zelmora/Run.h"
 #include "simulation/Simulation.Zelmora/SimulationModule.h"
 #include "translation/builtins/InitialAndConditional.h"
@@ -24,7 +29,10 @@
 #include "translation/builtins/TranslationOptionModule.h"
 #include "translation/builtins/TranslationResults.h"
 #include "translation/builtins/Translator.h"
+#include "translation/values/Translation.h"
+#include "translation/values/TranslationComp.h"
 #include "translation/values/TranslationException.h"
+#include "translation/values/TranslationValue.h"
 
 namespace Corvanta::Lang::Application {
 
@@ -78,6 +86,13 @@ private:
 // result set) after them.
 struct PlanUnit {
     std::int64_t number = 0;
+    // Its place in the plan's units, and the stock of the flat plan that it
+    // is (-1 when it is none and translates lazily).
+    std::size_t index = 0;
+    std::int32_t flatStock = -1;
+    // Translated again for every value of an index, in or under an index
+    // space: the flat plan leaves it alone.
+    bool indexed = false;
     E::CompExprPtr expr;
     // Handed to the maps as a pointer that shares the plan's ownership.
     PlanTranslator translator;
@@ -108,6 +123,8 @@ struct Plan {
     std::vector<Key> presented;
     // The influence of every unit, one range after another.
     std::vector<Key> influence;
+    // The pure part of the model, evaluated flat; null when it has no stock.
+    std::shared_ptr<const Z::FlatPlan> flat;
 };
 
 // The translations of units as the terms of one map read them.  Terms find
@@ -150,6 +167,13 @@ public:
         return *map;
     }
 
+    // The flat plan in this map's run, made on its first stock.
+    Z::FlatRun& Flat(const Z::Run& run) {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (!flat_) flat_ = std::make_shared<Z::FlatRun>(plan_.flat, run);
+        return *flat_;
+    }
+
     // Keeps the look-up until the run goes.
     void Pin(const Z::Run& run) {
         {
@@ -163,11 +187,13 @@ public:
     void ReleaseWithRun() noexcept override {
         std::shared_ptr<PlanLookup> self;
         std::optional<Map> map;
+        std::shared_ptr<Z::FlatRun> flat;
         {
             std::lock_guard<std::mutex> guard(lock_);
             self = std::move(self_);
             map = std::move(map_);
             map_.reset();
+            flat = std::move(flat_);
         }
         // Dropped here, outside the lock: the map may release the last
         // holder of this look-up.
@@ -178,6 +204,7 @@ private:
     mutable std::mutex lock_;
     std::optional<Map> map_;
     std::shared_ptr<PlanLookup> self_;
+    std::shared_ptr<Z::FlatRun> flat_;
 };
 
 TranslationSim PlanTranslator::GetTranslation(const Map& map) const {
@@ -186,7 +213,16 @@ TranslationSim PlanTranslator::GetTranslation(const Map& map) const {
     std::shared_ptr<PlanLookup> lookup = map.Companion<PlanLookup>(
         [this, &map] { return std::make_shared<PlanLookup>(*plan_, map); });
     TranslationSim translation;
-    if (!key_->twin) {
+    if (key_->flatStock >= 0) {
+        // The stock reads the flat plan's values; nothing else of it is
+        // translated.
+        translation = TranslationSim([lookup, stock = key_->flatStock](const Z::Run& run) {
+            return TranslationOption::NewSomeTranslation(
+                TR::Translation::NewDoubleTranslation(TR::TranslationComp::New(
+                    TR::CompKind::Dynamics, TR::ValueType::Double,
+                    TR::TranslationValue::NewTranslationItem(lookup->Flat(run).Stock(stock)))));
+        });
+    } else if (!key_->twin) {
         translation = key_->expr->GetTranslation(*lookup);
     } else {
         TranslationSim own =
@@ -230,7 +266,10 @@ private:
         const auto it = plan_->byAddress.find(&unit);
         if (it != plan_->byAddress.end()) return it->second;
         PlanUnit& entry = plan_->units.emplace_back();
+        entry.index = plan_->units.size() - 1;
         entry.number = unit.Number();
+        for (const C::CompSpace* s = unit.Space(); s && !entry.indexed; s = s->Parent())
+            entry.indexed = s->IsIndexSpace();
         const Key key{entry.number, &entry};
         entry.expr = E::AsExpr(unit.Expr());
         entry.hasExpr = unit.Expr() != nullptr;
@@ -262,6 +301,329 @@ private:
 
     std::shared_ptr<Plan> plan_;
     std::deque<std::pair<PlanUnit*, C::CompUnit*>> pending_;
+};
+
+// ---- the flat plan ---------------------------------------------------------------------------
+
+// Splits the plan into its pure part and the rest, and compiles the pure
+// part into a flat plan.  A unit is pure when its value at a point is a
+// pure function of the stocks at that point and constants: a number, a read
+// of a pure unit, + - * / and negation over numbers (not two integers, whose
+// arithmetic is the integers'), an integral of a pure derivative from a pure
+// constant initial value, or an initial twin of one.  Everything else, and
+// every unit that reads it, keeps the lazy translation; so does a cycle of
+// definitions, which the lazy map reports.
+class FlatCompiler {
+public:
+    explicit FlatCompiler(Plan& plan) : plan_(plan), nodes_(plan.units.size()) {}
+
+    void Compile() {
+        for (std::size_t i = 0; i < nodes_.size(); ++i) Classify(i);
+        for (std::size_t i = 0; i < nodes_.size(); ++i)
+            for (std::size_t d : nodes_[i].deps) nodes_[d].readers.push_back(i);
+        for (std::size_t i = 0; i < nodes_.size(); ++i)
+            if (nodes_[i].form == Form::Unsupported) Reject(i);
+        // Typing and the initial values may reject more; each round rejects
+        // at least one unit or ends.
+        while (Settle()) {
+        }
+        Emit();
+    }
+
+private:
+    enum class Form { Unsupported, Formula, Alias, Stock };
+    struct Node {
+        Form form = Form::Unsupported;
+        const Terms::CompTerm* term = nullptr;
+        std::vector<std::size_t> deps;
+        std::vector<std::size_t> readers;
+        std::size_t target = 0;  // an alias's unit
+        std::size_t input = 0, init = 0;  // a stock's
+        bool pure = true;
+        bool isInt = false;
+        bool dynamic = false;
+        std::int32_t reg = -1;
+        std::int32_t mark = 0;
+    };
+    struct Type {
+        bool ok = true;
+        bool isInt = false;
+        bool dynamic = false;
+    };
+
+    // The unit of the plan that the graph's unit is, if it is in the plan.
+    std::optional<std::size_t> IndexOf(const C::CompUnit* unit) const {
+        const auto it = plan_.byAddress.find(unit);
+        if (it == plan_.byAddress.end()) return std::nullopt;
+        return it->second->index;
+    }
+
+    // Whether the term is of the pure forms; collects the units it reads.
+    bool Collect(const Terms::CompTerm& term, std::vector<std::size_t>& deps) const {
+        using Terms::TermKind;
+        switch (term.Kind()) {
+            case TermKind::Double:
+            case TermKind::Integer:
+                return true;
+            case TermKind::Reference:
+            case TermKind::Instance: {
+                const auto at = IndexOf(static_cast<const Terms::UnitReadTerm&>(term).Target());
+                if (!at) return false;
+                deps.push_back(*at);
+                return true;
+            }
+            case TermKind::NumericDi:
+            case TermKind::NumericMono: {
+                const auto& o = static_cast<const Terms::OperatorTerm&>(term);
+                const bool di = term.Kind() == TermKind::NumericDi;
+                if (di ? (o.Op() < 0 || o.Op() > 3) : o.Op() != 0) return false;
+                for (const auto& x : o.Operands()) {
+                    const auto* t = dynamic_cast<const Terms::CompTerm*>(x.get());
+                    if (!t || !Collect(*t, deps)) return false;
+                }
+                return o.Operands().size() == (di ? 2u : 1u);
+            }
+            default:
+                return false;
+        }
+    }
+
+    static const Terms::CompTerm* TermOf(const E::CompExprPtr& expr) {
+        const auto* t = dynamic_cast<const E::TermExpr*>(expr.get());
+        return t ? dynamic_cast<const Terms::CompTerm*>(t->Term().get()) : nullptr;
+    }
+
+    void Classify(std::size_t i) {
+        const PlanUnit& u = plan_.units[i];
+        Node& n = nodes_[i];
+        if (!u.expr || u.indexed) return;
+        if (const auto* stock = dynamic_cast<const E::StockExpr*>(u.expr.get())) {
+            const auto input = IndexOf(stock->Input());
+            if (stock->Of() != E::StockKind::Integ || !input || !u.initial || u.twin) return;
+            n.form = Form::Stock;
+            n.dynamic = true;
+            n.input = *input;
+            n.init = u.initial->index;
+            n.deps = {n.input, n.init};
+            return;
+        }
+        if (u.twin && u.reuseOwner) {
+            // The owner's value at the start; a stock's twin is its own
+            // initial value instead.
+            const PlanUnit& owner = *u.owner.unit;
+            if (!dynamic_cast<const E::StockExpr*>(owner.expr.get())) {
+                n.form = Form::Alias;
+                n.target = owner.index;
+                n.deps = {n.target};
+                return;
+            }
+        }
+        const Terms::CompTerm* term = TermOf(u.expr);
+        if (!term || !Collect(*term, n.deps)) return;
+        n.term = term;
+        const bool reference =
+            term->Kind() == Terms::TermKind::Reference || term->Kind() == Terms::TermKind::Instance;
+        n.form = reference ? Form::Alias : Form::Formula;
+        if (reference) n.target = n.deps.front();
+    }
+
+    // The unit and every unit that reads it, at any depth, leave the plan.
+    void Reject(std::size_t i) {
+        if (!nodes_[i].pure) return;
+        std::vector<std::size_t> work{i};
+        nodes_[i].pure = false;
+        while (!work.empty()) {
+            const std::size_t j = work.back();
+            work.pop_back();
+            for (std::size_t r : nodes_[j].readers)
+                if (nodes_[r].pure) {
+                    nodes_[r].pure = false;
+                    work.push_back(r);
+                }
+        }
+    }
+
+    // The pure units that are no stock, each after the units it reads (a
+    // stock's value is there before any formula reads it).  A unit on a
+    // cycle is rejected.  True when a unit was rejected.
+    bool Order(std::vector<std::size_t>& order) {
+        ++round_;
+        const std::int32_t open = 2 * round_, done = 2 * round_ + 1;
+        bool rejected = false;
+        for (std::size_t root = 0; root < nodes_.size(); ++root) {
+            if (!nodes_[root].pure || nodes_[root].mark >= open) continue;
+            std::vector<std::pair<std::size_t, std::size_t>> stack{{root, 0}};
+            nodes_[root].mark = open;
+            while (!stack.empty()) {
+                auto& [j, next] = stack.back();
+                Node& n = nodes_[j];
+                if (n.form != Form::Stock && next < n.deps.size()) {
+                    const std::size_t d = n.deps[next++];
+                    Node& m = nodes_[d];
+                    if (!m.pure || m.form == Form::Stock) continue;
+                    if (m.mark == open) {
+                        Reject(d);
+                        rejected = true;
+                    } else if (m.mark < open) {
+                        m.mark = open;
+                        stack.emplace_back(d, 0);
+                    }
+                    continue;
+                }
+                n.mark = done;
+                if (n.form != Form::Stock) order.push_back(j);
+                stack.pop_back();
+            }
+        }
+        return rejected;
+    }
+
+    Type TypeOf(const Terms::CompTerm& term) const {
+        using Terms::TermKind;
+        switch (term.Kind()) {
+            case TermKind::Double:
+                return {true, false, false};
+            case TermKind::Integer:
+                return {true, true, false};
+            case TermKind::Reference:
+            case TermKind::Instance: {
+                const Node& n = nodes_[*IndexOf(static_cast<const Terms::UnitReadTerm&>(term).Target())];
+                return {true, n.isInt, n.dynamic};
+            }
+            default: {
+                const auto& o = static_cast<const Terms::OperatorTerm&>(term);
+                Type t{true, true, false};
+                for (const auto& x : o.Operands()) {
+                    const Type a = TypeOf(static_cast<const Terms::CompTerm&>(*x));
+                    t.ok = t.ok && a.ok;
+                    t.isInt = t.isInt && a.isInt;
+                    t.dynamic = t.dynamic || a.dynamic;
+                }
+                // Integers keep their own arithmetic, which the plan leaves
+                // to the lazy path; a negated integer stays exact.
+                if (term.Kind() == TermKind::NumericDi && t.isInt) t.ok = false;
+                return t;
+            }
+        }
+    }
+
+    // Types the pure units in order and checks the stocks.  True when a
+    // unit was rejected (the round is then done again).
+    bool Settle() {
+        order_.clear();
+        bool rejected = Order(order_);
+        for (std::size_t i : order_) {
+            Node& n = nodes_[i];
+            if (!n.pure) continue;
+            if (n.form == Form::Alias) {
+                const Node& t = nodes_[n.target];
+                n.isInt = t.isInt;
+                n.dynamic = t.form == Form::Stock || t.dynamic;
+                if (plan_.units[i].twin && n.dynamic) {
+                    Reject(i);
+                    rejected = true;
+                }
+                continue;
+            }
+            const Type t = TypeOf(*n.term);
+            n.isInt = t.isInt;
+            n.dynamic = t.dynamic;
+            if (!t.ok || (plan_.units[i].twin && t.dynamic)) {
+                Reject(i);
+                rejected = true;
+            }
+        }
+        for (std::size_t i = 0; i < nodes_.size(); ++i) {
+            Node& n = nodes_[i];
+            if (n.form != Form::Stock || !n.pure) continue;
+            const Node& init = nodes_[n.init];
+            if (!nodes_[n.input].pure || !init.pure || init.dynamic) {
+                Reject(i);
+                rejected = true;
+            }
+        }
+        return rejected;
+    }
+
+    std::int32_t NewRegister(double value) {
+        flat_->registers.push_back(value);
+        return static_cast<std::int32_t>(flat_->registers.size() - 1);
+    }
+
+    std::int32_t EmitTerm(const Terms::CompTerm& term, std::vector<Z::FlatInstruction>& code) {
+        using Terms::TermKind;
+        switch (term.Kind()) {
+            case TermKind::Double:
+                return NewRegister(static_cast<const Terms::DoubleTerm&>(term).Value());
+            case TermKind::Integer:
+                return NewRegister(static_cast<const Terms::IntegerTerm&>(term).Value());
+            case TermKind::Reference:
+            case TermKind::Instance:
+                return nodes_[*IndexOf(static_cast<const Terms::UnitReadTerm&>(term).Target())].reg;
+            default: {
+                const auto& o = static_cast<const Terms::OperatorTerm&>(term);
+                const auto& x = o.Operands();
+                const std::int32_t a = EmitTerm(static_cast<const Terms::CompTerm&>(*x[0]), code);
+                if (term.Kind() == TermKind::NumericMono) {
+                    const std::int32_t t = NewRegister(0);
+                    code.push_back({Z::FlatOp::Neg, t, a, a});
+                    return t;
+                }
+                const std::int32_t b = EmitTerm(static_cast<const Terms::CompTerm&>(*x[1]), code);
+                static constexpr Z::FlatOp ops[] = {Z::FlatOp::Add, Z::FlatOp::Sub, Z::FlatOp::Mul,
+                                                    Z::FlatOp::Div};
+                const std::int32_t t = NewRegister(0);
+                code.push_back({ops[o.Op()], t, a, b});
+                return t;
+            }
+        }
+    }
+
+    void Emit() {
+        // Only what the pure stocks need is evaluated.
+        std::vector<std::size_t> stocks;
+        std::vector<bool> needed(nodes_.size(), false);
+        std::vector<std::size_t> work;
+        for (std::size_t i = 0; i < nodes_.size(); ++i)
+            if (nodes_[i].pure && nodes_[i].form == Form::Stock) {
+                stocks.push_back(i);
+                needed[i] = true;
+                work.push_back(i);
+            }
+        if (stocks.empty()) return;
+        while (!work.empty()) {
+            const std::size_t j = work.back();
+            work.pop_back();
+            for (std::size_t d : nodes_[j].deps)
+                if (!needed[d]) {
+                    needed[d] = true;
+                    work.push_back(d);
+                }
+        }
+        flat_ = std::make_shared<Z::FlatPlan>();
+        for (std::size_t i : stocks) nodes_[i].reg = NewRegister(0);
+        for (std::size_t i : order_) {
+            Node& n = nodes_[i];
+            if (!needed[i]) continue;
+            if (n.form == Form::Alias)
+                n.reg = nodes_[n.target].reg;
+            else
+                n.reg = EmitTerm(*n.term, n.dynamic ? flat_->step : flat_->initial);
+        }
+        for (std::size_t i : stocks) {
+            const Node& n = nodes_[i];
+            plan_.units[i].flatStock = static_cast<std::int32_t>(flat_->stocks.size());
+            flat_->stocks.push_back({n.reg, nodes_[n.input].reg, nodes_[n.init].reg});
+        }
+        flat_->Arrange();
+        plan_.flat = std::move(flat_);
+    }
+
+    Plan& plan_;
+    std::vector<Node> nodes_;
+    std::vector<std::size_t> order_;
+    std::int32_t round_ = 0;
+    std::shared_ptr<Z::FlatPlan> flat_;
 };
 
 }  // namespace
@@ -309,8 +671,23 @@ C::CompUnit* GetParentUnit(const C::CompUnit& unit) {
     return unit.Parent();
 }
 
-ModelSimulation Translate(C::CompDomain& domain) {
-    std::shared_ptr<const Plan> plan = PlanBuilder().Build(domain);
+std::vector<std::string> GetPlannedStocks(C::CompDomain& domain) {
+    std::shared_ptr<Plan> plan = PlanBuilder().Build(domain);
+    FlatCompiler(*plan).Compile();
+    std::vector<const PlanUnit*> stocks;
+    for (const PlanUnit& u : plan->units)
+        if (u.flatStock >= 0) stocks.push_back(&u);
+    std::sort(stocks.begin(), stocks.end(),
+              [](const PlanUnit* a, const PlanUnit* b) { return a->flatStock < b->flatStock; });
+    std::vector<std::string> texts;
+    for (const PlanUnit* u : stocks) texts.push_back(u->text);
+    return texts;
+}
+
+ModelSimulation Translate(C::CompDomain& domain, Evaluation evaluation) {
+    std::shared_ptr<Plan> built = PlanBuilder().Build(domain);
+    if (evaluation == Evaluation::Planned) FlatCompiler(*built).Compile();
+    std::shared_ptr<const Plan> plan = std::move(built);
     TR::SimulationOf<TR::TranslatorModule::Translations<Key, KeyLess>> step =
         TR::TranslatorModule::Translate<Key, KeyLess>(
             plan->presented,

@@ -10,6 +10,7 @@
 // on the threads of an experiment, read only that plan, so the model may be
 // edited (and its units collected) while a series runs: the runs go on with
 // the model as it was when Translate was called.
+#include <string>
 #include <vector>
 
 #include "lang/computations/CompSystem.h"
@@ -23,12 +24,23 @@ using ModelSimulation =
 
 namespace CompTranslator {
 
+// How a run evaluates the pure part of the model: by the flat plan (units
+// whose values are a pure function of earlier points, the time and
+// constants, evaluated in order over arrays), or every unit by the lazy
+// memoised translation.  The two give the same values bit for bit.
+enum class Evaluation { Planned, Lazy };
+
 // The run computation of the domain.  Units are presented by level (1, 2,
 // then 4), the branches of a level in creation order, each branch in its
 // trace order; a unit in no branch is not presented.  Nothing is translated
 // here: a unit without an expression fails when a run starts, with
 // "Unit <text> has no expression.".
-ModelSimulation Translate(Computations::CompDomain& domain);
+ModelSimulation Translate(Computations::CompDomain& domain,
+                          Evaluation evaluation = Evaluation::Planned);
+
+// The texts of the stocks that the flat plan takes, in the plan's order;
+// every other unit is translated lazily.
+std::vector<std::string> GetPlannedStocks(Computations::CompDomain& domain);
 
 // The relations that Translate copies into its plan, read from the graph.
 // The presented units, in order.

@@ -1,0 +1,260 @@
+#include "simulation/Simulation.Zelmora/FlatPlan.h"
+
+#include <algorithm>
+#include <new>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "basis/base/Errors.h"
+#include "simulation/Simulation.Zelmora/Memo.h"
+#include "simulation/Simulation.Zelmora/Specs.h"
+
+namespace Simulation::Zelmora {
+
+namespace {
+
+// A stock of the plan as a dynamics.
+class StockFn final : public ComputationFn<double, Point> {
+public:
+    StockFn(std::shared_ptr<FlatRun> run, std::int32_t stock)
+        : run_(std::move(run)), stock_(stock) {}
+
+    double Invoke(const Point& p) const override { return run_->ValueAt(stock_, p); }
+    bool IsPure() const noexcept override { return true; }
+
+private:
+    const std::shared_ptr<FlatRun> run_;
+    const std::int32_t stock_;
+};
+
+}  // namespace
+
+FlatRun::FlatRun(std::shared_ptr<const FlatPlan> plan, const Run& run)
+    : plan_(std::move(plan)),
+      runId_(run.UniqueId),
+      iterationCount_(run.Specs.IterationCount()),
+      phaseCount_(run.Specs.PhaseCount()),
+      stockCount_(plan_->stocks.size()) {
+    const std::size_t stocks = stockCount_;
+    a_.resize(stocks);
+    k1_.resize(stocks);
+    k2_.resize(stocks);
+    k3_.resize(stocks);
+    k4_.resize(stocks);
+    for (const FlatPlan::Stock& st : plan_->stocks) {
+        valueRegs_.push_back(st.value);
+        derivativeRegs_.push_back(st.derivative);
+    }
+    const std::unordered_set<std::int32_t> values(valueRegs_.begin(), valueRegs_.end());
+    apart_ = std::none_of(derivativeRegs_.begin(), derivativeRegs_.end(),
+                          [&values](std::int32_t d) { return values.contains(d); });
+    // Sized up front and left unwritten: a page is touched when its first
+    // point is stored.
+    // Refused as a memoised integral's table is, with the same error.
+    if (iterationCount_ > 0 && stocks > 0) {
+        const std::size_t slots = std::size_t(iterationCount_) * std::size_t(phaseCount_);
+        if (slots > values_.max_size() / stocks || slots > Detail::MaxMemoTableBytes / sizeof(double))
+            Detail::ThrowMemoTableTooLarge(iterationCount_, phaseCount_, sizeof(double));
+        try {
+            values_.resize(slots * stocks);
+        } catch (const std::bad_alloc&) {
+            Detail::ThrowMemoTableTooLarge(iterationCount_, phaseCount_, sizeof(double));
+        }
+    }
+}
+
+FlatRun::~FlatRun() = default;
+
+Dynamics<double> FlatRun::Stock(std::int32_t stock) {
+    return Dynamics<double>(std::make_shared<const StockFn>(shared_from_this(), stock));
+}
+
+double FlatRun::ValueAtSlow(std::int32_t stock, const Point& p) {
+    if (p.Run->UniqueId != runId_)
+        throw Corvanta::Base::InvalidOperationException("The stock is read in another run.");
+    std::int32_t k = p.Iteration;
+    std::int32_t h = p.Phase;
+    if (h < 0) {
+        // An event point reads its iteration's value, as an integral does.
+        h = 0;
+        const Point q{p.Run, p.Specs, SpecsModule::integTime(*p.Specs, k, 0), p.Priority, k, 0};
+        if (k < 0 || k >= iterationCount_) Detail::ThrowPointOutsideMemoTable(q, iterationCount_, phaseCount_);
+    } else if (k < 0 || k >= iterationCount_ || h >= phaseCount_) {
+        Detail::ThrowPointOutsideMemoTable(p, iterationCount_, phaseCount_);
+    }
+    const std::size_t index = std::size_t(k) * std::size_t(phaseCount_) + std::size_t(h);
+    // One relaxed load per integration step, as the integrals check.
+    while (index >= filled_) {
+        p.Run->CheckCancellation();
+        Advance(p);
+    }
+    return values_[index * stockCount_ + std::size_t(stock)];
+}
+
+namespace {
+
+template <FlatOp Op>
+[[gnu::always_inline]] inline double Apply(double a, double b) noexcept {
+    if constexpr (Op == FlatOp::Add) return a + b;
+    if constexpr (Op == FlatOp::Sub) return a - b;
+    if constexpr (Op == FlatOp::Mul) return a * b;
+    if constexpr (Op == FlatOp::Div) return a / b;
+    if constexpr (Op == FlatOp::Neg) return -a;
+}
+
+template <FlatOp Op>
+void RunOf(double* r, const FlatInstruction* i, const FlatInstruction* end) noexcept {
+    for (; i != end; ++i) r[i->target] = Apply<Op>(r[i->a], r[i->b]);
+}
+
+void Arrange(std::vector<FlatInstruction>& code, std::vector<FlatRunOfOp>& runs) {
+    runs.clear();
+    if (code.empty()) return;
+    // The depth of the register each instruction writes.
+    std::unordered_map<std::int32_t, std::uint32_t> depthOf;
+    std::vector<std::pair<std::uint32_t, std::size_t>> keyed;
+    keyed.reserve(code.size());
+    const auto depth = [&](std::int32_t reg) {
+        const auto it = depthOf.find(reg);
+        return it == depthOf.end() ? 0u : it->second;
+    };
+    for (std::size_t k = 0; k < code.size(); ++k) {
+        const FlatInstruction& i = code[k];
+        std::uint32_t d = depth(i.a);
+        if (i.op != FlatOp::Neg) d = std::max(d, depth(i.b));
+        depthOf[i.target] = d + 1;
+        keyed.emplace_back(d + 1, k);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [&code](const auto& x, const auto& y) {
+        if (x.first != y.first) return x.first < y.first;
+        return code[x.second].op < code[y.second].op;
+    });
+    std::vector<FlatInstruction> arranged;
+    arranged.reserve(code.size());
+    for (const auto& [d, k] : keyed) {
+        const FlatInstruction& i = code[k];
+        if (runs.empty() || runs.back().op != i.op || d != keyed[runs.back().begin].first)
+            runs.push_back({i.op, std::uint32_t(arranged.size()), std::uint32_t(arranged.size())});
+        arranged.push_back(i);
+        runs.back().end = std::uint32_t(arranged.size());
+    }
+    code = std::move(arranged);
+}
+
+}  // namespace
+
+void FlatPlan::Arrange() {
+    Zelmora::Arrange(initial, initialRuns);
+    Zelmora::Arrange(step, stepRuns);
+}
+
+void FlatRun::Execute(const std::vector<FlatInstruction>& code,
+                      const std::vector<FlatRunOfOp>& runs) noexcept {
+    double* r = r_.data();
+    const FlatInstruction* base = code.data();
+    if (runs.empty() && !code.empty()) {
+        for (const FlatInstruction& i : code) {
+            switch (i.op) {
+                case FlatOp::Add: RunOf<FlatOp::Add>(r, &i, &i + 1); break;
+                case FlatOp::Sub: RunOf<FlatOp::Sub>(r, &i, &i + 1); break;
+                case FlatOp::Mul: RunOf<FlatOp::Mul>(r, &i, &i + 1); break;
+                case FlatOp::Div: RunOf<FlatOp::Div>(r, &i, &i + 1); break;
+                case FlatOp::Neg: RunOf<FlatOp::Neg>(r, &i, &i + 1); break;
+            }
+        }
+        return;
+    }
+    for (const FlatRunOfOp& run : runs) {
+        const FlatInstruction* b = base + run.begin;
+        const FlatInstruction* e = base + run.end;
+        switch (run.op) {
+            case FlatOp::Add: RunOf<FlatOp::Add>(r, b, e); break;
+            case FlatOp::Sub: RunOf<FlatOp::Sub>(r, b, e); break;
+            case FlatOp::Mul: RunOf<FlatOp::Mul>(r, b, e); break;
+            case FlatOp::Div: RunOf<FlatOp::Div>(r, b, e); break;
+            case FlatOp::Neg: RunOf<FlatOp::Neg>(r, b, e); break;
+        }
+    }
+}
+
+void FlatRun::Store(std::int32_t iteration, std::int32_t phase) noexcept {
+    const std::size_t index =
+        std::size_t(iteration) * std::size_t(phaseCount_) + std::size_t(phase);
+    const std::int32_t* v = valueRegs_.data();
+    const double* r = r_.data();
+    double* values = values_.data() + index * stockCount_;
+    for (std::size_t i = 0; i < stockCount_; ++i) values[i] = r[v[i]];
+    filled_ = index + 1;
+}
+
+void FlatRun::Start() {
+    r_ = plan_->registers;
+    Execute(plan_->initial, plan_->initialRuns);
+    for (const FlatPlan::Stock& s : plan_->stocks)
+        r_[std::size_t(s.value)] = r_[std::size_t(s.init)];
+    Store(0, 0);
+    next_ = 0;
+}
+
+template <class Update>
+void FlatRun::Stage(std::vector<double>& k, Update update) noexcept {
+    Execute(plan_->step, plan_->stepRuns);
+    double* r = r_.data();
+    const std::int32_t* v = valueRegs_.data();
+    const std::int32_t* d = derivativeRegs_.data();
+    if (apart_) {
+        for (std::size_t i = 0; i < stockCount_; ++i) {
+            k[i] = r[d[i]];
+            r[v[i]] = update(i);
+        }
+    } else {
+        // A derivative is another stock's register: every derivative is
+        // read before any stock moves.
+        for (std::size_t i = 0; i < stockCount_; ++i) k[i] = r[d[i]];
+        for (std::size_t i = 0; i < stockCount_; ++i) r[v[i]] = update(i);
+    }
+}
+
+void FlatRun::Advance(const Point& p) {
+    if (next_ < 0) {
+        Start();
+        return;
+    }
+    const double dt = p.Specs->DT;
+    const std::int32_t n = next_;
+    const bool hasNext = n + 1 < iterationCount_;
+    const double* k1 = k1_.data();
+    const double* k2 = k2_.data();
+    const double* k3 = k3_.data();
+    const double* k4 = k4_.data();
+    const double* a = a_.data();
+    for (std::size_t i = 0; i < stockCount_; ++i) a_[i] = r_[std::size_t(valueRegs_[i])];
+    switch (p.Specs->Method) {
+        case Method::Euler:
+            Stage(k1_, [&](std::size_t i) { return k1[i] * dt + a[i]; });
+            if (hasNext) Store(n + 1, 0);
+            break;
+        case Method::RungeKutta2:
+            Stage(k1_, [&](std::size_t i) { return k1[i] * dt + a[i]; });
+            Store(n, 1);
+            Stage(k2_, [&](std::size_t i) { return (k2[i] + k1[i]) * (dt * 0.5) + a[i]; });
+            if (hasNext) Store(n + 1, 0);
+            break;
+        case Method::RungeKutta4:
+            Stage(k1_, [&](std::size_t i) { return k1[i] * (dt * 0.5) + a[i]; });
+            Store(n, 1);
+            Stage(k2_, [&](std::size_t i) { return (dt * 0.5) * k2[i] + a[i]; });
+            Store(n, 2);
+            Stage(k3_, [&](std::size_t i) { return k3[i] * dt + a[i]; });
+            Store(n, 3);
+            Stage(k4_, [&](std::size_t i) {
+                return (k4[i] + ((k3[i] + k3[i]) + ((k2[i] + k2[i]) + k1[i]))) * (dt / 6.0) + a[i];
+            });
+            if (hasNext) Store(n + 1, 0);
+            break;
+    }
+    next_ = n + 1;
+}
+
+}  // namespace Simulation::Zelmora

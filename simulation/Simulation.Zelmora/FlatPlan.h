@@ -1,0 +1,139 @@
+#pragma once
+// A flat evaluation plan: the part of a model whose values at a time point
+// are a pure function of the earlier points and constants, evaluated
+// iteration by iteration over one register file instead of through memoised
+// computations that call one another.
+//
+// The plan holds the stocks (integrals) and the formulas they need.  Every
+// value has a register; a formula is a run of three-address instructions
+// that read registers and write one.  The static formulas (constants and
+// what reads only constants) run once, when the run starts; the dynamic ones
+// run at every phase of every iteration, in an order where each reads only
+// registers written before it or stock values.  The stocks are integrated by
+// the run's method with the arithmetic of SD::Integ (the same operations in
+// the same order), so a stock of the plan has the values bit for bit that an
+// integral of the same derivative has.
+//
+// A FlatRun is the plan in one run: its registers, the stages of the
+// current iteration and the stored values of every stock at every point of
+// the grid, point by point (the stocks of one point side by side, as they
+// are computed and as a reader of every stock at a time reads them).  Each
+// stock is read as a pure Dynamics<double>.  The plan computes a whole
+// iteration at a time, when a point not computed yet is asked for; since
+// nothing in it has an effect, computing ahead changes no value.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "simulation/Simulation.Zelmora/Computation.h"
+#include "simulation/Simulation.Zelmora/RunBuffers.h"
+
+namespace Simulation::Zelmora {
+
+enum class FlatOp : std::uint8_t { Add, Sub, Mul, Div, Neg };
+
+// r[target] = r[a] op r[b] (Neg reads only a).
+struct FlatInstruction {
+    FlatOp op;
+    std::int32_t target;
+    std::int32_t a;
+    std::int32_t b;
+};
+
+// A stretch [begin, end) of a code's instructions with one operation.
+struct FlatRunOfOp {
+    FlatOp op;
+    std::uint32_t begin;
+    std::uint32_t end;
+};
+
+struct FlatPlan {
+    // The registers' contents when a run starts: the constants, zero elsewhere.
+    std::vector<double> registers;
+    // Once, at the start of the run, before the stocks take their initial values.
+    std::vector<FlatInstruction> initial;
+    // At every phase of every iteration, after the stocks' registers hold
+    // their values at that point.
+    std::vector<FlatInstruction> step;
+    // Per stock: the register of its value, of its derivative and of its
+    // initial value (a register that the initial instructions have set).
+    struct Stock {
+        std::int32_t value;
+        std::int32_t derivative;
+        std::int32_t init;
+    };
+    std::vector<Stock> stocks;
+
+    // Reorders each code by the depth of its instructions (an instruction
+    // after every one whose register it reads), then by operation within a
+    // depth, and notes the stretches of one operation, which run as plain
+    // loops.  Every instruction writes a register of its own, so the order
+    // changes no value.  A code without stretches runs instruction by
+    // instruction, in its order.
+    void Arrange();
+    std::vector<FlatRunOfOp> initialRuns;
+    std::vector<FlatRunOfOp> stepRuns;
+};
+
+class FlatRun : public std::enable_shared_from_this<FlatRun> {
+public:
+    FlatRun(std::shared_ptr<const FlatPlan> plan, const Run& run);
+    ~FlatRun();
+    FlatRun(const FlatRun&) = delete;
+    FlatRun& operator=(const FlatRun&) = delete;
+
+    // The stock as the model reads it: a pure dynamics that holds this run.
+    Dynamics<double> Stock(std::int32_t stock);
+
+    // The stock's value at the point, computed up to it where it is not yet;
+    // an event point (phase -1) reads its iteration's phase 0, and a point
+    // off the grid fails as a memoised integral's read does.
+    [[gnu::always_inline]] double ValueAt(std::int32_t stock, const Point& p) {
+        if (p.Run->UniqueId == runId_ && p.Phase >= 0 && p.Phase < phaseCount_ &&
+            std::uint32_t(p.Iteration) < std::uint32_t(iterationCount_)) [[likely]] {
+            const std::size_t index =
+                std::size_t(p.Iteration) * std::size_t(phaseCount_) + std::size_t(p.Phase);
+            if (index < filled_) [[likely]]
+                return values_[index * stockCount_ + std::size_t(stock)];
+        }
+        return ValueAtSlow(stock, p);
+    }
+
+private:
+    [[gnu::noinline]] double ValueAtSlow(std::int32_t stock, const Point& p);
+    // Computes the iteration after the last computed one, its stage values
+    // and the next iteration's phase 0 (where the grid has it).
+    void Start();
+    void Advance(const Point& p);
+    // The derivatives at the current point into k, and every stock moved to
+    // update(i).
+    template <class Update>
+    void Stage(std::vector<double>& k, Update update) noexcept;
+    void Execute(const std::vector<FlatInstruction>& code,
+                 const std::vector<FlatRunOfOp>& runs) noexcept;
+    void Store(std::int32_t iteration, std::int32_t phase) noexcept;
+
+    std::shared_ptr<const FlatPlan> plan_;
+    const std::uint64_t runId_;
+    const std::int32_t iterationCount_;
+    const std::int32_t phaseCount_;
+    std::vector<double> r_;
+    // Per stock: its value at phase 0 of the current iteration and the
+    // derivative's values at the stage points computed so far.
+    std::vector<double> a_, k1_, k2_, k3_, k4_;
+    // The stocks' value and derivative registers, and whether no derivative
+    // is a stock's own register (a stock may then move as soon as its
+    // derivative is read).
+    std::vector<std::int32_t> valueRegs_, derivativeRegs_;
+    bool apart_ = true;
+    // Point by point (iteration x phaseCount + phase), the stocks of a point
+    // side by side.
+    const std::size_t stockCount_;
+    std::vector<double, Detail::RunBufferAllocator<double>> values_;
+    // The points [0, filled_) are stored.
+    std::size_t filled_ = 0;
+    // The next iteration whose stages are to be computed; -1 before the start.
+    std::int32_t next_ = -1;
+};
+
+}  // namespace Simulation::Zelmora

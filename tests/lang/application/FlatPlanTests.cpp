@@ -1,0 +1,206 @@
+// Models run both ways, by the flat plan and by the lazy translation of
+// every unit: every value of every result at every integration point, and
+// every error, must be the same, bit for bit and word for word.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <bit>
+#include <cctype>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "lang/application/CompTranslator.h"
+#include "tests/lang/application/ApplicationTestSupport.h"
+#include "tests/lang/terms/TermTestSupport.h"
+
+namespace Corvanta::Lang::Application::Testing {
+namespace {
+
+using CompTranslator::Evaluation;
+using Terms::Testing::ModelFixture;
+
+struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> equations;
+    // How many stocks the plan takes.
+    std::size_t planned;
+    // Whether the run ends with an error (the same one both ways).
+    bool fails = false;
+};
+
+std::vector<std::pair<std::string, std::string>> Chain(int n) {
+    std::vector<std::pair<std::string, std::string>> eqs{{"k", "2.0"},
+                                                         {"s1", "integ (1.0 - s1 / k, 1.0)"}};
+    for (int i = 2; i <= n; ++i)
+        eqs.emplace_back("s" + std::to_string(i), "integ (s" + std::to_string(i - 1) + " / k - s" +
+                                                      std::to_string(i) + " / k, 1.0)");
+    return eqs;
+}
+
+const std::vector<Case>& Cases() {
+    static const std::vector<Case> cases{
+        {"teacup",
+         {{"room", "70"}, {"tea", "integ (-(tea - room) / 10, 180)"}},
+         1},
+        {"sir",
+         {{"n", "1000"},
+          {"beta", "0.3"},
+          {"gamma", "0.1"},
+          {"infection", "beta * susceptible * infected / n"},
+          {"susceptible", "integ (-infection, 990)"},
+          {"infected", "integ (infection - gamma * infected, 10)"},
+          {"recovered", "integ (gamma * infected, 0)"}},
+         3},
+        {"chain", Chain(12), 12},
+        {"stocks reading each other and a constant derivative",
+         {{"a", "integ (b, 1)"}, {"b", "integ (-a, 0)"}, {"c", "integ (2, a)"}, {"d", "integ (c - d, c)"}},
+         4},
+        {"delays and smoothing beside stocks",
+         {{"x", "integ (1 - x / 4, 0)"},
+          {"d1", "delay (x, 3)"},
+          {"d3", "delay3 (x, 2)"},
+          {"dn", "delayN (x, 2, 5, 1)"},
+          {"sm", "smooth (x, 2)"},
+          {"sn", "smoothN (x, 3, 4, 0)"},
+          {"y", "integ (dn - y, 0)"}},
+         1},
+        {"a lookup read by a stock",
+         {{"tbl", "table((0, 0), (10, 100), (20, 100))"},
+          {"level", "integ (tbl (level + 1) / 50 - level / 10, 1)"},
+          {"other", "integ (1 - other, 0)"}},
+         1},
+        {"random parameters and values beside pure stocks",
+         {{"p", "randomParam(0, 1)"},
+          {"noise", "normal(0, 1)"},
+          {"pure", "integ (1 - pure / 3, 0)"},
+          {"mixed", "integ (p * pure - noise - mixed, 0)"},
+          {"after", "integ (mixed - after, 0)"},
+          {"pure2", "integ (pure - pure2, 0)"}},
+         2},
+        {"the time and an integer arithmetic fall back",
+         {{"t", "integ (time - t, 0)"}, {"i", "integ (7 / 2 - i, 0)"}, {"j", "integ (1.5 - j, 0)"}},
+         1},
+        {"stocks of an array and an index",
+         {{"r", "1 .. 3"},
+          {"same", "[integ (1 - 0.5, 1.0) | i <- r]"},
+          {"own", "[integ (0.5 * i, i) | i <- r]"},
+          {"second", "same[2] + own[3]"},
+          {"x", "integ (second - x, 0)"},
+          {"plain", "integ (1 - plain, 2)"}},
+         1},
+        {"a recurrent loop", {{"a", "b + 1.0"}, {"b", "a * 2.0"}, {"s", "integ (a - s, 0)"}}, 0},
+        {"a conveyor", {{"x", "integ (1 - x, 0)"}, {"c", "conveyor (x, 2, 10, 0)"}}, 1, true},
+    };
+    return cases;
+}
+
+// The values of every double result at every integration point, in the
+// order of the result set, or the text of the error that the run ends with.
+struct Outcome {
+    std::vector<std::uint64_t> bits;
+    std::string error;
+};
+
+Outcome RunOnce(const ModelSimulation& model, const Z::Specs& specs) {
+    Outcome o;
+    try {
+        o.bits = Z::SimulationModule::RunBySeriesIndex(
+            1, 0, specs, Z::Simulation<std::vector<std::uint64_t>>([&model](const Z::Run& r) {
+                const R::ResultSetPtr set = model(r);
+                std::vector<Z::Eventive<double>> values;
+                for (const R::ResultSource& s : set->Sources())
+                    if (s.IsResultItemSource())
+                        if (auto v = s.Item()->TryGetDoubleValue()) values.push_back(v->Data());
+                std::vector<std::uint64_t> bits;
+                for (const Z::Point& p : r.IntegPoints())
+                    for (const auto& v : values) bits.push_back(std::bit_cast<std::uint64_t>(v(p)));
+                // Downstream first at the end, so that the plan is asked
+                // for points in another order too.
+                const Z::Point stop = r.IntegStopPoint();
+                for (auto v = values.rbegin(); v != values.rend(); ++v)
+                    bits.push_back(std::bit_cast<std::uint64_t>((*v)(stop)));
+                return bits;
+            }));
+    } catch (const std::exception& e) {
+        o.error = e.what();
+    }
+    return o;
+}
+
+class FlatPlanTest : public ModelFixture, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(FlatPlanTest, GivesTheSameValuesAndErrorsBothWays) {
+    {
+        const Case& c = Cases()[GetParam()];
+        for (const auto& [name, equation] : c.equations) Define(name, equation);
+        const std::vector<std::string> planned =
+            CompTranslator::GetPlannedStocks(system.RootDomain());
+        for (Z::Method method :
+             {Z::Method::Euler, Z::Method::RungeKutta2, Z::Method::RungeKutta4}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + Z::ToString(method));
+            Z::Specs specs = SpecsOf(method, 10, 0.25);
+            specs.GeneratorType = Z::GeneratorType::NewSimpleGeneratorWithSeed(17);
+            const Outcome lazy =
+                RunOnce(CompTranslator::Translate(system.RootDomain(), Evaluation::Lazy), specs);
+            const Outcome flat =
+                RunOnce(CompTranslator::Translate(system.RootDomain(), Evaluation::Planned), specs);
+            EXPECT_EQ(flat.error, lazy.error);
+            EXPECT_EQ(flat.bits.size(), lazy.bits.size());
+            EXPECT_TRUE(flat.bits == lazy.bits);
+            EXPECT_EQ(!lazy.error.empty(), c.fails) << lazy.error;
+            if (lazy.error.empty()) {
+                EXPECT_FALSE(lazy.bits.empty());
+            }
+        }
+        EXPECT_EQ(planned.size(), c.planned);
+    }
+}
+
+// A run too long for the stocks' tables, and a run asked to stop, end alike
+// both ways.
+TEST_F(ModelFixture, ARunTooLongOrCancelledEndsTheSameWayBothWays) {
+    for (const auto& [name, equation] : Chain(3)) Define(name, equation);
+    ASSERT_EQ(CompTranslator::GetPlannedStocks(system.RootDomain()).size(), 3u);
+    Z::Specs huge = SpecsOf(Z::Method::RungeKutta4, 1e9, 1);
+    const auto errorOf = [&](Evaluation e, const std::atomic<bool>* cancelled) {
+        const ModelSimulation model = CompTranslator::Translate(system.RootDomain(), e);
+        const Z::Simulation<double> run([&model](const Z::Run& r) {
+            const R::ResultSetPtr set = model(r);
+            double last = 0;
+            for (const R::ResultSource& s : set->Sources())
+                if (s.IsResultItemSource())
+                    if (auto v = s.Item()->TryGetDoubleValue()) last += v->Data()(r.IntegStopPoint());
+            return last;
+        });
+        try {
+            if (cancelled)
+                Z::SimulationModule::RunBySeriesIndex(1, 0, SpecsOf(Z::Method::Euler), run, *cancelled);
+            else
+                Z::SimulationModule::RunBySeriesIndex(1, 0, huge, run);
+        } catch (const std::exception& ex) {
+            return std::string(ex.what());
+        }
+        return std::string("<none>");
+    };
+    const std::string tooLong = errorOf(Evaluation::Lazy, nullptr);
+    EXPECT_NE(tooLong, "<none>");
+    EXPECT_EQ(errorOf(Evaluation::Planned, nullptr), tooLong);
+    const std::atomic<bool> cancelled{true};
+    const std::string stopped = errorOf(Evaluation::Lazy, &cancelled);
+    EXPECT_NE(stopped, "<none>");
+    EXPECT_EQ(errorOf(Evaluation::Planned, &cancelled), stopped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, FlatPlanTest, ::testing::Range<std::size_t>(0, Cases().size()),
+                         [](const auto& info) {
+                             std::string name = Cases()[info.param].name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace Corvanta::Lang::Application::Testing

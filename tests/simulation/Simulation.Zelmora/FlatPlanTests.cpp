@@ -1,0 +1,125 @@
+// The flat plan against the kernel's integrals of the same equations: the
+// same values bit for bit at every point of the grid under every method,
+// whatever order the points are asked in, the same value at an event point
+// and the same error for a point off the grid.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "simulation/Simulation.Zelmora/DynamicsArithmetic.h"
+#include "simulation/Simulation.Zelmora/EventQueue.h"
+#include "simulation/Simulation.Zelmora/FlatPlan.h"
+#include "simulation/Simulation.Zelmora/SD.h"
+#include "simulation/Simulation.Zelmora/SimulationModule.h"
+
+namespace Zelmora = Simulation::Zelmora;
+namespace SD = Simulation::Zelmora::SD;
+using Zelmora::Dynamics;
+using Zelmora::FlatOp;
+using Zelmora::Method;
+using Zelmora::Point;
+
+namespace {
+
+// a' = 1 - a / k, b' = a * c - b / k with k = 3 and c = k / 2 (static),
+// a from 2 and b from c.
+std::shared_ptr<const Zelmora::FlatPlan> Plan(bool arranged = false) {
+    auto plan = std::make_shared<Zelmora::FlatPlan>();
+    // 0 a, 1 b, 2 k, 3 one, 4 two, 5 c, 6 a/k, 7 da, 8 a*c, 9 b/k, 10 db, 11 a0
+    plan->registers = {0, 0, 3, 1, 2, 0, 0, 0, 0, 0, 0, 2};
+    plan->initial = {{FlatOp::Div, 5, 2, 4}};
+    plan->step = {{FlatOp::Div, 6, 0, 2},
+                  {FlatOp::Sub, 7, 3, 6},
+                  {FlatOp::Mul, 8, 0, 5},
+                  {FlatOp::Div, 9, 1, 2},
+                  {FlatOp::Sub, 10, 8, 9}};
+    plan->stocks = {{0, 7, 11}, {1, 10, 5}};
+    if (arranged) plan->Arrange();
+    return plan;
+}
+
+Zelmora::Specs SpecsOf(Method m) {
+    Zelmora::Specs s;
+    s.StartTime = 0;
+    s.StopTime = 3;
+    s.DT = 0.25;
+    s.Method = m;
+    return s;
+}
+
+struct Pair {
+    Dynamics<double> a, b;
+};
+
+// The grid's points of the run, every phase.
+std::vector<Point> Grid(const Zelmora::Run& r) {
+    std::vector<Point> points;
+    for (std::int32_t n = 0; n < r.Specs.IterationCount(); ++n)
+        for (std::int32_t g = 0; g < r.Specs.PhaseCount(); ++g)
+            points.push_back(Point{&r, &r.Specs, Zelmora::SpecsModule::integTime(r.Specs, n, g), 0,
+                                   n, g});
+    return points;
+}
+
+}  // namespace
+
+TEST(FlatPlanTest, StocksHaveTheIntegralsValuesAtEveryPointInAnyOrder) {
+    for (Method m : {Method::Euler, Method::RungeKutta2, Method::RungeKutta4}) {
+        for (bool backwards : {false, true}) {
+            const bool arranged = backwards;
+            Zelmora::SimulationModule::RunBySeriesIndex(
+                1, 0, SpecsOf(m), Zelmora::Simulation<int>([&](const Zelmora::Run& r) {
+                    Pair kernel;
+                    const Dynamics<double> k = Dynamics<double>::From(3.0);
+                    const Dynamics<double> c = k / 2.0;
+                    kernel.a = SD::Integ([&] { return Dynamics<double>::From(1.0) - SD::StockRef(kernel.a) / k; },
+                                         Dynamics<double>::From(2.0));
+                    kernel.b = SD::Integ(
+                        [&] { return SD::StockRef(kernel.a) * c - SD::StockRef(kernel.b) / k; }, c);
+                    auto flat = std::make_shared<Zelmora::FlatRun>(Plan(arranged), r);
+                    const Pair planned{flat->Stock(0), flat->Stock(1)};
+                    std::vector<Point> points = Grid(r);
+                    if (backwards) points.assign(points.rbegin(), points.rend());
+                    for (const Point& p : points) {
+                        EXPECT_EQ(planned.b(p), kernel.b(p)) << ToString(m) << " " << p.Iteration;
+                        EXPECT_EQ(planned.a(p), kernel.a(p)) << ToString(m) << " " << p.Iteration;
+                    }
+                    const Point event{&r, &r.Specs, 1.1, 0, Zelmora::EventIteration(r.Specs, 1.1),
+                                      -1};
+                    EXPECT_EQ(planned.b(event), kernel.b(event));
+                    return 0;
+                }));
+        }
+    }
+}
+
+TEST(FlatPlanTest, APointOffTheGridFailsAsAnIntegralsRead) {
+    Zelmora::SimulationModule::RunBySeriesIndex(
+        1, 0, SpecsOf(Method::RungeKutta4), Zelmora::Simulation<int>([](const Zelmora::Run& r) {
+            const Dynamics<double> kernel =
+                SD::Integ([] { return Dynamics<double>::From(1.0); }, Dynamics<double>::From(0.0));
+            auto flat = std::make_shared<Zelmora::FlatRun>(Plan(), r);
+            const Dynamics<double> planned = flat->Stock(0);
+            const auto error = [](const Dynamics<double>& d, const Point& p) {
+                try {
+                    d(p);
+                } catch (const std::exception& e) {
+                    return std::string(e.what());
+                }
+                return std::string();
+            };
+            const std::int32_t last = r.Specs.IterationCount();
+            for (const Point& p : {Point{&r, &r.Specs, 99.0, 0, last, 0},
+                                   Point{&r, &r.Specs, 0.0, 0, 0, 4},
+                                   Point{&r, &r.Specs, 99.0, 0, last + 3, -1}}) {
+                const std::string expected = error(kernel, p);
+                EXPECT_FALSE(expected.empty());
+                EXPECT_EQ(error(planned, p), expected);
+            }
+            return 0;
+        }));
+}
