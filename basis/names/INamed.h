@@ -69,7 +69,12 @@ public:
 };
 
 // The top of a model's name tree.
-class INameSystem : public virtual INameSpace {};
+class INameSystem : public virtual INameSpace {
+public:
+    // The sub-models of the system (each an INameDomain) in a name list or a
+    // name set; null for a system without sub-models.
+    virtual INameCollection* Subdomains() { return nullptr; }
+};
 
 class INameProvider {
 public:

@@ -100,6 +100,9 @@ public:
     // recomputes it, the deactivated one with an argument drops it.
     virtual void OnActivated();
     virtual void OnDeactivated();
+    // Before the included flag changes (the sub-model parts' machinery).
+    virtual void OnIncluding() {}
+    virtual void OnExcluding() {}
     // Raise IncludedChanged, then include (exclude) the argument.
     virtual void OnIncluded();
     virtual void OnExcluded();

@@ -147,6 +147,9 @@ public:
     // (deactivated) work follows.
     virtual void OnActivated();
     virtual void OnDeactivated();
+    // Before the included flag changes (the sub-model parts' machinery).
+    virtual void OnIncluding() {}
+    virtual void OnExcluding() {}
     // Raise IncludedChanged.
     virtual void OnIncluded();
     virtual void OnExcluded();

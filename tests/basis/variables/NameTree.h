@@ -116,6 +116,7 @@ class Project : public Folder, public Names::INameSystem {
 public:
     explicit Project(const std::string& text) : Folder(text, Holds::Set) {}
     Names::NameSet& Submodels() noexcept { return submodels_; }
+    Names::INameCollection* Subdomains() override { return &submodels_; }
 
     std::shared_ptr<Diagram> AddDiagram(const std::string& text) {
         return Add(std::make_shared<Diagram>(text));
