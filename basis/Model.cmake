@@ -8,3 +8,6 @@ corvanta_library(basis_variables DIR basis/variables
 # Lookup tables and the pieces of the model text.
 corvanta_library(basis_data DIR basis/data
                  DEPS basis_environments lang_core diagrams_geometric basis_names basis_xml basis_base)
+# The result system; for now only the task mode that the project's run
+# settings keep.
+corvanta_library(basis_results DIR basis/results DEPS basis_base)

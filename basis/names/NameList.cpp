@@ -51,6 +51,7 @@ int NameList::Add(std::shared_ptr<INamed> item) {
 
 int NameList::AddUnchecked(std::shared_ptr<INamed> item) {
     if (!item) throw Base::ArgumentNullException();
+    OnNameAdding(*item);
     items_.push_back(item);
     int index = static_cast<int>(items_.size()) - 1;
     Announce(item, index);
@@ -61,6 +62,7 @@ void NameList::Insert(int index, std::shared_ptr<INamed> item) {
     if (!item) throw Base::ArgumentNullException();
     CheckPosition(index, static_cast<int>(items_.size()));
     CheckUnique(item->GetName(), -1);
+    OnNameAdding(*item);
     items_.insert(items_.begin() + index, item);
     Announce(item, index);
 }

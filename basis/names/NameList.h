@@ -104,6 +104,9 @@ protected:
                                                                    const Name& newName);
     virtual std::unique_ptr<IndexedNameMoveArgs> GetNameMoveArgs(INamed* item, int oldIndex,
                                                                  int newIndex);
+    // Runs before an item joins the list; a list that refuses the item
+    // throws, and then nothing has changed.
+    virtual void OnNameAdding(const INamed& item) { (void)item; }
     virtual void OnClearing() {}
     virtual void OnCleared() {}
     virtual void OnNameProbing(IndexedNameProbeArgs& e) { probing_.Raise(this, e); }

@@ -5,7 +5,9 @@
 // completeness counters of the variable system and the task server.  A
 // graph recognises the project's solution by this port: a solution that
 // does not offer it is some other one.
+#include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "basis/tasks/TaskServer.h"
 #include "diagrams/graph/ISolution.h"
@@ -35,6 +37,10 @@ public:
     virtual ICompletion& VariableSystem() = 0;
     // The task list that receives the node tasks, and its channel.
     virtual Tasks::TaskServer& TaskServer() = 0;
+    // Sets a built-in constant of the model ("starttime", "stoptime", "dt"
+    // as reals, "runCount" as an integer).
+    virtual void SetBuiltIn(std::string_view name, double value) = 0;
+    virtual void SetBuiltIn(std::string_view name, std::int32_t value) = 0;
 };
 
 }  // namespace Corvanta::Projects

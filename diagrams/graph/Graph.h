@@ -176,6 +176,10 @@ public:
     void SetSolutionOrNull(std::shared_ptr<ISolution> solution) { solution_ = std::move(solution); }
     const std::shared_ptr<void>& ProjectOrNull() const noexcept { return project_; }
     void SetProjectOrNull(std::shared_ptr<void> project) { project_ = std::move(project); }
+    // The presentation that shows the graph, or null; a graph of a
+    // presentation may not join a project.
+    const std::shared_ptr<void>& PresentationOrNull() const noexcept { return presentation_; }
+    void SetPresentationOrNull(std::shared_ptr<void> p) { presentation_ = std::move(p); }
     void TriggerSolutionChanging(const EventArgs& e) { OnSolutionChanging(e); }
     void TriggerSolutionChanged(const EventArgs& e) { OnSolutionChanged(e); }
     void TriggerSolutionEnter(const EventArgs& e) { OnSolutionEnter(e); }
@@ -294,6 +298,7 @@ private:
     std::weak_ptr<Operations::IOperationContext> activeCtx_;
     std::weak_ptr<Operations::IOperationActionRegister> register_;
     std::optional<BoundGraphs> binding_;
+    std::shared_ptr<void> presentation_;
     PlainEvent loaded_, unloaded_;
     Names::Name name_;
     std::string description_;

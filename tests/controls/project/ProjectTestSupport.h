@@ -2,6 +2,7 @@
 // Stand-ins for the project tests: a project name space over a few model
 // names, the sub-model collections over it, a solution port that counts,
 // named graph nodes and the XML helpers.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,17 @@ public:
     }
     ICompletion& VariableSystem() override { return system; }
     Tasks::TaskServer& TaskServer() override { return tasks; }
+    // The built-ins as last set, and how often any was set.
+    std::map<std::string, double, std::less<>> builtIns;
+    int builtInSets = 0;
+    void SetBuiltIn(std::string_view name, double value) override {
+        builtIns[std::string(name)] = value;
+        ++builtInSets;
+    }
+    void SetBuiltIn(std::string_view name, std::int32_t value) override {
+        builtIns[std::string(name)] = value;
+        ++builtInSets;
+    }
 };
 
 // A graph node that is a named item, as the variable nodes are.
