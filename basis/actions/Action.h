@@ -22,6 +22,9 @@ public:
     bool IsAppend() const override { return false; }
     bool IsPrepend() const override { return false; }
     void Dispose() final { alive_ = false; }
+    // The text of actions that carry none of their own, such as the change
+    // records of a property.
+    std::string ToString() const override { return "Action"; }
 
     bool IsDone() const noexcept { return done_; }
     bool IsAlive() const noexcept { return alive_; }
