@@ -288,6 +288,9 @@ void RectangleNode::SubGeometricComponent::NodeMovingTarget::OnPhaseChanged() {
     const Geometric::MovingPhase phase = Phase();
     RectangleNode& n = *node_;
     if (phase.IsInit() || phase.IsRollback()) {
+        // The old location starts where the node is, so that a commit with no
+        // update before it logs nothing.
+        old_ = n.Location();
         SetLocation(n.Location());
     } else if (phase.IsUpdate()) {
         const Geometric::Point target = Location();

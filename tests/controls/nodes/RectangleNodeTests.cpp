@@ -266,6 +266,11 @@ TEST_F(RectangleNodeTest, ADragBackToItsStartLogsNothing) {
     EXPECT_TRUE(g.Logged<RectangleNode::MoveUpdate>().empty());
     EXPECT_TRUE(g.Logged<RectangleNode::MoveCommit>().empty());
     EXPECT_TRUE(seen.empty());
+    // A commit without an update moves nothing either.
+    Drag drag(*node);
+    drag.mover.SetPhase(Geometric::MovingPhase::Init());
+    drag.Commit();
+    EXPECT_TRUE(g.Logged<RectangleNode::MoveCommit>().empty());
 }
 
 // A handler that fails while a drag is undone must not leave the graph's
