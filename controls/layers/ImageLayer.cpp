@@ -46,12 +46,6 @@ void ImageLayer::UpdateImageIndex() {
     predefined_ = !image_ || (table.Count() > 0 && index_ >= 0);
 }
 
-void ImageLayer::UnsafeSetImageItem(Environments::ImagePtr image, std::optional<std::string> name) {
-    image_ = std::move(image);
-    name_ = std::move(name);
-    UpdateImageIndex();
-}
-
 void ImageLayer::UnsafeInitContents() {
     image_ = nullptr;
     name_.reset();

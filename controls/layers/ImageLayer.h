@@ -54,11 +54,10 @@ public:
 
     ChangeEvent& ImageLayerChanging() noexcept { return ChangingEvent(); }
     ChangeEvent& ImageLayerChanged() noexcept { return ChangedEvent(); }
+    // Around a change of the picture and its name together (through their
+    // setters), the hooks with ImageItem make the two one named group.
     void OnImageLayerChanging(ImageLayerMember m) { OnChanging(m); }
     void OnImageLayerChanged(ImageLayerMember m) { OnChanged(m); }
-    // The picture and its name at once, without events: for node classes
-    // that change both between the ImageItem hooks.
-    void UnsafeSetImageItem(Environments::ImagePtr image, std::optional<std::string> name);
 
     void UnsafeInitContents() override;
     void UnsafeCopyContents(const ILayer& source) override;

@@ -18,6 +18,14 @@ public:
     const Primitives::ColorPtr& DefaultColor() const override { return Primitives::ColorModule::Red(); }
 };
 
+// The flow's polygonal layer: a blue exterior.
+class BlueRoute : public PolygonalLayer {
+public:
+    const Primitives::ColorPtr& DefaultExteriorColor() const override {
+        return Primitives::ColorModule::Blue();
+    }
+};
+
 PolygonalCurvePtr Curve(std::vector<Utils::PointD> points) {
     PolygonalDescriptor d;
     for (auto p : points) {
@@ -62,6 +70,19 @@ TEST(PolygonalLayerTest, TheEmptyPolygonIsAlwaysWritten) {
     EXPECT_EQ(Written(poly),
               "<node><polygon><interior><color><r>1</r><g>0</g><b>0</b><a>1</a></color></interior>"
               "<exterior><weight>2</weight></exterior></polygon></node>");
+}
+
+TEST(PolygonalLayerTest, ASubclassWritesItsOwnDefaultsAsNothing) {
+    auto layer = LayerBuilderOf<BlueRoute>::Instance().CreateLayer();
+    auto& route = static_cast<BlueRoute&>(*layer);
+    EXPECT_EQ(route.ExteriorColor(), Primitives::ColorModule::Blue());
+    EXPECT_EQ(Written(route), "<node><polygon/></node>");
+    route.SetExteriorColor(Primitives::ColorModule::Black());
+    EXPECT_EQ(Written(route),
+              "<node><polygon><exterior><color><r>0</r><g>0</g><b>0</b><a>1</a></color></exterior>"
+              "</polygon></node>");
+    EXPECT_TRUE(Read(route, "<polygon><exterior><weight>4</weight><weight>5</weight></exterior></polygon>"));
+    EXPECT_EQ(route.ExteriorWeight(), 4);
 }
 
 TEST(PolygonalLayerTest, PointsAreWrittenAsOffsetsAndReadBack) {

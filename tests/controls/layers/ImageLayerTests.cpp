@@ -124,10 +124,18 @@ TEST(ImageLayerTest, APictureChangeIsOneNamedGroupAndUndoes) {
     EXPECT_EQ(image.Image(), picture);
     EXPECT_EQ(a.Logged(), 3u);
 
+    image.SetImageName(std::string("Tank"));
     image.OnImageLayerChanging(ImageLayerMember::ImageItem);
-    image.UnsafeSetImageItem(nullptr, std::nullopt);
+    image.SetImage(nullptr);
+    image.SetImageName(std::nullopt);
     image.OnImageLayerChanged(ImageLayerMember::ImageItem);
     EXPECT_EQ(image.Image(), nullptr);
+    const auto* item = dynamic_cast<const Actions::OpenAction*>(actions[4].get());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->Text(), "Changing the image item");
+    a.reg->log.Undo();  // the whole item group at once
+    EXPECT_EQ(image.Image(), picture);
+    EXPECT_EQ(image.ImageName(), "Tank");
     EXPECT_THROW(image.OnImageLayerChanging(static_cast<ImageLayerMember>(5)),
                  Base::ArgumentException);
 }
