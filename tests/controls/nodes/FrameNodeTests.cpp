@@ -38,6 +38,10 @@ TEST(FrameBoundsTest, TheBoundsHoldTheDrawingsRoom) {
     shape->ShapeLayer().SetBorderWeight(3);  // reallocates: offsets 3 / 2 = 1
     EXPECT_EQ(shape->GeometricComponent().Bounds(), (Geometric::Rect{98, 98, 44, 24}));
     EXPECT_EQ(plain->Entry().Center(), (Connecting::PointD{120, 110}));
+    // A frame draws nothing of its own, selected or not.
+    auto canvas = Controls::Canvas::Create();
+    auto shown = plain->DiagramComponent().Render().Show(*canvas);
+    EXPECT_EQ(canvas->Count(), 0u);
 }
 
 TEST_F(FrameNodeTest, HoverFindsTheHandles) {
