@@ -23,11 +23,12 @@ LayeredNode::~LayeredNode() {
 void LayeredNode::Construct() {
     if (constructed_) return;
     constructed_ = true;
-    const auto* builder = dynamic_cast<const LayeredNodeBuilder*>(&Factory());
-    if (builder == nullptr) return;
-    const std::vector<const ILayerBuilder*>& builders = builder->LayerBuilders();
-    layers_.reserve(builders.size());
-    for (const ILayerBuilder* b : builders) layers_.push_back(b->CreateLayer());
+    if (const auto* builder = dynamic_cast<const LayeredNodeBuilder*>(&Factory())) {
+        const std::vector<const ILayerBuilder*>& builders = builder->LayerBuilders();
+        layers_.reserve(builders.size());
+        for (const ILayerBuilder* b : builders) layers_.push_back(b->CreateLayer());
+    }
+    OnConstructed();
 }
 
 void LayeredNode::WriteContents(Xml::XmlWriter& writer) const {

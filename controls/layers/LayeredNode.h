@@ -64,6 +64,9 @@ public:
     void UnsafeCopyContents(const Graphs::Node& source) override;
 
 protected:
+    // The second construction phase of derived classes: runs once, after the
+    // layers exist, on the complete object.
+    virtual void OnConstructed() {}
     void OnAttachedChanging(const Graphs::EventArgs& e) override;
     void OnAttachedChanged(const Graphs::EventArgs& e) override;
     // Hands the layer's action to the node's Log (dropped without a graph or

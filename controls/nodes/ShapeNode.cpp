@@ -1,0 +1,190 @@
+#include "controls/nodes/ShapeNode.h"
+
+#include <utility>
+#include <vector>
+
+#include "basis/base/Errors.h"
+#include "diagrams/primitives/Color.h"
+#include "diagrams/rendering/Layering.h"
+#include "diagrams/rendering/UiColor.h"
+
+namespace Corvanta::Diagrams::Nodes {
+
+using Layers::ShapeLayerMember;
+
+namespace {
+
+Connecting::PointD CenterOf(const RectangleNode& n) {
+    return {n.Left() + 0.5 * n.Width(), n.Top() + 0.5 * n.Height()};
+}
+
+// Shows the elements made by make, and removes them when disposed.
+template <class Make>
+Controls::Renderable Elements(Make make) {
+    return Controls::Rendering::FromDelegate([make](Controls::Canvas& canvas) {
+        std::vector<std::shared_ptr<Controls::Element>> shown = make();
+        for (const auto& e : shown) canvas.Add(e);
+        return Base::Subscription([&canvas, shown = std::move(shown)] {
+            for (const auto& e : shown) Controls::Control::removeProbablyLast(*e, canvas);
+        });
+    });
+}
+
+}  // namespace
+
+void ShapeNode::OnConstructed() {
+    FrameNode::OnConstructed();
+    shapeChanged_ = ShapeLayer().ShapeLayerChanged().Subscribe(
+        [this](Layers::ShapeLayer&, ShapeLayerMember member) { OnShapeLayerChanged(member); });
+}
+
+std::unique_ptr<Graphs::GeometricComponent> ShapeNode::CreateGeometricComponent() {
+    return std::make_unique<SubGeometricComponent>(*this);
+}
+
+std::unique_ptr<Controls::DiagramComponent> ShapeNode::CreateDiagramComponent() {
+    return std::make_unique<SubDiagramComponent>(*this);
+}
+
+void ShapeNode::OnConnected(const Graphs::EventArgs& e) {
+    FrameNode::OnConnected(e);
+    DiagramComponent().Invalidate();
+}
+
+void ShapeNode::OnDisconnected(const Graphs::EventArgs& e) {
+    FrameNode::OnDisconnected(e);
+    DiagramComponent().Invalidate();
+}
+
+void ShapeNode::OnShapeLayerChanged(ShapeLayerMember member) {
+    switch (member) {
+        case ShapeLayerMember::ShapeType:
+        case ShapeLayerMember::IsBordered:
+        case ShapeLayerMember::BorderWeight:
+            GeometricComponent().Reallocate();
+            return;
+        case ShapeLayerMember::BorderColor:
+        case ShapeLayerMember::BorderStyle:
+        case ShapeLayerMember::IsFilled:
+        case ShapeLayerMember::FillColor:
+        case ShapeLayerMember::FillStyle:
+            DiagramComponent().Invalidate();
+            return;
+    }
+    throw Base::NotSupportedException("Invalid shape layer member: " +
+                                      std::to_string(static_cast<std::int32_t>(member)));
+}
+
+Connecting::IConnectableEntry& ShapeNode::Entry() {
+    switch (ShapeLayer().ShapeType()) {
+        case Layers::ShapeType::Rectangle:
+            if (!rectangleEntry_) rectangleEntry_ = std::make_unique<ConnectableRectangle>(*this);
+            return *rectangleEntry_;
+        case Layers::ShapeType::Ellipsis:
+            if (!ellipseEntry_) ellipseEntry_ = std::make_unique<ConnectableCircle>(*this);
+            return *ellipseEntry_;
+    }
+    throw Base::InvalidOperationException(
+        "Invalid shape type: " +
+        std::to_string(static_cast<std::int32_t>(ShapeLayer().ShapeType())));
+}
+
+Connecting::PointD ShapeNode::ConnectableEntry::Center() const { return CenterOf(*node_); }
+
+Connecting::RectangleD ShapeNode::ConnectableRectangle::Rectangle() const {
+    const Layers::ShapeLayer& shape = node_->ShapeLayer();
+    const double c = shape.IsBordered() ? shape.BorderWeight() : 0;
+    return {node_->Left() - c / 2, node_->Top() - c / 2, node_->Width() + c,
+            node_->Height() + c};
+}
+
+Controls::Renderable ShapeNode::SubDiagramComponent::Render() {
+    if (shape_->IsConnected()) return Controls::Rendering::Combine(RenderBrackets(), RenderShape());
+    return RenderShape();
+}
+
+Controls::Renderable ShapeNode::SubDiagramComponent::RenderShape() {
+    return Elements([this]() -> std::vector<std::shared_ptr<Controls::Element>> {
+        const ShapeNode& n = *shape_;
+        const Layers::ShapeLayer& layer = n.ShapeLayer();
+        if (!layer.IsBordered() && !layer.IsFilled()) return {};
+        // The painter keeps the stroke inside the box, so the box grows by
+        // the border weight to centre the stroke on the node's outline.
+        const double b = layer.BorderWeight();
+        const Geometric::Rect box{n.Left() - b / 2, n.Top() - b / 2, n.Width() + b, n.Height() + b};
+        std::shared_ptr<Controls::BoxShape> shape;
+        if (layer.ShapeType() != Layers::ShapeType::Rectangle)
+            shape = Controls::EllipseShape::Create(box);
+        else
+            shape = Controls::RectangleShape::Create(box);
+        shape->SetTag(static_cast<const Controls::IDiagramNodeProvider*>(&provider_));
+        shape->SetZIndex(Controls::RenderingZOrderModule::ZIndex(
+            n.Geometry().Z(), Controls::RenderingZOrder::BasicZOrder));
+        if (layer.IsBordered()) {
+            shape->SetStroke(Controls::ColorModule::toUiColor(*layer.BorderColor()));
+            shape->SetStrokeThickness(b);
+            std::vector<double> dash;
+            for (std::int32_t len : layer.BorderStyle()->Dash()) dash.push_back(len);
+            shape->SetStrokeDashArray(std::move(dash));
+        } else {
+            shape->SetStroke(std::nullopt);
+        }
+        if (layer.IsFilled())
+            shape->SetFill(Controls::ColorModule::toUiColor(*layer.FillColor()));
+        else
+            shape->SetFill(std::nullopt);
+        return {shape};
+    });
+}
+
+Controls::Renderable ShapeNode::SubDiagramComponent::RenderBrackets() {
+    return Elements([this]() -> std::vector<std::shared_ptr<Controls::Element>> {
+        const ShapeNode& n = *shape_;
+        const double l = n.Left(), t = n.Top(), r = l + n.Width(), b = t + n.Height();
+        const std::vector<Geometric::Point> corners[] = {
+            {{l, t - 5}, {l - 5, t - 5}, {l - 5, t}},
+            {{r + 5, t}, {r + 5, t - 5}, {r, t - 5}},
+            {{r + 5, b}, {r + 5, b + 5}, {r, b + 5}},
+            {{l - 5, b}, {l - 5, b + 5}, {l, b + 5}},
+        };
+        const int z = Controls::RenderingZOrderModule::ZIndex(
+            n.Geometry().Z(), Controls::RenderingZOrder::SelectionZOrder2);
+        std::vector<std::shared_ptr<Controls::Element>> shown;
+        for (const auto& points : corners) {
+            auto bracket = Controls::PointsShape::CreatePolyline(points);
+            bracket->SetStroke(Controls::ColorModule::toUiColor(*Primitives::ColorModule::Black()));
+            bracket->SetStrokeThickness(1);
+            bracket->SetZIndex(z);
+            shown.push_back(std::move(bracket));
+        }
+        return shown;
+    });
+}
+
+void ImageNode::OnConstructed() {
+    ShapeNode::OnConstructed();
+    imageChanged_ = ImageLayer().ImageLayerChanged().Subscribe(
+        [this](Layers::ImageLayer&, Layers::ImageLayerMember member) { OnImageLayerChanged(member); });
+}
+
+void ImageNode::OnImageLayerChanged(Layers::ImageLayerMember member) {
+    switch (member) {
+        case Layers::ImageLayerMember::Image:
+        case Layers::ImageLayerMember::IsImageScaled:
+        case Layers::ImageLayerMember::ImageScale:
+            DiagramComponent().Invalidate();
+            break;
+        case Layers::ImageLayerMember::ImageName:
+        case Layers::ImageLayerMember::ImageItem:
+            break;
+    }
+}
+
+Connecting::IConnectableEntry& PlainNode::Entry() {
+    if (!entry_) entry_ = std::make_unique<SubConnectableEntry>(*this);
+    return *entry_;
+}
+
+Connecting::PointD PlainNode::SubConnectableEntry::Center() const { return CenterOf(*node_); }
+
+}  // namespace Corvanta::Diagrams::Nodes

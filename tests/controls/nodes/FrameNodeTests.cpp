@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include "basis/base/Errors.h"
+#include "diagrams/rendering/Layering.h"
+#include "NodeTestSupport.h"
+
+namespace Corvanta::Diagrams::Nodes {
+namespace {
+
+using namespace Testing;
+using Controls::DiagramCursor;
+using Controls::MouseButtons;
+using Controls::ModifierKeys;
+
+struct FrameNodeTest : ::testing::Test {
+    FrameNodeTest() : node(Make<TestShapeNode>(ShapeKind())) {
+        node->SetRectangle(100, 100, 40, 20);
+        g.Add(node);
+    }
+    FrameNode::SubDiagramComponent& Component() {
+        return dynamic_cast<FrameNode::SubDiagramComponent&>(node->DiagramComponent());
+    }
+    void Move(double x, double y, MouseButtons b = MouseButtons::None,
+              ModifierKeys m = ModifierKeys::None) {
+        Pointer p(x, y, b, m);
+        Component().MouseMove(p.args);
+    }
+    LoggedGraph g;
+    std::shared_ptr<TestShapeNode> node;
+};
+
+TEST(FrameBoundsTest, TheBoundsHoldTheDrawingsRoom) {
+    auto plain = Make<TestPlainNode>(PlainKind());
+    plain->SetRectangle(100, 100, 40, 20);
+    EXPECT_EQ(plain->GeometricComponent().Bounds(), (Geometric::Rect{99, 99, 42, 22}));
+    auto shape = Make<TestShapeNode>(ShapeKind());
+    shape->SetRectangle(100, 100, 40, 20);
+    shape->ShapeLayer().SetBorderWeight(3);  // reallocates: offsets 3 / 2 = 1
+    EXPECT_EQ(shape->GeometricComponent().Bounds(), (Geometric::Rect{98, 98, 44, 24}));
+    EXPECT_EQ(plain->Entry().Center(), (Connecting::PointD{120, 110}));
+    // A frame draws nothing of its own, selected or not.
+    auto canvas = Controls::Canvas::Create();
+    auto shown = plain->DiagramComponent().Render().Show(*canvas);
+    EXPECT_EQ(canvas->Count(), 0u);
+}
+
+TEST_F(FrameNodeTest, HoverFindsTheHandles) {
+    EXPECT_EQ(Component().State(), ResizingState::None);
+    node->SetIsSelected(true);
+    EXPECT_EQ(Component().State(), ResizingState::Idle);
+    const struct {
+        double x, y;
+        ResizingState state;
+        bool handled;
+    } cases[] = {
+        {100, 110, ResizingState::HoverW, true},   {101.5, 100, ResizingState::HoverNW, true},
+        {120, 101, ResizingState::HoverN, true},   {110, 101, ResizingState::Idle, false},
+        {140, 120, ResizingState::HoverSE, true},  {120, 119, ResizingState::HoverS, true},
+        {141, 110, ResizingState::HoverE, true},   {120, 110, ResizingState::Idle, false},
+    };
+    for (const auto& c : cases) {
+        Pointer p(c.x, c.y);
+        Component().MouseMove(p.args);
+        EXPECT_EQ(Component().State(), c.state) << c.x << ", " << c.y;
+        EXPECT_EQ(p.event.Handled, c.handled) << c.x << ", " << c.y;
+    }
+}
+
+TEST_F(FrameNodeTest, DraggingTheEastHandleSnapsUnlessAltIsHeld) {
+    node->SetIsSelected(true);
+    Move(140, 110);
+    ASSERT_EQ(Component().State(), ResizingState::HoverE);
+    Pointer down(140, 110, MouseButtons::Left);
+    Component().MouseDown(down.args);
+    EXPECT_TRUE(down.event.Handled);
+    EXPECT_EQ(Component().State(), ResizingState::ActiveE);
+    EXPECT_TRUE(Component().MouseCaptured());
+    EXPECT_TRUE(Component().IsResizing());
+    EXPECT_EQ(Component().Cursor(), DiagramCursor::SizeWE);
+
+    Move(147, 110, MouseButtons::Left);
+    EXPECT_EQ(node->Width(), 45);
+    node->SetWidth(40);
+    Move(147, 110, MouseButtons::Left, ModifierKeys::Alt);
+    EXPECT_EQ(node->Width(), 47);
+
+    Pointer up(147, 110);
+    Component().MouseUp(up.args);
+    EXPECT_TRUE(up.event.Handled);
+    EXPECT_EQ(Component().State(), ResizingState::Idle);
+    EXPECT_FALSE(Component().MouseCaptured());
+    EXPECT_FALSE(Component().IsResizing());
+}
+
+TEST_F(FrameNodeTest, AResizeIsOneUndoableRectangleChange) {
+    node->SetIsSelected(true);
+    Move(140, 120);
+    Pointer down(140, 120, MouseButtons::Left);
+    Component().MouseDown(down.args);
+    ASSERT_EQ(Component().State(), ResizingState::ActiveSE);
+    Move(151, 131, MouseButtons::Left);  // the diagonal: 11 snaps to 10
+    EXPECT_EQ(node->Rectangle(), (Geometric::Rect{100, 100, 50, 30}));
+    EXPECT_EQ(g.Logged<RectangleNodeLogging::RectangleChanging>().size(), 1u);
+    g.reg->log.Undo();
+    EXPECT_EQ(node->Rectangle(), (Geometric::Rect{100, 100, 40, 20}));
+}
+
+TEST_F(FrameNodeTest, ResizesThatWouldTurnTheNodeInsideOutAreIgnored) {
+    node->SetIsSelected(true);
+    Move(120, 120);
+    Pointer down(120, 120, MouseButtons::Left);
+    Component().MouseDown(down.args);
+    ASSERT_EQ(Component().State(), ResizingState::ActiveS);
+    Move(120, 70, MouseButtons::Left);
+    EXPECT_EQ(node->Rectangle(), (Geometric::Rect{100, 100, 40, 20}));
+    EXPECT_EQ(Component().State(), ResizingState::ActiveS);
+    Move(120, 131, MouseButtons::Left);
+    EXPECT_EQ(node->Height(), 30);
+}
+
+TEST_F(FrameNodeTest, AnUnselectedNodeIgnoresTheHandles) {
+    Move(140, 110);
+    EXPECT_EQ(Component().State(), ResizingState::None);
+    Pointer down(140, 110, MouseButtons::Left);
+    Component().MouseDown(down.args);
+    Move(160, 110, MouseButtons::Left);
+    EXPECT_FALSE(down.event.Handled);
+    EXPECT_EQ(node->Width(), 40);
+    EXPECT_FALSE(Component().MouseCaptured());
+    EXPECT_FALSE(Component().IsResizing());
+}
+
+TEST_F(FrameNodeTest, APrototypeFollowsThePointerAndIsPlacedByAPress) {
+    auto proto = Make<TestShapeNode>(ShapeKind());
+    g.graph->Prototypes().AddRange({proto});
+    ASSERT_TRUE(proto->IsPrototype());
+    auto& component = proto->DiagramComponent();
+    Pointer move(203, 208);
+    component.MouseMove(move.args);
+    EXPECT_TRUE(move.event.Handled);
+    EXPECT_EQ(proto->Location(), (Geometric::Point{175, 195}));
+    Pointer down(203, 208, MouseButtons::Left);
+    component.MouseDown(down.args);
+    EXPECT_TRUE(down.event.Handled);
+    EXPECT_FALSE(proto->IsPrototype());
+    EXPECT_TRUE(g.graph->Nodes().Contains(*proto));
+}
+
+// ---- drawing ----
+
+TEST_F(FrameNodeTest, TheHandlesAreWhiteSquaresAtTheSelectionLayer) {
+    auto canvas = Controls::Canvas::Create();
+    {
+        auto shown = Component().RenderSelection().Show(*canvas);
+        ASSERT_EQ(canvas->Count(), 8u);
+        const Geometric::Point points[] = {{120, 100}, {100, 100}, {140, 100}, {100, 110},
+                                           {140, 110}, {120, 120}, {100, 120}, {140, 120}};
+        for (std::size_t i = 0; i < 8; ++i) {
+            const auto& e = dynamic_cast<const Controls::RectangleShape&>(*canvas->At(i));
+            EXPECT_EQ(e.Left(), points[i].X - 3);
+            EXPECT_EQ(e.Top(), points[i].Y - 3);
+            EXPECT_EQ(e.Width(), 6);
+            EXPECT_EQ(e.Height(), 6);
+            EXPECT_EQ(e.ZIndex(), 26);
+            EXPECT_EQ(e.Fill(), (Controls::UiColor{255, 255, 255, 255}));
+            EXPECT_EQ(e.Stroke(), (Controls::UiColor{255, 0, 0, 0}));
+        }
+    }
+    EXPECT_EQ(canvas->Count(), 0u);
+}
+
+TEST_F(FrameNodeTest, TheShapeBoxCentresItsBorderOnTheOutline) {
+    auto canvas = Controls::Canvas::Create();
+    node->ShapeLayer().SetBorderWeight(3);
+    node->ShapeLayer().SetIsFilled(true);
+    {
+        auto shown = node->DiagramComponent().Render().Show(*canvas);
+        ASSERT_EQ(canvas->Count(), 1u);
+        const auto& e = dynamic_cast<const Controls::RectangleShape&>(*canvas->At(0));
+        EXPECT_EQ(e.Left(), 98.5);
+        EXPECT_EQ(e.Top(), 98.5);
+        EXPECT_EQ(e.Width(), 43);
+        EXPECT_EQ(e.Height(), 23);
+        EXPECT_EQ(e.StrokeThickness(), 3);
+        EXPECT_EQ(e.Stroke(), (Controls::UiColor{255, 0, 0, 255}));
+        EXPECT_TRUE(e.Fill().has_value());
+        EXPECT_EQ(e.ZIndex(), 20);
+        const auto* provider = static_cast<const Controls::IDiagramNodeProvider*>(e.Tag());
+        EXPECT_EQ(provider->DiagramNode(), static_cast<Controls::IDiagramNode*>(node.get()));
+    }
+    EXPECT_EQ(canvas->Count(), 0u);
+    node->ShapeLayer().SetShapeType(Layers::ShapeType::Ellipsis);
+    auto shown = node->DiagramComponent().Render().Show(*canvas);
+    EXPECT_EQ(canvas->At(0)->Kind(), Controls::ElementKind::Ellipse);
+    EXPECT_NE(dynamic_cast<Connecting::IConnectableCircle*>(&node->Entry()), nullptr);
+}
+
+TEST_F(FrameNodeTest, AnInvisibleShapeStillShowsItsBracketsWhileConnected) {
+    node->ShapeLayer().SetIsBordered(false);
+    auto canvas = Controls::Canvas::Create();
+    {
+        auto shown = node->DiagramComponent().Render().Show(*canvas);
+        EXPECT_EQ(canvas->Count(), 0u);
+    }
+    int invalidated = 0;
+    auto count = node->DiagramComponent().Invalidated().Subscribe(
+        [&](Controls::DiagramComponent&, const Controls::DiagramEventArgs&) { ++invalidated; });
+    struct : Connecting::IConnecting {
+        Base::Event<IConnecting&> e;
+        Base::Event<IConnecting&>& ConnectionRequested() override { return e; }
+        Base::Event<IConnecting&>& ConnectionVerified() override { return e; }
+        Base::Event<IConnecting&>& ConnectionClosed() override { return e; }
+        Geometric::Rect Connector() const override { return {}; }
+        bool Connect(Connecting::IConnectable&) override { return true; }
+        void Disconnect(Connecting::IConnectable&) override {}
+    } connector;
+    node->Connect(connector);
+    EXPECT_EQ(invalidated, 1);
+    auto shown = node->DiagramComponent().Render().Show(*canvas);
+    ASSERT_EQ(canvas->Count(), 4u);
+    const auto& topLeft = dynamic_cast<const Controls::PointsShape&>(*canvas->At(0));
+    EXPECT_EQ(topLeft.Points(),
+              (std::vector<Geometric::Point>{{100, 95}, {95, 95}, {95, 100}}));
+    EXPECT_EQ(topLeft.ZIndex(), 27);
+    const auto& bottomRight = dynamic_cast<const Controls::PointsShape&>(*canvas->At(2));
+    EXPECT_EQ(bottomRight.Points(),
+              (std::vector<Geometric::Point>{{145, 120}, {145, 125}, {140, 125}}));
+}
+
+TEST_F(FrameNodeTest, ShapeChangesReallocateOrRedraw) {
+    int invalidated = 0;
+    auto count = node->DiagramComponent().Invalidated().Subscribe(
+        [&](Controls::DiagramComponent&, const Controls::DiagramEventArgs&) { ++invalidated; });
+    node->ShapeLayer().SetIsFilled(true);
+    EXPECT_EQ(invalidated, 1);
+    node->ShapeLayer().SetBorderWeight(4);
+    EXPECT_EQ(node->GeometricComponent().Bounds(), (Geometric::Rect{97, 97, 46, 26}));
+    // The entry's rectangle is the box with its border, halves kept.
+    node->ShapeLayer().SetBorderWeight(3);
+    const auto& entry = dynamic_cast<Connecting::IConnectableRectangle&>(node->Entry());
+    EXPECT_EQ(entry.Rectangle().X, 98.5);
+    EXPECT_EQ(entry.Rectangle().Width, 43);
+    EXPECT_EQ(entry.Center(), (Connecting::PointD{120, 110}));
+}
+
+TEST(ImageNodeTest, PictureChangesRedrawAndItsNameDoesNot) {
+    auto node = Make<TestImageNode>(ImageKind());
+    int invalidated = 0;
+    auto count = node->DiagramComponent().Invalidated().Subscribe(
+        [&](Controls::DiagramComponent&, const Controls::DiagramEventArgs&) { ++invalidated; });
+    EXPECT_TRUE(node->ShapeLayer().IsBordered());  // the kind's own default
+    node->ImageLayer().SetImageName("logo");
+    EXPECT_EQ(invalidated, 0);
+    node->ImageLayer().SetIsImageScaled(!node->ImageLayer().IsImageScaled());
+    EXPECT_EQ(invalidated, 1);
+}
+
+}  // namespace
+}  // namespace Corvanta::Diagrams::Nodes
