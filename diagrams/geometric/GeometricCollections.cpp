@@ -178,19 +178,32 @@ void BoundedGeometricCollection::Follow(IGeometric& e) {
     w.bounds = e.BoundsChanged().Subscribe([this, &e](IBounded&) { OnItemBoundsChanged(e); });
     if (auto* movable = dynamic_cast<IMovable*>(&e))
         w.mover = movable->Mover().PhaseChanged().Subscribe(
-            [this](IMovingTarget& m) { OnMoverPhaseChanged(m); });
+            [this, &e](IMovingTarget& m) { OnMoverPhaseChanged(e, m); });
 }
 
 void BoundedGeometricCollection::Unfollow(IGeometric& e) {
-    watches_.erase(&e);
+    auto it = watches_.find(&e);
+    if (it == watches_.end()) return;
+    // A mover that leaves mid-drag must not keep the bounds deferred.
+    const bool updating = it->second.updating;
+    watches_.erase(it);
+    if (updating) EndUpdate();
 }
 
-void BoundedGeometricCollection::OnMoverPhaseChanged(IMovingTarget& mover) {
+void BoundedGeometricCollection::OnMoverPhaseChanged(IGeometric& e, IMovingTarget& mover) {
+    auto it = watches_.find(&e);
+    if (it == watches_.end()) return;
+    bool& updating = it->second.updating;
     const MovingPhase phase = mover.Phase();
-    if (phase.IsUpdate())
+    if (phase.IsUpdate()) {
+        if (updating) return;
+        updating = true;
         ++updating_;
-    else if (phase.IsCommit())
+    } else if (updating) {
+        // Commit, or a rollback or reset after a failed pass.
+        updating = false;
         EndUpdate();
+    }
 }
 
 void BoundedGeometricCollection::EndUpdate() {
