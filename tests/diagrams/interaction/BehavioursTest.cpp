@@ -141,5 +141,19 @@ TEST_F(BehavioursTest, AFailingPassStillClosesTheOperationAndTheBounds) {
     EXPECT_EQ(editor.Collections().Nodes.Bounds(), Rect(500, 500, 50, 50));
 }
 
+TEST_F(BehavioursTest, AMoverLeavingBetweenUpdateAndCommitLeavesTheBoundsLive) {
+    auto a = Add({0, 0, 50, 50});
+    auto b = Add({100, 0, 50, 50});
+    graph->SelectedNodes().AddRange({a, b});
+    subs.push_back(b->geometry.PhaseChanged().Subscribe([&](Geometric::IMovingTarget& t) {
+        if (t.Phase().IsUpdate()) graph->Nodes().Remove(*b);
+    }));
+    Press(10, 10);
+    Release(10, 10);
+    EXPECT_EQ(operations->open, 0);
+    a->geometry.SetLocation({500, 500});
+    EXPECT_EQ(editor.Collections().Nodes.Bounds(), Rect(500, 500, 50, 50));
+}
+
 }  // namespace
 }  // namespace Corvanta::Diagrams::Controls
