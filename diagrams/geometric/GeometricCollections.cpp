@@ -176,9 +176,11 @@ void BoundedGeometricCollection::RecalculateBoundary() {
 void BoundedGeometricCollection::Follow(IGeometric& e) {
     Watch& w = watches_[&e];
     w.bounds = e.BoundsChanged().Subscribe([this, &e](IBounded&) { OnItemBoundsChanged(e); });
+    // The map's values stay where they are until erased (which ends the
+    // subscription first), so the handler holds its watch's flag directly.
     if (auto* movable = dynamic_cast<IMovable*>(&e))
         w.mover = movable->Mover().PhaseChanged().Subscribe(
-            [this, &e](IMovingTarget& m) { OnMoverPhaseChanged(e, m); });
+            [this, updating = &w.updating](IMovingTarget& m) { OnMoverPhaseChanged(*updating, m); });
 }
 
 void BoundedGeometricCollection::Unfollow(IGeometric& e) {
@@ -190,10 +192,7 @@ void BoundedGeometricCollection::Unfollow(IGeometric& e) {
     if (updating) EndUpdate();
 }
 
-void BoundedGeometricCollection::OnMoverPhaseChanged(IGeometric& e, IMovingTarget& mover) {
-    auto it = watches_.find(&e);
-    if (it == watches_.end()) return;
-    bool& updating = it->second.updating;
+void BoundedGeometricCollection::OnMoverPhaseChanged(bool& updating, IMovingTarget& mover) {
     const MovingPhase phase = mover.Phase();
     if (phase.IsUpdate()) {
         if (updating) return;

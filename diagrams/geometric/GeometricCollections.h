@@ -193,7 +193,7 @@ private:
     void Follow(IGeometric& e);
     void Unfollow(IGeometric& e);
     void OnItemBoundsChanged(IGeometric& e);
-    void OnMoverPhaseChanged(IGeometric& e, IMovingTarget& mover);
+    void OnMoverPhaseChanged(bool& updating, IMovingTarget& mover);
     void EndUpdate();
     void AfterRemoving(std::span<IGeometric* const> es, bool countKnown);
 

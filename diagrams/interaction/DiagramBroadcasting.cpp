@@ -239,7 +239,7 @@ private:
     // The routing of one pointer event.
     void Route(const DiagramMouseEventArgs& e, const Apply& apply) {
         routedBySelection_ = routedRegularly_ = false;
-        if (!e.Handled()) {
+        if (!e.Handled() && diagram_->SelectedNodes().Count() > 0) {
             for (const Held& h : Snapshot(diagram_->SelectedNodes().ToVector())) {
                 if (e.Handled()) break;
                 if (!h.Component().MouseCaptured()) continue;
@@ -247,7 +247,8 @@ private:
                 Deliver(e, h, apply);
             }
         }
-        if (!e.Handled() && !routedBySelection_) {
+        // Without a selection the first two stages have nothing to offer.
+        if (!e.Handled() && !routedBySelection_ && diagram_->SelectedNodes().Count() > 0) {
             const auto under =
                 diagram_->SelectedNodes().Intersect(e.Position(), Geometric::SelectOrder::DescendingByZ());
             for (const Held& h : Snapshot(under)) {

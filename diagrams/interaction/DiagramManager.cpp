@@ -240,16 +240,18 @@ Base::Subscription makeMovable(IDiagramPanel& panel) {
     return OnPress(panel, [&panel, pointer](const PointerEvent& p) {
         if (p.IsShiftPressed()) return;
         Diagram& diagram = panel.Diagram();
-        for (IDiagramNode* d : diagram.SelectedNodes().ToVector())
-            if (ResizingMode(*d)) return;
         const std::shared_ptr<Graphs::Graph> graph = diagram.Graph();
         if (!graph) return;
+        // The diagram's selected nodes are the graph's that are diagram nodes.
+        const std::vector<Graphs::Node*> selected = graph->SelectedNodes().ToVector();
+        for (Graphs::Node* n : selected)
+            if (IDiagramNode* d = IDiagramNode::Of(*n); d != nullptr && ResizingMode(*d)) return;
 
         std::vector<Graphs::NodePtr> nodes;
         std::vector<Geometric::IMovable*> movers;
         std::vector<Renderable> renderables;
         Rect bounds = Rect::Empty();
-        for (Graphs::Node* n : graph->SelectedNodes().ToVector()) {
+        for (Graphs::Node* n : selected) {
             IDiagramNode* d = IDiagramNode::Of(*n);
             if (d == nullptr) continue;
             auto* m = dynamic_cast<Geometric::IMovable*>(&d->GeometricComponent());
