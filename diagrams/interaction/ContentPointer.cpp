@@ -1,5 +1,7 @@
 #include "diagrams/interaction/ContentPointer.h"
 
+#include "basis/base/Guarded.h"
+
 namespace Corvanta::Diagrams::Controls {
 
 ContentPointer::ContentPointer(IDiagramPanel& panel) : panel_(&panel) {
@@ -19,6 +21,13 @@ ContentPointer::ContentPointer(IDiagramPanel& panel) : panel_(&panel) {
     subscriptions_.push_back(input.PointerMoved().Subscribe(relay(&InputSource::RaisePointerMoved)));
     subscriptions_.push_back(
         input.PointerReleased().Subscribe(relay(&InputSource::RaisePointerReleased)));
+    // Keys too, so that everything a gesture listens to goes with this object.
+    subscriptions_.push_back(TunneledKeyDown(input).Subscribe([weak](const KeyEvent& k) {
+        if (auto m = weak.lock(); m && m->RaiseKeyDown(k)) k.Handled = true;
+    }));
+    subscriptions_.push_back(TunneledKeyUp(input).Subscribe([weak](const KeyEvent& k) {
+        if (auto m = weak.lock(); m && m->RaiseKeyUp(k)) k.Handled = true;
+    }));
     subscriptions_.push_back(input.PointerCaptureLost().Subscribe([weak](const PointerEvent&) {
         if (auto m = weak.lock(); m && m->IsPointerCaptured()) m->LosePointerCapture();
     }));
@@ -30,6 +39,20 @@ ContentPointer::ContentPointer(IDiagramPanel& panel) : panel_(&panel) {
         else
             s->ReleasePointerCapture();
     }));
+}
+
+ContentPointer::~ContentPointer() {
+    for (auto& s : subscriptions_) s.Dispose();
+    if (!mapped_->IsPointerCaptured()) return;
+    // A gesture under way is cancelled as if the platform took the pointer
+    // away (a move rolls back and closes its operation), and the view is
+    // left uncaptured.
+    try {
+        mapped_->LosePointerCapture();
+    } catch (...) {
+        Base::ReportCurrentException();
+    }
+    if (const auto& input = panel_->Input()) input->ReleasePointerCapture();
 }
 
 PointerEvent ContentPointer::Map(const PointerEvent& e) const {

@@ -3,8 +3,8 @@
 // units): the panel's InputSource reports view pixels, while the drag
 // renderers draw into the content and take their positions from the
 // source they are given.  The mapped source relays presses, moves,
-// releases and the loss of the capture, and passes its capture on to the
-// panel's source.
+// releases, keys and the loss of the capture, and passes its capture on to
+// the panel's source.
 #include <memory>
 #include <vector>
 
@@ -17,6 +17,8 @@ public:
     explicit ContentPointer(IDiagramPanel& panel);
     ContentPointer(const ContentPointer&) = delete;
     ContentPointer& operator=(const ContentPointer&) = delete;
+    // Ends what still listens to it: a gesture under way is dropped.
+    ~ContentPointer();
 
     const std::shared_ptr<InputSource>& Source() const noexcept { return mapped_; }
     // A record of the panel's source, mapped.

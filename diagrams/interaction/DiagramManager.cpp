@@ -44,9 +44,8 @@ Observable<PointerEvent> LeftRelease(const InputSource& pointer) {
     });
 }
 
-Observable<PointerEvent> Cancel(const std::shared_ptr<InputSource>& pointer,
-                                const InputSource& panelInput) {
-    auto escape = Where(TunneledKeyDown(panelInput),
+Observable<PointerEvent> Cancel(const std::shared_ptr<InputSource>& pointer) {
+    auto escape = Where(TunneledKeyDown(*pointer),
                         [](const KeyEvent& k) { return k.Key == Key::Escape; });
     std::weak_ptr<InputSource> weak = pointer;
     auto asPointer = Observable<PointerEvent>([escape, weak](Observer<PointerEvent> o) {
@@ -68,6 +67,13 @@ bool ResizingMode(IDiagramNode& element) {
 class Move : public std::enable_shared_from_this<Move> {
 public:
     Move(IDiagramPanel& panel, std::shared_ptr<Graphs::Graph> graph) : panel_(&panel), graph_(std::move(graph)) {}
+    Move(const Move&) = delete;
+    Move& operator=(const Move&) = delete;
+    // A move dropped unfinished (its pointer went with the behaviour) rolls
+    // back rather than leave "Moving" open.
+    ~Move() {
+        if (open_) Abandon();
+    }
 
     void Start(std::vector<Graphs::NodePtr> nodes, std::vector<Geometric::IMovable*> movers,
                std::vector<Renderable> renderables, Geometric::Point start, Rect bounds,
@@ -84,7 +90,7 @@ public:
             auto self = shared_from_this();  // the renderer's callbacks keep the move
             Renderer::moveSelection(
                 std::move(renderables), panel_->DiagramContent().Canvas(), start, pointer,
-                LeftRelease(*pointer), Cancel(pointer, *panel_->Input()),
+                LeftRelease(*pointer), Cancel(pointer),
                 [self](double dx, double dy) { self->OnMove(dx, dy); },
                 [self] { self->Finish(true); }, [self] { self->Finish(false); });
         } catch (...) {
@@ -220,7 +226,7 @@ Base::Subscription makeSelectable(IDiagramPanel& panel) {
         const std::shared_ptr<InputSource>& source = pointer->Source();
         Renderer::showSelectionFrame(
             panel.DiagramContent().Canvas(), pointer->Map(p).Position, source, LeftRelease(*source),
-            Cancel(source, *panel.Input()),
+            Cancel(source),
             [&diagram, pointer](const Rect& frame) {
                 Graphs::NodeRange nodes =
                     Strong(diagram.Nodes().Intersect(frame, SelectOrder::AscendingByZ()), true);

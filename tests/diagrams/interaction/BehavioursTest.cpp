@@ -141,6 +141,19 @@ TEST_F(BehavioursTest, AFailingPassStillClosesTheOperationAndTheBounds) {
     EXPECT_EQ(editor.Collections().Nodes.Bounds(), Rect(500, 500, 50, 50));
 }
 
+TEST_F(BehavioursTest, StoppingTheBehavioursMidMoveRollsTheMoveBack) {
+    auto a = Add({0, 0, 50, 50});
+    graph->SelectedNodes().AddRange({a});
+    Press(10, 10);
+    Move(40, 10, MouseButtons::Left);
+    EXPECT_EQ(operations->open, 1);
+    subs.clear();  // the editor goes
+    EXPECT_EQ(operations->open, 0);
+    EXPECT_EQ(a->geometry.phases.back(), MovingPhase::Zero());
+    EXPECT_EQ(TheDiagram().DiagramBounding().AdditionalBounds(), Rect::Empty());
+    EXPECT_FALSE(Input().IsPointerCaptured());
+}
+
 TEST_F(BehavioursTest, AMoverLeavingBetweenUpdateAndCommitLeavesTheBoundsLive) {
     auto a = Add({0, 0, 50, 50});
     auto b = Add({100, 0, 50, 50});
