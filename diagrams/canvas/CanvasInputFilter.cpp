@@ -1,8 +1,13 @@
 #include "diagrams/canvas/CanvasInputFilter.h"
 
+#include <cmath>
+
 #include <QEvent>
 #include <QKeyEvent>
+#include <QEnterEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QStyleHints>
 
 #include "basis/base/Errors.h"
 #include "basis/base/Guarded.h"
@@ -74,7 +79,24 @@ PointerEvent CanvasInputFilter::ToPointer(const QMouseEvent& e, int clickCount) 
     r.Buttons = ToButtons(e.buttons());
     r.Modifiers = ToModifiers(e.modifiers());
     r.ClickCount = clickCount;
+    r.ChangedButton = ToButtons(e.button());
     return r;
+}
+
+int CanvasInputFilter::CountClick(const QMouseEvent& e, bool doubleClick) {
+    const qint64 at = static_cast<qint64>(e.timestamp());
+    const QPointF d = e.position() - lastPressAt_;
+    const bool near = std::abs(d.x()) <= 4 && std::abs(d.y()) <= 4;
+    const bool soon = at - lastPressTime_ <= QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    if (doubleClick)
+        clicks_ = 2;
+    else if (clicks_ >= 2 && near && soon)
+        ++clicks_;
+    else
+        clicks_ = 1;
+    lastPressTime_ = at;
+    lastPressAt_ = e.position();
+    return clicks_;
 }
 
 bool CanvasInputFilter::eventFilter(QObject* watched, QEvent* event) {
@@ -89,9 +111,29 @@ bool CanvasInputFilter::Dispatch(QEvent* event) {
     std::shared_ptr<InputSource> source = source_;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        return source->RaisePointerPressed(ToPointer(*static_cast<QMouseEvent*>(event), 1));
-    case QEvent::MouseButtonDblClick:
-        return source->RaisePointerPressed(ToPointer(*static_cast<QMouseEvent*>(event), 2));
+    case QEvent::MouseButtonDblClick: {
+        const auto& m = *static_cast<QMouseEvent*>(event);
+        const int count = CountClick(m, event->type() == QEvent::MouseButtonDblClick);
+        return source->RaisePointerPressed(ToPointer(m, count));
+    }
+    case QEvent::Enter: {
+        const auto& m = *static_cast<QEnterEvent*>(event);
+        PointerEvent r = source->LastPointer();
+        r.Position = toCanvas_ ? toCanvas_(m.position())
+                               : Geometric::Point{m.position().x(), m.position().y()};
+        r.ClickCount = 0;
+        r.ChangedButton = MouseButtons::None;
+        r.Handled = false;
+        return source->RaisePointerEntered(r);
+    }
+    case QEvent::Leave: {
+        PointerEvent r = source->LastPointer();
+        r.ClickCount = 0;
+        r.ChangedButton = MouseButtons::None;
+        r.Handled = false;
+        source->RaisePointerExited(r);
+        return false;
+    }
     case QEvent::MouseMove:
         return source->RaisePointerMoved(ToPointer(*static_cast<QMouseEvent*>(event), 0));
     case QEvent::MouseButtonRelease:

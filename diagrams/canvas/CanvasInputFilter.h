@@ -49,6 +49,9 @@ protected:
 private:
     bool Dispatch(QEvent* event);
     PointerEvent ToPointer(const QMouseEvent& e, int clickCount) const;
+    // Qt reports the second press of a double click as such and never a
+    // third: presses are counted here, within the double-click interval.
+    int CountClick(const QMouseEvent& e, bool doubleClick);
     void OnCaptureChanged(bool captured);
 
     QPointer<QWidget> widget_;
@@ -56,6 +59,9 @@ private:
     PositionMap toCanvas_;
     Base::Subscription captureChanged_;
     bool ungrabbing_ = false;
+    int clicks_ = 0;
+    qint64 lastPressTime_ = 0;
+    QPointF lastPressAt_;
 };
 
 }  // namespace Corvanta::Diagrams::Controls

@@ -14,6 +14,7 @@
 #include "basis/base/Guarded.h"
 #include "diagrams/canvas/CanvasInputFilter.h"
 #include "diagrams/canvas/CanvasPainter.h"
+#include "diagrams/controls/DiagramCursors.h"
 
 namespace Corvanta::Diagrams::Controls {
 
@@ -67,6 +68,12 @@ DiagramPanel::DiagramPanel(std::shared_ptr<DiagramPanelModel> model, std::shared
             const QRectF area = ViewTransform().mapRect(QRectF(r.X, r.Y, r.Width, r.Height));
             viewport()->update(area.toAlignedRect().adjusted(-1, -1, 1, 1));
         });
+    cursorSubscription_ = model_->DiagramView().CursorChanged().Subscribe([this](DiagramView& v) {
+        if (v.Cursor() == DiagramCursor::None)
+            viewport()->unsetCursor();
+        else
+            viewport()->setCursor(DiagramCursors::Get(v.Cursor()));
+    });
     model_->SetViewportSize(viewport()->width(), viewport()->height());
     SyncScrollBars();
 }

@@ -74,7 +74,8 @@ private:
     QtDiagramDispatcher dispatcher_;
     CanvasInputFilter* input_ = nullptr;
     bool syncing_ = false;
-    Base::Subscription scrollSubscription_, transformSubscription_, damageSubscription_;
+    Base::Subscription scrollSubscription_, transformSubscription_, damageSubscription_,
+        cursorSubscription_;
 };
 
 }  // namespace Corvanta::Diagrams::Controls

@@ -58,8 +58,19 @@ public:
     // ColorModule::Background, opaque.
     static UiColor BackgroundColor();
 
+    // The pointer shape the input routing asks for; None is the default.
+    DiagramCursor Cursor() const noexcept { return cursor_; }
+    void SetCursor(DiagramCursor cursor) {
+        if (cursor == cursor_) return;
+        cursor_ = cursor;
+        cursorChanged_.Raise(*this);
+    }
+    Base::Event<DiagramView&>& CursorChanged() noexcept { return cursorChanged_; }
+
 private:
     std::shared_ptr<Controls::Canvas> canvas_, background_, foreground_;
+    DiagramCursor cursor_ = DiagramCursor::None;
+    Base::Event<DiagramView&> cursorChanged_;
 };
 
 class IDiagramPanel {

@@ -176,21 +176,33 @@ void BoundedGeometricCollection::RecalculateBoundary() {
 void BoundedGeometricCollection::Follow(IGeometric& e) {
     Watch& w = watches_[&e];
     w.bounds = e.BoundsChanged().Subscribe([this, &e](IBounded&) { OnItemBoundsChanged(e); });
+    // The map's values stay where they are until erased (which ends the
+    // subscription first), so the handler holds its watch's flag directly.
     if (auto* movable = dynamic_cast<IMovable*>(&e))
         w.mover = movable->Mover().PhaseChanged().Subscribe(
-            [this](IMovingTarget& m) { OnMoverPhaseChanged(m); });
+            [this, updating = &w.updating](IMovingTarget& m) { OnMoverPhaseChanged(*updating, m); });
 }
 
 void BoundedGeometricCollection::Unfollow(IGeometric& e) {
-    watches_.erase(&e);
+    auto it = watches_.find(&e);
+    if (it == watches_.end()) return;
+    // A mover that leaves mid-drag must not keep the bounds deferred.
+    const bool updating = it->second.updating;
+    watches_.erase(it);
+    if (updating) EndUpdate();
 }
 
-void BoundedGeometricCollection::OnMoverPhaseChanged(IMovingTarget& mover) {
+void BoundedGeometricCollection::OnMoverPhaseChanged(bool& updating, IMovingTarget& mover) {
     const MovingPhase phase = mover.Phase();
-    if (phase.IsUpdate())
+    if (phase.IsUpdate()) {
+        if (updating) return;
+        updating = true;
         ++updating_;
-    else if (phase.IsCommit())
+    } else if (updating) {
+        // Commit, or a rollback or reset after a failed pass.
+        updating = false;
         EndUpdate();
+    }
 }
 
 void BoundedGeometricCollection::EndUpdate() {

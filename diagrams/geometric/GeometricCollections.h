@@ -185,6 +185,7 @@ private:
     struct Watch {
         Base::Subscription bounds;
         Base::Subscription mover;
+        bool updating = false;  // the mover passed Update and not yet on
     };
     bool IsTerminal(const Rect& r) const;
     void Recalculate();
@@ -192,7 +193,7 @@ private:
     void Follow(IGeometric& e);
     void Unfollow(IGeometric& e);
     void OnItemBoundsChanged(IGeometric& e);
-    void OnMoverPhaseChanged(IMovingTarget& mover);
+    void OnMoverPhaseChanged(bool& updating, IMovingTarget& mover);
     void EndUpdate();
     void AfterRemoving(std::span<IGeometric* const> es, bool countKnown);
 

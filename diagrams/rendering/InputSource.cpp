@@ -38,6 +38,18 @@ bool InputSource::RaisePointerReleased(const PointerEvent& e) {
     return e.Handled;
 }
 
+bool InputSource::RaisePointerEntered(const PointerEvent& e) {
+    last_ = e;
+    entered_.OnNext(e);
+    return e.Handled;
+}
+
+bool InputSource::RaisePointerExited(const PointerEvent& e) {
+    last_ = e;
+    exited_.OnNext(e);
+    return e.Handled;
+}
+
 bool InputSource::RaiseKeyDown(const KeyEvent& e) {
     keyDown_.OnNext(e);
     return e.Handled;

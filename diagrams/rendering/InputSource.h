@@ -36,6 +36,8 @@ struct PointerEvent {
     MouseButtons Buttons = MouseButtons::None;  // held at the time of the event
     ModifierKeys Modifiers = ModifierKeys::None;
     int ClickCount = 0;  // 1 on a press, 2 on a double click, 0 otherwise
+    // The button that went down or up (presses and releases only).
+    MouseButtons ChangedButton = MouseButtons::None;
     mutable bool Handled = false;
 
     bool IsLeftPressed() const { return HasFlag(Buttons, MouseButtons::Left); }
@@ -91,6 +93,9 @@ public:
     Observable<PointerEvent> PointerPressed() const { return pressed_.AsObservable(); }
     Observable<PointerEvent> PointerMoved() const { return moved_.AsObservable(); }
     Observable<PointerEvent> PointerReleased() const { return released_.AsObservable(); }
+    // The pointer came into the view, or left it.
+    Observable<PointerEvent> PointerEntered() const { return entered_.AsObservable(); }
+    Observable<PointerEvent> PointerExited() const { return exited_.AsObservable(); }
     // Raised whenever a capture ends: released by code or taken away by the
     // platform; the record holds the last pointer position and buttons.
     Observable<PointerEvent> PointerCaptureLost() const { return captureLost_.AsObservable(); }
@@ -110,6 +115,8 @@ public:
     bool RaisePointerPressed(const PointerEvent& e);
     bool RaisePointerMoved(const PointerEvent& e);
     bool RaisePointerReleased(const PointerEvent& e);
+    bool RaisePointerEntered(const PointerEvent& e);
+    bool RaisePointerExited(const PointerEvent& e);
     bool RaiseKeyDown(const KeyEvent& e);
     bool RaiseKeyUp(const KeyEvent& e);
     // The platform took the pointer away (another window, the view hidden).
@@ -119,7 +126,7 @@ public:
     const PointerEvent& LastPointer() const noexcept { return last_; }
 
 private:
-    Subject<PointerEvent> pressed_, moved_, released_, captureLost_;
+    Subject<PointerEvent> pressed_, moved_, released_, entered_, exited_, captureLost_;
     Subject<KeyEvent> keyDown_, keyUp_;
     Base::Event<bool> captureChanged_;
     bool captured_ = false;

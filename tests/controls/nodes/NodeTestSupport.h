@@ -163,7 +163,7 @@ struct LoggedGraph {
 struct Pointer {
     Pointer(double x, double y, Controls::MouseButtons buttons = Controls::MouseButtons::None,
             Controls::ModifierKeys modifiers = Controls::ModifierKeys::None)
-        : event{{x, y}, buttons, modifiers, 0, false}, args(event, transform) {}
+        : event{{x, y}, buttons, modifiers, 0, Controls::MouseButtons::None, false}, args(event, transform) {}
     Controls::PointerEvent event;
     Controls::DiagramTransform transform;
     Controls::DiagramMouseEventArgs args;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -113,6 +114,48 @@ TEST(QtTextMeasurerTest, MeasuresWithThePaintedFont) {
     EXPECT_GT(two.Height, 1.5 * one.Height);
     Base::Subscription installed = Measure::Install(std::make_shared<QtTextMeasurer>());
     EXPECT_EQ(Measure::find("Hello", Font{"", 20}), one);
+}
+
+}  // namespace
+}  // namespace Corvanta::Diagrams::Controls
+
+namespace Corvanta::Diagrams::Controls {
+namespace {
+
+// Qt reports a double click in place of the second press and never a third.
+TEST_F(CanvasInputFilterTest, PressesAreCountedUpToATripleClickAndEnterAndLeaveArrive) {
+    std::vector<PointerEvent> pressed;
+    Base::Subscription s = source->PointerPressed().Subscribe(
+        [&](const PointerEvent& e) { pressed.push_back(e); });
+    int entered = 0, exited = 0;
+    Base::Subscription in = source->PointerEntered().Subscribe([&](const PointerEvent& e) {
+        ++entered;
+        EXPECT_EQ(e.Position, (Geometric::Point{15, 5}));
+    });
+    Base::Subscription out = source->PointerExited().Subscribe([&](const PointerEvent&) { ++exited; });
+    auto send = [&](QEvent::Type type, ulong time) {
+        QMouseEvent e(type, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        e.setTimestamp(time);
+        QApplication::sendEvent(&widget, &e);
+    };
+    send(QEvent::MouseButtonPress, 1000);
+    send(QEvent::MouseButtonDblClick, 1100);
+    send(QEvent::MouseButtonPress, 1200);
+    send(QEvent::MouseButtonPress, 9000);  // long after: a single click again
+    ASSERT_EQ(pressed.size(), 4u);
+    EXPECT_EQ(pressed[0].ClickCount, 1);
+    EXPECT_EQ(pressed[1].ClickCount, 2);
+    EXPECT_EQ(pressed[2].ClickCount, 3);
+    EXPECT_EQ(pressed[3].ClickCount, 1);
+    EXPECT_EQ(pressed[0].ChangedButton, MouseButtons::Left);
+
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QApplication::sendEvent(&widget, &enter);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&widget, &leave);
+    EXPECT_EQ(entered, 1);
+    EXPECT_EQ(exited, 1);
 }
 
 }  // namespace

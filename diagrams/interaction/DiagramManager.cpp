@@ -1,0 +1,278 @@
+#include "diagrams/interaction/DiagramManager.h"
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "diagrams/graph/Graph.h"
+#include "diagrams/interaction/ContentPointer.h"
+#include "diagrams/rendering/Renderer.h"
+
+namespace Corvanta::Diagrams::Controls::DiagramManager {
+namespace {
+
+using Geometric::Rect;
+using Geometric::SelectOrder;
+
+bool IsLeftPress(const PointerEvent& e) { return !e.Handled && e.IsLeftPressed(); }
+
+// The behaviour's handler for every kept press.
+template <class F>
+Base::Subscription OnPress(IDiagramPanel& panel, F f) {
+    return panel.Input()->PointerPressed().Subscribe([f](const PointerEvent& e) {
+        if (IsLeftPress(e)) f(e);
+    });
+}
+
+Graphs::NodeRange Strong(const std::vector<IDiagramNode*>& elements, bool unselectedOnly) {
+    Graphs::NodeRange out;
+    out.reserve(elements.size());
+    for (IDiagramNode* e : elements) {
+        Graphs::Node& n = e->GraphNode();
+        if (unselectedOnly && n.IsSelected()) continue;
+        out.push_back(n.shared_from_this());
+    }
+    return out;
+}
+
+// The release of the left button, and what breaks a gesture off.
+Observable<PointerEvent> LeftRelease(const InputSource& pointer) {
+    return Where(pointer.PointerReleased(), [](const PointerEvent& e) {
+        return (static_cast<std::uint8_t>(e.ChangedButton) & 1u) != 0;
+    });
+}
+
+Observable<PointerEvent> Cancel(const std::shared_ptr<InputSource>& pointer) {
+    auto escape = Where(TunneledKeyDown(*pointer),
+                        [](const KeyEvent& k) { return k.Key == Key::Escape; });
+    std::weak_ptr<InputSource> weak = pointer;
+    auto asPointer = Observable<PointerEvent>([escape, weak](Observer<PointerEvent> o) {
+        auto next = o.OnNext;
+        return escape.Subscribe([next, weak](const KeyEvent&) {
+            auto p = weak.lock();
+            if (next && p) next(p->LastPointer());
+        });
+    });
+    return Merge(PointerCancel(*pointer), asPointer);
+}
+
+bool ResizingMode(IDiagramNode& element) {
+    const DiagramComponent& c = element.DiagramComponent();
+    return c.IsResizing() || c.IsConnected() || c.IsConnecting();
+}
+
+// One move of the selection, from the press to its end.
+class Move : public std::enable_shared_from_this<Move> {
+public:
+    Move(IDiagramPanel& panel, std::shared_ptr<Graphs::Graph> graph) : panel_(&panel), graph_(std::move(graph)) {}
+    Move(const Move&) = delete;
+    Move& operator=(const Move&) = delete;
+    // A move dropped unfinished (its pointer went with the behaviour) rolls
+    // back rather than leave "Moving" open.
+    ~Move() {
+        if (open_) Abandon();
+    }
+
+    void Start(std::vector<Graphs::NodePtr> nodes, std::vector<Geometric::IMovable*> movers,
+               std::vector<Renderable> renderables, Geometric::Point start, Rect bounds,
+               const std::shared_ptr<InputSource>& pointer) {
+        nodes_ = std::move(nodes);
+        movers_ = std::move(movers);
+        start_ = last_ = start;
+        bounds_ = bounds;
+        graph_->BeginOperation("Moving");
+        open_ = true;
+        try {
+            for (auto* m : movers_) m->Mover().SetPhase(Geometric::MovingPhase::Init());
+            std::weak_ptr<Move> weak = weak_from_this();
+            auto self = shared_from_this();  // the renderer's callbacks keep the move
+            Renderer::moveSelection(
+                std::move(renderables), panel_->DiagramContent().Canvas(), start, pointer,
+                LeftRelease(*pointer), Cancel(pointer),
+                [self](double dx, double dy) { self->OnMove(dx, dy); },
+                [self] { self->Finish(true); }, [self] { self->Finish(false); });
+        } catch (...) {
+            Abandon();
+            throw;
+        }
+    }
+
+private:
+    void OnMove(double dx, double dy) {
+        const Geometric::Point p{start_.X + dx, start_.Y + dy};
+        const Geometric::Point delta{p.X - last_.X, p.Y - last_.Y};
+        last_ = p;
+        for (auto* m : movers_) {
+            Geometric::IMovingTarget& t = m->Mover();
+            const Geometric::Point at = t.Location();
+            t.SetLocation({at.X + delta.X, at.Y + delta.Y});
+        }
+        panel_->Diagram().DiagramBounding().SetAdditionalBounds(
+            {bounds_.X + dx, bounds_.Y + dy, bounds_.Width, bounds_.Height});
+    }
+
+    // Completion runs the four passes, cancellation rolls back; either way
+    // the operation is closed and the additional bounds are cleared, also
+    // when a pass throws (the movers are then rolled back).
+    void Finish(bool complete) {
+        if (!open_) return;
+        try {
+            const Geometric::MovingPhase passes[] = {
+                Geometric::MovingPhase::Prepare(), Geometric::MovingPhase::Update(),
+                Geometric::MovingPhase::Commit(), Geometric::MovingPhase::Zero()};
+            const Geometric::MovingPhase back[] = {Geometric::MovingPhase::Rollback(),
+                                                   Geometric::MovingPhase::Zero()};
+            if (complete)
+                for (auto phase : passes)
+                    for (auto* m : movers_) m->Mover().SetPhase(phase);
+            else
+                for (auto phase : back)
+                    for (auto* m : movers_) m->Mover().SetPhase(phase);
+        } catch (...) {
+            Abandon();
+            throw;
+        }
+        Close();
+    }
+
+    void Abandon() noexcept {
+        for (auto phase : {Geometric::MovingPhase::Rollback(), Geometric::MovingPhase::Zero()})
+            for (auto* m : movers_) {
+                try {
+                    m->Mover().SetPhase(phase);
+                } catch (...) {
+                }
+            }
+        try {
+            Close();
+        } catch (...) {
+        }
+    }
+
+    void Close() {
+        if (!open_) return;
+        open_ = false;
+        struct End {
+            Graphs::Graph* g;
+            ~End() noexcept(false) { g->EndOperation(); }
+        } end{graph_.get()};
+        panel_->Diagram().DiagramBounding().SetAdditionalBounds(Rect::Empty());
+    }
+
+    IDiagramPanel* panel_;
+    std::shared_ptr<Graphs::Graph> graph_;
+    std::vector<Graphs::NodePtr> nodes_;  // the movers' nodes, kept for the move
+    std::vector<Geometric::IMovable*> movers_;
+    Geometric::Point start_, last_;
+    Rect bounds_;
+    bool open_ = false;
+};
+
+}  // namespace
+
+bool isMovable(Graphs::Node& node) {
+    IDiagramNode* d = IDiagramNode::Of(node);
+    return d != nullptr && dynamic_cast<Geometric::IMovable*>(&d->GeometricComponent()) != nullptr;
+}
+
+bool isMovableToo(Graphs::Node& node) {
+    for (const Graphs::Relation& r : node.Relations()) {
+        if (!r.Source->IsSelected() || !r.Target->IsSelected()) return false;
+        if (r.Source == &node && !isMovable(*r.Target)) return false;
+        if (r.Target == &node && !isMovable(*r.Source)) return false;
+    }
+    return true;
+}
+
+Base::Subscription makeClickable(IDiagramPanel& panel) {
+    return OnPress(panel, [&panel](const PointerEvent& p) {
+        const DiagramMouseEventArgs e(p, panel.Transform());
+        const std::shared_ptr<Graphs::Graph> graph = panel.Diagram().Graph();
+        if (!graph) return;
+        const auto under = panel.Diagram().Nodes().Intersect(e.Position(), SelectOrder::DescendingByZ());
+        if (under.empty()) return;
+        const Graphs::NodePtr n = under.front()->GraphNode().shared_from_this();
+        if (e.IsShiftPressed()) {
+            n->SetIsSelected(!n->IsSelected());
+        } else if (!n->IsSelected()) {
+            graph->SelectedNodes().Clear();
+            graph->SelectedPrototypes().Clear();
+            n->SetIsSelected(true);
+        }
+    });
+}
+
+Base::Subscription makeUnclickable(IDiagramPanel& panel) {
+    return OnPress(panel, [&panel](const PointerEvent& p) {
+        if (p.IsShiftPressed()) return;
+        const DiagramMouseEventArgs e(p, panel.Transform());
+        const std::shared_ptr<Graphs::Graph> graph = panel.Diagram().Graph();
+        if (!panel.Diagram().Nodes().Intersect(e.Position(), SelectOrder::AscendingByZ()).empty() || !graph)
+            return;
+        graph->SelectedNodes().Clear();
+        graph->SelectedPrototypes().Clear();
+    });
+}
+
+Base::Subscription makeSelectable(IDiagramPanel& panel) {
+    auto pointer = std::make_shared<ContentPointer>(panel);
+    return OnPress(panel, [&panel, pointer](const PointerEvent& p) {
+        Diagram& diagram = panel.Diagram();
+        if (diagram.Prototypes().Count() > 0) return;
+        const DiagramMouseEventArgs e(p, panel.Transform());
+        if (!diagram.Nodes().Intersect(e.Position(), SelectOrder::AscendingByZ()).empty()) return;
+        const std::shared_ptr<InputSource>& source = pointer->Source();
+        Renderer::showSelectionFrame(
+            panel.DiagramContent().Canvas(), pointer->Map(p).Position, source, LeftRelease(*source),
+            Cancel(source),
+            [&diagram, pointer](const Rect& frame) {
+                Graphs::NodeRange nodes =
+                    Strong(diagram.Nodes().Intersect(frame, SelectOrder::AscendingByZ()), true);
+                Graphs::NodeRange prototypes =
+                    Strong(diagram.Prototypes().Intersect(frame, SelectOrder::AscendingByZ()), true);
+                const std::shared_ptr<Graphs::Graph> graph = diagram.Graph();
+                if (!graph) return;
+                graph->SelectedNodes().AddRange(nodes);
+                graph->SelectedPrototypes().AddRange(prototypes);
+            },
+            [] {});
+    });
+}
+
+Base::Subscription makeMovable(IDiagramPanel& panel) {
+    auto pointer = std::make_shared<ContentPointer>(panel);
+    return OnPress(panel, [&panel, pointer](const PointerEvent& p) {
+        if (p.IsShiftPressed()) return;
+        Diagram& diagram = panel.Diagram();
+        const std::shared_ptr<Graphs::Graph> graph = diagram.Graph();
+        if (!graph) return;
+        // The diagram's selected nodes are the graph's that are diagram nodes.
+        const std::vector<Graphs::Node*> selected = graph->SelectedNodes().ToVector();
+        for (Graphs::Node* n : selected)
+            if (IDiagramNode* d = IDiagramNode::Of(*n); d != nullptr && ResizingMode(*d)) return;
+
+        std::vector<Graphs::NodePtr> nodes;
+        std::vector<Geometric::IMovable*> movers;
+        std::vector<Renderable> renderables;
+        Rect bounds = Rect::Empty();
+        for (Graphs::Node* n : selected) {
+            IDiagramNode* d = IDiagramNode::Of(*n);
+            if (d == nullptr) continue;
+            auto* m = dynamic_cast<Geometric::IMovable*>(&d->GeometricComponent());
+            if (m == nullptr && !isMovableToo(*n)) continue;
+            nodes.push_back(n->shared_from_this());
+            if (m != nullptr) movers.push_back(m);
+            renderables.push_back(d->DiagramComponent().Render());
+            const Rect b = d->GeometricComponent().Bounds();
+            bounds = bounds.Width == 0 && bounds.Height == 0 ? b : bounds.Union(b);
+        }
+        if (nodes.empty()) return;
+        auto move = std::make_shared<Move>(panel, graph);
+        move->Start(std::move(nodes), std::move(movers), std::move(renderables),
+                    pointer->Map(p).Position, bounds, pointer->Source());
+    });
+}
+
+}  // namespace Corvanta::Diagrams::Controls::DiagramManager
