@@ -5,7 +5,10 @@
 // closing lines give the cost at 10,000 over the cost at 1,000 (10 when
 // activation stays linear; near 1 for adding a node), and the heap bytes
 // that activation keeps per variable, its unit and computation space
-// included.
+// included.  Switching the projected domain (none, a sub-model, none again)
+// in models of ten diagrams, so that both sizes have the same projections:
+// the cost at 10,000 over 1,000 (10 when the switch stays linear), and the
+// range events of one switch, which must not grow with the model.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -31,11 +34,11 @@ using Testing::TreeNode;
 constexpr int NodesPerDiagram = 100;
 
 struct Model {
-    explicit Model(int variables) {
-        for (int d = 0; d < variables / NodesPerDiagram; ++d) {
+    explicit Model(int variables, int perDiagram = NodesPerDiagram) {
+        for (int d = 0; d < variables / perDiagram; ++d) {
             auto diagram = project->AddDiagram("Diagram " + std::to_string(d + 1));
             std::vector<std::shared_ptr<Names::INamed>> nodes;
-            for (int n = 0; n < NodesPerDiagram; ++n) {
+            for (int n = 0; n < perDiagram; ++n) {
                 auto node = std::make_shared<TreeNode>("Node " + std::to_string(n + 1));
                 node->SetParent(diagram.get());
                 nodes.push_back(node);
@@ -91,8 +94,44 @@ void BM_AddNode(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+std::map<int, int> rangeEventsPerSwitch;
+
+void BM_SwitchDomain(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Model model(n, n / 10);
+    auto submodel = model.project->AddSubmodel("Part");
+    auto system = MakeVariableItem<ResultantSystem>(*model.project);
+    system->Activate();
+    VariableSystemProjector& projector = system->Projector();
+    VariableDomain* domain = system->Domains().Item(submodel.get()).get();
+    int events = 0;
+    std::vector<Base::Subscription> counted;
+    auto count = [&](const auto&) { ++events; };
+    VariableSpaceProjection& spaces = projector.SpaceProjectors();
+    counted.push_back(spaces.ProjectorRangeDisabling().Subscribe(count));
+    counted.push_back(spaces.ProjectorRangeDisabled().Subscribe(count));
+    counted.push_back(spaces.ProjectorRangeEnabling().Subscribe(count));
+    counted.push_back(spaces.ProjectorRangeEnabled().Subscribe(count));
+    VariableProjection& variables = projector.VariableProjectors();
+    counted.push_back(variables.ProjectorRangeDisabling().Subscribe(count));
+    counted.push_back(variables.ProjectorRangeDisabled().Subscribe(count));
+    counted.push_back(variables.ProjectorRangeEnabling().Subscribe(count));
+    counted.push_back(variables.ProjectorRangeEnabled().Subscribe(count));
+    for (auto _ : state) {
+        events = 0;
+        projector.SetProjectedDomain(domain);
+        projector.SetProjectedDomain(nullptr);
+        state.PauseTiming();
+        rangeEventsPerSwitch[n] = events / 2;
+        if (projector.ProjectedDomain()) state.SkipWithError("not switched back");
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
 BENCHMARK(BM_Activate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddNode)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwitchDomain)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 class RatioReporter : public Bench::RateReporter {
 public:
@@ -113,6 +152,12 @@ public:
                     bytesPerVariable[1000], bytesPerVariable[10000],
                     bytesPerVariable[10000] / bytesPerVariable[1000]);
         std::printf("adding one node, cost at 10,000 over 1,000: %.2fx (limit 2x)\n", add);
+        const double switching =
+            (at("1000", "BM_SwitchDomain") / at("10000", "BM_SwitchDomain")) * 10.0;
+        std::printf("switching the domain, cost at 10,000 over 1,000: %.2fx (linear: 10x, limit 12x)\n",
+                    switching);
+        std::printf("range events per switch: %d at 1,000, %d at 10,000 (must be equal)\n",
+                    rangeEventsPerSwitch[1000], rangeEventsPerSwitch[10000]);
     }
 };
 
