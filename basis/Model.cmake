@@ -3,7 +3,7 @@
 # top-level CMakeLists.txt.  Paths are relative to the source root.
 # The variable graph: systems, domains, spaces, variables and arguments.
 corvanta_library(basis_variables DIR basis/variables
-                 DEPS lang_core basis_tasks basis_names basis_actions basis_base
+                 DEPS lang_core basis_parameters basis_tasks basis_names basis_actions basis_base
                  TEST_DEPS corvanta_allocation_counter)
 # Lookup tables and the pieces of the model text.
 corvanta_library(basis_data DIR basis/data
