@@ -224,6 +224,21 @@ TEST_F(VariableEquationTest, ARenameOntoANameInUseJoinsTheTwoParameters) {
     EXPECT_EQ(ParameterAt(0).ChainLength(), 2);
 }
 
+TEST_F(VariableEquationTest, RenamingADiagramRewritesTheDottedNamesOfAnother) {
+    auto other = project->AddDiagram("E");
+    auto e = other->AddNode("e");
+    Equation reader(*VariableOf(*e));
+    reader.Activate();
+    reader.SetText("D.p + D.p");
+    ASSERT_EQ(reader.Parameters().Count(), 1);
+    EXPECT_EQ(dynamic_cast<Equation::SubParameter&>(*reader.Parameters().At(0)).ParameterTarget(), p.get());
+    EventLog log(reader);
+    diagram->SetName(Names::Name::FromText("F"));
+    EXPECT_EQ(reader.Text(), "F.p + F.p");
+    EXPECT_EQ(log.Count("recompiled"), 0);
+    reader.Deactivate();
+}
+
 TEST_F(VariableEquationTest, DeletingTheNodeReTargetsToNoneAndAddingItBackReTargets) {
     equation->SetText("p + 1");
     Equation::SubParameter& parameter = ParameterAt(0);
