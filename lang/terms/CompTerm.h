@@ -152,6 +152,8 @@ enum class TermKind : std::int32_t {
     ReferencePropertyBlock,
     // module instances, their properties and definitions (ModuleTerms.h)
     Construct,
+    // a name in a model variable's equation (the variable graph's own term)
+    EquationName,
 };
 
 class CompTerm : public Computations::CompTerm, public Generators::CompEvaluable {
