@@ -142,6 +142,11 @@ void BM_SwitchDomain(benchmark::State& state) {
         state.PauseTiming();
         rangeEventsPerSwitch[n] = events / 2;
         if (projector.ProjectedDomain()) state.SkipWithError("not switched back");
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
 // Diagrams of 10 nodes, each equation reading the node before it.
 constexpr int ChainLength = 10;
 
