@@ -1,6 +1,6 @@
 // Dragging nodes that connectors join.  n shapes on a grid, each joined to
-// the next by a curve link or by a pipe (n connectors in all), are selected
-// and dragged together.  The questions, answered in the closing lines:
+// a neighbour by a curve link or by a pipe (n connectors in all), are
+// selected and dragged together; the same shapes unjoined are the baseline.  The questions, answered in the closing lines:
 //   - one pointer step of the drag of 100 and of 1,000 nodes: at most 12x;
 //   - committing a drag (press, one step, release: every node moves and
 //     every connector follows both its ends) of 100 and of 1,000 nodes: at
@@ -29,7 +29,8 @@ using namespace Corvanta::Diagrams::Nodes::Testing;
 
 constexpr double Step = 80;
 
-enum class Joint { Curve, Pipe };
+// None is the baseline: the same shapes, drawn and dragged alike, unjoined.
+enum class Joint { Curve, Pipe, None };
 
 // A shown graph of n shapes and n connectors, the shapes selected.
 struct Scene {
@@ -40,9 +41,13 @@ struct Scene {
         std::vector<std::shared_ptr<TestShapeNode>> shapes;
         for (int i = 0; i < n; ++i)
             shapes.push_back(g.Shape((i % columns) * Step + 10, (i / columns) * Step + 10));
-        for (int i = 0; i < n; ++i) {
+        // Each node to its right neighbour, the last of a row to the node
+        // below it (or, in the last row, to its left): short links only.
+        for (int i = 0; i < n && joint != Joint::None; ++i) {
+            const int right = i + 1, below = i + columns;
+            const int next = (right % columns != 0 && right < n) ? right : below < n ? below : i - 1;
             TestShapeNode& from = *shapes[i];
-            TestShapeNode& to = *shapes[(i + 1) % n];
+            TestShapeNode& to = *shapes[next];
             if (joint == Joint::Curve)
                 links.push_back(g.Curve(from, to));
             else
@@ -76,7 +81,7 @@ struct Scene {
 };
 
 Joint JointOf(const benchmark::State& state) {
-    return state.range(1) == 0 ? Joint::Curve : Joint::Pipe;
+    return state.range(1) == 0 ? Joint::Curve : state.range(1) == 1 ? Joint::Pipe : Joint::None;
 }
 
 void BM_DragStep(benchmark::State& state) {
@@ -147,7 +152,7 @@ double PipeStepAllocations() {
 }
 
 BENCHMARK(BM_DragStep)->ArgNames({"n", "pipe"})->Args({100, 0})->Args({1000, 0})->Args({100, 1})->Args({1000, 1})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DragCommit)->ArgNames({"n", "pipe"})->Args({100, 0})->Args({1000, 0})->Args({100, 1})->Args({1000, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragCommit)->ArgNames({"n", "pipe"})->Args({100, 0})->Args({1000, 0})->Args({100, 1})->Args({1000, 1})->Args({100, 2})->Args({1000, 2})->Unit(benchmark::kMicrosecond);
 
 class RatioReporter : public Bench::RateReporter {
 public:
@@ -168,6 +173,7 @@ public:
         line("committing a drag over curve links", "BM_DragCommit", "0", 12);
         line("a pointer step of a drag over pipes", "BM_DragStep", "1", 12);
         line("committing a drag over pipes", "BM_DragCommit", "1", 12);
+        line("committing a drag of the same shapes unjoined (baseline)", "BM_DragCommit", "2", 12);
         std::printf("allocations per pointer step of a handler drag over one pipe: %.2f (none)\n",
                     PipeStepAllocations());
     }
