@@ -201,6 +201,17 @@ TEST_F(PipeTest, PolygonIsTheLayersOwnObjectAndTheWorkingPolylineAClone) {
     EXPECT_EQ(pipe->WorkingPolyline().GetDescriptor(), pipe->Polygon()->GetDescriptor());
 }
 
+TEST_F(PipeTest, ACopyTakesItsOwnPolygonFromItsLayer) {
+    auto pipe = Routed();
+    auto copy = Make<TestPipeLink>(PipeLinkKind());
+    copy->UnsafeCopyContents(*pipe);
+    EXPECT_EQ(copy->Polygon(), copy->PolygonalLayer().Polygon());
+    EXPECT_NE(copy->Polygon(), pipe->Polygon());
+    EXPECT_EQ(copy->Polygon()->GetDescriptor(), pipe->Polygon()->GetDescriptor());
+    EXPECT_EQ(copy->WorkingPolyline().GetDescriptor(), pipe->Polygon()->GetDescriptor());
+    EXPECT_NE(copy->ConnectingCurve(), nullptr);
+}
+
 TEST_F(PipeTest, TheManipulatorMovesOnlyWhenItCanAndARollbackRestoresTheRoute) {
     auto pipe = Routed();
     int reallocated = 0;
