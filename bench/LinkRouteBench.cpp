@@ -151,7 +151,7 @@ double PipeStepAllocations() {
     return dragged ? static_cast<double>(after - before) / steps : -1;
 }
 
-BENCHMARK(BM_DragStep)->ArgNames({"n", "pipe"})->Args({100, 0})->Args({1000, 0})->Args({100, 1})->Args({1000, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragStep)->ArgNames({"n", "pipe"})->Args({100, 0})->Args({1000, 0})->Args({100, 1})->Args({1000, 1})->Args({100, 2})->Args({1000, 2})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragCommit)->ArgNames({"n", "pipe"})->Args({100, 0})->Args({1000, 0})->Args({100, 1})->Args({1000, 1})->Args({100, 2})->Args({1000, 2})->Unit(benchmark::kMicrosecond);
 
 class RatioReporter : public Bench::RateReporter {
@@ -173,6 +173,7 @@ public:
         line("committing a drag over curve links", "BM_DragCommit", "0", 12);
         line("a pointer step of a drag over pipes", "BM_DragStep", "1", 12);
         line("committing a drag over pipes", "BM_DragCommit", "1", 12);
+        line("a pointer step of a drag of the same shapes unjoined (baseline)", "BM_DragStep", "2", 12);
         line("committing a drag of the same shapes unjoined (baseline)", "BM_DragCommit", "2", 12);
         std::printf("allocations per pointer step of a handler drag over one pipe: %.2f (none)\n",
                     PipeStepAllocations());
