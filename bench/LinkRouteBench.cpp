@@ -1,10 +1,12 @@
 // Dragging nodes that connectors join.  n shapes on a grid, each joined to
-// the next by a curve link (n links in all), are selected and dragged
-// together.  Two questions, each answered by a ratio in the closing lines:
+// a neighbour by a curve link or by a pipe (n connectors in all), are
+// selected and dragged together; the same shapes unjoined are the baseline.  The questions, answered in the closing lines:
 //   - one pointer step of the drag of 100 and of 1,000 nodes: at most 12x;
 //   - committing a drag (press, one step, release: every node moves and
-//     every link follows both its ends) of 100 and of 1,000 nodes: at most
-//     12x.
+//     every connector follows both its ends) of 100 and of 1,000 nodes: at
+//     most 12x;
+//   - a pointer step of a handler drag over one pipe, once its outline has
+//     grown: no allocation.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -27,16 +29,30 @@ using namespace Corvanta::Diagrams::Nodes::Testing;
 
 constexpr double Step = 80;
 
-// A shown graph of n shapes and n curve links, the shapes selected.
+// None is the baseline: the same shapes, drawn and dragged alike, unjoined.
+enum class Joint { Curve, Pipe, None };
+
+// A shown graph of n shapes and n connectors, the shapes selected.
 struct Scene {
-    explicit Scene(int n) {
+    Scene(int n, Joint joint) {
         panel = g.model.Panel();
         panel->SetViewportSize(800, 600);
         const int columns = static_cast<int>(std::ceil(std::sqrt(n)));
         std::vector<std::shared_ptr<TestShapeNode>> shapes;
         for (int i = 0; i < n; ++i)
             shapes.push_back(g.Shape((i % columns) * Step + 10, (i / columns) * Step + 10));
-        for (int i = 0; i < n; ++i) links.push_back(g.Curve(*shapes[i], *shapes[(i + 1) % n]));
+        // Each node to its right neighbour, the last of a row to the node
+        // below it (or, in the last row, to its left): short links only.
+        for (int i = 0; i < n && joint != Joint::None; ++i) {
+            const int right = i + 1, below = i + columns;
+            const int next = (right % columns != 0 && right < n) ? right : below < n ? below : i - 1;
+            TestShapeNode& from = *shapes[i];
+            TestShapeNode& to = *shapes[next];
+            if (joint == Joint::Curve)
+                links.push_back(g.Curve(from, to));
+            else
+                links.push_back(g.Pipe(from, to));
+        }
         g.graph->SelectedNodes().AddRange(Graphs::NodeRange(shapes.begin(), shapes.end()));
         movable = DiagramManager::makeMovable(*panel);
         press.Position = panel->Transform().Apply({20, 20});
@@ -58,14 +74,18 @@ struct Scene {
     }
 
     ShownGraph g;
-    std::vector<std::shared_ptr<TestCurveLink>> links;
+    std::vector<std::shared_ptr<Graphs::Node>> links;
     std::shared_ptr<DiagramPanelModel> panel;
     Base::Subscription movable;
     PointerEvent press;
 };
 
+Joint JointOf(const benchmark::State& state) {
+    return state.range(1) == 0 ? Joint::Curve : state.range(1) == 1 ? Joint::Pipe : Joint::None;
+}
+
 void BM_DragStep(benchmark::State& state) {
-    Scene scene(static_cast<int>(state.range(0)));
+    Scene scene(static_cast<int>(state.range(0)), JointOf(state));
     InputSource& input = *scene.panel->Input();
     input.RaisePointerPressed(scene.press);
     int i = 0;
@@ -78,7 +98,7 @@ void BM_DragStep(benchmark::State& state) {
 }
 
 void BM_DragCommit(benchmark::State& state) {
-    Scene scene(static_cast<int>(state.range(0)));
+    Scene scene(static_cast<int>(state.range(0)), JointOf(state));
     InputSource& input = *scene.panel->Input();
     // Back and forth, so that the nodes stay where the index has them.
     double dx = 10;
@@ -95,8 +115,44 @@ void BM_DragCommit(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK(BM_DragStep)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DragCommit)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+// Allocations per pointer step of a handler drag over one pipe, after a
+// first step has grown its caches: the node's own work, in a graph that no
+// editor shows (an editor draws the pipe again at every step).
+double PipeStepAllocations() {
+    LoggedGraph g;
+    auto plain = [&](double x, double y) {
+        auto n = Make<TestPlainNode>(PlainKind());
+        n->SetRectangle(x - 5, y - 5, 10, 10);
+        g.Add(n);
+        return n;
+    };
+    auto a = plain(0, 0), b = plain(200, 100);
+    auto pipe = Make<TestPipeLink>(PipeLinkKind());
+    g.Add(pipe);
+    pipe->SetSourceNode(a.get());
+    pipe->SetTargetNode(b.get());
+    const Corvanta::Geometric::Connecting::PolygonalCurve& w = pipe->WorkingPolyline();
+    std::int32_t edge = -1;
+    for (std::int32_t i = 2; i + 3 < w.Count(); ++i)
+        if (w.X(i) == w.X(i + 1) && w.Y(i) != w.Y(i + 1)) edge = i;
+    if (edge < 0) return -1;
+    const double x = w.X(edge), y = (w.Y(edge) + w.Y(edge + 1)) / 2;
+    Drive d(*pipe);
+    d.Move(x, y);
+    d.Press(x, y);
+    d.Move(x + 5, y, MouseButtons::Left);
+    constexpr int steps = 100;
+    Bench::TrackAllocations(Bench::AllocationTracking::Count);
+    const std::uint64_t before = Bench::Allocations();
+    for (int i = 0; i < steps; ++i) d.Move(x + 5 + 5 * (i % 2), y, MouseButtons::Left);
+    const std::uint64_t after = Bench::Allocations();
+    const bool dragged = w.X(edge) != x && pipe->IsDragged();
+    d.Release(x + 5, y);
+    return dragged ? static_cast<double>(after - before) / steps : -1;
+}
+
+BENCHMARK(BM_DragStep)->ArgNames({"n", "pipe"})->Args({100, 0})->Args({1000, 0})->Args({100, 1})->Args({1000, 1})->Args({100, 2})->Args({1000, 2})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragCommit)->ArgNames({"n", "pipe"})->Args({100, 0})->Args({1000, 0})->Args({100, 1})->Args({1000, 1})->Args({100, 2})->Args({1000, 2})->Unit(benchmark::kMicrosecond);
 
 class RatioReporter : public Bench::RateReporter {
 public:
@@ -107,14 +163,20 @@ public:
             auto it = rates.find(args);
             return it == rates.end() ? 0.0 : 1.0 / Rate(it->second, name);
         };
-        auto line = [&](const char* what, const char* name, double limit) {
-            const double small = seconds("100", name);
-            const double large = seconds("1000", name);
+        auto line = [&](const char* what, const char* name, const char* joint, double limit) {
+            const double small = seconds(std::string("n:100/pipe:") + joint, name);
+            const double large = seconds(std::string("n:1000/pipe:") + joint, name);
             std::printf("%s: 100 nodes %.2f us, 1000 nodes %.2f us; ratio %.2f (at most %g)\n",
                         what, 1e6 * small, 1e6 * large, large / small, limit);
         };
-        line("a pointer step of a drag over curve links", "BM_DragStep", 12);
-        line("committing a drag over curve links", "BM_DragCommit", 12);
+        line("a pointer step of a drag over curve links", "BM_DragStep", "0", 12);
+        line("committing a drag over curve links", "BM_DragCommit", "0", 12);
+        line("a pointer step of a drag over pipes", "BM_DragStep", "1", 12);
+        line("committing a drag over pipes", "BM_DragCommit", "1", 12);
+        line("a pointer step of a drag of the same shapes unjoined (baseline)", "BM_DragStep", "2", 12);
+        line("committing a drag of the same shapes unjoined (baseline)", "BM_DragCommit", "2", 12);
+        std::printf("allocations per pointer step of a handler drag over one pipe: %.2f (none)\n",
+                    PipeStepAllocations());
     }
 };
 

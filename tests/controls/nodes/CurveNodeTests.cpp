@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "LinkTestSupport.h"
@@ -123,6 +124,26 @@ TEST_F(CurveTest, TheCurveIsDrawnAsOneArcFromItsOwnCentreAndSweep) {
     EXPECT_EQ(path->ZIndex(), 30);
     shown.Dispose();
     EXPECT_EQ(canvas->Count(), 0u);
+}
+
+TEST_F(CurveTest, AnArcStillWiderThanAHalfTurnAfterTheHeadIsDrawnWhole) {
+    auto arrow = g.Arrow(*a, *b);
+    arrow->CurveLayer().SetAlpha({0.5, 0.9});
+    ASSERT_EQ(arrow->CurveKind(), CurveNode::Kind::Arc);
+    const double sweep = arrow->Arc().SweepAngle() * 180 / 3.141592653589793;
+    ASSERT_GT(std::abs(sweep), 180);
+    // The head's length takes its angle off the end of the arc.
+    const double expected = sweep - std::abs(sweep) / arrow->Arc().Length() * 10 * (sweep > 0 ? 1 : -1);
+    EXPECT_NEAR(arrow->ReducedSweep(), expected, 1e-9);
+    EXPECT_GT(std::abs(arrow->ReducedSweep()), 180);
+    auto canvas = Controls::Canvas::Create();
+    Base::Subscription shown = arrow->DiagramComponent().Render().Show(*canvas);
+    bool drawn = false;
+    canvas->ForEachInPaintOrder([&](const Controls::Element& e) {
+        if (auto* path = dynamic_cast<const Controls::PathShape*>(&e))
+            drawn = std::get<Controls::ArcSegment>(path->Segment()).SweepAngle == arrow->ReducedSweep();
+    });
+    EXPECT_TRUE(drawn);
 }
 
 // ---- arrows ----

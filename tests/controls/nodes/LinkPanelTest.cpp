@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMouseEvent>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -133,6 +134,58 @@ TEST(LinkPanelTest, AUserDrawsALinkBetweenTwoNodesAndBendsIt) {
     EXPECT_EQ(f.history.OpenDepth(), 0);
     f.history.Undo();
     EXPECT_EQ(link->CurveLayer().Alpha(), Layers::CurveLayer::DefaultAlpha());
+}
+
+TEST(LinkPanelTest, AUserDrawsAPipeFromANodeIntoEmptySpaceAndDragsItsBend) {
+    PanelFixture f;
+    auto a = f.Shape(20, 90);
+    Controls::DiagramToolbox toolbox;
+    Base::Subscription routing =
+        Controls::DiagramBroadcasting::broadcastWithToolbox(toolbox, f.editor->Model());
+    toolbox.SetFactory(&PipeLinkKind());
+    f.Move(30, 95);
+    f.Move(40, 100);
+    f.Press(40, 100);
+    f.Move(150, 150, Qt::LeftButton);
+    f.Move(251, 181, Qt::LeftButton);
+    f.Save("pipe-1-dragging");
+    f.Release(251, 181);
+    f.Save("pipe-2-created");
+    TestPipeLink* pipe = nullptr;
+    for (Graphs::Node* n : f.graph->Nodes().ToVector())
+        if (auto* p = dynamic_cast<TestPipeLink*>(n)) pipe = p;
+    ASSERT_NE(pipe, nullptr);
+    EXPECT_EQ(pipe->SourceNode(), a.get());
+    ASSERT_NE(pipe->TargetNode(), nullptr);
+    EXPECT_EQ(static_cast<RectangleNode*>(pipe->TargetNode())->Center(), (Geometric::Point{250, 180}));
+    EXPECT_EQ(f.history.OpenDepth(), 0);
+
+    // The inner segment that runs between the two turns, dragged sideways.
+    const Connecting::PolygonalCurve& w = pipe->WorkingPolyline();
+    std::int32_t edge = -1;
+    for (std::int32_t i = 2; i + 3 < w.Count(); ++i)
+        if (std::hypot(w.X(i + 1) - w.X(i), w.Y(i + 1) - w.Y(i)) > 30) edge = i;
+    ASSERT_GE(edge, 0);
+    const double x = (w.X(edge) + w.X(edge + 1)) / 2, y = (w.Y(edge) + w.Y(edge + 1)) / 2;
+    const bool vertical = w.X(edge) == w.X(edge + 1);
+    f.Move(x + 1, y + 1);
+    f.Move(x, y);
+    ASSERT_EQ(pipe->State(), ConnectionState::HoverBody);
+    f.Press(x, y);
+    f.Move(vertical ? x + 10 : x, vertical ? y : y + 10, Qt::LeftButton);
+    f.Move(vertical ? x + 30 : x, vertical ? y : y + 30, Qt::LeftButton);
+    f.Save("pipe-3-bending");
+    f.Release(vertical ? x + 30 : x, vertical ? y : y + 30);
+    f.Move(400, 400);
+    f.Save("pipe-4-bent");
+    EXPECT_EQ(pipe->State(), ConnectionState::Connected);
+    EXPECT_FALSE(pipe->IsDragged());
+    const Connecting::PolygonalCurve& stored = *pipe->Polygon();
+    bool moved = false;
+    for (std::int32_t i = 0; i < stored.Count(); ++i)
+        moved = moved || (vertical ? stored.X(i) == x + 30 : stored.Y(i) == y + 30);
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(f.history.OpenDepth(), 0);
 }
 
 }  // namespace

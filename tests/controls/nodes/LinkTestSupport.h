@@ -5,11 +5,14 @@
 // a diagram editor model that shows a logged graph, so that the connector
 // index offers the shown nodes.
 #include <functional>
+#include <initializer_list>
+#include <stdexcept>
 #include <memory>
 #include <vector>
 
 #include "NodeTestSupport.h"
 #include "controls/nodes/ArrowNode.h"
+#include "controls/nodes/PolygonalNode.h"
 #include "diagrams/diagram/DiagramBuffer.h"
 #include "diagrams/diagram/DiagramEditorModel.h"
 #include "diagrams/operation/OperationModel.h"
@@ -82,6 +85,63 @@ public:
     const Graphs::NodeFactory& PolarityFactory() const override { return ShapeKind(); }
 };
 
+// A pipe as the flow kind makes one: caps by flag, and a free end gets a
+// plain node of its own centred at the point the connector proposes.
+class TestPipeLink : public TestLinkOf<PipeNode> {
+public:
+    using TestLinkOf::TestLinkOf;
+    bool HasStartCap() const override { return startCap; }
+    bool HasEndCap() const override { return endCap; }
+    void SkipSourceAt(double x, double y, bool) override { SetSourceNode(FreeEnd(x, y).get()); }
+    void SkipTargetAt(double x, double y, bool) override { SetTargetNode(FreeEnd(x, y).get()); }
+    void PolygonalLayerChanged(Layers::PolygonalLayer& layer,
+                               Layers::PolygonalLayerMember member) override {
+        if (failOnPolygon && member == Layers::PolygonalLayerMember::Polygon)
+            throw std::runtime_error("no route today");
+        PipeNode::PolygonalLayerChanged(layer, member);
+    }
+    std::shared_ptr<TestPlainNode> FreeEnd(double x, double y) {
+        auto n = Make<TestPlainNode>(PlainKind());
+        n->SetRectangle(x - 5, y - 5, 10, 10);
+        freeEnds.push_back(n);
+        return n;
+    }
+    // The flow kind's valve: a drag of the manipulator to the point.
+    void DriveManipulator(std::int32_t mode, Geometric::Point to, bool commit = true) {
+        MovingManipulator& m = Manipulator();
+        m.SetMode(mode);
+        m.SetPhase(Geometric::MovingPhase::Init());
+        m.SetLocation(to);
+        for (auto phase : commit ? std::vector<Geometric::MovingPhase>{Geometric::MovingPhase::Prepare(),
+                                                                      Geometric::MovingPhase::Update(),
+                                                                      Geometric::MovingPhase::Commit(),
+                                                                      Geometric::MovingPhase::Zero()}
+                                 : std::vector<Geometric::MovingPhase>{Geometric::MovingPhase::Rollback(),
+                                                                      Geometric::MovingPhase::Zero()})
+            m.SetPhase(phase);
+    }
+
+    bool startCap = false, endCap = false, failOnPolygon = false;
+    std::vector<std::shared_ptr<TestPlainNode>> freeEnds;
+};
+
+// A polyline from its points (the first and last are the hidden anchors).
+inline Layers::PolygonalCurvePtr Route(std::initializer_list<Connecting::PointD> points) {
+    Connecting::PolygonalDescriptor d;
+    for (Connecting::PointD p : points) {
+        d.PointsX.push_back(p.X);
+        d.PointsY.push_back(p.Y);
+    }
+    d.Count = static_cast<std::int32_t>(points.size());
+    return std::make_shared<Connecting::PolygonalCurve>(d);
+}
+
+inline const KindOf<TestPipeLink>& PipeLinkKind() {
+    static const KindOf<TestPipeLink> kind("Corvanta.Test.PipeLink",
+                                           {&Layers::PolygonalLayerBuilder::Instance()});
+    return kind;
+}
+
 inline const KindOf<TestCurveLink>& CurveLinkKind() {
     static const KindOf<TestCurveLink> kind("Corvanta.Test.CurveLink",
                                             {&Layers::CurveLayerBuilder::Instance()});
@@ -129,6 +189,9 @@ struct ShownGraph {
     }
     std::shared_ptr<TestArrowLink> Arrow(Graphs::Node& from, Graphs::Node& to) {
         return Link_<TestArrowLink>(ArrowLinkKind(), from, to);
+    }
+    std::shared_ptr<TestPipeLink> Pipe(Graphs::Node& from, Graphs::Node& to) {
+        return Link_<TestPipeLink>(PipeLinkKind(), from, to);
     }
     // Whether an operation is still open in the undo log.
     bool IsOperationOpen() const { return history.OpenDepth() != 0; }
@@ -181,6 +244,17 @@ struct Drive {
         component->MouseUp(p.args);
         return p.args.Handled();
     }
+    bool Key(Controls::Key key, bool down = true) {
+        Controls::KeyEvent k;
+        k.Key = key;
+        const Controls::DiagramKeyEventArgs args(k);
+        if (down)
+            component->KeyDown(args);
+        else
+            component->KeyUp(args);
+        return k.Handled;
+    }
+    void Leave() { component->MouseLeave(Controls::DiagramEventArgs::Empty()); }
     Controls::DiagramComponent* component;
 };
 
