@@ -262,13 +262,18 @@ void ReferenceNode::InternalNameReference::OnPathAssigning() {
     NameReference::OnPathAssigning();
     if (!Reacts() || !node_->IsInteractive()) return;
     node_->StartAction(Text("assigning"));
-    if (node_->IsRecording()) node_->Log(std::make_shared<ReferenceNodeChange>(*node_, Path(), false));
+    // The new path completes this record when the assignment ends, so the
+    // nickname changes in between do not split it in two.
+    if (node_->IsRecording()) assigning_ = std::make_shared<ReferenceNodeChange>(*node_, Path(), false);
 }
 
 void ReferenceNode::InternalNameReference::OnPathAssigned() {
     NameReference::OnPathAssigned();
     if (!Reacts() || !node_->IsInteractive()) return;
-    if (node_->IsRecording()) node_->Log(std::make_shared<ReferenceNodeChange>(*node_, Path(), true));
+    if (std::shared_ptr<ReferenceNodeChange> change = std::move(assigning_)) {
+        change->SetNewPath(Path());
+        if (!change->IsEmpty()) node_->Log(std::move(change));
+    }
     node_->CompleteAction();
 }
 

@@ -28,6 +28,8 @@
 
 namespace Corvanta::Diagrams::Nodes {
 
+class ReferenceNodeChange;
+
 class ReferenceNode : public TextNode {
 public:
     using TextNode::TextNode;
@@ -118,6 +120,8 @@ protected:
 private:
     bool Reacts() const;
     ReferenceNode* node_;
+    // The record of an assignment under way: its old path, taken before.
+    std::shared_ptr<ReferenceNodeChange> assigning_;
 };
 
 // The old and new path of an assignment; the record taken after it merges
@@ -129,6 +133,10 @@ public:
     const Names::NamePathPtr& NewPath() const noexcept { return new_; }
     bool HasOld() const noexcept { return hasOld_; }
     bool HasNew() const noexcept { return hasNew_; }
+    void SetNewPath(Names::NamePathPtr path) {
+        new_ = std::move(path);
+        hasNew_ = true;
+    }
 
     void Undo() override;
     void Redo() override;

@@ -15,6 +15,7 @@
 #include "diagrams/canvas/CanvasInputFilter.h"
 #include "diagrams/canvas/CanvasPainter.h"
 #include "diagrams/controls/DiagramCursors.h"
+#include "diagrams/controls/LabelBox.h"
 
 namespace Corvanta::Diagrams::Controls {
 
@@ -74,11 +75,14 @@ DiagramPanel::DiagramPanel(std::shared_ptr<DiagramPanelModel> model, std::shared
         else
             viewport()->setCursor(DiagramCursors::Get(v.Cursor()));
     });
+    labelBoxHost_ = std::make_unique<QtLabelBoxHost>(viewport(), model_);
+    model_->SetLabelBoxHost(labelBoxHost_.get());
     model_->SetViewportSize(viewport()->width(), viewport()->height());
     SyncScrollBars();
 }
 
 DiagramPanel::~DiagramPanel() {
+    model_->SetLabelBoxHost(nullptr);
     damageSubscription_.Dispose();
     transformSubscription_.Dispose();
     scrollSubscription_.Dispose();
