@@ -82,6 +82,8 @@ DiagramPanel::DiagramPanel(std::shared_ptr<DiagramPanelModel> model, std::shared
 }
 
 DiagramPanel::~DiagramPanel() {
+    // An open box goes with the panel, applying and cancelling nothing.
+    for (LabelBoxEdit* box : viewport()->findChildren<LabelBoxEdit*>()) box->Detach();
     model_->SetLabelBoxHost(nullptr);
     damageSubscription_.Dispose();
     transformSubscription_.Dispose();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QTextOption>
 
@@ -94,6 +95,11 @@ void LabelBoxEdit::Reposition() {
     // Diagram units are pixels: a point size would come out a third larger.
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(request_.FontPixelSize * scale))));
     setFont(f);
+    // The lines sit in the middle of the box, as the node draws them.
+    const int lines = std::max(1, document()->blockCount());
+    const double textHeight = QFontMetricsF(f).lineSpacing() * lines;
+    const int margin = static_cast<int>(std::max(0.0, (b.Height * scale - textHeight) / 2));
+    setViewportMargins(0, margin, 0, 0);
     const auto clamp = [](double v) { return static_cast<int>(std::clamp(v, -1e6, 1e6)); };
     // Room for the cursor after the last character.
     setGeometry(clamp(std::floor(at.X)), clamp(std::floor(at.Y)),
