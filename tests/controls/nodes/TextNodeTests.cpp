@@ -216,6 +216,7 @@ TEST_F(TextNodeTest, WithoutAPanelNoBoxOpens) {
 TEST_F(TextNodeTest, ANamedNodeRenamesThroughItsLabelAndRefusesEmptyBases) {
     auto n = Add<TestNamedNode>(NamedKind(), {100, 100, 50, 20});
     ASSERT_TRUE(n->IsNameActive());
+    EXPECT_EQ(n->renames, (std::vector<std::string>{">Label"}));
     EXPECT_EQ(n->GetName(), Name::FromText("Label"));
     EXPECT_EQ(graph->names.Find(Name::FromText("Label")).get(), static_cast<Names::INamed*>(n.get()));
 
@@ -429,6 +430,37 @@ TEST_F(ReferenceTest, DeletingTheVariableRemovesTheOriginAndUndoAddsItBack) {
     EXPECT_TRUE(reference->Relations().Contains(origin));
     EXPECT_EQ(reference->NameReferenceOrNull()->Target(), static_cast<Names::INamed*>(tank.get()));
     EXPECT_TRUE(reflection->IsResolved());
+}
+
+TEST_F(ReferenceTest, LeavingTheSolutionKeepsThePathAndACopyCarriesItWhole) {
+    graph->TriggerSolutionLeave(Graphs::EventArgs::Empty());
+    EXPECT_FALSE(reference->IsBound());
+    EXPECT_EQ(reference->NameReferenceOrNull()->Path(), nullptr);
+    EXPECT_EQ(NamePath::ToString(reference->CurrentPath().get()), "Tank");
+    EXPECT_NE(Write(*reference).find("<ref-node><text>Tank</text></ref-node>"), std::string::npos);
+
+    // The copy's path is absolute: it is reduced again where it enters.
+    graph->SetName(Name::FromText("Diagram 1"));
+    auto copy = Make<TestReferenceNode>(ReferenceKind());
+    copy->UnsafeCopyContents(*reference);
+    EXPECT_EQ(NamePath::ToString(copy->CurrentPath().get()), "Diagram_1.Tank");
+    EXPECT_EQ(copy->LabelLayer().Text(), reference->LabelLayer().Text());
+}
+
+TEST_F(ReferenceTest, AReactivationTakesInTheInactivationThatFollowsIt) {
+    using Record = ReferenceNode::InternalNameReference;
+    Record& names = *reference->NameReferenceOrNull();
+    Record::Reactivation opening(names);
+    Record::Inactivation closing(names);
+    EXPECT_EQ(opening.ToString(), "Reactivating the reference to Tank...");
+    EXPECT_EQ(closing.ToString(), "Inactivating the reference to Tank...");
+    EXPECT_TRUE(opening.IsPrepend());
+    EXPECT_TRUE(closing.IsAppend());
+    ASSERT_TRUE(opening.CanInclude(closing));
+    opening.Include(closing);
+    EXPECT_TRUE(opening.IsEmpty());
+    EXPECT_TRUE(closing.IsEmpty());
+    EXPECT_EQ(opening.ToString(), "Nothing");
 }
 
 TEST_F(TextNodeTest, ANewReflectionPutsItsReferenceNodeAboveIt) {
