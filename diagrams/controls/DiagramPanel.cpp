@@ -75,15 +75,19 @@ DiagramPanel::DiagramPanel(std::shared_ptr<DiagramPanelModel> model, std::shared
         else
             viewport()->setCursor(DiagramCursors::Get(v.Cursor()));
     });
-    labelBoxHost_ = std::make_unique<QtLabelBoxHost>(viewport(), model_);
+    labelBoxHost_ = std::make_unique<QtLabelBoxHost>(viewport(), *model_);
     model_->SetLabelBoxHost(labelBoxHost_.get());
     model_->SetViewportSize(viewport()->width(), viewport()->height());
     SyncScrollBars();
 }
 
 DiagramPanel::~DiagramPanel() {
-    // An open box goes with the panel, applying and cancelling nothing.
-    for (LabelBoxEdit* box : viewport()->findChildren<LabelBoxEdit*>()) box->Detach();
+    // An open box goes with the panel, applying and cancelling nothing, while
+    // the model it follows still lives.
+    for (LabelBoxEdit* box : viewport()->findChildren<LabelBoxEdit*>()) {
+        box->Detach();
+        delete box;
+    }
     model_->SetLabelBoxHost(nullptr);
     damageSubscription_.Dispose();
     transformSubscription_.Dispose();

@@ -51,9 +51,8 @@ private:
 
 }  // namespace
 
-LabelBoxEdit::LabelBoxEdit(QWidget* viewport, std::shared_ptr<DiagramPanelModel> model,
-                           LabelBoxRequest request)
-    : QPlainTextEdit(viewport), model_(std::move(model)), request_(std::move(request)) {
+LabelBoxEdit::LabelBoxEdit(QWidget* viewport, DiagramPanelModel& model, LabelBoxRequest request)
+    : QPlainTextEdit(viewport), model_(&model), request_(std::move(request)) {
     setFrameStyle(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -139,7 +138,7 @@ void LabelBoxEdit::focusOutEvent(QFocusEvent* event) {
 
 std::unique_ptr<ILabelBox> QtLabelBoxHost::OpenLabelBox(LabelBoxRequest request) {
     if (!viewport_) return nullptr;
-    auto* edit = new LabelBoxEdit(viewport_, model_, std::move(request));
+    auto* edit = new LabelBoxEdit(viewport_, *model_, std::move(request));
     edit->show();
     edit->raise();
     edit->selectAll();

@@ -23,8 +23,8 @@ class LabelBoxEdit final : public QPlainTextEdit {
     Q_OBJECT
 
 public:
-    LabelBoxEdit(QWidget* viewport, std::shared_ptr<DiagramPanelModel> model,
-                 LabelBoxRequest request);
+    // The panel deletes its boxes while the model still lives.
+    LabelBoxEdit(QWidget* viewport, DiagramPanelModel& model, LabelBoxRequest request);
     ~LabelBoxEdit() override;
 
     // The callbacks are not called any more.
@@ -39,7 +39,7 @@ protected:
 private:
     void Reposition();
 
-    std::shared_ptr<DiagramPanelModel> model_;
+    DiagramPanelModel* model_;
     LabelBoxRequest request_;
     bool detached_ = false;
     Base::Subscription scrolled_, zoomed_;
@@ -48,13 +48,13 @@ private:
 class QtLabelBoxHost final : public ILabelBoxHost {
 public:
     // viewport: the parent of the boxes; the model places them.
-    QtLabelBoxHost(QWidget* viewport, std::shared_ptr<DiagramPanelModel> model)
-        : viewport_(viewport), model_(std::move(model)) {}
+    QtLabelBoxHost(QWidget* viewport, DiagramPanelModel& model)
+        : viewport_(viewport), model_(&model) {}
     std::unique_ptr<ILabelBox> OpenLabelBox(LabelBoxRequest request) override;
 
 private:
     QPointer<QWidget> viewport_;
-    std::shared_ptr<DiagramPanelModel> model_;
+    DiagramPanelModel* model_;
 };
 
 }  // namespace Corvanta::Diagrams::Controls

@@ -57,13 +57,13 @@ struct TextNodeTest : ::testing::Test {
         return std::find(v.begin(), v.end(), s) != v.end();
     }
 
+    RecordingBoxHost host;  // outlives the nodes whose boxes it records
     MeasurerScope measure;
     Actions::ActionLogger history;
     Operations::OperationSetup setup = Operations::OperationSetup::Create(history);
     std::shared_ptr<TestModelGraph> graph = std::make_shared<TestModelGraph>("g");
     std::unique_ptr<Controls::DiagramBuffer> buffer = Controls::DiagramBuffer::Create();
     Controls::DiagramEditorModel editor{*buffer};
-    RecordingBoxHost host;
 };
 
 // ---- calibration ----
