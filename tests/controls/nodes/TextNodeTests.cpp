@@ -8,6 +8,7 @@
 #include "basis/xml/XmlWriter.h"
 #include "diagrams/diagram/DiagramEditorModel.h"
 #include "diagrams/operation/OperationModel.h"
+#include "support/StringTableCheck.h"
 #include "TextNodeTestSupport.h"
 
 namespace Corvanta::Diagrams::Nodes {
@@ -126,6 +127,13 @@ TEST_F(TextNodeTest, TheTextIsDrawnByTheAlignmentInsideTheNode) {
     EXPECT_EQ(text.Left(), 270);
     EXPECT_EQ(text.Top(), 120);
     EXPECT_EQ(text.Alignment(), Controls::TextAlignment::Right);
+}
+
+TEST(TextNodeTextsTest, TheOperationTextsHaveBothLanguages) {
+    EXPECT_TRUE(TestSupport::IsComplete(LabelNode::Texts(), {"adjustingLabelSize", "adjustingRectangle"}));
+    EXPECT_TRUE(TestSupport::IsComplete(
+        ReferenceNode::Texts(), {"binding", "unbinding", "assigning", "nickname", "updating", "creating",
+                                 "recreating", "reactivating", "inactivating", "nothing"}));
 }
 
 // ---- the label box ----

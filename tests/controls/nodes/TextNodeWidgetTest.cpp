@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QWindow>
 
 #include "diagrams/controls/DiagramEditor.h"
 #include "diagrams/controls/LabelBox.h"
@@ -24,6 +26,26 @@ void Shot(QWidget& widget, const char* name) {
     const char* dir = std::getenv("CORVANTA_SCREENSHOTS");
     if (dir == nullptr) return;
     widget.grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+}
+
+void DoubleClick(Controls::DiagramEditor& editor, QPointF at) {
+    QWidget* viewport = editor.viewport();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        const bool down = type != QEvent::MouseButtonRelease;
+        QMouseEvent e(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                      down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &e);
+    }
+    QApplication::processEvents();
+}
+
+void TypeInto(QWidget& box, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&box, &press);
+    }
+    QApplication::processEvents();
 }
 
 TEST(TextNodeWidgetTest, ADoubleClickedLabelTakesTheTypedName) {
@@ -50,14 +72,7 @@ TEST(TextNodeWidgetTest, ADoubleClickedLabelTakesTheTypedName) {
     QWidget* viewport = editor->viewport();
     const Geometric::Point v = model.DiagramToViewport({130, 110});
     const QPointF at(v.X, v.Y);
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
-                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
-        const bool down = type != QEvent::MouseButtonRelease;
-        QMouseEvent e(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
-                      down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &e);
-    }
-    QApplication::processEvents();
+    DoubleClick(*editor, at);
     auto* box = viewport->findChild<Controls::LabelBoxEdit*>();
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(label->LabelEditing());
@@ -65,11 +80,7 @@ TEST(TextNodeWidgetTest, ADoubleClickedLabelTakesTheTypedName) {
     EXPECT_EQ(box->font().pixelSize(), 13);
 
     // Typing replaces the selected text.
-    for (QChar c : QStringLiteral("Tank 2")) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(box, &press);
-    }
-    QApplication::processEvents();
+    TypeInto(*box, "Tank 2");
     EXPECT_EQ(box->Text(), "Tank 2");
     Shot(*editor, "1-typing");
 
@@ -93,6 +104,30 @@ TEST(TextNodeWidgetTest, ADoubleClickedLabelTakesTheTypedName) {
             if (c.red() < 100 && c.green() < 100 && c.blue() < 100) ++dark;
         }
     EXPECT_GT(dark, 20);
+
+    // Again, and a click elsewhere in the diagram takes the focus: applied.
+    editor->activateWindow();
+    DoubleClick(*editor, at);
+    QPointer<Controls::LabelBoxEdit> second = viewport->findChild<Controls::LabelBoxEdit*>();
+    ASSERT_NE(second, nullptr);
+    TypeInto(*second, "Pump");
+    // Through the window, as the platform delivers a click, so that the
+    // toolkit moves the focus first.
+    QWindow* window = editor->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPointF elsewhere =
+        viewport->mapTo(editor->window(), QPointF(at.x() + 150, at.y() + 100));
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const bool down = type == QEvent::MouseButtonPress;
+        QMouseEvent e(type, elsewhere, window->mapToGlobal(elsewhere), Qt::LeftButton,
+                      down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QGuiApplication::sendEvent(window, &e);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_EQ(second, nullptr);
+    EXPECT_EQ(label->LabelLayer().Text(), "Pump");
+
     editor->Diagram().SetGraph(nullptr);
 }
 
