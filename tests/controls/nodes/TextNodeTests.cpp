@@ -455,6 +455,25 @@ TEST_F(ReferenceTest, LeavingTheSolutionKeepsThePathAndACopyCarriesItWhole) {
     EXPECT_EQ(copy->LabelLayer().Text(), reference->LabelLayer().Text());
 }
 
+TEST_F(ReferenceTest, ARenameThatResolvesTheReferenceIsBracketedForItsUndo) {
+    reference->AssignPath(NamePath::FromName(Name::FromText("Pump")));
+    ASSERT_EQ(reference->NameReferenceOrNull()->Target(), nullptr);
+    EXPECT_FALSE(reflection->IsResolved());
+    const std::size_t before = history.Actions().size();
+    tank->LabelLayer().SetText("Pump");
+    EXPECT_EQ(reference->NameReferenceOrNull()->Target(), static_cast<Names::INamed*>(tank.get()));
+    EXPECT_TRUE(reflection->IsResolved());
+    const auto entries = Entries(before);
+    EXPECT_TRUE(Has(entries, "Reactivating the reference to Pump...")) << ::testing::PrintToString(entries);
+    EXPECT_TRUE(Has(entries, "Inactivating the reference to Pump...")) << ::testing::PrintToString(entries);
+    history.Undo();
+    EXPECT_EQ(tank->LabelLayer().Text(), "Tank");
+    EXPECT_TRUE(reference->NameReferenceOrNull()->IsActive());
+    EXPECT_EQ(reference->NameReferenceOrNull()->Target(), nullptr);
+    history.Redo();
+    EXPECT_EQ(reference->NameReferenceOrNull()->Target(), static_cast<Names::INamed*>(tank.get()));
+}
+
 TEST_F(ReferenceTest, AReactivationTakesInTheInactivationThatFollowsIt) {
     using Record = ReferenceNode::InternalNameReference;
     Record& names = *reference->NameReferenceOrNull();
