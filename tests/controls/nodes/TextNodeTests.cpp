@@ -241,6 +241,14 @@ TEST_F(TextNodeTest, ANamedNodeRenamesThroughItsLabelAndRefusesEmptyBases) {
     n->SetName(Name::FromText("Pump"));
     EXPECT_EQ(n->LabelLayer().Text(), "Pump");
 
+    // The graph's names refuse a name another node holds.
+    auto other = Make<TestNamedNode>(NamedKind());
+    other->LabelLayer().SetText("Basin");
+    graph->Nodes().AddRange({other});
+    other->LabelLayer().SetText("Pump");
+    EXPECT_EQ(other->LabelLayer().Text(), "Basin");
+    EXPECT_EQ(other->GetName().Text(), "Basin");
+
     auto loose = Make<TestNamedNode>(NamedKind());
     EXPECT_FALSE(loose->IsNameActive());
     EXPECT_EQ(loose->NameOrNull(), nullptr);
