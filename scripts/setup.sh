@@ -10,10 +10,11 @@ shift $(( $# > 0 ? 1 : 0 ))
 
 # clang 16 and its runtime build the fuzz targets (CORVANTA_FUZZ; clang 14
 # cannot compile the ranges of the standard library the results use); mcs and xvfb
-# serve the code generation checks and the display tests.
+# serve the code generation checks and the display tests.  Labels default to
+# Arial, whose metric-compatible Liberation Sans the measuring tests need.
 packages=(cmake ninja-build ccache g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libtbb-dev libxml2-dev zlib1g-dev libicu-dev qt6-base-dev
-          clang-16 libclang-rt-16-dev mono-mcs xvfb)
+          clang-16 libclang-rt-16-dev mono-mcs xvfb fonts-liberation)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

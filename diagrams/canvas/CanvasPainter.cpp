@@ -213,6 +213,18 @@ private:
         ++drawn_;
     }
 
+    static int AlignmentOf(const TextShape& s) {
+        int flags = Qt::AlignLeft;
+        if (s.Alignment() == TextAlignment::Center) flags = Qt::AlignHCenter;
+        if (s.Alignment() == TextAlignment::Right) flags = Qt::AlignRight;
+        switch (s.VerticalAlignment()) {
+            case TextVerticalAlignment::Top: return flags | Qt::AlignTop;
+            case TextVerticalAlignment::Center: return flags | Qt::AlignVCenter;
+            case TextVerticalAlignment::Bottom: return flags | Qt::AlignBottom;
+        }
+        return flags | Qt::AlignTop;
+    }
+
     void PaintText(const TextShape& s, QPointF at, double op) {
         if (!s.Fill() || s.Text().empty() || !(s.Font().Size > 0)) return;
         if (!font_ || !(*font_ == s.Font())) {
@@ -222,7 +234,7 @@ private:
         SetOpacity(op);
         p_.setPen(ToQColor(*s.Fill()));
         p_.drawText(QRectF(at.x(), at.y(), std::max(s.Width(), 0.0), std::max(s.Height(), 0.0)),
-                    Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, ToQString(s.Text()));
+                    AlignmentOf(s) | Qt::TextDontClip, ToQString(s.Text()));
         ++drawn_;
     }
 

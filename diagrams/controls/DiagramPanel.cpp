@@ -15,6 +15,7 @@
 #include "diagrams/canvas/CanvasInputFilter.h"
 #include "diagrams/canvas/CanvasPainter.h"
 #include "diagrams/controls/DiagramCursors.h"
+#include "diagrams/controls/LabelBox.h"
 
 namespace Corvanta::Diagrams::Controls {
 
@@ -74,11 +75,20 @@ DiagramPanel::DiagramPanel(std::shared_ptr<DiagramPanelModel> model, std::shared
         else
             viewport()->setCursor(DiagramCursors::Get(v.Cursor()));
     });
+    labelBoxHost_ = std::make_unique<QtLabelBoxHost>(viewport(), *model_);
+    model_->SetLabelBoxHost(labelBoxHost_.get());
     model_->SetViewportSize(viewport()->width(), viewport()->height());
     SyncScrollBars();
 }
 
 DiagramPanel::~DiagramPanel() {
+    // An open box goes with the panel, applying and cancelling nothing, while
+    // the model it follows still lives.
+    for (LabelBoxEdit* box : viewport()->findChildren<LabelBoxEdit*>()) {
+        box->Detach();
+        delete box;
+    }
+    model_->SetLabelBoxHost(nullptr);
     damageSubscription_.Dispose();
     transformSubscription_.Dispose();
     scrollSubscription_.Dispose();

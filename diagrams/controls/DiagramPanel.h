@@ -25,6 +25,7 @@ namespace Corvanta::Diagrams::Controls {
 
 class CanvasInputFilter;
 class DiagramPanel;
+class QtLabelBoxHost;
 
 // Posts to the UI thread through the application object; the work runs
 // (inside Guarded) only while the panel still exists.
@@ -73,6 +74,7 @@ private:
     std::shared_ptr<DiagramPanelModel> model_;
     QtDiagramDispatcher dispatcher_;
     CanvasInputFilter* input_ = nullptr;
+    std::unique_ptr<QtLabelBoxHost> labelBoxHost_;
     bool syncing_ = false;
     Base::Subscription scrollSubscription_, transformSubscription_, damageSubscription_,
         cursorSubscription_;

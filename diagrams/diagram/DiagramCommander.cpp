@@ -113,6 +113,30 @@ void DiagramCommander::SuspendEdit() {
     blocksEditChanged_.Raise(*this);
 }
 
+EditSuspension::EditSuspension(DiagramCommander& commander)
+    : commander_(&commander), life_(commander.Life()) {
+    commander.SuspendEdit();
+}
+
+EditSuspension& EditSuspension::operator=(EditSuspension&& other) noexcept {
+    if (this != &other) {
+        Release();
+        commander_ = std::exchange(other.commander_, nullptr);
+        life_ = std::move(other.life_);
+    }
+    return *this;
+}
+
+void EditSuspension::Release() noexcept {
+    DiagramCommander* commander = std::exchange(commander_, nullptr);
+    if (commander == nullptr || life_.expired()) return;
+    try {
+        commander->ResumeEdit();
+    } catch (const std::exception& e) {
+        std::cerr << "EditSuspension: " << e.what() << "\n";
+    }
+}
+
 void DiagramCommander::ResumeEdit() {
     if (suspension_ == 0) {
         // A count below zero would block editing for good.

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "basis/base/Command.h"
@@ -60,6 +61,8 @@ public:
     DiagramCommand& SelectAll() noexcept { return selectAll_; }
 
     bool BlocksEdit() const noexcept { return suspension_ != 0; }
+    // Expires with the commander.
+    std::weak_ptr<void> Life() const noexcept { return life_; }
     CommanderEvent& BlocksEditChanged() noexcept { return blocksEditChanged_; }
     // Recomputes every flag (the selection flags only while a graph is shown).
     void Update();
@@ -104,6 +107,28 @@ private:
     Base::Subscription diagramSubscription_;
     Base::Subscription bufferSubscriptions_[2];
     std::vector<Base::Subscription> graphSubscriptions_;
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+};
+
+// SuspendEdit while it lives, ResumeEdit when it goes (nothing once the
+// commander has gone), so a holder that dies cannot block the commands.
+class EditSuspension {
+public:
+    EditSuspension() = default;
+    explicit EditSuspension(DiagramCommander& commander);
+    EditSuspension(EditSuspension&& other) noexcept
+        : commander_(std::exchange(other.commander_, nullptr)), life_(std::move(other.life_)) {}
+    EditSuspension& operator=(EditSuspension&& other) noexcept;
+    EditSuspension(const EditSuspension&) = delete;
+    EditSuspension& operator=(const EditSuspension&) = delete;
+    ~EditSuspension() { Release(); }
+
+    bool IsHeld() const noexcept { return commander_ != nullptr; }
+    void Release() noexcept;
+
+private:
+    DiagramCommander* commander_ = nullptr;
+    std::weak_ptr<void> life_;
 };
 
 }  // namespace Corvanta::Diagrams::Controls

@@ -14,12 +14,14 @@ DiagramEditorModel::DiagramEditorModel(DiagramBuffer& buffer)
 }
 
 DiagramEditorModel::~DiagramEditorModel() {
+    panel_->SetCommander(nullptr);
     diagram_.SetGraph(nullptr);
     own_.clear();
     watches_.clear();
 }
 
 void DiagramEditorModel::Wire() {
+    panel_->SetCommander(&commander_);
     own_.push_back(paged_.PageLayoutChanged().Subscribe(
         [this](Printing::PagedBounding&) { pageLayoutChanged_.Raise(*this); }));
     auto added = [this](Controls::Diagram&, const DiagramNodeRangeEventArgs& e) { OnAdded(e); };

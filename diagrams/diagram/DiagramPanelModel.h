@@ -24,11 +24,14 @@
 #include "basis/base/Event.h"
 #include "diagrams/diagram/Diagram.h"
 #include "diagrams/diagram/DiagramTransform.h"
+#include "diagrams/diagram/LabelBoxHost.h"
 #include "diagrams/rendering/Canvas.h"
 #include "diagrams/rendering/InputSource.h"
 #include "diagrams/rendering/UiColor.h"
 
 namespace Corvanta::Diagrams::Controls {
+
+class DiagramCommander;
 
 class DiagramContent {
 public:
@@ -106,6 +109,11 @@ public:
     // The view's size in view pixels: Scale times the bounds' size.
     virtual double ExtentWidth() const = 0;
     virtual double ExtentHeight() const = 0;
+
+    // Where a node opens its in-place label box; null when the panel shows none.
+    virtual ILabelBoxHost* LabelBoxHost() const { return nullptr; }
+    // The edit commands of an editor's panel, or null.
+    virtual DiagramCommander* Commander() const { return nullptr; }
 };
 
 class DiagramPanelModel final : public IDiagramPanel {
@@ -137,6 +145,13 @@ public:
     double VerticalOffset() const override { return vertical_; }
     double ExtentWidth() const override { return extentWidth_; }
     double ExtentHeight() const override { return extentHeight_; }
+
+    ILabelBoxHost* LabelBoxHost() const override { return labelBoxHost_; }
+    // The toolkit's panel sets its host and clears it before it goes.
+    void SetLabelBoxHost(ILabelBoxHost* host) noexcept { labelBoxHost_ = host; }
+    DiagramCommander* Commander() const override { return commander_; }
+    // Set by the editor that owns both.
+    void SetCommander(DiagramCommander* commander) noexcept { commander_ = commander; }
 
     // The toolkit's side: the viewport's size and the scroll bars' moves.
     void SetViewportSize(double width, double height);
@@ -170,6 +185,8 @@ private:
     double extentWidth_ = 0, extentHeight_ = 0;
     PanelEvent transformChanged_, scrollChanged_;
     Base::Subscription boundsSubscription_;
+    ILabelBoxHost* labelBoxHost_ = nullptr;
+    DiagramCommander* commander_ = nullptr;
 };
 
 }  // namespace Corvanta::Diagrams::Controls

@@ -167,6 +167,10 @@ public:
     void CompleteAction() { EndOperation(); }
     void BreakAction() { CancelOperation(); }
 
+    // Refuses (throws) a relation that this node, one of its ends, may not
+    // take; asked before anything of the relation is added.
+    virtual void CheckRelation(const Relation&) const {}
+
     // The relation (descriptor, this node -> target), added or removed.
     void AddTarget(const RelationDescriptor& descriptor, Node& target);
     void RemoveTarget(const RelationDescriptor& descriptor, Node& target);

@@ -21,6 +21,8 @@ void RelationCollection::CheckEnd(const Relation& relation) const {
 
 void RelationCollection::Add(const Relation& relation) {
     CheckEnd(relation);
+    relation.Source->CheckRelation(relation);
+    if (relation.Target != relation.Source) relation.Target->CheckRelation(relation);
     const RelationDescriptor& d = relation.Descriptor;
     RelationCollection& source = relation.Source->Relations();
     RelationCollection& target = relation.Target->Relations();
@@ -116,6 +118,8 @@ bool RelationCollection::RemoveDeactivated(const Relation& relation) {
 
 void RelationCollection::AddUnchecked(const Relation& relation) {
     CheckEnd(relation);
+    relation.Source->CheckRelation(relation);
+    if (relation.Target != relation.Source) relation.Target->CheckRelation(relation);
     RelationCollection& source = relation.Source->Relations();
     RelationCollection& target = relation.Target->Relations();
     RelationEventArgs e(relation);

@@ -222,6 +222,13 @@ void TextShape::SetFont(const Controls::Font& font) {
     Repaint();
 }
 
+void TextShape::SetAlignment(TextAlignment alignment, TextVerticalAlignment vertical) {
+    if (alignment == alignment_ && vertical == vertical_) return;
+    alignment_ = alignment;
+    vertical_ = vertical;
+    Repaint();
+}
+
 PointsShape::PointsShape(ElementKind kind) : Shape(kind) {
     if (kind != ElementKind::Line && kind != ElementKind::Polyline && kind != ElementKind::Polygon)
         throw Base::ArgumentException();

@@ -213,9 +213,14 @@ public:
     static std::shared_ptr<EllipseShape> Create(const Rect& box);
 };
 
+// Where the lines of a text lie in its box: across (each line) and down (the
+// block of lines).
+enum class TextAlignment : std::uint8_t { Left, Center, Right };
+enum class TextVerticalAlignment : std::uint8_t { Top, Center, Bottom };
+
 // One line of text, or several separated by '\n', drawn from the top left of
-// its box and not clipped to it; the box (usually Measure::find of the text)
-// is what culling and damage use.
+// its box (unless aligned otherwise) and not clipped to it; the box (usually
+// Measure::find of the text) is what culling and damage use.
 class TextShape final : public BoxShape {
 public:
     TextShape() noexcept : BoxShape(ElementKind::Text) {}
@@ -225,10 +230,15 @@ public:
     void SetText(std::string text);
     const Controls::Font& Font() const noexcept { return font_; }
     void SetFont(const Controls::Font& font);
+    TextAlignment Alignment() const noexcept { return alignment_; }
+    TextVerticalAlignment VerticalAlignment() const noexcept { return vertical_; }
+    void SetAlignment(TextAlignment alignment, TextVerticalAlignment vertical);
 
 private:
     std::string text_;
     Controls::Font font_;
+    TextAlignment alignment_ = TextAlignment::Left;
+    TextVerticalAlignment vertical_ = TextVerticalAlignment::Top;
 };
 
 // Line, polyline (open) and polygon (closed): the points in own coordinates.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -127,6 +130,37 @@ TEST(CanvasPainterTest, FontSizesAreDiagramPixelsWhateverTheDeviceResolution) {
     EXPECT_GT(h, 20);  // a capital of a 40-pixel font
     EXPECT_LE(h, 40);
     EXPECT_NEAR(InkHeight(dense), h, 1);
+}
+
+TEST(CanvasPainterTest, ATextAlignsItsLinesInItsBox) {
+    // The ink's horizontal extent and top row, for each alignment of "H" in
+    // an 80 x 60 box.
+    auto ink = [](TextAlignment across, TextVerticalAlignment down) {
+        auto canvas = Canvas::Create();
+        auto text = TextShape::Create("H", Font{"", 20}, {10, 10, 80, 60});
+        text->SetFill(Black);
+        text->SetAlignment(across, down);
+        canvas->Add(text);
+        QImage image = White(100, 100);
+        CanvasPainter::Paint(image, *canvas);
+        int left = 100, right = -1, top = 100;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                if (qGray(image.pixel(x, y)) < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                }
+        return std::tuple{left, right, top};
+    };
+    const auto [l1, r1, t1] = ink(TextAlignment::Left, TextVerticalAlignment::Top);
+    const auto [l2, r2, t2] = ink(TextAlignment::Center, TextVerticalAlignment::Center);
+    const auto [l3, r3, t3] = ink(TextAlignment::Right, TextVerticalAlignment::Bottom);
+    EXPECT_LT(l1, 20);
+    EXPECT_NEAR((l2 + r2) / 2.0, 50, 2);
+    EXPECT_GT(r3, 80);
+    EXPECT_LT(t1, t2);
+    EXPECT_LT(t2, t3);
 }
 
 TEST(CanvasPainterTest, ZIndexDecidesWhatLiesAbove) {

@@ -334,3 +334,42 @@ TEST_F(EditorFixture, RunPostsOneStepPerSleepThenOneAlignment) {
 
 }  // namespace
 }  // namespace Corvanta::Diagrams::Controls
+
+namespace Corvanta::Diagrams::Controls {
+namespace {
+
+TEST(EditSuspensionTest, TheCommandsAreBlockedWhileASuspensionLives) {
+    std::unique_ptr<DiagramBuffer> buffer = DiagramBuffer::Create();
+    DiagramEditorModel editor{*buffer};
+    DiagramCommander& commander = editor.Commander();
+    EXPECT_EQ(editor.Panel()->Commander(), &commander);
+    EXPECT_EQ(editor.Panel()->LabelBoxHost(), nullptr);
+    {
+        EditSuspension outer(commander);
+        EditSuspension moved = std::move(outer);
+        EXPECT_FALSE(outer.IsHeld());
+        EXPECT_TRUE(commander.BlocksEdit());
+        {
+            EditSuspension inner(commander);
+            inner = EditSuspension();  // released by the assignment
+            EXPECT_TRUE(commander.BlocksEdit());
+        }
+        EXPECT_TRUE(commander.BlocksEdit());
+    }
+    EXPECT_FALSE(commander.BlocksEdit());
+
+    // One that outlives its commander resumes nothing.
+    EditSuspension late;
+    {
+        DiagramCollections c;
+        Diagram other(nullptr, c);
+        DiagramCommander gone(other, *buffer);
+        late = EditSuspension(gone);
+        EXPECT_TRUE(gone.BlocksEdit());
+    }
+    late.Release();
+    EXPECT_FALSE(late.IsHeld());
+}
+
+}  // namespace
+}  // namespace Corvanta::Diagrams::Controls
