@@ -728,7 +728,9 @@ void XmlReader::Skip() {
 
 int XmlReader::LineNumber() const {
     const Impl& m = Live();
-    if (m.reader == nullptr) return 0;
+    // Input the nesting guard refused never reached the parser, whose line
+    // would name an earlier place.
+    if (m.reader == nullptr || m.refused) return 0;
     if (m.errors.failed && m.errors.line > 0) return m.errors.line;
     if (m.state == Impl::State::Error) return xmlTextReaderGetParserLineNumber(m.reader);
     xmlNodePtr node = xmlTextReaderCurrentNode(m.reader);
