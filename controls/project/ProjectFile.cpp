@@ -435,15 +435,24 @@ bool ProjectFile::Load(const std::string& fileName, const std::string& xml) {
     IProjectWindow& w = *window_;
     LoggingProject& project = w.Project();
     Actions::ActionLogger& logger = w.Logger();
-    std::ostringstream backup;
-    project.SaveXml(backup);
+    std::string backup;
+    try {
+        std::ostringstream out;
+        project.SaveXml(out);
+        backup = std::move(out).str();
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        Show(Message(e));
+        return false;
+    }
     std::string failure;
     {
         Suspension quiet(logger);
-        ClearModel();
-        logger.Clear();
-        w.ClearOperationContext();
         try {
+            ClearModel();
+            logger.Clear();
+            w.ClearOperationContext();
             ProjectReading::Read(project, xml);
         } catch (const std::bad_alloc&) {
             throw;
@@ -452,9 +461,13 @@ bool ProjectFile::Load(const std::string& fileName, const std::string& xml) {
             // refusing what a plain one took: the project comes back from
             // the copy, under the name and path it had.
             failure = Message(e);
-            ClearModel();
             try {
-                ProjectReading::Read(project, backup.view());
+                // What failed may have come before the history and the
+                // context were emptied; the copy's ids must be free again.
+                ClearModel();
+                logger.Clear();
+                w.ClearOperationContext();
+                ProjectReading::Read(project, backup);
             } catch (const std::exception&) {
                 ClearModel();
             }

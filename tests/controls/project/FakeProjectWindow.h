@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "basis/base/Errors.h"
 #include "controls/project/ProjectFixture.h"
 #include "controls/project/ProjectWindow.h"
 #include "diagrams/graph/NodeFactory.h"
@@ -22,9 +23,33 @@
 
 namespace Corvanta::Projects::Testing {
 
+// A counting solution that can refuse to set the model's built-ins, as a
+// model may refuse what a plain project takes.
+class RefusingSolution : public FakeSolution {
+public:
+    // How many of the next settings fail.
+    int refusals = 0;
+    void SetBuiltIn(std::string_view name, double value) override {
+        if (refusals > 0 && refusals-- > 0) throw Base::InvalidOperationException("The model refused.");
+        FakeSolution::SetBuiltIn(name, value);
+    }
+};
+
+// The window's project: LoggedProject over the refusing solution.
+struct WindowProject {
+    std::shared_ptr<RefusingSolution> solution = std::make_shared<RefusingSolution>();
+    std::shared_ptr<LogRegister> reg = std::make_shared<LogRegister>();
+    std::shared_ptr<Diagrams::Graphs::Testing::TableContext> context =
+        std::make_shared<Diagrams::Graphs::Testing::TableContext>();
+    std::shared_ptr<LoggingProject> project = LoggingProject::Create(FactoryOf(solution), reg, context);
+    Actions::ActionLogger& log = reg->log;
+
+    ~WindowProject() { log.Clear(); }
+};
+
 class FakeProjectWindow : public IProjectWindow {
 public:
-    LoggedProject p;
+    WindowProject p;
     int selected = -1;
     int verified = 0, regulated = 0, synchronized = 0, stopped = 0, cleared = 0, canClearOff = 0;
     bool running = false;

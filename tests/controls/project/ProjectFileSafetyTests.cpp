@@ -227,3 +227,29 @@ TEST(ProjectFileSafety, AFileThatCannotBeOpenedChangesNothing) {
         EXPECT_GT(f.window.Logger().Actions().size(), recorded) << c.what;
     }
 }
+
+TEST(ProjectFileSafety, AProjectThatRefusesTheFileIsRestored) {
+    Files source;
+    Fill(source.window);
+    source.window.p.project->Parameters().SetStopTime(77);
+    const std::string other = source.folder.File("other.zelmora");
+    ASSERT_TRUE(source.file.SaveToFile(other));
+
+    Files f;
+    Fill(f.window);
+    const std::string mine = f.folder.File("mine.zelmora");
+    ASSERT_TRUE(f.file.SaveToFile(mine));
+    const State before = State::Of(f);
+    f.window.p.solution->refusals = 1;
+    EXPECT_FALSE(f.file.OpenFile(other));
+    ASSERT_EQ(f.window.messages.size(), 1u);
+    EXPECT_EQ(f.window.messages[0], "The model refused.");
+    const State after = State::Of(f);
+    EXPECT_EQ(after.xml, before.xml);
+    EXPECT_EQ(after.fileName, before.fileName);
+    EXPECT_EQ(after.path, before.path);
+    EXPECT_EQ(after.title, before.title);
+    // The model's built-ins follow the restored settings.
+    EXPECT_EQ(f.window.p.solution->builtIns["stoptime"], 1e20);
+    EXPECT_EQ(f.window.busy, 0);
+}
