@@ -107,6 +107,9 @@ void WriteFileAtomically(const fs::path& path, std::string_view bytes, const Fil
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode)) FailWriting(path, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
+    // The rename would replace a file the user may not write; writing in
+    // place would have been refused, and so is this.
+    if (exists && ::access(target.c_str(), W_OK) != 0) FailWriting(path, errno);
 
     // A new file gets the permissions the user's umask gives; a replaced one
     // keeps its own.

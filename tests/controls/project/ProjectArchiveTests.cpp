@@ -198,4 +198,10 @@ TEST(AtomicWrite, AReallyReadOnlyFolderRefusesTheTemporaryFile) {
     ::chmod(folder.Path().c_str(), 0755);
     EXPECT_EQ(folder.Read(path), "old");
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"model.zelmora"}));
+    // Nor is a file the user may not write replaced.
+    ::chmod(path.c_str(), 0444);
+    EXPECT_NE(ErrorOf<FileException>([&] { WriteFileAtomically(path, "new"); })
+                  .find("Permission denied"),
+              std::string::npos);
+    EXPECT_EQ(folder.Read(path), "old");
 }
