@@ -39,7 +39,10 @@ void EnsureLibrary() {
 
 void CollectError(void* sink, XmlErrorArg error) {
     if (sink == nullptr || error == nullptr) return;
-    if (error->level >= XML_ERR_ERROR) static_cast<ErrorSink*>(sink)->failed = true;
+    if (error->level < XML_ERR_ERROR) return;
+    auto* errors = static_cast<ErrorSink*>(sink);
+    if (!errors->failed) errors->line = error->line;
+    errors->failed = true;
 }
 
 CallScope::CallScope(ErrorSink& sink)

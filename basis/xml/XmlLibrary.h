@@ -21,6 +21,8 @@ void EnsureLibrary();
 // Collects the errors that libxml2 reports during the calls of one object.
 struct ErrorSink {
     bool failed = false;
+    // The input line of the first error, 0 when libxml2 gave none.
+    int line = 0;
 };
 
 // libxml2's structured error handler; its context is an ErrorSink.  Errors

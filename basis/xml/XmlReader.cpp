@@ -726,6 +726,29 @@ void XmlReader::Skip() {
     Live().Skip();
 }
 
+int XmlReader::LineNumber() const {
+    const Impl& m = Live();
+    // Input the nesting guard refused never reached the parser, whose line
+    // would name an earlier place.
+    if (m.reader == nullptr || m.refused) return 0;
+    if (m.errors.failed && m.errors.line > 0) return m.errors.line;
+    if (m.state == Impl::State::Error) return xmlTextReaderGetParserLineNumber(m.reader);
+    xmlNodePtr node = xmlTextReaderCurrentNode(m.reader);
+    const long line = node != nullptr ? xmlGetLineNo(node) : -1;
+    if (line > 0 && line <= std::numeric_limits<int>::max()) return static_cast<int>(line);
+    return xmlTextReaderGetParserLineNumber(m.reader);
+}
+
+std::vector<std::string> XmlReader::OpenElements() const {
+    const Impl& m = Live();
+    std::vector<std::string> names;
+    if (m.reader == nullptr || m.state == Impl::State::Initial) return names;
+    for (xmlNodePtr node = xmlTextReaderCurrentNode(m.reader); node != nullptr; node = node->parent)
+        if (node->type == XML_ELEMENT_NODE && node->name != nullptr)
+            names.emplace_back(reinterpret_cast<const char*>(node->name));
+    return {names.rbegin(), names.rend()};
+}
+
 void XmlReader::Close() {
     Impl& m = Live();
     m.Release();

@@ -30,6 +30,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Corvanta::Xml {
 
@@ -155,6 +156,14 @@ public:
     // On an element start, passes over the element with everything inside
     // and stops on the node after it; on any other node, one Read.
     void Skip();
+
+    // Where the reader is, for error messages; both answer also after a
+    // failed read, until Close.  The input line of the first error when the
+    // input was malformed, else of the current node; 0 when unknown.
+    int LineNumber() const;
+    // The names of the elements open at the current node, the outermost
+    // first (the node itself included when it is an element).
+    std::vector<std::string> OpenElements() const;
 
     // Releases the parser and the input (a file is closed); afterwards Read
     // returns false.

@@ -497,5 +497,26 @@ TEST(XmlReaderTest, ConcurrentReadersDoNotInterfere) {
     for (int t = 0; t < 8; ++t) EXPECT_EQ(results[t], 20) << t;
 }
 
+TEST(XmlReaderTest, TheLineAndTheOpenElementsTellWhereTheReaderIs) {
+    auto reader = XmlReader::FromString("<a>\n <b>\n  <c/>\n </b>\n</a>");
+    EXPECT_TRUE(reader.OpenElements().empty());
+    while (reader.Read() && reader.LocalName() != "c") {
+    }
+    EXPECT_EQ(reader.OpenElements(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(reader.LineNumber(), 3);
+
+    // Malformed input: the line of the error, also after the failed read.
+    auto broken = XmlReader::FromString("<a>\n<b>\n</c>\n</a>");
+    EXPECT_THROW(
+        {
+            while (broken.Read()) {
+            }
+        },
+        Base::XmlException);
+    EXPECT_EQ(broken.LineNumber(), 3);
+    broken.Close();
+    EXPECT_EQ(broken.LineNumber(), 0);
+}
+
 }  // namespace
 }  // namespace Corvanta::Xml
