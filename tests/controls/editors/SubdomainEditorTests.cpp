@@ -249,6 +249,28 @@ TEST_F(EditorTest, OneOkOfManyEditsIsUndoneAndRedoneByOneStep) {
     EXPECT_EQ(world.State(), after);
 }
 
+TEST_F(EditorTest, AfterApplyAnUndoElsewhereIsFollowedWithoutEdits) {
+    Select(2);
+    editor.ListEditor().AddButton()->click();  // "Sub-Model 3" after C, selected
+    Tick(world.pipe.get(), Qt::Checked);
+    editor.ApplyButton()->click();
+    ASSERT_EQ(world.State(), (Strings{"A: Tank", "B:", "C:", "Sub-Model 3: Pipe"}));
+    ASSERT_EQ(Selected(), 3);
+
+    world.form.Logger().Undo();  // from the project window, the editor still open
+    EXPECT_EQ(Lines(), (Strings{"A", "B", "C"}));
+    EXPECT_FALSE(editor.Modified());
+    // The list box moves the selection to the neighbour, which is shown.
+    EXPECT_EQ(Selected(), 2);
+    EXPECT_EQ(editor.NameBox()->text(), "C");
+    EXPECT_EQ(editor.PartitionEditor().BoxOf(world.pipe.get()), Qt::Unchecked);
+    world.form.Logger().Redo();
+    EXPECT_EQ(Lines(), (Strings{"A", "B", "C", "Sub-Model 3"}));
+    EXPECT_FALSE(editor.Modified());
+    Select(3);
+    EXPECT_EQ(editor.PartitionEditor().BoxOf(world.pipe.get()), Qt::Checked);
+}
+
 TEST_F(EditorTest, EnterStoresTheNameAndGoesNoFurther) {
     SubdomainForm window;  // OK is its default button
     window.Editor().SetProjectForm(&world.form);
