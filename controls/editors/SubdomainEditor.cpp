@@ -213,6 +213,7 @@ SubdomainEditor::~SubdomainEditor() {
     // that is going.
     disconnect(list_->ListBox(), nullptr, this, nullptr);
     disconnect(nameBox_, nullptr, this, nullptr);
+    nameBox_->removeEventFilter(this);
     list_->ListBox()->SetNameList(nullptr);
     partition_.SetNamePartition(nullptr);
     partition_.SetNameAdapters(nullptr);
