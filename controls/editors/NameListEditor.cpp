@@ -66,6 +66,8 @@ void NameListBox::OnNameListChanged() {
                 box_->insertItem(e.Index(), TextAt(e.Index()));
             }
             SelectedIndexFromBox();
+            // The index may stay while another item comes to stand at it.
+            SynchSelectedName();
             SynchMaximumIndex();
         }));
         subscriptions_.push_back(
@@ -75,6 +77,7 @@ void NameListBox::OnNameListChanged() {
                     delete box_->takeItem(e.Index());
                 }
                 SelectedIndexFromBox();
+                SynchSelectedName();
                 SynchMaximumIndex();
             }));
         subscriptions_.push_back(list_->NameMoved([this](void*, const Names::IndexedNameMoveArgs& e) {
@@ -88,6 +91,7 @@ void NameListBox::OnNameListChanged() {
                 if (selected) box_->setCurrentItem(entry, QItemSelectionModel::ClearAndSelect);
             }
             SelectedIndexFromBox();
+            SynchSelectedName();
         }));
         subscriptions_.push_back(
             list_->NameChanged([this](void*, const Names::IndexedNameChangeArgs& e) {

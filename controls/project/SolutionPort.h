@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "basis/tasks/TaskServer.h"
+#include "controls/project/SystemProjector.h"
 #include "diagrams/graph/ISolution.h"
 
 namespace Corvanta::Diagrams::Graphs {
@@ -41,6 +42,9 @@ public:
     // as reals, "runCount" as an integer).
     virtual void SetBuiltIn(std::string_view name, double value) = 0;
     virtual void SetBuiltIn(std::string_view name, std::int32_t value) = 0;
+    // The projector of the variable system, or null for a solution that
+    // simulates only the entire model.
+    virtual IVariableSystemProjector* SystemProjector() { return nullptr; }
 };
 
 }  // namespace Corvanta::Projects

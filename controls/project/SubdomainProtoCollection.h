@@ -79,6 +79,10 @@ public:
     // The project's sub-models changed while the copy held edits.
     bool IsOutOfDate() const noexcept { return outOfDate_; }
 
+    // Flags the copy modified, as an edit of a line does (once; nothing
+    // while it does not follow a collection).  An editor calls it for the
+    // edits it holds itself until it stores them into a line.
+    void MarkModified() { Edited(); }
     // Discards the edits: the lines are made again from the bound collection.
     void ResetUnmodified();
     // Applies the edits to the bound collection (nothing when unmodified or

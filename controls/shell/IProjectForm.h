@@ -13,6 +13,10 @@ namespace Corvanta::Actions {
 class ActionLogger;
 }
 
+namespace Corvanta::Projects {
+class LoggingProject;
+}
+
 namespace Corvanta::Shell {
 
 class EditableTable;
@@ -39,6 +43,10 @@ public:
     virtual Actions::ActionLogger& Logger() = 0;
     // The window that shows the project (for backgrounds, dialogs, owners).
     virtual QWidget* TopLevel() = 0;
+    // The project the window works on, or null while it has none.
+    virtual Projects::LoggingProject* Project() = 0;
+    // Opens the sub-model editor's window, or brings it forward.
+    virtual void ActivateSubdomainEditor() = 0;
 };
 
 // A message with an "OK" that closes the popup.

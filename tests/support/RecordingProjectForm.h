@@ -5,6 +5,8 @@
 // way the project window does (close, fill, open, isolate; closing clears
 // the isolator and runs the pending finalization) and answers the document
 // table's PopupCalled with a popup.  Needs a QApplication (QtTestMain.h).
+// It has no project until a test gives it one, and only counts the
+// requests to open the sub-model editor.
 #include <QCoreApplication>
 #include <QPointer>
 #include <QWidget>
@@ -50,6 +52,10 @@ public:
     Shell::EditableTable& Documents() override { return documents_; }
     Actions::ActionLogger& Logger() override { return logger_; }
     QWidget* TopLevel() override { return window_.get(); }
+    Corvanta::Projects::LoggingProject* Project() override { return project_; }
+    void SetProject(Corvanta::Projects::LoggingProject* project) { project_ = project; }
+    // Counts the requests; a test opens its own window.
+    void ActivateSubdomainEditor() override { ++SubdomainEditorActivations; }
 
     Shell::PopupSession& Session() { return session_; }
 
@@ -68,6 +74,7 @@ public:
 
     // Every control a popup showed, in order (none once it was dropped).
     std::vector<QPointer<QWidget>> Shown;
+    int SubdomainEditorActivations = 0;
 
 private:
     std::unique_ptr<QWidget> window_;
@@ -77,6 +84,7 @@ private:
     Shell::PopupSession session_;
     Shell::EditableTable documents_;
     Base::Subscription popupCalled_;
+    Corvanta::Projects::LoggingProject* project_ = nullptr;
 };
 
 }  // namespace TestSupport

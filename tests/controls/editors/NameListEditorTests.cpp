@@ -116,6 +116,16 @@ TEST_F(NameListTest, RemoveSelectsTheNeighbourAndTheLastRemovalDisablesTheButton
     EXPECT_FALSE(editor.RenameButton()->isEnabled());
 }
 
+TEST_F(NameListTest, TheSelectedNameFollowsTheItemThatComesToTheSelectedIndex) {
+    NameListEditor editor;
+    editor.ListBox()->SetNameList(&list);
+    editor.ListBox()->Select(1);
+    editor.RemoveButton()->click();  // Valve moves up into index 1
+    ASSERT_EQ(editor.ListBox()->SelectedIndex(), 1);
+    ASSERT_TRUE(editor.ListBox()->SelectedName());
+    EXPECT_EQ(editor.ListBox()->SelectedName()->Text(), "Valve");
+}
+
 TEST_F(NameListTest, UpAndDownMoveTheSelectedItem) {
     NameListEditor editor;
     editor.ListBox()->SetNameList(&list);
