@@ -10,6 +10,11 @@ corvanta_library(basis_variables DIR basis/variables basis/projection
 # Lookup tables and the pieces of the model text.
 corvanta_library(basis_data DIR basis/data
                  DEPS basis_environments lang_core diagrams_geometric basis_names basis_xml basis_base)
-# The result system; for now only the task mode that the project's run
-# settings keep.
-corvanta_library(basis_results DIR basis/results DEPS basis_base)
+# The result system: result graphs, simulations, processes and storages,
+# their projector, and the task mode that the project's run settings keep.
+corvanta_library(basis_results DIR basis/results
+                 DEPS basis_variables basis_names basis_base)
+# The root of a model: the variable and result systems, both projectors
+# kept on one sub-model, and the task server.
+corvanta_library(basis_solution DIR basis/solution
+                 DEPS basis_results basis_variables basis_tasks basis_names basis_base)

@@ -12,14 +12,14 @@ const VariableDomain* AsDomain(const Variables::ProjectedDomain* domain) noexcep
     return domain;
 }
 
-VariableSpacePtr HoldItem(Variables::ProjectedSpace* item) {
-    return std::static_pointer_cast<VariableSpace>(item->shared_from_this());
+VariableSpace* HoldItem(Variables::ProjectedSpace* item) {
+    return item;
 }
-VariablePtr HoldItem(Variables::ProjectedVariable* item) {
-    return std::static_pointer_cast<Variable>(item->shared_from_this());
+Variable* HoldItem(Variables::ProjectedVariable* item) {
+    return item;
 }
-VariableArgumentPtr HoldItem(Variables::ProjectedArgument* item) {
-    return std::static_pointer_cast<VariableArgument>(item->shared_from_this());
+VariableArgument* HoldItem(Variables::ProjectedArgument* item) {
+    return item;
 }
 
 }  // namespace

@@ -16,7 +16,9 @@
 // A view hears one range event per list and projection, and a state event
 // only for a state that differs between the old and the new item.  Patches
 // live for one switch; the only entry point is
-// VariableSystemProjector::SetProjectedDomain.
+// VariableSystemProjector::SetProjectedDomain.  They refer to projectors and
+// items without holding them: the handlers of a switch's events must not
+// remove items from the model, as they must not switch again.
 #include <optional>
 #include <vector>
 
@@ -66,7 +68,8 @@ private:
          completeChanged_ = false;
 };
 
-// The lists of a projection patch, each absent until its first item.
+// The lists of a projection patch, each absent until its first item.  They
+// hold plain pointers: the model holds the items for the whole switch.
 template <class Range>
 struct ProjectionLists {
     std::optional<Range> Enabled, Disabled, Included, Excluded;
@@ -96,7 +99,7 @@ private:
     VariableSpaceProjector& owner_;
     Variables::ProjectedDomain* domain_;
     std::vector<VariableArgumentProjectorPatch> patches_;
-    ProjectionLists<VariableArgumentRange> lists_;
+    ProjectionLists<VariableArgumentList> lists_;
 };
 
 class VariableProjectionPatch {
@@ -112,7 +115,7 @@ private:
     VariableSpaceProjector& owner_;
     Variables::ProjectedDomain* domain_;
     std::vector<VariableProjectorPatch> patches_;
-    ProjectionLists<VariableRange> lists_;
+    ProjectionLists<VariableList> lists_;
 };
 
 class VariableSpaceProjectorPatch {
@@ -155,7 +158,7 @@ private:
     VariableSystemProjector& owner_;
     Variables::ProjectedDomain* domain_;
     std::vector<VariableSpaceProjectorPatch> patches_;
-    ProjectionLists<VariableSpaceRange> lists_;
+    ProjectionLists<VariableSpaceList> lists_;
 };
 
 class VariableSystemProjectorPatch {

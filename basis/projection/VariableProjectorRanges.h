@@ -1,9 +1,10 @@
 #pragma once
 // The ranges of projectors and the data of the projectors' and projections'
 // events.  A range holds a list of items (spaces, variables or arguments:
-// the range of a hook, or a list that a switch of the projected domain
-// builds) and presents each item's projector; it copies nothing and reads
-// the list afresh on every enumeration, so it lives no longer than the list.
+// the range of a hook, or a list of plain pointers that a switch of the
+// projected domain builds while the model holds the items) and presents
+// each item's projector; it copies nothing and reads the list afresh on
+// every enumeration, so it lives no longer than the list.
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -20,6 +21,9 @@ class VariableProjector;
 class VariableArgumentProjector;
 
 using VariableArgumentRange = std::vector<VariableArgumentPtr>;
+using VariableSpaceList = std::vector<VariableSpace*>;
+using VariableList = std::vector<Variable*>;
+using VariableArgumentList = std::vector<VariableArgument*>;
 
 // The projector of an item.  A space or argument of a class without the
 // projected layer fails with an invalid-cast error; a variable without it (a
@@ -75,32 +79,39 @@ template <class Item, class Projector>
 class ProjectorRangeOf {
 public:
     using Items = std::vector<std::shared_ptr<Item>>;
+    using ItemPointers = std::vector<Item*>;
 
     class SubEnumerator {
     public:
-        explicit SubEnumerator(const Items& items) noexcept : items_(&items) {}
+        SubEnumerator(const Items* items, const ItemPointers* pointers) noexcept
+            : items_(items), pointers_(pointers) {}
         bool MoveNext() noexcept {
-            if (next_ >= items_->size()) return false;
-            current_ = (*items_)[next_++].get();
+            if (items_) {
+                if (next_ >= items_->size()) return false;
+                current_ = (*items_)[next_++].get();
+            } else {
+                if (next_ >= pointers_->size()) return false;
+                current_ = (*pointers_)[next_++];
+            }
             return true;
         }
         Projector& Current() const { return Detail::ProjectorOf(*current_); }
 
     private:
         const Items* items_;
+        const ItemPointers* pointers_;
         std::size_t next_ = 0;
         Item* current_ = nullptr;
     };
 
     explicit ProjectorRangeOf(const Items& items) noexcept : items_(&items) {}
+    explicit ProjectorRangeOf(const ItemPointers& items) noexcept : pointers_(&items) {}
 
-    std::size_t Count() const noexcept { return items_->size(); }
-    SubEnumerator GetEnumerator() const noexcept { return SubEnumerator(*items_); }
+    std::size_t Count() const noexcept { return items_ ? items_->size() : pointers_->size(); }
+    SubEnumerator GetEnumerator() const noexcept { return SubEnumerator(items_, pointers_); }
     void CopyTo(std::span<Projector*> target, std::size_t index) const {
         Detail::CopyProjectors(GetEnumerator(), Count(), target, index);
     }
-    // The underlying list.
-    const Items& ItemList() const noexcept { return *items_; }
 
     Detail::EnumeratorIterator<SubEnumerator> begin() const {
         return Detail::EnumeratorIterator<SubEnumerator>(GetEnumerator());
@@ -108,7 +119,8 @@ public:
     std::default_sentinel_t end() const noexcept { return {}; }
 
 private:
-    const Items* items_;
+    const Items* items_ = nullptr;
+    const ItemPointers* pointers_ = nullptr;
 };
 
 using VariableSpaceProjectorRange = ProjectorRangeOf<VariableSpace, VariableSpaceProjector>;
@@ -131,6 +143,8 @@ template <class Range>
 class ProjectorRangeEventArgsOf {
 public:
     explicit ProjectorRangeEventArgsOf(const typename Range::Items& items) noexcept
+        : projectors_(items) {}
+    explicit ProjectorRangeEventArgsOf(const typename Range::ItemPointers& items) noexcept
         : projectors_(items) {}
     const Range& Projectors() const noexcept { return projectors_; }
 

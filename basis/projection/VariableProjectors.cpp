@@ -189,34 +189,34 @@ bool VariableProjector::IsComplete() const {
 
 namespace {
 
-void RequireProjectors(const VariableArgumentRange& arguments) {
-    for (const VariableArgumentPtr& a : arguments) (void)a->GetVariable().Projector();
+void RequireProjectors(const VariableArgumentList& arguments) {
+    for (VariableArgument* a : arguments) (void)a->GetVariable().Projector();
 }
 
 }  // namespace
 
-void VariableProjector::CallArgumentProjectorRangeEnabling(const VariableArgumentRange& a) {
+void VariableProjector::CallArgumentProjectorRangeEnabling(const VariableArgumentList& a) {
     RequireProjectors(a);
 }
-void VariableProjector::CallArgumentProjectorRangeEnabled(const VariableArgumentRange& a) {
+void VariableProjector::CallArgumentProjectorRangeEnabled(const VariableArgumentList& a) {
     RequireProjectors(a);
 }
-void VariableProjector::CallArgumentProjectorRangeDisabling(const VariableArgumentRange& a) {
+void VariableProjector::CallArgumentProjectorRangeDisabling(const VariableArgumentList& a) {
     RequireProjectors(a);
 }
-void VariableProjector::CallArgumentProjectorRangeDisabled(const VariableArgumentRange& a) {
+void VariableProjector::CallArgumentProjectorRangeDisabled(const VariableArgumentList& a) {
     RequireProjectors(a);
 }
-void VariableProjector::CallArgumentProjectorRangeIncluding(const VariableArgumentRange& a) {
+void VariableProjector::CallArgumentProjectorRangeIncluding(const VariableArgumentList& a) {
     RequireProjectors(a);
 }
-void VariableProjector::CallArgumentProjectorRangeIncluded(const VariableArgumentRange& a) {
+void VariableProjector::CallArgumentProjectorRangeIncluded(const VariableArgumentList& a) {
     RequireProjectors(a);
 }
-void VariableProjector::CallArgumentProjectorRangeExcluding(const VariableArgumentRange& a) {
+void VariableProjector::CallArgumentProjectorRangeExcluding(const VariableArgumentList& a) {
     RequireProjectors(a);
 }
-void VariableProjector::CallArgumentProjectorRangeExcluded(const VariableArgumentRange& a) {
+void VariableProjector::CallArgumentProjectorRangeExcluded(const VariableArgumentList& a) {
     RequireProjectors(a);
 }
 

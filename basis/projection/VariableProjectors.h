@@ -30,33 +30,50 @@
 #include "basis/variables/VariableGraph.h"
 #include "basis/variables/VariableSpace.h"
 
+// A range event of a projection, raised with a hook's range or with a
+// switch's list.  Leaves the class private.
+#define CORVANTA_PROJECTION_RANGE_EVENT(Name, RangeArgs, Range, List)       \
+public:                                                                     \
+    ::Corvanta::Base::Event<const RangeArgs&>& Name() noexcept {            \
+        return Name##_;                                                     \
+    }                                                                       \
+    void On##Name(const Range& items) const {                               \
+        if (!Name##_.IsEmpty()) Name##_.Raise(RangeArgs(items));            \
+    }                                                                       \
+    void On##Name(const List& items) const {                                \
+        if (!Name##_.IsEmpty()) Name##_.Raise(RangeArgs(items));            \
+    }                                                                       \
+                                                                            \
+private:                                                                    \
+    ::Corvanta::Base::Event<const RangeArgs&> Name##_;
+
 // The membership events of a projection (added, removed, enabled, disabled,
 // included, excluded; single and range).  Leaves the class private.
-#define CORVANTA_PROJECTION_EVENTS(P, Args, RangeArgs, Range)                   \
+#define CORVANTA_PROJECTION_EVENTS(P, Args, RangeArgs, Range, List)             \
     CORVANTA_VARIABLES_EVENT(ProjectorAdding, Args, P&)                         \
     CORVANTA_VARIABLES_EVENT(ProjectorAdded, Args, P&)                          \
     CORVANTA_VARIABLES_EVENT(ProjectorRemoving, Args, P&)                       \
     CORVANTA_VARIABLES_EVENT(ProjectorRemoved, Args, P&)                        \
-    CORVANTA_VARIABLES_EVENT(ProjectorRangeAdding, RangeArgs, const Range&)     \
-    CORVANTA_VARIABLES_EVENT(ProjectorRangeAdded, RangeArgs, const Range&)      \
-    CORVANTA_VARIABLES_EVENT(ProjectorRangeRemoving, RangeArgs, const Range&)   \
-    CORVANTA_VARIABLES_EVENT(ProjectorRangeRemoved, RangeArgs, const Range&)    \
+    CORVANTA_PROJECTION_RANGE_EVENT(ProjectorRangeAdding, RangeArgs, Range, List) \
+    CORVANTA_PROJECTION_RANGE_EVENT(ProjectorRangeAdded, RangeArgs, Range, List) \
+    CORVANTA_PROJECTION_RANGE_EVENT(ProjectorRangeRemoving, RangeArgs, Range, List) \
+    CORVANTA_PROJECTION_RANGE_EVENT(ProjectorRangeRemoved, RangeArgs, Range, List) \
     CORVANTA_VARIABLES_EVENT(ProjectorEnabling, Args, P&)                       \
     CORVANTA_VARIABLES_EVENT(ProjectorEnabled, Args, P&)                        \
     CORVANTA_VARIABLES_EVENT(ProjectorDisabling, Args, P&)                      \
     CORVANTA_VARIABLES_EVENT(ProjectorDisabled, Args, P&)                       \
-    CORVANTA_VARIABLES_EVENT(ProjectorRangeEnabling, RangeArgs, const Range&)   \
-    CORVANTA_VARIABLES_EVENT(ProjectorRangeEnabled, RangeArgs, const Range&)    \
-    CORVANTA_VARIABLES_EVENT(ProjectorRangeDisabling, RangeArgs, const Range&)  \
-    CORVANTA_VARIABLES_EVENT(ProjectorRangeDisabled, RangeArgs, const Range&)   \
+    CORVANTA_PROJECTION_RANGE_EVENT(ProjectorRangeEnabling, RangeArgs, Range, List) \
+    CORVANTA_PROJECTION_RANGE_EVENT(ProjectorRangeEnabled, RangeArgs, Range, List) \
+    CORVANTA_PROJECTION_RANGE_EVENT(ProjectorRangeDisabling, RangeArgs, Range, List) \
+    CORVANTA_PROJECTION_RANGE_EVENT(ProjectorRangeDisabled, RangeArgs, Range, List) \
     CORVANTA_VARIABLES_EVENT(ProjectorIncluding, Args, P&)                      \
     CORVANTA_VARIABLES_EVENT(ProjectorIncluded, Args, P&)                       \
     CORVANTA_VARIABLES_EVENT(ProjectorExcluding, Args, P&)                      \
     CORVANTA_VARIABLES_EVENT(ProjectorExcluded, Args, P&)                       \
-    CORVANTA_VARIABLES_EVENT(ProjectorRangeIncluding, RangeArgs, const Range&)  \
-    CORVANTA_VARIABLES_EVENT(ProjectorRangeIncluded, RangeArgs, const Range&)   \
-    CORVANTA_VARIABLES_EVENT(ProjectorRangeExcluding, RangeArgs, const Range&)  \
-    CORVANTA_VARIABLES_EVENT(ProjectorRangeExcluded, RangeArgs, const Range&)
+    CORVANTA_PROJECTION_RANGE_EVENT(ProjectorRangeIncluding, RangeArgs, Range, List) \
+    CORVANTA_PROJECTION_RANGE_EVENT(ProjectorRangeIncluded, RangeArgs, Range, List) \
+    CORVANTA_PROJECTION_RANGE_EVENT(ProjectorRangeExcluding, RangeArgs, Range, List) \
+    CORVANTA_PROJECTION_RANGE_EVENT(ProjectorRangeExcluded, RangeArgs, Range, List)
 
 // A projector's own event (sender the projector, no data).
 #define CORVANTA_PROJECTOR_EVENT(Name)                 \
@@ -136,7 +153,8 @@ public:
     std::default_sentinel_t end() const noexcept { return {}; }
 
     CORVANTA_PROJECTION_EVENTS(VariableSpaceProjector, VariableSpaceProjectorEventArgs,
-                               VariableSpaceProjectorRangeEventArgs, VariableSpaceRange)
+                               VariableSpaceProjectorRangeEventArgs, VariableSpaceRange,
+                               VariableSpaceList)
     CORVANTA_VARIABLES_EVENT(ProjectorResolvedChanged, VariableSpaceProjectorEventArgs,
                              VariableSpaceProjector&)
     CORVANTA_VARIABLES_EVENT(ProjectorDefinedChanged, VariableSpaceProjectorEventArgs,
@@ -172,7 +190,7 @@ public:
     std::default_sentinel_t end() const noexcept { return {}; }
 
     CORVANTA_PROJECTION_EVENTS(VariableProjector, VariableProjectorEventArgs,
-                               VariableProjectorRangeEventArgs, VariableRange)
+                               VariableProjectorRangeEventArgs, VariableRange, VariableList)
     CORVANTA_VARIABLES_EVENT(ProjectorResolvedChanged, VariableProjectorEventArgs,
                              VariableProjector&)
     CORVANTA_VARIABLES_EVENT(ProjectorDefinedChanged, VariableProjectorEventArgs,
@@ -210,7 +228,8 @@ public:
     std::default_sentinel_t end() const noexcept { return {}; }
 
     CORVANTA_PROJECTION_EVENTS(VariableArgumentProjector, VariableArgumentProjectorEventArgs,
-                               VariableArgumentProjectorRangeEventArgs, VariableArgumentRange)
+                               VariableArgumentProjectorRangeEventArgs, VariableArgumentRange,
+                               VariableArgumentList)
     CORVANTA_VARIABLES_EVENT(ProjectorCompleteChanged, VariableArgumentProjectorEventArgs,
                              VariableArgumentProjector&)
 
@@ -417,14 +436,14 @@ public:
     // A variable projector does nothing with ranges of arguments; these only
     // require that every argument's variable has a projector (a phantom
     // fails with a not-supported error).  The switch calls them.
-    static void CallArgumentProjectorRangeEnabling(const VariableArgumentRange& arguments);
-    static void CallArgumentProjectorRangeEnabled(const VariableArgumentRange& arguments);
-    static void CallArgumentProjectorRangeDisabling(const VariableArgumentRange& arguments);
-    static void CallArgumentProjectorRangeDisabled(const VariableArgumentRange& arguments);
-    static void CallArgumentProjectorRangeIncluding(const VariableArgumentRange& arguments);
-    static void CallArgumentProjectorRangeIncluded(const VariableArgumentRange& arguments);
-    static void CallArgumentProjectorRangeExcluding(const VariableArgumentRange& arguments);
-    static void CallArgumentProjectorRangeExcluded(const VariableArgumentRange& arguments);
+    static void CallArgumentProjectorRangeEnabling(const VariableArgumentList& arguments);
+    static void CallArgumentProjectorRangeEnabled(const VariableArgumentList& arguments);
+    static void CallArgumentProjectorRangeDisabling(const VariableArgumentList& arguments);
+    static void CallArgumentProjectorRangeDisabled(const VariableArgumentList& arguments);
+    static void CallArgumentProjectorRangeIncluding(const VariableArgumentList& arguments);
+    static void CallArgumentProjectorRangeIncluded(const VariableArgumentList& arguments);
+    static void CallArgumentProjectorRangeExcluding(const VariableArgumentList& arguments);
+    static void CallArgumentProjectorRangeExcluded(const VariableArgumentList& arguments);
 
     CORVANTA_PROJECTOR_EVENT(ProjectedVariableChanged)
     CORVANTA_PROJECTOR_EVENT(EnabledChanged)

@@ -1,0 +1,66 @@
+#include "controls/solution/ModelSolution.h"
+
+#include "basis/base/Errors.h"
+#include "basis/variables/VariableSpace.h"
+#include "diagrams/graph/Graph.h"
+
+namespace Corvanta::Projects {
+
+namespace {
+
+// A space's counter; the completion keeps the space it was given.
+class SpaceCompletion final : public ICompletion {
+public:
+    explicit SpaceCompletion(Variables::VariableSpacePtr space) noexcept
+        : space_(std::move(space)) {}
+    void SetComplete() override { space_->SetComplete(); }
+    void UnsetComplete() override { space_->UnsetComplete(); }
+
+private:
+    Variables::VariableSpacePtr space_;
+};
+
+}  // namespace
+
+void ModelSolution::SystemCompletion::SetComplete() {
+    system_.SetComplete();
+}
+void ModelSolution::SystemCompletion::UnsetComplete() {
+    system_.UnsetComplete();
+}
+
+ModelSolution::ModelSolution(Names::INameSystem& project,
+                             const Solutions::Solution::ResultSystemFactory& resultSystem)
+    : solution_(project, resultSystem), system_(solution_.VariableSystem()) {}
+
+SolutionFactory ModelSolution::Factory(Solutions::Solution::ResultSystemFactory resultSystem) {
+    return [resultSystem = std::move(resultSystem)](Project& project) -> std::shared_ptr<ISolutionPort> {
+        auto* system = dynamic_cast<Names::INameSystem*>(static_cast<Names::INamed*>(&project));
+        if (!system) throw Base::NotSupportedException("The project is not a name system.");
+        return std::make_shared<ModelSolution>(*system, resultSystem);
+    };
+}
+
+Names::INameSpace* ModelSolution::ProjectNameSpace() const {
+    return &solution_.Project();
+}
+
+std::shared_ptr<ICompletion> ModelSolution::VariableSpaceOf(Diagrams::Graphs::Graph& graph) {
+    return VariableSpaceOf(static_cast<Names::INameSpace&>(graph));
+}
+
+std::shared_ptr<ICompletion> ModelSolution::VariableSpaceOf(Names::INameSpace& nameSpace) {
+    Variables::VariableSpacePtr space = solution_.VariableSystem().Spaces().Item(&nameSpace);
+    if (!space) return nullptr;
+    return std::make_shared<SpaceCompletion>(std::move(space));
+}
+
+void ModelSolution::SetBuiltIn(std::string_view name, double value) {
+    Variables::VariableBuiltIns::SetBuiltIn(solution_.VariableSystem().CompSystem(), name, value);
+}
+
+void ModelSolution::SetBuiltIn(std::string_view name, std::int32_t value) {
+    Variables::VariableBuiltIns::SetBuiltIn(solution_.VariableSystem().CompSystem(), name, value);
+}
+
+}  // namespace Corvanta::Projects
