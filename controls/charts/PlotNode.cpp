@@ -20,6 +20,12 @@ void PlotNode::OnPlotLayerChanged(PlotLayerMember member) {
         Changed(0).Raise(*this);
         return;
     case PlotLayerMember::PlotType: {
+        // Undo and redo bring back the template with the kind: the step
+        // recorded what the check did.
+        if (const auto* logger = GetPlotLayer().LoggerOrNull(); logger && logger->IsReplaying()) {
+            Changed(1).Raise(*this);
+            return;
+        }
         StartAction("Post-processing of changing the plot type", true);
         {
             PlottingSuspension suspension(*this);

@@ -55,7 +55,9 @@ void PlottedParameterNode::SubParameterList::OnParameterReTargeted(Parameters::I
 }
 
 void PlottedParameterNode::Recheck(const std::string& text, bool counts) {
-    if (!IsInteractive() || !PlotTemplate() || !parameters_.IsActivated()) return;
+    // While the node's logging is suspended the list is being undone or
+    // redone, and the step holds what the check did then.
+    if (!IsInteractive() || !IsLogging() || !PlotTemplate() || !parameters_.IsActivated()) return;
     StartAction(text, true);
     {
         PlottingSuspension suspension(*this);
