@@ -22,7 +22,7 @@ void Install(const Diagrams::Controls::IDiagramPanel& panel, std::shared_ptr<ICh
     Factories()[&panel] = std::move(factory);
 }
 
-void Uninstall(const Diagrams::Controls::IDiagramPanel& panel) { Factories().erase(&panel); }
+void Uninstall(const Diagrams::Controls::IDiagramPanel* panel) { Factories().erase(panel); }
 
 IChartHostFactory* Find(const Diagrams::Controls::IDiagramPanel* panel) {
     if (!panel) return nullptr;

@@ -43,7 +43,7 @@ public:
 namespace ChartHosts {
 // The factory of a panel, until it is uninstalled (UI thread only).
 void Install(const Diagrams::Controls::IDiagramPanel& panel, std::shared_ptr<IChartHostFactory> factory);
-void Uninstall(const Diagrams::Controls::IDiagramPanel& panel);
+void Uninstall(const Diagrams::Controls::IDiagramPanel* panel);
 // Null for no panel or a panel without a factory.
 IChartHostFactory* Find(const Diagrams::Controls::IDiagramPanel* panel);
 }  // namespace ChartHosts
