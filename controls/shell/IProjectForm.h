@@ -12,6 +12,12 @@
 namespace Corvanta::Actions {
 class ActionLogger;
 }
+namespace Corvanta::Names::Adapters {
+class AdapterServer;
+}
+namespace Corvanta::Variables {
+class ResultSystem;
+}
 
 namespace Corvanta::Shell {
 
@@ -39,6 +45,10 @@ public:
     virtual Actions::ActionLogger& Logger() = 0;
     // The window that shows the project (for backgrounds, dialogs, owners).
     virtual QWidget* TopLevel() = 0;
+    // The name adapters of the project's names (the editors' variable
+    // trees), and the result system of its solution; either may be none.
+    virtual Names::Adapters::AdapterServer* NameAdapters() = 0;
+    virtual Variables::ResultSystem* ResultSystem() = 0;
 };
 
 // A message with an "OK" that closes the popup.

@@ -50,6 +50,8 @@ public:
     Shell::EditableTable& Documents() override { return documents_; }
     Actions::ActionLogger& Logger() override { return logger_; }
     QWidget* TopLevel() override { return window_.get(); }
+    Corvanta::Names::Adapters::AdapterServer* NameAdapters() override { return Adapters; }
+    Corvanta::Variables::ResultSystem* ResultSystem() override { return Results; }
 
     Shell::PopupSession& Session() { return session_; }
 
@@ -68,6 +70,9 @@ public:
 
     // Every control a popup showed, in order (none once it was dropped).
     std::vector<QPointer<QWidget>> Shown;
+    // What NameAdapters and ResultSystem answer.
+    Corvanta::Names::Adapters::AdapterServer* Adapters = nullptr;
+    Corvanta::Variables::ResultSystem* Results = nullptr;
 
 private:
     std::unique_ptr<QWidget> window_;
