@@ -12,6 +12,12 @@
 namespace Corvanta::Actions {
 class ActionLogger;
 }
+namespace Corvanta::Names::Adapters {
+class AdapterServer;
+}
+namespace Corvanta::Variables {
+class ResultSystem;
+}
 
 namespace Corvanta::Projects {
 class LoggingProject;
@@ -47,6 +53,10 @@ public:
     virtual Projects::LoggingProject* Project() = 0;
     // Opens the sub-model editor's window, or brings it forward.
     virtual void ActivateSubdomainEditor() = 0;
+    // The name adapters of the project's names (the editors' variable
+    // trees), and the result system of its solution; either may be none.
+    virtual Names::Adapters::AdapterServer* NameAdapters() = 0;
+    virtual Variables::ResultSystem* ResultSystem() = 0;
 };
 
 // A message with an "OK" that closes the popup.

@@ -56,6 +56,8 @@ public:
     void SetProject(Corvanta::Projects::LoggingProject* project) { project_ = project; }
     // Counts the requests; a test opens its own window.
     void ActivateSubdomainEditor() override { ++SubdomainEditorActivations; }
+    Corvanta::Names::Adapters::AdapterServer* NameAdapters() override { return Adapters; }
+    Corvanta::Variables::ResultSystem* ResultSystem() override { return Results; }
 
     Shell::PopupSession& Session() { return session_; }
 
@@ -75,6 +77,9 @@ public:
     // Every control a popup showed, in order (none once it was dropped).
     std::vector<QPointer<QWidget>> Shown;
     int SubdomainEditorActivations = 0;
+    // What NameAdapters and ResultSystem answer.
+    Corvanta::Names::Adapters::AdapterServer* Adapters = nullptr;
+    Corvanta::Variables::ResultSystem* Results = nullptr;
 
 private:
     std::unique_ptr<QWidget> window_;
