@@ -66,7 +66,7 @@ private:
     Shell::DocumentElement selected_;
 };
 
-struct EditorTest : ::testing::Test {
+struct PlotEditorTest : ::testing::Test {
     RecordingProjectForm form;
     // The graph holds its register weakly.
     std::shared_ptr<ProjectRegister> reg = std::make_shared<ProjectRegister>(form.Logger());
@@ -81,7 +81,7 @@ struct EditorTest : ::testing::Test {
         return std::static_pointer_cast<GraphNodeEntity>(GraphNodeEntity::Kind().Create());
     }
 
-    EditorTest() {
+    PlotEditorTest() {
         graph->SetOperationActionRegister(reg);
         graph->Nodes().AddRange({chart, other});
         form.Documents().TabControl()->addTab(page.TabItem(), "page");
@@ -93,7 +93,7 @@ struct EditorTest : ::testing::Test {
         window.show();
         RecordingProjectForm::Flush();
     }
-    ~EditorTest() override {
+    ~PlotEditorTest() override {
         window.hide();
         editor.SetProjectForm(nullptr);
     }
@@ -119,7 +119,7 @@ struct EditorTest : ::testing::Test {
     }
 };
 
-TEST_F(EditorTest, WithoutAChartTheStubIsShownAndApplyIsDisabled) {
+TEST_F(PlotEditorTest, WithoutAChartTheStubIsShownAndApplyIsDisabled) {
     EXPECT_EQ(window.windowTitle(), "Graph Editor");
     EXPECT_TRUE(window.windowFlags().testFlag(Qt::Tool));
     EXPECT_EQ(window.parentWidget(), form.TopLevel());
@@ -136,7 +136,7 @@ TEST_F(EditorTest, WithoutAChartTheStubIsShownAndApplyIsDisabled) {
     EXPECT_EQ(editor.Copy().SyncPlotModel(), nullptr);
 }
 
-TEST_F(EditorTest, ChoosingTableEnablesApplyAndCancelRestores) {
+TEST_F(PlotEditorTest, ChoosingTableEnablesApplyAndCancelRestores) {
     Select(chart.get());
     EXPECT_EQ(Shown(), "Time Series");
     // The entries are not in the order of the kinds.
@@ -160,7 +160,7 @@ TEST_F(EditorTest, ChoosingTableEnablesApplyAndCancelRestores) {
     EXPECT_FALSE(window.isVisible());
 }
 
-TEST_F(EditorTest, OKAppliesAsOneNamedUndoStepAndHides) {
+TEST_F(PlotEditorTest, OKAppliesAsOneNamedUndoStepAndHides) {
     Select(chart.get());
     Type("Growth");
     ASSERT_TRUE(editor.Modified());
@@ -180,7 +180,7 @@ TEST_F(EditorTest, OKAppliesAsOneNamedUndoStepAndHides) {
     EXPECT_EQ(chart->PlotTitle(), "Growth");
 }
 
-TEST_F(EditorTest, AnotherChartRebindsAnUnmodifiedEditorAndHidingKeepsTheCopy) {
+TEST_F(PlotEditorTest, AnotherChartRebindsAnUnmodifiedEditorAndHidingKeepsTheCopy) {
     Select(chart.get());
     Select(other.get());
     EXPECT_EQ(editor.Copy().SyncPlotModel(), other.get());
@@ -201,7 +201,7 @@ TEST_F(EditorTest, AnotherChartRebindsAnUnmodifiedEditorAndHidingKeepsTheCopy) {
     EXPECT_EQ(editor.Copy().SyncPlotModel(), nullptr);
 }
 
-TEST_F(EditorTest, AChartWithoutATitleKeepsNoneWhenItsKindIsApplied) {
+TEST_F(PlotEditorTest, AChartWithoutATitleKeepsNoneWhenItsKindIsApplied) {
     chart->SetPlotTitle(std::nullopt);
     Select(chart.get());
     EXPECT_EQ(editor.Panel()->TitleBox()->Box()->text(), "");
@@ -211,7 +211,7 @@ TEST_F(EditorTest, AChartWithoutATitleKeepsNoneWhenItsKindIsApplied) {
     EXPECT_FALSE(chart->PlotTitle().has_value());
 }
 
-TEST_F(EditorTest, AChartChangedUnderEditsIsReportedAndApplyWritesTheEdits) {
+TEST_F(PlotEditorTest, AChartChangedUnderEditsIsReportedAndApplyWritesTheEdits) {
     Select(chart.get());
     Type("Mine");
     EXPECT_TRUE(editor.MessageLine()->isHidden());
@@ -223,7 +223,7 @@ TEST_F(EditorTest, AChartChangedUnderEditsIsReportedAndApplyWritesTheEdits) {
     EXPECT_TRUE(editor.MessageLine()->isHidden());
 }
 
-TEST_F(EditorTest, BecomingModifiedUnderAnotherIsolatorLeavesItAlone) {
+TEST_F(PlotEditorTest, BecomingModifiedUnderAnotherIsolatorLeavesItAlone) {
     Select(chart.get());
     QWidget popup;
     form.Isolation().SetIsolator(&popup);
