@@ -260,24 +260,6 @@ void BasicSpace::SubSpace::Unit::ClearBinding() {
     SetParameterTarget(nullptr);
 }
 
-void DependentSpace::SubSpace::Unit::OnParameterNameChanged(const std::string& text) {
-    BasicSpace::SubSpace::Unit::OnParameterNameChanged(text);
-    // A unit whose name denotes no variable (a renamed diagram that an
-    // equation names, say) simply keeps no variable: refusing here would
-    // stop the name system's rename half-way, after the tag change was told.
-    NotifyTag(LC::CompUnitKey::TagChanged, &VariableTag::ParameterName());
-}
-
-void DependentSpace::SubSpace::Unit::OnVariableChanging() {
-    BasicSpace::SubSpace::Unit::OnVariableChanging();
-    bound_ = nullptr;
-}
-
-void DependentSpace::SubSpace::Unit::OnVariableChanged() {
-    BasicSpace::SubSpace::Unit::OnVariableChanged();
-    bound_ = dynamic_cast<ProjectedVariable*>(GetVariable().get());
-}
-
 void ReferentSpace::SubSpace::Unit::OnCreated() {
     DependentSpace::SubSpace::Unit::OnCreated();
     live_ = true;
