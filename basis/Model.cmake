@@ -1,8 +1,10 @@
 # The model side of basis/: libraries that stand on the language (lang_core)
 # or the diagram geometry, declared here, after lang and diagrams, by the
 # top-level CMakeLists.txt.  Paths are relative to the source root.
-# The variable graph: systems, domains, spaces, variables and arguments.
-corvanta_library(basis_variables DIR basis/variables
+# The variable graph: systems, domains, spaces, variables and arguments, their
+# equations, and their projectors (the projected layer and the items call one
+# another).
+corvanta_library(basis_variables DIR basis/variables basis/projection
                  DEPS lang_core basis_parameters basis_tasks basis_names basis_actions basis_base
                  TEST_DEPS corvanta_allocation_counter)
 # Lookup tables and the pieces of the model text.

@@ -5,7 +5,10 @@
 // closing lines give the cost at 10,000 over the cost at 1,000 (10 when
 // activation stays linear; near 1 for adding a node), and the heap bytes
 // that activation keeps per variable, its unit and computation space
-// included.
+// included.  Switching the projected domain (none, a sub-model, none again)
+// in models of ten diagrams, so that both sizes have the same projections:
+// the cost at 10,000 over 1,000 (10 when the switch stays linear), and the
+// range events of one switch, which must not grow with the model.
 //
 // Equations: compiling every equation of models of 1,000 and 10,000
 // variables (chains of 10, each reading the one before); editing one
@@ -57,10 +60,10 @@ std::shared_ptr<Diagram> AddDiagram(Project& project, const std::string& name, i
 }
 
 struct Model {
-    explicit Model(int variables) {
-        for (int d = 0; d < variables / NodesPerDiagram; ++d)
+    explicit Model(int variables, int perDiagram = NodesPerDiagram) {
+        for (int d = 0; d < variables / perDiagram; ++d)
             diagrams.push_back(
-                AddDiagram(*project, "Diagram " + std::to_string(d + 1), NodesPerDiagram, "Node "));
+                AddDiagram(*project, "Diagram " + std::to_string(d + 1), perDiagram, "Node "));
     }
     // Declared first: the diagrams go before the project.
     std::shared_ptr<Project> project = std::make_shared<Project>("Model");
@@ -107,6 +110,41 @@ void BM_AddNode(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations());
+}
+
+std::map<int, int> rangeEventsPerSwitch;
+
+void BM_SwitchDomain(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Model model(n, n / 10);
+    auto submodel = model.project->AddSubmodel("Part");
+    auto system = MakeVariableItem<ResultantSystem>(*model.project);
+    system->Activate();
+    VariableSystemProjector& projector = system->Projector();
+    VariableDomain* domain = system->Domains().Item(submodel.get()).get();
+    int events = 0;
+    std::vector<Base::Subscription> counted;
+    auto count = [&](const auto&) { ++events; };
+    VariableSpaceProjection& spaces = projector.SpaceProjectors();
+    counted.push_back(spaces.ProjectorRangeDisabling().Subscribe(count));
+    counted.push_back(spaces.ProjectorRangeDisabled().Subscribe(count));
+    counted.push_back(spaces.ProjectorRangeEnabling().Subscribe(count));
+    counted.push_back(spaces.ProjectorRangeEnabled().Subscribe(count));
+    VariableProjection& variables = projector.VariableProjectors();
+    counted.push_back(variables.ProjectorRangeDisabling().Subscribe(count));
+    counted.push_back(variables.ProjectorRangeDisabled().Subscribe(count));
+    counted.push_back(variables.ProjectorRangeEnabling().Subscribe(count));
+    counted.push_back(variables.ProjectorRangeEnabled().Subscribe(count));
+    for (auto _ : state) {
+        events = 0;
+        projector.SetProjectedDomain(domain);
+        projector.SetProjectedDomain(nullptr);
+        state.PauseTiming();
+        rangeEventsPerSwitch[n] = events / 2;
+        if (projector.ProjectedDomain()) state.SkipWithError("not switched back");
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
 }
 
 // Diagrams of 10 nodes, each equation reading the node before it.
@@ -251,6 +289,7 @@ void BM_LongEquation(benchmark::State& state) {
 
 BENCHMARK(BM_Activate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddNode)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwitchDomain)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CompileEquations)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditEquation)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenameDiagram)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -280,6 +319,12 @@ public:
                     bytesPerVariable[1000], bytesPerVariable[10000],
                     bytesPerVariable[10000] / bytesPerVariable[1000]);
         std::printf("adding one node, cost at 10,000 over 1,000: %.2fx (limit 2x)\n", add);
+        const double switching =
+            (at("1000", "BM_SwitchDomain") / at("10000", "BM_SwitchDomain")) * 10.0;
+        std::printf("switching the domain, cost at 10,000 over 1,000: %.2fx (linear: 10x, limit 12x)\n",
+                    switching);
+        std::printf("range events per switch: %d at 1,000, %d at 10,000 (must be equal)\n",
+                    rangeEventsPerSwitch[1000], rangeEventsPerSwitch[10000]);
         const double compile =
             (at("1000", "BM_CompileEquations") / at("10000", "BM_CompileEquations")) * 10.0;
         std::printf("compiling every equation, cost at 10,000 over 1,000: %.2fx (linear: 10x, limit 12x)\n",

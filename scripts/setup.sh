@@ -41,6 +41,10 @@ fi
 # The plain and the sanitizer builds together need more than ccache's default
 # 5 GB, or each evicts the other's objects.
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-25G}"
+# Paths are hashed relative to the folder above the checkout, so a fresh
+# clone in another place hits the objects of an earlier one.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$root")}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 
 # CORVANTA_BUILD_TARGETS (space-separated) builds only those targets.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"

@@ -54,12 +54,11 @@ public:
     Subscription Subscribe(Handler handler, int group = 0) {
         if (!handler) return Subscription();
         if (!state_) state_ = std::make_shared<State>();
-        auto next = std::make_shared<std::vector<Entry>>(*state_->entries);
+        std::vector<Entry>& list = state_->Writable();
         std::uint64_t id = ++state_->lastId;
-        auto at = next->begin();
-        while (at != next->end() && at->group <= group) ++at;
-        next->insert(at, Entry{id, group, std::move(handler)});
-        state_->entries = std::move(next);
+        auto at = list.begin();
+        while (at != list.end() && at->group <= group) ++at;
+        list.insert(at, Entry{id, group, std::move(handler)});
         std::weak_ptr<State> weak = state_;
         return Subscription([weak, id] {
             if (auto s = weak.lock()) s->Remove(id);
@@ -67,13 +66,17 @@ public:
     }
 
     void Raise(Args... args) const {
-        if (!state_) return;
-        auto snapshot = state_->entries;
+        if (!state_ || !state_->entries) return;
+        // The snapshot keeps the list alive and shared for the raise, so a
+        // change made by a handler goes to a copy.
+        std::shared_ptr<const std::vector<Entry>> snapshot = state_->entries;
         for (const auto& e : *snapshot) e.handler(args...);
     }
 
-    bool IsEmpty() const noexcept { return !state_ || state_->entries->empty(); }
-    std::size_t HandlerCount() const noexcept { return state_ ? state_->entries->size() : 0; }
+    bool IsEmpty() const noexcept { return HandlerCount() == 0; }
+    std::size_t HandlerCount() const noexcept {
+        return state_ && state_->entries ? state_->entries->size() : 0;
+    }
 
 private:
     struct Entry {
@@ -82,15 +85,29 @@ private:
         Handler handler;
     };
     struct State {
-        std::shared_ptr<const std::vector<Entry>> entries =
-            std::make_shared<const std::vector<Entry>>();
+        // Changed in place while no raise holds it (the usual case: most
+        // subscriptions are made outside handlers), copied otherwise.
+        std::shared_ptr<std::vector<Entry>> entries;
         std::uint64_t lastId = 0;
+        std::vector<Entry>& Writable() {
+            if (!entries)
+                entries = std::make_shared<std::vector<Entry>>();
+            else if (entries.use_count() > 1)
+                entries = std::make_shared<std::vector<Entry>>(*entries);
+            return *entries;
+        }
         void Remove(std::uint64_t id) {
-            auto next = std::make_shared<std::vector<Entry>>();
-            next->reserve(entries->size());
-            for (const auto& e : *entries)
-                if (e.id != id) next->push_back(e);
-            entries = std::move(next);
+            if (!entries) return;
+            // The handler dies after the list is whole again: its captures
+            // may dispose other subscriptions of this event.
+            Handler dead;
+            std::vector<Entry>& list = Writable();
+            for (auto it = list.begin(); it != list.end(); ++it)
+                if (it->id == id) {
+                    dead = std::move(it->handler);
+                    list.erase(it);
+                    break;
+                }
         }
     };
     std::shared_ptr<State> state_;

@@ -27,6 +27,22 @@ Names::INameDomain& AsNameDomain(Names::INamed* item) {
 
 // ---- Principal ----------------------------------------------------------------------------
 
+PrincipalArgument::PrincipalArgument(Variable& variable) : ProjectedArgument(variable) {
+    AssignProjector(std::make_shared<VariableArgumentProjector>(*this));
+}
+
+PrincipalSpace::PrincipalSpace(VariableGraph& graph, Names::INameSpace& key)
+    : ProjectedSpace(graph, key) {
+    AssignProjector(std::make_shared<VariableSpaceProjector>(*this));
+    SetIncludedFlag(true);
+}
+
+PrincipalVariable::PrincipalVariable(VariableSpace& space, Names::INamed& key)
+    : ProjectedVariable(space, key) {
+    AssignProjector(std::make_shared<VariableProjector>(*this));
+    SetIncludedFlag(true);
+}
+
 void PrincipalArgument::OnIncluding() { Refuse(); }
 void PrincipalArgument::OnExcluding() { Refuse(); }
 
@@ -63,6 +79,10 @@ Lang::Computations::CompSystem& ComputableSystem::CompSystem() const noexcept {
     return *compSystem_;
 }
 
+bool ComputableSystem::IsResolved() const {
+    return compSystem_->RootDomain().IsGraphResolved();
+}
+
 void ComputableSystem::Initialize() {
     PrincipalSystem::Initialize();
     resolvedChanged_ = compSystem_->RootDomain().GraphResolvedChanged.Subscribe(
@@ -91,6 +111,10 @@ ComputableDomain::~ComputableDomain() {
 
 Lang::Computations::CompDomain& ComputableDomain::CompDomain() const noexcept {
     return *compDomain_;
+}
+
+bool ComputableDomain::IsResolved() const {
+    return compDomain_->IsGraphResolved();
 }
 
 void ComputableDomain::Initialize() {

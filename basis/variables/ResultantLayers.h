@@ -1,6 +1,6 @@
 #pragma once
 // The principal, computable and resultant layers of the variable graph (on
-// the Projected layer of VariableLayers.h), and the leaves the model uses:
+// the Projected layer of basis/projection/ProjectedLayers.h), and the leaves the model uses:
 // ResultantSystem, ResultantDomain, ResultantSpace, ResultantVariable and
 // ResultantArgument.
 //
@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "basis/base/Event.h"
-#include "basis/variables/VariableLayers.h"
+#include "basis/projection/ProjectedLayers.h"
 
 namespace Corvanta::Lang::Computations {
 class CompSystem;
@@ -41,7 +41,8 @@ public:
     void OnExcluding() override;
 
 protected:
-    using ProjectedArgument::ProjectedArgument;
+    // With its projector, before it is attached.
+    explicit PrincipalArgument(Variable& variable);
 };
 class PrincipalSystem : public ProjectedSystem {
 protected:
@@ -68,9 +69,8 @@ public:
     void OnVariableRangeExcluded(const VariableRange& variables) override;
 
 protected:
-    PrincipalSpace(VariableGraph& graph, Names::INameSpace& key) : ProjectedSpace(graph, key) {
-        SetIncludedFlag(true);
-    }
+    // With its projector, before it is added.
+    PrincipalSpace(VariableGraph& graph, Names::INameSpace& key);
 };
 class PrincipalVariable : public ProjectedVariable {
 public:
@@ -80,9 +80,8 @@ public:
     void OnExcluded() override;
 
 protected:
-    PrincipalVariable(VariableSpace& space, Names::INamed& key) : ProjectedVariable(space, key) {
-        SetIncludedFlag(true);
-    }
+    // With its projector, before it is added.
+    PrincipalVariable(VariableSpace& space, Names::INamed& key);
 };
 
 // ---- Computable ---------------------------------------------------------------------
@@ -96,6 +95,8 @@ class ComputableSystem : public PrincipalSystem {
 public:
     ~ComputableSystem() override;
     Lang::Computations::CompSystem& CompSystem() const noexcept;
+    // The main computation domain's resolution.
+    bool IsResolved() const override;
     // Suspends the collection of unused units while the system is
     // incomplete, resumes it (and so collects) when it is complete again.
     void OnCompleteChanged() override;
@@ -114,6 +115,8 @@ class ComputableDomain : public PrincipalDomain {
 public:
     ~ComputableDomain() override;
     Lang::Computations::CompDomain& CompDomain() const noexcept;
+    // The computation domain's resolution.
+    bool IsResolved() const override;
 
 protected:
     ComputableDomain(VariableSystem& system, Names::INameDomain& key);

@@ -14,6 +14,10 @@ Variable::Variable(VariableSpace& space, Names::INamed& key, std::int64_t incomp
 
 Variable::~Variable() = default;
 
+VariableProjector& Variable::Projector() {
+    throw Base::NotSupportedException();
+}
+
 void Variable::IncReference() {
     if (Detail::StepUp(referenceCount_)) {
         const auto keep = weak_from_this().lock();

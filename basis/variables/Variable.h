@@ -23,6 +23,8 @@ class CompUnit;
 
 namespace Corvanta::Variables {
 
+class VariableProjector;
+
 class Variable : public std::enable_shared_from_this<Variable> {
 public:
     using Event = Base::Event<Variable&>;
@@ -44,6 +46,12 @@ public:
     std::string ToString() const { return Names::NamePath::ToString(GetName().get()); }
     // The variable's computation unit, or null (the computable layers').
     virtual Lang::Computations::CompUnit* Unit() { return nullptr; }
+    // The projector of the projected layer; a variable without that layer
+    // (a phantom) has none and fails with a not-supported error.
+    virtual VariableProjector& Projector();
+    // False while the variable has inputs that denote no variable (the
+    // dependent layer's count); true without that layer.
+    virtual bool IsConnected() const { return true; }
 
     std::int64_t ReferenceCount() const noexcept { return referenceCount_; }
     std::int64_t IncompleteCount() const noexcept { return incompleteCount_; }

@@ -51,6 +51,9 @@ template <class K, class T>
 class KeyedTable {
 public:
     std::size_t Count() const noexcept { return items_.size(); }
+    // Moves with every insertion and removal, for the enumerators that must
+    // notice a change under way.
+    std::int64_t Version() const noexcept { return version_; }
     std::shared_ptr<T> Find(const K* key) const {
         auto it = index_.find(key);
         return it == index_.end() ? nullptr : items_[it->second];
@@ -62,6 +65,7 @@ public:
         index_.emplace(key, items_.size());
         keys_.push_back(key);
         items_.push_back(std::move(item));
+        ++version_;
     }
     // False when the key is absent.
     bool Erase(const K* key) {
@@ -76,6 +80,7 @@ public:
         }
         items_.pop_back();
         keys_.pop_back();
+        ++version_;
         return true;
     }
     auto begin() const noexcept { return items_.begin(); }
@@ -88,6 +93,7 @@ private:
     std::vector<std::shared_ptr<T>> items_;
     std::vector<const K*> keys_;
     std::unordered_map<const K*, std::size_t> index_;
+    std::int64_t version_ = 0;
 };
 
 void CheckRoom(std::size_t size, std::size_t index, std::size_t count);
@@ -274,6 +280,7 @@ public:
     VariableArgumentTable& operator=(const VariableArgumentTable&) = delete;
 
     std::size_t Count() const noexcept { return table_.Count(); }
+    std::int64_t Version() const noexcept { return table_.Version(); }
     // The argument of the variable of that named item, or null.
     VariableArgumentPtr Item(const Names::INamed* variableKey) const {
         return table_.Find(variableKey);

@@ -43,6 +43,7 @@ public:
 
         VariableGraph& Owner() const noexcept { return owner_; }
         std::size_t Count() const noexcept { return table_.Count(); }
+        std::int64_t Version() const noexcept { return table_.Version(); }
         // The space of that name space, or null.
         VariableSpacePtr Item(const Names::INameSpace* key) const { return table_.Find(key); }
         auto begin() const noexcept { return table_.begin(); }

@@ -327,31 +327,6 @@ void DefinedGraph<G>::OnSpaceDefinedChanged(VariableSpace& s) {
 template class DefinedGraph<ResolventSystem>;
 template class DefinedGraph<ResolventDomain>;
 
-// ---- Projected ----------------------------------------------------------------------------
-
-template <class G>
-void ProjectedGraph<G>::OnVariableAdded(Variable& v) {
-    G::OnVariableAdded(v);
-    this->IncGeneration();
-}
-template <class G>
-void ProjectedGraph<G>::OnVariableRemoved(Variable& v) {
-    G::OnVariableRemoved(v);
-    this->DecGeneration();
-}
-
-template class ProjectedGraph<DefinedSystem>;
-template class ProjectedGraph<DefinedDomain>;
-
 }  // namespace Detail
-
-void ProjectedSpace::OnVariableAdded(Variable& v) {
-    DefinedSpace::OnVariableAdded(v);
-    IncGeneration();
-}
-void ProjectedSpace::OnVariableRemoved(Variable& v) {
-    DefinedSpace::OnVariableRemoved(v);
-    DecGeneration();
-}
 
 }  // namespace Corvanta::Variables

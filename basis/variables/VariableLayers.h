@@ -14,8 +14,7 @@
 //   Resolvent    resolution flags, kept by the computation spaces' counts
 //   Defined      definition: a variable while its unit has an expression, a
 //                space or graph while all its items are defined
-//   Projected    pass-through here but for the generation counting of its
-//                added and removed hooks: the projectors
+//   Projected    the projectors (basis/projection/ProjectedLayers.h)
 //   Principal, Computable, Resultant (ResultantLayers.h)
 //
 // The system and the domain share their graph layers: each is a template
@@ -490,46 +489,6 @@ protected:
 class DefinedDomain : public Detail::DefinedGraph<ResolventDomain> {
 protected:
     using Detail::DefinedGraph<ResolventDomain>::DefinedGraph;
-};
-
-// ---- Projected (pass-through but for the generation counting of single
-// variables; the projectors come with their own layer) ----------------------------------
-
-namespace Detail {
-template <class G>
-class ProjectedGraph : public G {
-public:
-    void OnVariableAdded(Variable& variable) override;
-    void OnVariableRemoved(Variable& variable) override;
-
-protected:
-    using G::G;
-};
-}  // namespace Detail
-
-class ProjectedArgument : public DefinedArgument {
-protected:
-    using DefinedArgument::DefinedArgument;
-};
-class ProjectedSystem : public Detail::ProjectedGraph<DefinedSystem> {
-protected:
-    using Detail::ProjectedGraph<DefinedSystem>::ProjectedGraph;
-};
-class ProjectedDomain : public Detail::ProjectedGraph<DefinedDomain> {
-protected:
-    using Detail::ProjectedGraph<DefinedDomain>::ProjectedGraph;
-};
-class ProjectedSpace : public DefinedSpace {
-public:
-    void OnVariableAdded(Variable& variable) override;
-    void OnVariableRemoved(Variable& variable) override;
-
-protected:
-    using DefinedSpace::DefinedSpace;
-};
-class ProjectedVariable : public DefinedVariable {
-protected:
-    using DefinedVariable::DefinedVariable;
 };
 
 }  // namespace Corvanta::Variables

@@ -20,13 +20,9 @@ CanvasInputFilter::CanvasInputFilter(QWidget* widget, std::shared_ptr<InputSourc
     if (!widget || !source_) throw Base::ArgumentNullException();
     widget->setMouseTracking(true);
     widget->installEventFilter(this);
-    captureChanged_ = source_->CaptureChanged().Subscribe([this](bool captured) {
-        OnCaptureChanged(captured);
-    });
 }
 
 CanvasInputFilter::~CanvasInputFilter() {
-    captureChanged_.Dispose();
     if (widget_) widget_->removeEventFilter(this);
 }
 
@@ -147,29 +143,12 @@ bool CanvasInputFilter::Dispatch(QEvent* event) {
         r.IsRepeat = k.isAutoRepeat();
         return event->type() == QEvent::KeyPress ? source->RaiseKeyDown(r) : source->RaiseKeyUp(r);
     }
-    case QEvent::UngrabMouse:
-        // A grab ended that this filter did not end itself: the capture is lost.
-        if (!ungrabbing_ && source->IsPointerCaptured()) source->LosePointerCapture();
-        return false;
     case QEvent::WindowDeactivate:
     case QEvent::Hide:
         if (source->IsPointerCaptured()) source->LosePointerCapture();
         return false;
     default: return false;
     }
-}
-
-void CanvasInputFilter::OnCaptureChanged(bool captured) {
-    if (!widget_) return;
-    if (captured) {
-        // Only a shown widget can hold the grab; otherwise the implicit grab
-        // of the pressed button still delivers the drag.
-        if (widget_->isVisible()) widget_->grabMouse();
-        return;
-    }
-    ungrabbing_ = true;
-    if (QWidget::mouseGrabber() == widget_.data()) widget_->releaseMouse();
-    ungrabbing_ = false;
 }
 
 }  // namespace Corvanta::Diagrams::Controls

@@ -1,7 +1,9 @@
 #pragma once
 // Turns a widget's Qt input events into the plain records of an
-// InputSource, and the source's pointer capture into a mouse grab of the
-// widget.  Installed on the widget that receives the pointer (a scroll
+// InputSource.  The source's pointer capture stays logical: the widget
+// never grabs the mouse (a grab that leaks freezes every window's input),
+// and the implicit grab of a pressed button already brings a drag's moves
+// and release from outside the widget.  Installed on the widget that receives the pointer (a scroll
 // area's viewport); it turns on mouse tracking there, since moves without a
 // button are part of the stream.
 //
@@ -52,13 +54,10 @@ private:
     // Qt reports the second press of a double click as such and never a
     // third: presses are counted here, within the double-click interval.
     int CountClick(const QMouseEvent& e, bool doubleClick);
-    void OnCaptureChanged(bool captured);
 
     QPointer<QWidget> widget_;
     std::shared_ptr<InputSource> source_;
     PositionMap toCanvas_;
-    Base::Subscription captureChanged_;
-    bool ungrabbing_ = false;
     int clicks_ = 0;
     qint64 lastPressTime_ = 0;
     QPointF lastPressAt_;

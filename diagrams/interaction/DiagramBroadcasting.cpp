@@ -8,6 +8,7 @@
 
 #include "diagrams/graph/Graph.h"
 #include "diagrams/graph/NodeFactory.h"
+#include "diagrams/interaction/InteractionTexts.h"
 
 namespace Corvanta::Diagrams::Controls::DiagramBroadcasting {
 namespace {
@@ -390,7 +391,7 @@ private:
                 return;
             }
             candidate_ = {node, element};
-            graph->BeginOperation("Prototyping");
+            graph->BeginOperation(InteractionTexts().Text("prototyping"));
             try {
                 graph->Prototypes().Add(*node);
                 RegisterCandidate();

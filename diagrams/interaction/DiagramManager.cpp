@@ -9,6 +9,7 @@
 #include "diagrams/graph/Graph.h"
 #include "diagrams/interaction/ContentPointer.h"
 #include "diagrams/rendering/Renderer.h"
+#include "diagrams/interaction/InteractionTexts.h"
 
 namespace Corvanta::Diagrams::Controls::DiagramManager {
 namespace {
@@ -82,7 +83,7 @@ public:
         movers_ = std::move(movers);
         start_ = last_ = start;
         bounds_ = bounds;
-        graph_->BeginOperation("Moving");
+        graph_->BeginOperation(InteractionTexts().Text("moving"));
         open_ = true;
         try {
             for (auto* m : movers_) m->Mover().SetPhase(Geometric::MovingPhase::Init());

@@ -105,7 +105,8 @@ public:
     Observable<KeyEvent> PreviewKeyUp() const { return keyUp_.AsObservable(); }
 
     // Pointer capture: while captured, the view gets every pointer event
-    // (the adapter grabs the platform pointer on CaptureChanged).
+    // (logically: the platform's implicit grab of a pressed button brings
+    // the events from outside the view).
     void CapturePointer();
     void ReleasePointerCapture();
     bool IsPointerCaptured() const noexcept { return captured_; }

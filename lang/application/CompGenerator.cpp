@@ -9,6 +9,7 @@
 #include "lang/application/ModelGenerator.h"
 #include "lang/application/ProcessGenerator.h"
 #include "lang/csharp/CSharpCodePrinter.h"
+#include "lang/generators/GenerationScope.h"
 
 namespace Corvanta::Lang::Generators::CompGenerator {
 
@@ -19,6 +20,7 @@ std::atomic<std::int64_t> showCounter{0};
 }  // namespace
 
 std::shared_ptr<CSharp::CodeCompileUnit> Generate(C::CompDomain& domain, const std::string& name) {
+    const GenerationScope scope;
     const ProcessParameterCollection parameters = ModelGenerator::GetParameters(domain);
     auto ns = std::make_shared<CSharp::CodeNamespace>("Corvanta.Lang.Simulations.Auto");
     ns->Types().push_back(ModelGenerator::Generate(domain, name, parameters));

@@ -30,6 +30,7 @@
 #include "translation/builtins/TranslationResults.h"
 #include "translation/builtins/Translator.h"
 #include "translation/values/Translation.h"
+#include "translation/values/TranslationException.h"
 #include "translation/values/TranslationComp.h"
 #include "translation/values/TranslationException.h"
 #include "translation/values/TranslationValue.h"
@@ -207,6 +208,52 @@ private:
     std::shared_ptr<Z::FlatRun> flat_;
 };
 
+// The look-up as the translation of one unit reads it: a read that the run
+// cannot answer names the reading unit and what it read, instead of failing
+// as a bare dictionary miss.  It lives only while the unit is translated
+// (terms ask their look-up while they translate, never later).
+class ReaderLookup final : public Terms::TranslationLookup {
+public:
+    ReaderLookup(const Plan& plan, const PlanLookup& lookup, const PlanUnit& reader)
+        : plan_(plan), lookup_(lookup), reader_(reader) {}
+
+    TranslationSim Find(C::CompUnit& unit) const override { return Find(KeyOf(unit)); }
+    TranslationSim Arr(C::CompUnit& element,
+                       const std::vector<C::CompUnit*>& indices) const override {
+        KeyOf(element);
+        for (C::CompUnit* index : indices) KeyOf(*index);
+        return lookup_.Arr(element, indices);
+    }
+    bool HasExpr(const C::CompUnit& unit) const override { return KeyOf(unit)->hasExpr; }
+    C::CompSignal SignalOf(const C::CompUnit& unit) const override {
+        return KeyOf(unit)->signal;
+    }
+
+    TranslationSim Find(Key key) const {
+        try {
+            return lookup_.Find(key);
+        } catch (const Base::KeyNotFoundException&) {
+            throw TR::TranslationException("Unit " + reader_.text + " reads an unknown name: " +
+                                           key->text + ".");
+        }
+    }
+
+private:
+    Key KeyOf(const C::CompUnit& unit) const {
+        const auto it = plan_.byAddress.find(&unit);
+        // The unit is outside the copy of the model the run has; the model
+        // may have dropped it since, so it is not asked for its name.
+        if (it == plan_.byAddress.end())
+            throw TR::TranslationException("Unit " + reader_.text +
+                                           " reads a unit outside the model.");
+        return it->second;
+    }
+
+    const Plan& plan_;
+    const PlanLookup& lookup_;
+    const PlanUnit& reader_;
+};
+
 TranslationSim PlanTranslator::GetTranslation(const Map& map) const {
     if (!key_->expr) throw TR::TranslationException("Unit " + key_->text + " has no expression.");
     // One look-up serves every unit translated in the map.
@@ -223,10 +270,11 @@ TranslationSim PlanTranslator::GetTranslation(const Map& map) const {
                     TR::TranslationValue::NewTranslationItem(lookup->Flat(run).Stock(stock)))));
         });
     } else if (!key_->twin) {
-        translation = key_->expr->GetTranslation(*lookup);
+        translation = key_->expr->GetTranslation(ReaderLookup(*plan_, *lookup, *key_.unit));
     } else {
+        const ReaderLookup reader(*plan_, *lookup, *key_.unit);
         TranslationSim own =
-            key_->reuseOwner ? lookup->Find(key_->owner) : key_->expr->GetTranslation(*lookup);
+            key_->reuseOwner ? reader.Find(key_->owner) : key_->expr->GetTranslation(reader);
         translation = Z::SimulationModule::Map(
             [](const TranslationOption& o) { return TO::Init(o); }, std::move(own));
     }

@@ -52,6 +52,43 @@ CodeExpression::~CodeExpression() {
     }
 }
 
+namespace {
+const std::string& NoText() {
+    static const std::string empty;
+    return empty;
+}
+const CodeTypeReference& NoType() {
+    static const CodeTypeReference none;
+    return none;
+}
+}  // namespace
+
+CodeExpression::Named& CodeExpression::Own() {
+    if (!named_) named_ = std::make_unique<Named>();
+    return *named_;
+}
+const std::string& CodeExpression::Text() const noexcept {
+    return named_ ? named_->text : NoText();
+}
+const CodeTypeReference& CodeExpression::TypeRef() const noexcept {
+    return named_ ? named_->type : NoType();
+}
+const std::vector<CodeTypeReference>& CodeExpression::TypeArguments() const noexcept {
+    static const std::vector<CodeTypeReference> none;
+    return named_ ? named_->typeArguments : none;
+}
+
+CodeStatement::Named& CodeStatement::Own() {
+    if (!named_) named_ = std::make_unique<Named>();
+    return *named_;
+}
+const CodeTypeReference& CodeStatement::TypeRef() const noexcept {
+    return named_ ? named_->type : NoType();
+}
+const std::string& CodeStatement::Text() const noexcept {
+    return named_ ? named_->text : NoText();
+}
+
 CodeExpressionPtr CodeExpression::Null() {
     return NewExpression(K::Null);
 }
@@ -82,13 +119,13 @@ CodeExpressionPtr CodeExpression::Double(double value) {
 
 CodeExpressionPtr CodeExpression::String(std::string value) {
     auto e = NewExpression(K::String);
-    e->text_ = std::move(value);
+    e->Own().text = std::move(value);
     return e;
 }
 
 CodeExpressionPtr CodeExpression::Snippet(std::string text) {
     auto e = NewExpression(K::Snippet);
-    e->text_ = std::move(text);
+    e->Own().text = std::move(text);
     return e;
 }
 
@@ -99,27 +136,27 @@ CodeExpressionPtr CodeExpression::This() {
 
 CodeExpressionPtr CodeExpression::Variable(std::string name) {
     auto e = NewExpression(K::Variable);
-    e->text_ = std::move(name);
+    e->Own().text = std::move(name);
     return e;
 }
 
 CodeExpressionPtr CodeExpression::Argument(std::string name) {
     auto e = NewExpression(K::Argument);
-    e->text_ = std::move(name);
+    e->Own().text = std::move(name);
     return e;
 }
 
 CodeExpressionPtr CodeExpression::Field(CodeExpressionPtr target, std::string name) {
     auto e = NewExpression(K::FieldReference);
     e->first_ = std::move(target);
-    e->text_ = std::move(name);
+    e->Own().text = std::move(name);
     return e;
 }
 
 CodeExpressionPtr CodeExpression::Property(CodeExpressionPtr target, std::string name) {
     auto e = NewExpression(K::PropertyReference);
     e->first_ = std::move(target);
-    e->text_ = std::move(name);
+    e->Own().text = std::move(name);
     return e;
 }
 
@@ -128,15 +165,15 @@ CodeExpressionPtr CodeExpression::Invoke(CodeExpressionPtr target, std::string m
                                          std::vector<CodeTypeReference> typeArguments) {
     auto e = NewExpression(K::MethodInvoke);
     e->first_ = std::move(target);
-    e->text_ = std::move(method);
+    e->Own().text = std::move(method);
     e->items_ = std::move(arguments);
-    e->typeArguments_ = std::move(typeArguments);
+    e->Own().typeArguments = std::move(typeArguments);
     return e;
 }
 
 CodeExpressionPtr CodeExpression::New(CodeTypeReference type, CodeExpressionList arguments) {
     auto e = NewExpression(K::ObjectCreate);
-    e->type_ = std::move(type);
+    e->Own().type = std::move(type);
     e->items_ = std::move(arguments);
     return e;
 }
@@ -144,7 +181,7 @@ CodeExpressionPtr CodeExpression::New(CodeTypeReference type, CodeExpressionList
 CodeExpressionPtr CodeExpression::NewArray(CodeTypeReference elementType, CodeExpressionPtr size) {
     CORVANTA_ASSERT(size != nullptr);
     auto e = NewExpression(K::ArrayCreate);
-    e->type_ = std::move(elementType);
+    e->Own().type = std::move(elementType);
     e->first_ = std::move(size);
     return e;
 }
@@ -152,7 +189,7 @@ CodeExpressionPtr CodeExpression::NewArray(CodeTypeReference elementType, CodeEx
 CodeExpressionPtr CodeExpression::NewArray(CodeTypeReference elementType,
                                            CodeExpressionList items) {
     auto e = NewExpression(K::ArrayCreate);
-    e->type_ = std::move(elementType);
+    e->Own().type = std::move(elementType);
     e->items_ = std::move(items);
     return e;
 }
@@ -166,7 +203,7 @@ CodeExpressionPtr CodeExpression::Index(CodeExpressionPtr target, CodeExpression
 
 CodeExpressionPtr CodeExpression::Cast(CodeTypeReference type, CodeExpressionPtr value) {
     auto e = NewExpression(K::Cast);
-    e->type_ = std::move(type);
+    e->Own().type = std::move(type);
     e->first_ = std::move(value);
     return e;
 }
@@ -184,19 +221,19 @@ CodeExpressionPtr CodeExpression::Binary(CodeExpressionPtr left, CodeBinaryOpera
 
 CodeExpressionPtr CodeExpression::Type(CodeTypeReference type) {
     auto e = NewExpression(K::TypeReference);
-    e->type_ = std::move(type);
+    e->Own().type = std::move(type);
     return e;
 }
 
 CodeExpressionPtr CodeExpression::TypeOf(CodeTypeReference type) {
     auto e = NewExpression(K::TypeOf);
-    e->type_ = std::move(type);
+    e->Own().type = std::move(type);
     return e;
 }
 
 CodeExpressionPtr CodeExpression::Default(CodeTypeReference type) {
     auto e = NewExpression(K::DefaultValue);
-    e->type_ = std::move(type);
+    e->Own().type = std::move(type);
     return e;
 }
 
@@ -228,8 +265,8 @@ CodeStatementPtr CodeStatement::Assign(CodeExpressionPtr left, CodeExpressionPtr
 CodeStatementPtr CodeStatement::Declare(CodeTypeReference type, std::string name,
                                         CodeExpressionPtr init) {
     auto s = std::make_shared<CodeStatement>(S::VariableDeclaration);
-    s->type_ = std::move(type);
-    s->text_ = std::move(name);
+    s->Own().type = std::move(type);
+    s->Own().text = std::move(name);
     s->second_ = std::move(init);
     return s;
 }
@@ -271,13 +308,13 @@ CodeStatementPtr CodeStatement::Throw(CodeExpressionPtr exception) {
 
 CodeStatementPtr CodeStatement::Comment(std::string text) {
     auto s = std::make_shared<CodeStatement>(S::Comment);
-    s->text_ = std::move(text);
+    s->Own().text = std::move(text);
     return s;
 }
 
 CodeStatementPtr CodeStatement::Snippet(std::string text) {
     auto s = std::make_shared<CodeStatement>(S::Snippet);
-    s->text_ = std::move(text);
+    s->Own().text = std::move(text);
     return s;
 }
 

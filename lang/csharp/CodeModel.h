@@ -133,9 +133,9 @@ public:
     std::int64_t IntegerValue() const noexcept { return integer_; }
     double DoubleValue() const noexcept { return double_; }
     // The string value, snippet text, or name of the reference or method.
-    const std::string& Text() const noexcept { return text_; }
-    const CodeTypeReference& TypeRef() const noexcept { return type_; }
-    const std::vector<CodeTypeReference>& TypeArguments() const noexcept { return typeArguments_; }
+    const std::string& Text() const noexcept;
+    const CodeTypeReference& TypeRef() const noexcept;
+    const std::vector<CodeTypeReference>& TypeArguments() const noexcept;
     // The target, the cast, unchecked or array-size operand, or the left operand.
     const CodeExpressionPtr& Target() const noexcept { return first_; }
     const CodeExpressionPtr& Right() const noexcept { return second_; }
@@ -151,13 +151,20 @@ public:
     CodeExpression& operator=(const CodeExpression&) = delete;
 
 private:
+    // Names and types, which most nodes (numbers, operators, indexers) do
+    // not have: kept apart, so that a node of a large generated text is small.
+    struct Named {
+        std::string text;
+        CodeTypeReference type;
+        std::vector<CodeTypeReference> typeArguments;
+    };
+    Named& Own();
+
     CodeExpressionKind kind_;
     CodeBinaryOperator op_ = CodeBinaryOperator::Add;
     std::int64_t integer_ = 0;
     double double_ = 0.0;
-    std::string text_;
-    CodeTypeReference type_;
-    std::vector<CodeTypeReference> typeArguments_;
+    std::unique_ptr<Named> named_;
     CodeExpressionPtr first_, second_;
     CodeExpressionList items_;
 };
@@ -202,9 +209,9 @@ public:
     const CodeExpressionPtr& First() const noexcept { return first_; }
     // The assigned value or the declaration's initial value.
     const CodeExpressionPtr& Second() const noexcept { return second_; }
-    const CodeTypeReference& TypeRef() const noexcept { return type_; }
+    const CodeTypeReference& TypeRef() const noexcept;
     // The variable name, comment or snippet text.
-    const std::string& Text() const noexcept { return text_; }
+    const std::string& Text() const noexcept;
     const CodeStatementPtr& Init() const noexcept { return init_; }
     const CodeStatementPtr& Increment() const noexcept { return increment_; }
     // The then-branch of a condition, the body of a loop.
@@ -216,10 +223,17 @@ public:
     explicit CodeStatement(CodeStatementKind kind) : kind_(kind) {}
 
 private:
+    // The declared type and name, comment or snippet text, kept apart as in
+    // an expression.
+    struct Named {
+        CodeTypeReference type;
+        std::string text;
+    };
+    Named& Own();
+
     CodeStatementKind kind_;
     CodeExpressionPtr first_, second_;
-    CodeTypeReference type_;
-    std::string text_;
+    std::unique_ptr<Named> named_;
     CodeStatementPtr init_, increment_;
     CodeStatementList statements_, else_;
 };

@@ -514,20 +514,22 @@ void VectorExpr::AddInitiatorTo(CodeStatementList& statements, int method) const
     CORVANTA_ASSERT(unit_ != nullptr);
     const G::CompUnitView view(*unit_);
     G::VectorGenerator::AddCreatorTo(statements, method, view);
-    G::VectorGenerator::AddEvaluatorTo(statements, method, view, VectorItemsOf(*vector_));
+    G::VectorGenerator::AddEvaluatorTo(statements, method, view, VectorItemsOf(*vector_),
+                                       statements_.get());
 }
 
 void VectorExpr::AddIteratorTo(CodeStatementList& statements, int method, int phase) const {
     CORVANTA_ASSERT(unit_ != nullptr);
     const G::CompUnitView view(*unit_);
     if (phase != 0 && CompType::IsDiscrete(view.Type())) return;
-    G::VectorGenerator::AddEvaluatorTo(statements, method, view, VectorItemsOf(*vector_));
+    G::VectorGenerator::AddEvaluatorTo(statements, method, view, VectorItemsOf(*vector_),
+                                       statements_.get());
 }
 
 void VectorExpr::AddCorrectorTo(CodeStatementList& statements, int method) const {
     CORVANTA_ASSERT(unit_ != nullptr);
     G::VectorGenerator::AddEvaluatorTo(statements, method, G::CompUnitView(*unit_),
-                                       VectorItemsOf(*vector_));
+                                       VectorItemsOf(*vector_), statements_.get());
 }
 
 void VectorExpr::AddValidatorTo(CodeStatementList& statements, int) const {

@@ -22,6 +22,7 @@
 #include "lang/computations/types/DerivedTypes.h"
 #include "lang/exprs/CompExprs.h"
 #include "lang/generators/AbstractIndex.h"
+#include "lang/generators/ArrayGenerators.h"
 #include "lang/terms/ArrayTerms.h"
 
 namespace Corvanta::Lang::Exprs {
@@ -200,6 +201,9 @@ public:
 private:
     CompUnit* unit_;
     std::shared_ptr<const Terms::VectorTerm> vector_;
+    // The item statements of the export in progress.
+    std::shared_ptr<Generators::VectorStatements> statements_ =
+        std::make_shared<Generators::VectorStatements>();
 };
 
 // ---- ranges ---------------------------------------------------------------------------

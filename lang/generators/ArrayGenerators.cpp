@@ -4,6 +4,7 @@
 
 #include "basis/base/Errors.h"
 #include "lang/computations/types/DerivedTypes.h"
+#include "lang/generators/GenerationScope.h"
 #include "lang/generators/ScalarGenerator.h"
 
 namespace Corvanta::Lang::Generators {
@@ -160,12 +161,14 @@ void AssignItems(CodeStatementList& statements, const GenUnit& unit, const Vecto
     for (std::int32_t count : shape)
         if (count <= 0) return;
     std::vector<std::int32_t> positions(depth, 0);
+    // One field expression serves every item: the code model is immutable.
+    const CodeExpressionPtr field = VectorField(unit);
     for (;;) {
         for (std::size_t k = 0; k < depth; ++k) arguments[first + k] = E::Int(positions[k]);
         const CompEvaluatorPtr item = vector.ItemEvaluator(positions, spaceIndex);
         auto value = ScalarGenerator::EvaluateScalar(As<ScalarEvaluator>(*item), element);
-        statements.push_back(CodeStatement::Assign(index.ApplyIndex(arguments, VectorField(unit)),
-                                                   std::move(value)));
+        statements.push_back(
+            CodeStatement::Assign(index.ApplyIndex(arguments, field), std::move(value)));
         // The first depth varies fastest.
         std::size_t k = 0;
         while (k < depth && ++positions[k] == shape[k]) positions[k++] = 0;
@@ -174,6 +177,19 @@ void AssignItems(CodeStatementList& statements, const GenUnit& unit, const Vecto
 }
 
 }  // namespace
+
+std::shared_ptr<const CodeStatementList> VectorStatements::Get(const GenUnit& unit,
+                                                               const VectorItems& vector) {
+    const std::uint64_t scope = GenerationScope::Current();
+    std::lock_guard<std::mutex> guard(lock_);
+    if (scope == 0 || scope != scope_ || !items_) {
+        auto items = std::make_shared<CodeStatementList>();
+        AssignItems(*items, unit, vector, nullptr);
+        items_ = std::move(items);
+        scope_ = scope;
+    }
+    return items_;
+}
 
 namespace VectorGenerator {
 
@@ -197,10 +213,15 @@ void AddCreatorTo(CodeStatementList& statements, int, const GenUnit& unit) {
 }
 
 void AddEvaluatorTo(CodeStatementList& statements, int, const GenUnit& unit,
-                    const VectorItems& vector) {
+                    const VectorItems& vector, VectorStatements* shared) {
     const AbstractIndex* space = unit.Index();
     if (space == nullptr) {
-        AssignItems(statements, unit, vector, nullptr);
+        if (!shared) {
+            AssignItems(statements, unit, vector, nullptr);
+            return;
+        }
+        const std::shared_ptr<const CodeStatementList> items = shared->Get(unit, vector);
+        statements.insert(statements.end(), items->begin(), items->end());
         return;
     }
     auto frame = space->LoopIterator();

@@ -8,6 +8,8 @@
 // of the unit's space followed by those of the literal; every item is
 // assigned by position, the first depth varying fastest.
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "lang/csharp/CodeModel.h"
@@ -56,14 +58,29 @@ public:
                                            const CodeExpressionList* index) const = 0;
 };
 
+// The item statements of one vector outside an index space, built once per
+// export (GenerationScope) and shared by every method that fills the
+// vector, so that a vector of many items costs its statements once rather
+// than once per method and phase.  The printer only reads them.
+class VectorStatements {
+public:
+    std::shared_ptr<const CodeStatementList> Get(const GenUnit& unit, const VectorItems& vector);
+
+private:
+    std::mutex lock_;
+    std::uint64_t scope_ = 0;
+    std::shared_ptr<const CodeStatementList> items_;
+};
+
 namespace VectorGenerator {
 // bool, int or double by the element type of the unit's array type;
 // InvalidOperationException for any other.
 CodeTypeReference GetPrototype(const GenUnit& unit);
 void AddDeclaratorTo(CSharp::CodeTypeMemberList& members, int method, const GenUnit& unit);
 void AddCreatorTo(CodeStatementList& statements, int method, const GenUnit& unit);
+// `shared` (when given) keeps the item statements for the export.
 void AddEvaluatorTo(CodeStatementList& statements, int method, const GenUnit& unit,
-                    const VectorItems& vector);
+                    const VectorItems& vector, VectorStatements* shared = nullptr);
 // this.varN
 CodeExpressionPtr GetField(const GenUnit& unit);
 // The element at the indices ("index != null" when the type has no index).

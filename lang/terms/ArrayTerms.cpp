@@ -1,6 +1,7 @@
 #include "lang/terms/ArrayTerms.h"
 
 #include <atomic>
+#include <vector>
 
 #include "basis/base/Errors.h"
 #include "basis/base/NumberText.h"
@@ -8,6 +9,7 @@
 #include "lang/computations/spaces/Spaces.h"
 #include "lang/computations/types/DerivedTypes.h"
 #include "lang/exprs/ArrayExprs.h"
+#include "lang/exprs/CompExprs.h"
 #include "lang/generators/AbstractIndex.h"
 #include "lang/terms/CoreTerms.h"
 #include "simulation/Simulation.Zelmora/ComputationBuilders.h"
@@ -86,8 +88,41 @@ std::vector<std::string> ArrayTerm::NameTexts() const {
     return out;
 }
 
+namespace {
+// The unit whose range a resolved range term reads, through any chain of
+// plain aliases (`s := r`); null when it reads no unit.
+const CompUnit* RangeUnitOf(CompTermPtr term) {
+    const CompUnit* unit = nullptr;
+    // A cycle of aliases is the graph's to report; the walk only stops.
+    for (int step = 0; step < 1024; ++step) {
+        const auto* read = dynamic_cast<const UnitReadTerm*>(term.get());
+        if (!read || !read->Target()) break;
+        unit = read->Target();
+        const auto* expr = dynamic_cast<const Exprs::TermExpr*>(unit->Expr().get());
+        if (!expr) break;
+        term = expr->Term();
+    }
+    return unit;
+}
+}  // namespace
+
 CompTermPtr ArrayTerm::Resolve(CompUnit& unit, bool initial) const {
     auto d = Exprs::ArrayDescriptor::From(unit, item_, ranges_, NameTexts(), initial);
+    // Two dimensions over one range are an error of the array's type; the
+    // compiler refuses a range named twice, and an alias of a range
+    // (`s := r`, then `i <- r, j <- s`) is named here, where the units are
+    // known, instead of leaving the array unresolved without a word.
+    std::vector<const CompUnit*> rangeUnits;
+    for (CompUnit* u : d->IndexUnits()) {
+        const auto* index = dynamic_cast<const Exprs::ArrayExpr::Index*>(u->Expr().get());
+        rangeUnits.push_back(index ? RangeUnitOf(index->Range()) : nullptr);
+    }
+    for (std::size_t k = 1; k < rangeUnits.size(); ++k)
+        for (std::size_t j = 0; j < k; ++j)
+            if (rangeUnits[k] && rangeUnits[k] == rangeUnits[j])
+                return New<ErrorMessageTerm>(
+                    "The ranges " + TextOf(ranges_[j]) + " and " + TextOf(ranges_[k]) +
+                    " are one range, used for two dimensions of the array");
     unit.Inputs().Add(*d->Result());
     return New<ReferenceTerm>(d->Result());
 }

@@ -50,3 +50,26 @@ TEST(EventState, AHandleMayOutliveItsEvent) {
     kept.Dispose();
     EXPECT_FALSE(kept.IsActive());
 }
+
+TEST(EventState, AHandlerWhoseCapturesDisposeAnotherSubscriptionLeavesTheListWhole) {
+    Event<int> e;
+    std::vector<int> seen;
+    auto other = std::make_shared<Subscription>();
+    *other = e.Subscribe([&](int x) { seen.push_back(x); });
+    // The first handler owns the other handle: removing the first disposes
+    // the other while the first is being taken out.
+    struct Owner {
+        std::shared_ptr<Subscription> held;
+        ~Owner() { held->Dispose(); }
+    };
+    auto owner = std::make_shared<Owner>();
+    owner->held = other;
+    Subscription first = e.Subscribe([owner](int) {}, -1);
+    owner.reset();
+    Subscription third = e.Subscribe([&](int x) { seen.push_back(100 + x); });
+    other.reset();
+    first.Dispose();
+    EXPECT_EQ(e.HandlerCount(), 1u);
+    e.Raise(5);
+    EXPECT_EQ(seen, (std::vector<int>{105}));
+}

@@ -70,7 +70,9 @@ TEST_F(CanvasInputFilterTest, ARightPressAndALostCaptureCancel) {
 
     widget.show();
     source->CapturePointer();
-    EXPECT_EQ(QWidget::mouseGrabber(), &widget);
+    // The capture never grabs the mouse: a grab that leaked would freeze
+    // the input of every window.
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     widget.hide();  // the platform takes the pointer away
     EXPECT_FALSE(source->IsPointerCaptured());
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "basis/base/CultureInfo.h"
 #include "diagrams/interaction/DiagramManager.h"
 #include "diagrams/interaction/InputFixture.h"
 
@@ -101,6 +102,16 @@ TEST_F(BehavioursTest, APressAndReleaseWithoutMovementIsOneMoving) {
     EXPECT_EQ(b->geometry.phases, passes);
     EXPECT_EQ(operations->calls, (Log{"begin Moving", "end"}));
     EXPECT_EQ(Selected().size(), 2u);  // a press on a selected node keeps the selection
+}
+
+TEST_F(BehavioursTest, TheMoveIsNamedInTheUserInterfaceLanguage) {
+    auto a = Add({0, 0, 50, 50});
+    graph->SelectedNodes().AddRange({a});
+    operations->calls.clear();
+    Base::CurrentUICultureScope ru(Base::CultureInfo::GetCultureInfo("ru-RU"));
+    Press(10, 10);
+    Release(10, 10);
+    EXPECT_EQ(operations->calls, (Log{"begin Перемещение", "end"}));
 }
 
 TEST_F(BehavioursTest, ADragMovesOnTheGridAndEscapeRollsBack) {

@@ -16,6 +16,7 @@
 #include "lang/application/ProcessGenerator.h"
 #include "lang/csharp/CSharpCodePrinter.h"
 #include "lang/terms/CoreTerms.h"
+#include "tests/lang/computations/AllocationCounter.h"
 #include "tests/lang/terms/TermTestSupport.h"
 
 namespace Corvanta::Lang::Application::Testing {
@@ -196,6 +197,29 @@ TEST_F(GenerationTest, WideAggregatesPrintWithoutDeepNesting) {
     EXPECT_NE(source.find("System.Math.Max(System.Math.Max(1, 2), System.Math.Max(3, 4))"),
               std::string::npos);
     EXPECT_NE(source.find("(((1 + 2)"), std::string::npos);
+}
+
+// A vector's items are assigned one by one in every method that fills it
+// (initialisation and correction of each process class): the export builds
+// each item's statement once and every method shares it, so a vector of a
+// hundred thousand items costs about a kilobyte per item, not ten.
+TEST_F(GenerationTest, AWideVectorExportsInMemoryLinearInItsItems) {
+    const int n = 100000;
+    std::string equation = "[1";
+    for (int i = 2; i <= n; ++i) equation += ", " + std::to_string(i % 7);
+    equation += "]";
+    Define("wide", equation);
+    std::shared_ptr<CSharp::CodeCompileUnit> unit;
+    std::size_t bytes = 0;
+    {
+        Computations::Testing::AllocationCounter counter;
+        unit = G::CompGenerator::Generate(system, "Model");
+        bytes = counter.Bytes();
+    }
+    EXPECT_LT(bytes / n, 2000u);
+    const std::string source = G::CompGenerator::Print(*unit);
+    // Every item in each of the six methods, the last one included.
+    EXPECT_EQ(Count(source, "[(99999 - 0)] = 5;"), 6u);
 }
 
 TEST_F(GenerationTest, AModelWithoutParametersMakesAnEmptyParameterArray) {

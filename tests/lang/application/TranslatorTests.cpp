@@ -93,6 +93,26 @@ public:
     }
 };
 
+// An expression that reads another unit when it is translated, whatever
+// the graph says of its inputs: what a run does when it meets a name it has
+// no value for.
+class ReadingExpr final : public E::ComputationExpr {
+public:
+    ReadingExpr(Key, CompUnit& read) : read_(read) {}
+    C::CompExprPtr GetResolvent(CompUnit&) const override { return Self(); }
+    C::CompExprPtr GetInitial(CompUnit&) const override { return Self(); }
+    C::CompSignal GetSignal() const override {
+        return C::CompSignal(C::Types::CompType::Double(), C::CompDimension::Undefined());
+    }
+    T::TranslationSim GetTranslation(const T::TranslationLookup& map) const override {
+        return map.Find(read_);
+    }
+    T::CompTermPtr ToLangTerm() const override { return T::CompTerm::New<T::DoubleTerm>(0.0); }
+
+private:
+    CompUnit& read_;
+};
+
 class TranslatorTest : public ModelFixture {
 protected:
     ModelSimulation Translated() { return CompTranslator::Translate(system.RootDomain()); }
@@ -211,6 +231,29 @@ TEST_F(TranslatorTest, AUnitWithoutAnExpressionFailsOnlyWhenTheRunStarts) {
     } catch (const Translations::TranslationException& e) {
         EXPECT_STREQ(e.what(), "Unit x has no expression.");
     }
+}
+
+// A run that meets a name it has no value for (an unresolved unit, or one
+// outside the run's copy of the model) names the unit that reads and what
+// it read.
+TEST_F(TranslatorTest, AnUnknownNameInARunNamesTheUnitAndTheName) {
+    Define("c", "5");
+    Define("b", "c + nosuch");
+    ASSERT_FALSE(Unit("b").IsResolved());
+    const auto error = [this]() -> std::string {
+        try {
+            Z::SimulationModule::RunBySeriesIndex(1, 0, SpecsOf(Z::Method::Euler), Translated());
+        } catch (const Translations::TranslationException& e) {
+            return e.what();
+        }
+        return "<none>";
+    };
+    CompUnit& a = Unit("a");
+    a.SetRawExpr(E::CompExpr::New<ReadingExpr>(Unit("b")));
+    EXPECT_EQ(error(), "Unit a reads an unknown name: b.");
+    a.SetRawExpr(E::CompExpr::New<RandomLikeExpr>(1.0, false));
+    Unit("z").SetRawExpr(E::CompExpr::New<ReadingExpr>(Unit("outside")));
+    EXPECT_EQ(error(), "Unit z reads a unit outside the model.");
 }
 
 // An array too large for memory, in one dimension or in two together, is

@@ -153,8 +153,24 @@ TEST_F(ArrayExprTest, TwoReadersOfOneRangeShareItsIdentity) {
     // same range.
     EXPECT_EQ(ErrorOf("[i + j | i <- r, j <- r]").message,
               "The range r is used for two dimensions of the array");
+    // An alias of the range is the same range, and the array says so.
     Define("s", "r");
-    EXPECT_TRUE(IsError(Define("twice", "[i + j | i <- r, j <- s]")));
+    Define("t", "s");
+    const std::pair<const char*, const char*> aliases[] = {
+        {"[i + j | i <- r, j <- s]",
+         "The ranges r and s are one range, used for two dimensions of the array"},
+        {"[i + j | i <- t, j <- r]",
+         "The ranges t and r are one range, used for two dimensions of the array"},
+    };
+    for (const auto& [text, error] : aliases) {
+        CompUnit& twice = Define("twice", text);
+        EXPECT_TRUE(IsError(twice)) << text;
+        const auto* expr = dynamic_cast<const E::TermExpr*>(twice.Expr().get());
+        ASSERT_NE(expr, nullptr) << text;
+        const auto message = std::dynamic_pointer_cast<const ErrorMessageTerm>(expr->Term());
+        ASSERT_NE(message, nullptr) << text;
+        EXPECT_EQ(message->Message(), error);
+    }
     CompUnit& square = Define("square", "[i + j | i <- 1 .. 3, j <- 1 .. 3]");
     ASSERT_NE(ArrayOf(square), nullptr);
     EXPECT_EQ(ArrayOf(square)->Index()->Rank(), 2);

@@ -1,0 +1,41 @@
+#pragma once
+// What the connector classes share in drawing: a renderable that shows the
+// elements a function makes and removes them when disposed, and the look of
+// a solid brush of a layer colour.
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "diagrams/primitives/Color.h"
+#include "diagrams/rendering/Renderable.h"
+#include "diagrams/rendering/UiColor.h"
+
+namespace Corvanta::Diagrams::Nodes::ConnectorDrawing {
+
+using Elements = std::vector<std::shared_ptr<Controls::Element>>;
+
+// make() runs at each showing and gives the elements to add.
+template <class Make>
+Controls::Renderable Show(Make make) {
+    return Controls::Rendering::FromDelegate([make](Controls::Canvas& canvas) {
+        Elements shown = make();
+        for (const auto& e : shown) canvas.Add(e);
+        return Base::Subscription([&canvas, shown = std::move(shown)] {
+            for (const auto& e : shown) Controls::Control::removeProbablyLast(*e, canvas);
+        });
+    });
+}
+
+inline Controls::Brush BrushOf(const Primitives::ColorPtr& color) {
+    return Controls::ColorModule::toUiColor(color ? *color : *Primitives::ColorModule::Black());
+}
+
+// A dash style's lengths, in units of the thickness; none for solid.
+inline std::vector<double> DashOf(const Primitives::DashStylePtr& style) {
+    std::vector<double> dash;
+    if (style)
+        for (std::int32_t len : style->Dash()) dash.push_back(len);
+    return dash;
+}
+
+}  // namespace Corvanta::Diagrams::Nodes::ConnectorDrawing

@@ -1,0 +1,24 @@
+#pragma once
+// One export of a model.  What does not change while a model is generated
+// (the item statements of a literal vector) is built once per export and
+// shared by every method class that contains it; outside an export every
+// request builds afresh.
+#include <cstdint>
+
+namespace Corvanta::Lang::Generators {
+
+class GenerationScope {
+public:
+    GenerationScope();
+    ~GenerationScope();
+    GenerationScope(const GenerationScope&) = delete;
+    GenerationScope& operator=(const GenerationScope&) = delete;
+
+    // The export in progress on this thread; 0 outside every export.
+    static std::uint64_t Current() noexcept;
+
+private:
+    std::uint64_t previous_;
+};
+
+}  // namespace Corvanta::Lang::Generators
