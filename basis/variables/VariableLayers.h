@@ -166,7 +166,7 @@ public:
     void IncDisconnection();
     void DecDisconnection();
 
-    bool IsConnected() const noexcept { return disconnection_ == 0; }
+    bool IsConnected() const override { return disconnection_ == 0; }
     std::int32_t DisconnectionCount() const noexcept { return disconnection_; }
     // Until the first deactivation.
     bool TracksPhantoms() const noexcept { return tracksPhantoms_; }
