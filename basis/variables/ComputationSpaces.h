@@ -268,8 +268,13 @@ public:
     Unit(std::shared_ptr<LC::CompSpace> space, Names::NamePathPtr path);
     ~Unit() override;
     UnitReference& Reference() const noexcept { return *reference_; }
+    // A term expression over the resolved expression's term; null without
+    // one; the initial form is an invalid-operation error.
+    LC::CompExprPtr GetPartialExpr(bool initial) const override;
 
 protected:
+    // A new parameter unit of the owner space's part in the sub-model.
+    LC::CompUnit* GetPartial(LC::CompDomain& domain) override;
     void OnCreated() override;
     void OnRemoved() override;
     void OnParameterNameChanging() override;
@@ -464,6 +469,11 @@ public:
     std::string GetEncodedName() const override;
     void Create() override;
     void Remove() override;
+    LC::CompExprPtr GetPartialExpr(bool direct) const override;
+
+protected:
+    // The coherent unit of the variable's part in the sub-model.
+    LC::CompUnit* GetPartial(LC::CompDomain& domain) override;
 
 private:
     ComputableVariable::SubSpace& Home() const;
