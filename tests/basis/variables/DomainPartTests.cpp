@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "basis/base/Errors.h"
+#include "basis/projection/VariableProjectors.h"
 #include "basis/variables/DomainLayers.h"
 #include "basis/variables/VariableEquation.h"
 #include "basis/variables/VariableTranslator.h"
@@ -176,6 +177,41 @@ TEST_F(DomainPartTest, AnExcludedPartThatIsStillReadStaysUntilTheReadGoes) {
     system->CompSystem().ForceGC();
     EXPECT_EQ(Part(*tree.stock), nullptr);
     flow.Deactivate();
+}
+
+TEST_F(DomainPartTest, APartAddedToTheProjectedDomainEnablesItsProjector) {
+    tree.partA->Partition().Select(tree.main.get());
+    Start();
+    VariableSystemProjector& projector = system->Projector();
+    VariableProjector& stock = VariableProjectorOf(Principal(*tree.stock));
+    EXPECT_EQ(stock.ProjectedVariable(), &Principal(*tree.stock));
+    projector.SetProjectedDomain(&Domain());
+    EXPECT_EQ(stock.ProjectedVariable(), Part(*tree.stock));
+
+    // A part of Rate, which the partition leaves out, made by resolution.
+    auto& other = dynamic_cast<ResultantSpace&>(*system->Spaces().Item(tree.other.get()));
+    VariableProjector& rate = VariableProjectorOf(Principal(*tree.rate));
+    EXPECT_FALSE(rate.IsEnabled());
+    std::vector<std::string> log;
+    std::vector<Base::Subscription> subs;
+    subs.push_back(other.Projector().VariableProjectors().ProjectorEnabling().Subscribe(
+        [&log](const VariableProjectorEventArgs&) { log.push_back("space enabling"); }));
+    subs.push_back(projector.VariableProjectors().ProjectorEnabling().Subscribe(
+        [&log](const VariableProjectorEventArgs&) { log.push_back("system enabling"); }));
+    subs.push_back(rate.ProjectedVariableChanged().Subscribe([&log](VariableProjector&) { log.push_back("projected"); }));
+    subs.push_back(rate.EnabledChanged().Subscribe([&log](VariableProjector&) { log.push_back("enabled"); }));
+    DomainVariable& part = Principal(*tree.rate).Parts().Resolve(Domain());
+    EXPECT_EQ(log, (std::vector<std::string>{"space enabling", "system enabling", "projected", "enabled"}));
+    EXPECT_EQ(rate.ProjectedVariable(), &part);
+    EXPECT_TRUE(rate.IsEnabled());
+    EXPECT_FALSE(part.IsIncluded());
+    EXPECT_FALSE(part.IsAllocated());
+
+    // In a domain that is not projected, a part reaches no projector.
+    log.clear();
+    auto& b = dynamic_cast<ResultantDomain&>(*system->Domains().Item(tree.partB.get()));
+    Principal(*tree.rate).Parts().Resolve(b);
+    EXPECT_TRUE(log.empty());
 }
 
 }  // namespace
