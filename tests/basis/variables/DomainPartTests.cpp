@@ -4,6 +4,7 @@
 // parts' completeness.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -212,6 +213,59 @@ TEST_F(DomainPartTest, APartAddedToTheProjectedDomainEnablesItsProjector) {
     auto& b = dynamic_cast<ResultantDomain&>(*system->Domains().Item(tree.partB.get()));
     Principal(*tree.rate).Parts().Resolve(b);
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(DomainPartTest, AFailingExclusionStillClosesItsBracketsAndCollects) {
+    tree.partA->Partition().Select(tree.other.get());
+    Start();
+    int collections = 0;
+    Base::Subscription c = system->CompSystem().CollectionStarted.Subscribe([&](LC::CompSystem&) { ++collections; });
+    Principal(*tree.stock).Unit()->SetCounter(2);
+    Principal(*tree.stock).Unit()->SetCounter(1);
+    ResultantDomain& domain = Domain();
+    Base::Subscription f = domain.Variables().VariableExcluded().Subscribe(
+        [](const VariableEventArgs&) { throw Base::InvalidOperationException("refused"); });
+    domain.SubExcluding(*tree.rate, *tree.other);
+    EXPECT_EQ(Message([&] { domain.SubExclude(*tree.rate, *tree.other); }), "refused");
+    EXPECT_EQ(domain.PendingExclusions(), 0);
+    EXPECT_EQ(collections, 1);
+    EXPECT_TRUE(system->IsComplete());
+}
+
+TEST_F(DomainPartTest, SwitchingToADomainOfEveryItemInTheSameStatesOnlyRepoints) {
+    tree.partA->Partition().Select(tree.project.get());
+    Start();
+    VariableSystemProjector& projector = system->Projector();
+    std::vector<std::string> log;
+    std::vector<Base::Subscription> subs;
+    auto note = [&](auto& event, std::string line) {
+        subs.push_back(event.Subscribe([&log, line](auto&&...) { log.push_back(line); }));
+    };
+    note(projector.ProjectedDomainChanged(), "domain");
+    int spaces = 0;
+    for (VariableSpaceProjector& p : projector.SpaceProjectors()) {
+        ++spaces;
+        note(p.ProjectedSpaceChanged(), "space");
+        for (auto* e : {&p.EnabledChanged(), &p.IncludedChanged(), &p.ResolvedChanged(), &p.DefinedChanged(),
+                        &p.ReferencedChanged(), &p.CompleteChanged(), &p.DegeneratedChanged()})
+            note(*e, "space state");
+    }
+    int variables = 0;
+    for (VariableProjector& p : projector.VariableProjectors()) {
+        ++variables;
+        note(p.ProjectedVariableChanged(), "variable");
+        for (auto* e : {&p.EnabledChanged(), &p.IncludedChanged(), &p.ResolvedChanged(), &p.DefinedChanged(),
+                        &p.ConnectedChanged(), &p.ReferencedChanged(), &p.CompleteChanged()})
+            note(*e, "variable state");
+    }
+    projector.SetProjectedDomain(&Domain());
+    std::vector<std::string> expected{"domain"};
+    expected.insert(expected.end(), static_cast<std::size_t>(spaces), "space");
+    expected.insert(expected.end(), static_cast<std::size_t>(variables), "variable");
+    std::sort(log.begin(), log.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(log, expected);
+    EXPECT_GT(variables, 0);
 }
 
 }  // namespace
