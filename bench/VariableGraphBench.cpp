@@ -18,6 +18,10 @@
 // texts without a recompilation; and equations of 10,000 and 100,000
 // characters (a long sum, which the parser refuses at its depth limit, and a
 // name between long runs of blanks).
+//
+// Sub-models: including a diagram of 1,000 and 10,000 variables in a
+// sub-model (range notifications counted), and switching the projected
+// sub-model to the domain of those parts and back.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -29,6 +33,7 @@
 #include "basis/variables/ResultantLayers.h"
 #include "basis/variables/VariableEquation.h"
 #include "bench/support/BenchSupport.h"
+#include "basis/names/NamePartition.h"
 #include "basis/names/NameSet.h"
 #include "tests/basis/variables/NameTree.h"
 
@@ -143,6 +148,55 @@ void BM_SwitchDomain(benchmark::State& state) {
         rangeEventsPerSwitch[n] = events / 2;
         if (projector.ProjectedDomain()) state.SkipWithError("not switched back");
         state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+// Including a diagram of n variables in a sub-model (the partition selects
+// it): the number of range notifications of the domain's variable
+// collection must not grow with n; then switching the projected sub-model to
+// the domain that holds the parts and back.
+std::map<int, int> rangeEventsPerInclusion;
+
+void BM_IncludeDiagram(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Model model(n, n);
+    auto submodel = model.project->AddSubmodel("Part");
+    auto system = MakeVariableItem<ResultantSystem>(*model.project);
+    system->Activate();
+    VariableDomain& domain = *system->Domains().Item(submodel.get());
+    int events = 0;
+    std::vector<Base::Subscription> counted;
+    auto count = [&](const auto&) { ++events; };
+    counted.push_back(domain.Variables().VariableRangeIncluding().Subscribe(count));
+    counted.push_back(domain.Variables().VariableRangeIncluded().Subscribe(count));
+    counted.push_back(domain.Variables().VariableRangeAdding().Subscribe(count));
+    counted.push_back(domain.Variables().VariableRangeAdded().Subscribe(count));
+    Names::NamePartition& partition = submodel->Partition();
+    for (auto _ : state) {
+        events = 0;
+        partition.Select(model.diagrams.front().get());
+        state.PauseTiming();
+        rangeEventsPerInclusion[n] = events;
+        if (static_cast<int>(domain.Variables().Count()) != n) state.SkipWithError("parts missing");
+        partition.Deactivate(model.diagrams.front().get());
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_SwitchToParts(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Model model(n, n);
+    auto submodel = model.project->AddSubmodel("Part");
+    submodel->Partition().Select(model.diagrams.front().get());
+    auto system = MakeVariableItem<ResultantSystem>(*model.project);
+    system->Activate();
+    VariableSystemProjector& projector = system->Projector();
+    VariableDomain* domain = system->Domains().Item(submodel.get()).get();
+    for (auto _ : state) {
+        projector.SetProjectedDomain(domain);
+        projector.SetProjectedDomain(nullptr);
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
@@ -290,6 +344,8 @@ void BM_LongEquation(benchmark::State& state) {
 BENCHMARK(BM_Activate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddNode)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SwitchDomain)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IncludeDiagram)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwitchToParts)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileEquations)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditEquation)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenameDiagram)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -325,6 +381,13 @@ public:
                     switching);
         std::printf("range events per switch: %d at 1,000, %d at 10,000 (must be equal)\n",
                     rangeEventsPerSwitch[1000], rangeEventsPerSwitch[10000]);
+        std::printf("including a diagram, cost at 10,000 over 1,000: %.2fx (linear: 10x, limit 12x)\n",
+                    (at("1000", "BM_IncludeDiagram") / at("10000", "BM_IncludeDiagram")) * 10.0);
+        std::printf("range events per inclusion: %d at 1,000, %d at 10,000 (must be equal)\n",
+                    rangeEventsPerInclusion[1000], rangeEventsPerInclusion[10000]);
+        std::printf("switching to the parts and back, cost at 10,000 over 1,000: %.2fx "
+                    "(linear: 10x, limit 12x)\n",
+                    (at("1000", "BM_SwitchToParts") / at("10000", "BM_SwitchToParts")) * 10.0);
         const double compile =
             (at("1000", "BM_CompileEquations") / at("10000", "BM_CompileEquations")) * 10.0;
         std::printf("compiling every equation, cost at 10,000 over 1,000: %.2fx (linear: 10x, limit 12x)\n",

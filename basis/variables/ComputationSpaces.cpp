@@ -2,6 +2,7 @@
 
 #include "basis/base/Errors.h"
 #include "basis/names/NameConvert.h"
+#include "basis/variables/DomainLayers.h"
 #include "basis/variables/VariableConverters.h"
 #include "basis/variables/VariableDomainTag.h"
 #include "lang/computations/spaces/Spaces.h"
@@ -260,24 +261,6 @@ void BasicSpace::SubSpace::Unit::ClearBinding() {
     SetParameterTarget(nullptr);
 }
 
-void DependentSpace::SubSpace::Unit::OnParameterNameChanged(const std::string& text) {
-    BasicSpace::SubSpace::Unit::OnParameterNameChanged(text);
-    // A unit whose name denotes no variable (a renamed diagram that an
-    // equation names, say) simply keeps no variable: refusing here would
-    // stop the name system's rename half-way, after the tag change was told.
-    NotifyTag(LC::CompUnitKey::TagChanged, &VariableTag::ParameterName());
-}
-
-void DependentSpace::SubSpace::Unit::OnVariableChanging() {
-    BasicSpace::SubSpace::Unit::OnVariableChanging();
-    bound_ = nullptr;
-}
-
-void DependentSpace::SubSpace::Unit::OnVariableChanged() {
-    BasicSpace::SubSpace::Unit::OnVariableChanged();
-    bound_ = dynamic_cast<ProjectedVariable*>(GetVariable().get());
-}
-
 void ReferentSpace::SubSpace::Unit::OnCreated() {
     DependentSpace::SubSpace::Unit::OnCreated();
     live_ = true;
@@ -339,6 +322,21 @@ void ComputableSpace::SubSpace::Unit::OnParameterNameChanging() {
 void ComputableSpace::SubSpace::Unit::OnParameterNameChanged(const std::string& text) {
     Table().DictAdd(ParameterName().get(), *this);
     ReferentSpace::SubSpace::Unit::OnParameterNameChanged(text);
+}
+
+LC::CompExprPtr ComputableSpace::SubSpace::Unit::GetPartialExpr(bool initial) const {
+    if (initial) throw Base::InvalidOperationException();
+    if (!Expr()) return nullptr;
+    return Lang::Exprs::CompExpr::New<Lang::Exprs::TermExpr>(nullptr,
+                                                             Lang::Terms::AsTerm(Expr()->ToTerm()));
+}
+
+LC::CompUnit* ComputableSpace::SubSpace::Unit::GetPartial(LC::CompDomain& domain) {
+    auto* variableDomain = dynamic_cast<ResultantDomain*>(BasicDomain::SubDomain::VariableDomainOf(&domain));
+    auto* owner = dynamic_cast<PrincipalSpace*>(OwnerSpace());
+    if (!variableDomain || !owner) return ReferentSpace::SubSpace::Unit::GetPartial(domain);
+    DomainSpace& part = owner->Parts().Resolve(*variableDomain);
+    return part.CompSpace().Units().Resolve(Name());
 }
 
 void ComputableSpace::SubSpace::Unit::UnitReference::OnPathChanged() {
@@ -542,6 +540,17 @@ std::string ComputableVariable::SubSpace::Unit::GetEncodedName() const {
 void ComputableVariable::SubSpace::Unit::Create() {
     Home().unitFlag_ = true;
     DomainUnit::Create();
+}
+
+LC::CompExprPtr ComputableVariable::SubSpace::Unit::GetPartialExpr(bool direct) const {
+    return GetDefaultExpr(direct);
+}
+
+LC::CompUnit* ComputableVariable::SubSpace::Unit::GetPartial(LC::CompDomain& domain) {
+    auto* variableDomain = dynamic_cast<ResultantDomain*>(BasicDomain::SubDomain::VariableDomainOf(&domain));
+    auto* owner = dynamic_cast<PrincipalVariable*>(GetVariable());
+    if (!variableDomain || !owner) return DefinedVariable::SubSpace::Unit::GetPartial(domain);
+    return owner->Parts().Resolve(*variableDomain).Unit();
 }
 
 void ComputableVariable::SubSpace::Unit::Remove() {

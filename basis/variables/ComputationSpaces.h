@@ -85,9 +85,14 @@ private:
     VariableSpace* owner_;
 };
 
+// Hands every link of a unit to a parameter unit of the space (or to a
+// hidden child of one) to that parameter unit (VariableDependencies.cpp).
 class DependentSpace::SubSpace : public BasicSpace::SubSpace {
 public:
     class Unit;
+
+    void OnUnitLinkAdded(LC::CompUnit& input, LC::CompUnit& unit) override;
+    void OnUnitLinkRemoved(LC::CompUnit& input, LC::CompUnit& unit) override;
 
 protected:
     using BasicSpace::SubSpace::SubSpace;
@@ -213,15 +218,26 @@ private:
     Variables::ParameterState state_ = Variables::ParameterState::Standard;
 };
 
-// Pass-through here; the dependencies report the unit's links to the
-// variable it is bound to.
+// Credits the unit's links to the variables whose units read it: an input
+// of the bound variable, or a phantom of the unit's name when the name
+// denotes no variable.  A new binding or name moves every credit.
 class DependentSpace::SubSpace::Unit : public BasicSpace::SubSpace::Unit {
 public:
     // The variable when it is a model variable (or a part), else null.
     Variable* BoundVariable() const noexcept { return bound_; }
 
+    void ProcessOutputAdded(LC::CompUnit& input, LC::CompUnit& dependent);
+    void ProcessOutputRemoved(LC::CompUnit& input, LC::CompUnit& dependent);
+    void PerformOutputAdded(LC::CompUnit& input, LC::CompUnit& dependent, DependentVariable& reader);
+    void PerformOutputRemoved(LC::CompUnit& input, LC::CompUnit& dependent,
+                              DependentVariable& reader);
+    void PerformAllAdded();
+    void PerformAllRemoved();
+    void CheckVariable();
+
 protected:
     using BasicSpace::SubSpace::Unit::Unit;
+    void OnParameterNameChanging() override;
     void OnParameterNameChanged(const std::string& text) override;
     void OnVariableChanging() override;
     void OnVariableChanged() override;
@@ -252,8 +268,13 @@ public:
     Unit(std::shared_ptr<LC::CompSpace> space, Names::NamePathPtr path);
     ~Unit() override;
     UnitReference& Reference() const noexcept { return *reference_; }
+    // A term expression over the resolved expression's term; null without
+    // one; the initial form is an invalid-operation error.
+    LC::CompExprPtr GetPartialExpr(bool initial) const override;
 
 protected:
+    // A new parameter unit of the owner space's part in the sub-model.
+    LC::CompUnit* GetPartial(LC::CompDomain& domain) override;
     void OnCreated() override;
     void OnRemoved() override;
     void OnParameterNameChanging() override;
@@ -448,6 +469,11 @@ public:
     std::string GetEncodedName() const override;
     void Create() override;
     void Remove() override;
+    LC::CompExprPtr GetPartialExpr(bool direct) const override;
+
+protected:
+    // The coherent unit of the variable's part in the sub-model.
+    LC::CompUnit* GetPartial(LC::CompDomain& domain) override;
 
 private:
     ComputableVariable::SubSpace& Home() const;

@@ -1,5 +1,7 @@
 #include "basis/variables/ResultantLayers.h"
 
+#include "basis/variables/DomainLayers.h"
+
 #include "basis/base/Errors.h"
 #include "basis/base/InvalidCastException.h"
 #include "basis/names/NameList.h"
@@ -41,6 +43,42 @@ PrincipalVariable::PrincipalVariable(VariableSpace& space, Names::INamed& key)
     : ProjectedVariable(space, key) {
     AssignProjector(std::make_shared<VariableProjector>(*this));
     SetIncludedFlag(true);
+}
+
+PrincipalArgument::~PrincipalArgument() = default;
+PrincipalSpace::~PrincipalSpace() = default;
+PrincipalVariable::~PrincipalVariable() = default;
+
+PrincipalArgument::ArgumentPart& PrincipalArgument::Parts() {
+    if (!parts_) parts_ = std::make_unique<ArgumentPart>(*this);
+    return *parts_;
+}
+ProjectedArgument* PrincipalArgument::PartIn(const VariableDomain& domain) const {
+    return parts_ ? parts_->Item(domain) : nullptr;
+}
+
+PrincipalSpace::VariableSpacePart& PrincipalSpace::Parts() {
+    if (!parts_) parts_ = std::make_unique<VariableSpacePart>(*this);
+    return *parts_;
+}
+ProjectedSpace* PrincipalSpace::PartIn(const VariableDomain& domain) const {
+    return parts_ ? parts_->Item(domain) : nullptr;
+}
+void PrincipalSpace::OnCompleteChanged() {
+    ProjectedSpace::OnCompleteChanged();
+    if (parts_) IsComplete() ? parts_->SetComplete() : parts_->UnsetComplete();
+}
+
+PrincipalVariable::VariablePart& PrincipalVariable::Parts() {
+    if (!parts_) parts_ = std::make_unique<VariablePart>(*this);
+    return *parts_;
+}
+ProjectedVariable* PrincipalVariable::PartIn(const VariableDomain& domain) const {
+    return parts_ ? parts_->Item(domain) : nullptr;
+}
+void PrincipalVariable::OnCompleteChanged() {
+    ProjectedVariable::OnCompleteChanged();
+    if (parts_) IsComplete() ? parts_->SetComplete() : parts_->UnsetComplete();
 }
 
 void PrincipalArgument::OnIncluding() { Refuse(); }
@@ -295,10 +333,6 @@ void ResultantSpace::SubRename(Names::INamed& name) {
             Graph().Variables().OnVariableRenamed(*item.Variable);
         Variables().OnVariableRenamed(*item.Variable);
     }
-}
-
-VariableSpacePtr ResultantDomain::CreateSpace(Names::INameSpace&) {
-    throw Base::NotSupportedException();
 }
 
 VariableSpacePtr ResultantSystem::CreateSpace(Names::INameSpace& nameSpace) {

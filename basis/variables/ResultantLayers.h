@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "basis/base/Event.h"
+#include "basis/names/NameEventArgs.h"
 #include "basis/projection/ProjectedLayers.h"
 
 namespace Corvanta::Lang::Computations {
@@ -37,12 +38,22 @@ namespace Corvanta::Variables {
 
 class PrincipalArgument : public ProjectedArgument {
 public:
+    // Its parts in the sub-models (DomainLayers.h).
+    class ArgumentPart;
+
+    ~PrincipalArgument() override;
     void OnIncluding() override;
     void OnExcluding() override;
+    // Made on first use.
+    ArgumentPart& Parts();
+    ProjectedArgument* PartIn(const VariableDomain& domain) const override;
 
 protected:
     // With its projector, before it is attached.
     explicit PrincipalArgument(Variable& variable);
+
+private:
+    std::unique_ptr<ArgumentPart> parts_;
 };
 class PrincipalSystem : public ProjectedSystem {
 protected:
@@ -68,9 +79,20 @@ public:
     void OnVariableRangeExcluding(const VariableRange& variables) override;
     void OnVariableRangeExcluded(const VariableRange& variables) override;
 
+    // Its parts in the sub-models (DomainLayers.h).
+    class VariableSpacePart;
+    ~PrincipalSpace() override;
+    VariableSpacePart& Parts();
+    ProjectedSpace* PartIn(const VariableDomain& domain) const override;
+    // The base hook, then the parts follow.
+    void OnCompleteChanged() override;
+
 protected:
     // With its projector, before it is added.
     PrincipalSpace(VariableGraph& graph, Names::INameSpace& key);
+
+private:
+    std::unique_ptr<VariableSpacePart> parts_;
 };
 class PrincipalVariable : public ProjectedVariable {
 public:
@@ -79,9 +101,19 @@ public:
     void OnExcluding() override;
     void OnExcluded() override;
 
+    // Its parts in the sub-models (DomainLayers.h).
+    class VariablePart;
+    ~PrincipalVariable() override;
+    VariablePart& Parts();
+    ProjectedVariable* PartIn(const VariableDomain& domain) const override;
+    void OnCompleteChanged() override;
+
 protected:
     // With its projector, before it is added.
     PrincipalVariable(VariableSpace& space, Names::INamed& key);
+
+private:
+    std::unique_ptr<VariablePart> parts_;
 };
 
 // ---- Computable ---------------------------------------------------------------------
@@ -208,15 +240,76 @@ private:
     std::vector<Base::Subscription> subscriptions_;
 };
 
+// A sub-model's domain: it follows the sub-model's name partition with the
+// parts of the model's items (ResultantDomain.cpp, DomainLayers.h).
 class ResultantDomain final : public ComputableDomain {
 public:
+    class IncludingTracer;
+    class IncludeTracer;
+    class ExcludingTracer;
+    class ExcludeTracer;
+
     ResultantDomain(VariableSystem& system, Names::INameDomain& key)
         : ComputableDomain(system, key) {}
 
+    // The predefined units' partials, the twelve partition handlers, then
+    // every included name through the including and the included phase;
+    // deactivation mirrors it with the excluding and excluded phases.
+    void OnActivating() override;
+    void OnDeactivating() override;
+    // Exclusions between their excluding and their excluded phase.
+    std::int32_t PendingExclusions() const noexcept { return pendingExclusions_; }
+
+    void PartitionNameIncluding(const Names::NameEventArgs& e);
+    void PartitionNameIncluded(const Names::NameEventArgs& e);
+    void PartitionSubnameIncluding(const Names::SubnameEventArgs& e);
+    void PartitionSubnameIncluded(const Names::SubnameEventArgs& e);
+    void PartitionSubrangeIncluding(const Names::SubnameRangeEventArgs& e);
+    void PartitionSubrangeIncluded(const Names::SubnameRangeEventArgs& e);
+    void PartitionNameExcluding(const Names::NameEventArgs& e);
+    void PartitionNameExcluded(const Names::NameEventArgs& e);
+    void PartitionSubnameExcluding(const Names::SubnameEventArgs& e);
+    void PartitionSubnameExcluded(const Names::SubnameEventArgs& e);
+    void PartitionSubrangeExcluding(const Names::SubnameRangeEventArgs& e);
+    void PartitionSubrangeExcluded(const Names::SubnameRangeEventArgs& e);
+
+    void SubIncluding(Names::INameSpace& nameSpace);
+    void SubInclude(Names::INameSpace& nameSpace);
+    void SubExcluding(Names::INameSpace& nameSpace);
+    void SubExclude(Names::INameSpace& nameSpace);
+    void SubIncluding(Names::INamed& name, Names::INameSpace& parent);
+    void SubInclude(Names::INamed& name, Names::INameSpace& parent);
+    void SubExcluding(Names::INamed& name, Names::INameSpace& parent);
+    void SubExclude(Names::INamed& name, Names::INameSpace& parent);
+    void SubIncludingRange(const std::vector<Names::INamed*>& names, Names::INameSpace& parent);
+    void SubIncludeRange(const std::vector<Names::INamed*>& names, Names::INameSpace& parent);
+    void SubExcludingRange(const std::vector<Names::INamed*>& names, Names::INameSpace& parent);
+    void SubExcludeRange(const std::vector<Names::INamed*>& names, Names::INameSpace& parent);
+    // The pending count down; at 0 the computation system collects.
+    void DecCounter();
+
+    void InvokeSpaceIncluding(VariableSpace& space);
+    void InvokeSpaceExcluded(VariableSpace& space);
+    void InvokeSpaceRangeIncluding(const VariableSpaceRange& spaces);
+    void InvokeSpaceRangeIncluded(const VariableSpaceRange& spaces);
+    void InvokeSpaceRangeExcluding(const VariableSpaceRange& spaces);
+    void InvokeSpaceRangeExcluded(const VariableSpaceRange& spaces);
+    void InvokeVariableIncluding(Variable& variable, VariableSpace& space);
+    void InvokeVariableExcluded(Variable& variable, VariableSpace& space);
+    void InvokeVariableRangeIncluding(const VariableRange& variables, VariableSpace& space);
+    void InvokeVariableRangeIncluded(const VariableRange& variables, VariableSpace& space);
+    void InvokeVariableRangeExcluding(const VariableRange& variables, VariableSpace& space);
+    void InvokeVariableRangeExcluded(const VariableRange& variables, VariableSpace& space);
+
 protected:
-    // A sub-model's spaces are the parts of the model's spaces, which come
-    // with the sub-model layers: not supported yet.
+    // A DomainSpace for the model-level space of the name space.
     VariableSpacePtr CreateSpace(Names::INameSpace& nameSpace) override;
+
+private:
+    VariableSpace& SpaceFor(Names::INameSpace& nameSpace);
+    Lang::Computations::CompSystem& CompSystemOf();
+    std::vector<Base::Subscription> partition_;
+    std::int32_t pendingExclusions_ = 0;
 };
 
 class ResultantSystem final : public ComputableSystem {

@@ -134,14 +134,68 @@ public:
 protected:
     using ParametricSpace::ParametricSpace;
 };
+// Which variables a variable's equation reads (its inputs) and which read
+// it (its outputs), per pair of periods (the period an input is read in, the
+// period of the unit that reads it), and the phantom inputs of names that
+// denote nothing, which disconnect the variable (VariableDependencies.h).
 class DependentVariable : public ParametricVariable {
 public:
     class SubSpace;
+    class SubData;
+    class SubCollection;
+    class SubInput;
+    class SubOutput;
+
+    ~DependentVariable() override;
+
+    // Periods 0, 1, 2 at the indexes 1, 2, 0 of the 3 by 3 tables; period 3
+    // and any other value are an argument error.
+    static std::int32_t GetInputPeriodIndex(VariablePeriod period);
+    static std::int32_t GetOutputPeriodIndex(VariablePeriod period);
+    // The four-entry form: period 3 at index 3.
+    static std::int32_t GetPeriodIndex(VariablePeriod period);
+    // The model variable (or part) whose computation space holds the unit,
+    // or null.
+    static DependentVariable* For(Lang::Computations::CompUnit& unit);
+
+    // Indexes outside 0 to 2 are an index error.
+    void AddInputRef(std::int32_t input, std::int32_t output, Variable& variable);
+    void RemoveInputRef(std::int32_t input, std::int32_t output, Variable& variable);
+    void AddPhantomRef(std::int32_t input, std::int32_t output, const Names::NamePathPtr& path);
+    void RemovePhantomRef(std::int32_t input, std::int32_t output, const Names::NamePathPtr& path);
+    void IncDisconnection();
+    void DecDisconnection();
+
+    bool IsConnected() const override { return disconnection_ == 0; }
+    std::int32_t DisconnectionCount() const noexcept { return disconnection_; }
+    // Until the first deactivation.
+    bool TracksPhantoms() const noexcept { return tracksPhantoms_; }
+    // Made on first use.
+    SubCollection& Inputs(std::int32_t input, std::int32_t output);
+    SubCollection& Outputs(std::int32_t input, std::int32_t output);
+    const SubInput& Input() const noexcept { return *inputView_; }
+    const SubOutput& Output() const noexcept { return *outputView_; }
+    // The number of unit links behind a reference (0 for none).
+    std::int32_t InputRefCount(std::int32_t input, std::int32_t output,
+                               const Variable& variable) const;
+    std::int32_t PhantomRefCount(std::int32_t input, std::int32_t output,
+                                 const Names::NamePathPtr& path) const;
+
+    // The base hook; at the first deactivation the phantoms go.
+    void OnDeactivated() override;
 
 protected:
     // A variable bound to a node starts incomplete until the node binds it.
-    DependentVariable(VariableSpace& space, Names::INamed& key)
-        : ParametricVariable(space, key, 1) {}
+    DependentVariable(VariableSpace& space, Names::INamed& key);
+
+private:
+    struct Tables;
+    Tables& GetTables();
+    std::unique_ptr<Tables> tables_;
+    std::unique_ptr<SubInput> inputView_;
+    std::unique_ptr<SubOutput> outputView_;
+    std::int32_t disconnection_ = 0;
+    bool tracksPhantoms_ = true;
 };
 
 // ---- Referent: a space counts its referenced variables (and, through its

@@ -1,0 +1,107 @@
+#pragma once
+// The part collections of the principal items: the parts of one space,
+// variable or argument in the sub-models' domains, at most one per domain.
+// A part is in its principal's collection exactly while it is active in its
+// domain; the collection carries the principal's completeness to its parts
+// (a part is complete only while its principal is).  The table is made at
+// the first addition; the parts are owned by their domains.
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "basis/base/Event.h"
+#include "basis/base/InvalidCastException.h"
+#include "basis/variables/VariableEventArgs.h"
+
+namespace Corvanta::Variables {
+
+namespace Detail {
+
+// Item is the part's base (VariableSpace, Variable, VariableArgument), Args
+// the event arguments over it.
+template <class Item, class Args>
+class PartTable {
+public:
+    using Event = Base::Event<const Args&>;
+
+    std::int32_t Count() const noexcept {
+        return table_ ? static_cast<std::int32_t>(table_->size()) : 0;
+    }
+    // The parts, in the order they came.
+    std::vector<Item*> Parts() const {
+        std::vector<Item*> parts;
+        if (table_)
+            for (const auto& [domain, part] : *table_) parts.push_back(part);
+        return parts;
+    }
+    void CopyTo(std::vector<Item*>& array, std::size_t index) const {
+        const std::vector<Item*> parts = Parts();
+        if (array.size() < index + parts.size()) throw Base::ArgumentException();
+        std::copy(parts.begin(), parts.end(), array.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    // The part of the domain, or null.
+    Item* Find(const VariableDomain& domain) const noexcept {
+        if (table_)
+            for (const auto& [d, part] : *table_)
+                if (d == &domain) return part;
+        return nullptr;
+    }
+    // The part of the domain as the collection's part class, or null;
+    // another class fails the cast.
+    template <class Part>
+    Part* ItemAs(const VariableDomain& domain) const {
+        Item* item = Find(domain);
+        if (!item) return nullptr;
+        auto* part = dynamic_cast<Part*>(item);
+        if (!part) throw Base::InvalidCastException();
+        return part;
+    }
+
+    // Each part's counter, with its notification on a flip.
+    void SetComplete() {
+        for (Item* part : Parts()) part->SetComplete();
+    }
+    void UnsetComplete() {
+        for (Item* part : Parts()) part->UnsetComplete();
+    }
+
+    // The adding event, then the part enters (complete when its principal
+    // is: its initial count goes).
+    void CallAdding(const VariableDomain& domain, Item& part, bool ownerComplete) {
+        Raise(adding_, part);
+        if (!table_) table_ = std::make_unique<std::vector<std::pair<const VariableDomain*, Item*>>>();
+        if (ownerComplete) part.SetComplete();
+        table_->emplace_back(&domain, &part);
+    }
+    // The part leaves (incomplete again), then the removed event.
+    void CallRemoved(const VariableDomain& domain, Item& part, bool ownerComplete) {
+        if (table_) {
+            for (auto it = table_->begin(); it != table_->end(); ++it) {
+                if (it->first != &domain) continue;
+                if (ownerComplete) part.UnsetComplete();
+                table_->erase(it);
+                break;
+            }
+        }
+        Raise(removed_, part);
+    }
+    void CallAdded(Item& part) { Raise(added_, part); }
+    void CallRemoving(Item& part) { Raise(removing_, part); }
+
+protected:
+    Event adding_;
+    Event added_;
+    Event removing_;
+    Event removed_;
+
+private:
+    static void Raise(const Event& event, Item& part) {
+        if (!event.IsEmpty()) event.Raise(Args(part));
+    }
+    std::unique_ptr<std::vector<std::pair<const VariableDomain*, Item*>>> table_;
+};
+
+}  // namespace Detail
+
+}  // namespace Corvanta::Variables
