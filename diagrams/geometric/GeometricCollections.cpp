@@ -54,11 +54,28 @@ void BinaryGeometricCollection::Add(IGeometric& e) {
     TagMap& tags = e.Tags();
     const void* elementKey = &keys_->element;
     const void* wrapperKey = &keys_->wrapper;
-    if (tags.contains(elementKey) || tags.contains(wrapperKey))
-        throw Base::ArgumentException("An item with the same key has already been added.");
     auto wrapper = std::make_shared<BinaryGeometricLocatable>(e);
-    tags.emplace(elementKey, ElementTag{keys_, &e});
-    tags.emplace(wrapperKey, WrapperTag{keys_, wrapper});
+    // One look-up per key: the slots are taken first and given back when
+    // either key is there already.  (A second insertion may rehash, which
+    // keeps the values where they are but not the iterators.)
+    const auto [elementSlot, elementFree] = tags.try_emplace(elementKey);
+    if (!elementFree)
+        throw Base::ArgumentException("An item with the same key has already been added.");
+    std::any& elementTag = elementSlot->second;
+    const auto [wrapperSlot, wrapperFree] = tags.try_emplace(wrapperKey);
+    if (!wrapperFree) {
+        tags.erase(elementKey);
+        throw Base::ArgumentException("An item with the same key has already been added.");
+    }
+    std::any& wrapperTag = wrapperSlot->second;
+    try {
+        elementTag = ElementTag{keys_, &e};
+        wrapperTag = WrapperTag{keys_, wrapper};
+    } catch (...) {
+        tags.erase(elementKey);
+        tags.erase(wrapperKey);
+        throw;
+    }
     wrapper->Activate();
     try {
         allocation_.Add(*wrapper);
