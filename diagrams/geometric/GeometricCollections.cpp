@@ -285,7 +285,47 @@ void BoundedGeometricCollection::Untrack(Watch& w) {
     }
 }
 
-void BoundedGeometricCollection::Follow(IGeometric& e) {
+void BoundedGeometricCollection::TrackAll(std::span<IGeometric* const> es) {
+    struct Fresh {
+        IGeometric* element;
+        Watch* watch;
+        Rect bounds;
+    };
+    std::vector<Fresh> fresh;
+    fresh.reserve(es.size());
+    for (IGeometric* e : es) {
+        Watch& w = watches_.at(e);
+        const Rect r = e->Bounds();
+        const bool plain = !IsZeroSize(r) && !std::isnan(r.X) && !std::isnan(r.Y) &&
+                           !std::isnan(r.X + r.Width) && !std::isnan(r.Y + r.Height);
+        if (plain && !w.ordered && !w.unordered)
+            fresh.push_back({e, &w, r});
+        else
+            Track(*e, w);
+    }
+    // Inserting each set's entries in its own order, every insertion next
+    // to the last, touches the tree where it has just been.
+    std::vector<std::pair<Edge, Watch*>> entries(fresh.size());
+    auto fill = [&](Edges& edges, Edges::iterator Watch::*place, auto edgeOf) {
+        for (std::size_t i = 0; i < fresh.size(); ++i)
+            entries[i] = {Edge{edgeOf(fresh[i].bounds), fresh[i].element}, fresh[i].watch};
+        std::sort(entries.begin(), entries.end(),
+                  [](const auto& a, const auto& b) { return EdgeOrder{}(a.first, b.first); });
+        auto hint = entries.empty() ? edges.end() : edges.lower_bound(entries.front().first);
+        for (const auto& [edge, w] : entries) {
+            hint = edges.insert(hint, edge);
+            w->*place = hint;
+            ++hint;
+        }
+    };
+    fill(left_, &Watch::left, [](const Rect& r) { return r.X; });
+    fill(top_, &Watch::top, [](const Rect& r) { return r.Y; });
+    fill(right_, &Watch::right, [](const Rect& r) { return r.X + r.Width; });
+    fill(bottom_, &Watch::bottom, [](const Rect& r) { return r.Y + r.Height; });
+    for (const Fresh& f : fresh) f.watch->ordered = true;
+}
+
+BoundedGeometricCollection::Watch& BoundedGeometricCollection::Follow(IGeometric& e, bool track) {
     Watch& w = watches_[&e];
     // The map's values stay where they are until erased (which ends the
     // subscriptions first), so the handlers hold their watch directly.
@@ -293,7 +333,8 @@ void BoundedGeometricCollection::Follow(IGeometric& e) {
     if (auto* movable = dynamic_cast<IMovable*>(&e))
         w.mover = movable->Mover().PhaseChanged().Subscribe(
             [this, updating = &w.updating](IMovingTarget& m) { OnMoverPhaseChanged(*updating, m); });
-    Track(e, w);
+    if (track) Track(e, w);
+    return w;
 }
 
 void BoundedGeometricCollection::Unfollow(IGeometric& e) {
@@ -359,9 +400,10 @@ void BoundedGeometricCollection::AddRange(std::span<IGeometric* const> es) {
             if (!watches_.contains(e) && inner_->Contains(*e)) Follow(*e);
         throw;
     }
+    for (IGeometric* e : es) Follow(*e, false);
+    TrackAll(es);
     bool taken = false, rebuild = false;
     for (IGeometric* e : es) {
-        Follow(*e);
         if (deferred_) continue;
         const Rect r = e->Bounds();
         if (IsZeroSize(r)) continue;

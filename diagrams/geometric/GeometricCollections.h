@@ -215,7 +215,9 @@ private:
     // Brings the element's entries in the edge sets up to its bounds.
     void Track(IGeometric& e, Watch& w);
     void Untrack(Watch& w);
-    void Follow(IGeometric& e);
+    // Tracks many elements not yet tracked, each edge set filled in order.
+    void TrackAll(std::span<IGeometric* const> es);
+    Watch& Follow(IGeometric& e, bool track = true);
     void Unfollow(IGeometric& e);
     void OnItemBoundsChanged(IGeometric& e, Watch& w);
     void OnMoverPhaseChanged(bool& updating, IMovingTarget& mover);

@@ -258,10 +258,15 @@ TEST(BoundedGeometricCollectionTest, BoundsMatchTheUnionThroughManyChanges) {
     std::vector<std::unique_ptr<GeoItem>> items;
     std::mt19937 gen(3);
     std::uniform_int_distribution<int> at(0, 40), size(0, 6);
+    std::vector<IGeometric*> range;
     for (int i = 0; i < 30; ++i) {
         items.push_back(std::make_unique<GeoItem>(Rect(at(gen), at(gen), 1 + size(gen), 1 + size(gen))));
-        c.Add(*items.back());
+        if (i < 10)
+            c.Add(*items.back());
+        else
+            range.push_back(items.back().get());  // these in one range, amid the first
     }
+    c.AddRange(range);
     auto expected = [&] {
         Rect u;
         bool any = false;
