@@ -253,16 +253,19 @@ void BoundedGeometricCollection::Track(IGeometric& e, Watch& w) {
         w.unordered = false;
         --unordered_;
     }
-    // Moving an entry reuses its set node: no allocation per move.
+    // Moving an entry reuses its set node (no allocation per move), and a
+    // small move mostly keeps its place between its neighbours, which the
+    // hint then finds without a search.
     auto place = [&e, had = w.ordered](Edges& edges, Edges::iterator& it, double at) {
         if (!had) {
             it = edges.insert(Edge{at, &e}).first;
             return;
         }
         if (it->at == at) return;
+        const auto next = std::next(it);
         auto node = edges.extract(it);
         node.value().at = at;
-        it = edges.insert(std::move(node)).position;
+        it = edges.insert(next, std::move(node));
     };
     place(left_, w.left, r.X);
     place(top_, w.top, r.Y);
