@@ -32,7 +32,11 @@ public:
     explicit Pass(QPainter& painter) : p_(painter) {}
 
     void PaintCanvas(const Canvas& canvas, const std::optional<Rect>& clip, double opacity) {
-        canvas.ForEachInPaintOrder([&](const Element& e) { PaintElement(e, clip, opacity); });
+        auto paint = [&](const Element& e) { PaintElement(e, clip, opacity); };
+        if (clip)
+            canvas.ForEachInPaintOrderMeeting(*clip, paint);
+        else
+            canvas.ForEachInPaintOrder(paint);
     }
 
     std::size_t Drawn() const noexcept { return drawn_; }

@@ -198,6 +198,7 @@ namespace {
 
 Graphs::NodeRange Members(const Graphs::NodeLinkedSet& set) {
     Graphs::NodeRange out;
+    out.reserve(set.Count());
     for (Graphs::Node* n : set) out.push_back(n->shared_from_this());
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <cmath>
 
 #include "basis/base/Errors.h"
 
@@ -53,11 +54,28 @@ void BinaryGeometricCollection::Add(IGeometric& e) {
     TagMap& tags = e.Tags();
     const void* elementKey = &keys_->element;
     const void* wrapperKey = &keys_->wrapper;
-    if (tags.contains(elementKey) || tags.contains(wrapperKey))
-        throw Base::ArgumentException("An item with the same key has already been added.");
     auto wrapper = std::make_shared<BinaryGeometricLocatable>(e);
-    tags.emplace(elementKey, ElementTag{keys_, &e});
-    tags.emplace(wrapperKey, WrapperTag{keys_, wrapper});
+    // One look-up per key: the slots are taken first and given back when
+    // either key is there already.  (A second insertion may rehash, which
+    // keeps the values where they are but not the iterators.)
+    const auto [elementSlot, elementFree] = tags.try_emplace(elementKey);
+    if (!elementFree)
+        throw Base::ArgumentException("An item with the same key has already been added.");
+    std::any& elementTag = elementSlot->second;
+    const auto [wrapperSlot, wrapperFree] = tags.try_emplace(wrapperKey);
+    if (!wrapperFree) {
+        tags.erase(elementKey);
+        throw Base::ArgumentException("An item with the same key has already been added.");
+    }
+    std::any& wrapperTag = wrapperSlot->second;
+    try {
+        elementTag = ElementTag{keys_, &e};
+        wrapperTag = WrapperTag{keys_, wrapper};
+    } catch (...) {
+        tags.erase(elementKey);
+        tags.erase(wrapperKey);
+        throw;
+    }
     wrapper->Activate();
     try {
         allocation_.Add(*wrapper);
@@ -156,6 +174,50 @@ bool BoundedGeometricCollection::IsTerminal(const Rect& r) const {
 }
 
 void BoundedGeometricCollection::Recalculate() {
+    if (unordered_ > 0) {
+        RecalculateByScan();
+        return;
+    }
+    if (left_.empty()) {
+        bounds_ = Rect();
+        defined_ = false;
+        boundary_.clear();
+        return;
+    }
+    const Edge& l = *left_.begin();
+    const Edge& t = *top_.begin();
+    const Edge& r = *right_.rbegin();
+    const Edge& b = *bottom_.rbegin();
+    if (l.element == t.element && l.element == r.element && l.element == b.element)
+        bounds_ = l.element->Bounds();  // one element holds every edge: its own bounds
+    else
+        bounds_ = {l.at, t.at, r.at - l.at, b.at - t.at};
+    defined_ = true;
+    RecalculateBoundary();
+}
+
+void BoundedGeometricCollection::RecalculateBoundary() {
+    if (unordered_ > 0) {
+        RecalculateBoundaryByScan();
+        return;
+    }
+    // The terminal elements are the ends of the edge sets.
+    boundary_.clear();
+    const double right = bounds_.X + bounds_.Width;
+    const double bottom = bounds_.Y + bounds_.Height;
+    for (auto it = left_.begin(); it != left_.end() && it->at <= bounds_.X; ++it)
+        boundary_.insert(it->element);
+    for (auto it = top_.begin(); it != top_.end() && it->at <= bounds_.Y; ++it)
+        boundary_.insert(it->element);
+    for (auto it = right_.rbegin(); it != right_.rend() && it->at >= right; ++it)
+        boundary_.insert(it->element);
+    for (auto it = bottom_.rbegin(); it != bottom_.rend() && it->at >= bottom; ++it)
+        boundary_.insert(it->element);
+}
+
+// While any element has a NaN coordinate the edge sets cannot order it:
+// then the bounds are folded over every element as they are.
+void BoundedGeometricCollection::RecalculateByScan() {
     bounds_ = Rect();
     defined_ = false;
     for (IGeometric* e : inner_->Elements()) {
@@ -164,23 +226,118 @@ void BoundedGeometricCollection::Recalculate() {
         bounds_ = defined_ ? bounds_.Union(r) : r;
         defined_ = true;
     }
-    RecalculateBoundary();
+    RecalculateBoundaryByScan();
 }
 
-void BoundedGeometricCollection::RecalculateBoundary() {
+void BoundedGeometricCollection::RecalculateBoundaryByScan() {
     boundary_.clear();
     for (IGeometric* e : inner_->Elements())
         if (IsTerminal(e->Bounds())) boundary_.insert(e);
 }
 
-void BoundedGeometricCollection::Follow(IGeometric& e) {
+void BoundedGeometricCollection::Track(IGeometric& e, Watch& w) {
+    const Rect r = e.Bounds();
+    const double right = r.X + r.Width, bottom = r.Y + r.Height;
+    const bool counted = !IsZeroSize(r);
+    const bool ordered = counted && !std::isnan(r.X) && !std::isnan(r.Y) && !std::isnan(right) &&
+                         !std::isnan(bottom);
+    if (!ordered) {
+        Untrack(w);
+        if (counted) {
+            w.unordered = true;
+            ++unordered_;
+        }
+        return;
+    }
+    if (w.unordered) {
+        w.unordered = false;
+        --unordered_;
+    }
+    // Moving an entry reuses its set node (no allocation per move), and a
+    // small move mostly keeps its place between its neighbours, which the
+    // hint then finds without a search.
+    auto place = [&e, had = w.ordered](Edges& edges, Edges::iterator& it, double at) {
+        if (!had) {
+            it = edges.insert(Edge{at, &e}).first;
+            return;
+        }
+        if (it->at == at) return;
+        const auto next = std::next(it);
+        auto node = edges.extract(it);
+        node.value().at = at;
+        it = edges.insert(next, std::move(node));
+    };
+    place(left_, w.left, r.X);
+    place(top_, w.top, r.Y);
+    place(right_, w.right, right);
+    place(bottom_, w.bottom, bottom);
+    w.ordered = true;
+}
+
+void BoundedGeometricCollection::Untrack(Watch& w) {
+    if (w.ordered) {
+        left_.erase(w.left);
+        top_.erase(w.top);
+        right_.erase(w.right);
+        bottom_.erase(w.bottom);
+        w.ordered = false;
+    }
+    if (w.unordered) {
+        w.unordered = false;
+        --unordered_;
+    }
+}
+
+void BoundedGeometricCollection::TrackAll(std::span<IGeometric* const> es) {
+    struct Fresh {
+        IGeometric* element;
+        Watch* watch;
+        Rect bounds;
+    };
+    std::vector<Fresh> fresh;
+    fresh.reserve(es.size());
+    for (IGeometric* e : es) {
+        Watch& w = watches_.at(e);
+        const Rect r = e->Bounds();
+        const bool plain = !IsZeroSize(r) && !std::isnan(r.X) && !std::isnan(r.Y) &&
+                           !std::isnan(r.X + r.Width) && !std::isnan(r.Y + r.Height);
+        if (plain && !w.ordered && !w.unordered)
+            fresh.push_back({e, &w, r});
+        else
+            Track(*e, w);
+    }
+    // Inserting each set's entries in its own order, every insertion next
+    // to the last, touches the tree where it has just been.
+    std::vector<std::pair<Edge, Watch*>> entries(fresh.size());
+    auto fill = [&](Edges& edges, Edges::iterator Watch::*place, auto edgeOf) {
+        for (std::size_t i = 0; i < fresh.size(); ++i)
+            entries[i] = {Edge{edgeOf(fresh[i].bounds), fresh[i].element}, fresh[i].watch};
+        std::sort(entries.begin(), entries.end(),
+                  [](const auto& a, const auto& b) { return EdgeOrder{}(a.first, b.first); });
+        auto hint = entries.empty() ? edges.end() : edges.lower_bound(entries.front().first);
+        for (const auto& [edge, w] : entries) {
+            hint = edges.insert(hint, edge);
+            w->*place = hint;
+            ++hint;
+        }
+    };
+    fill(left_, &Watch::left, [](const Rect& r) { return r.X; });
+    fill(top_, &Watch::top, [](const Rect& r) { return r.Y; });
+    fill(right_, &Watch::right, [](const Rect& r) { return r.X + r.Width; });
+    fill(bottom_, &Watch::bottom, [](const Rect& r) { return r.Y + r.Height; });
+    for (const Fresh& f : fresh) f.watch->ordered = true;
+}
+
+BoundedGeometricCollection::Watch& BoundedGeometricCollection::Follow(IGeometric& e, bool track) {
     Watch& w = watches_[&e];
-    w.bounds = e.BoundsChanged().Subscribe([this, &e](IBounded&) { OnItemBoundsChanged(e); });
     // The map's values stay where they are until erased (which ends the
-    // subscription first), so the handler holds its watch's flag directly.
+    // subscriptions first), so the handlers hold their watch directly.
+    w.bounds = e.BoundsChanged().Subscribe([this, &e, &w](IBounded&) { OnItemBoundsChanged(e, w); });
     if (auto* movable = dynamic_cast<IMovable*>(&e))
         w.mover = movable->Mover().PhaseChanged().Subscribe(
             [this, updating = &w.updating](IMovingTarget& m) { OnMoverPhaseChanged(*updating, m); });
+    if (track) Track(e, w);
+    return w;
 }
 
 void BoundedGeometricCollection::Unfollow(IGeometric& e) {
@@ -188,6 +345,7 @@ void BoundedGeometricCollection::Unfollow(IGeometric& e) {
     if (it == watches_.end()) return;
     // A mover that leaves mid-drag must not keep the bounds deferred.
     const bool updating = it->second.updating;
+    Untrack(it->second);
     watches_.erase(it);
     if (updating) EndUpdate();
 }
@@ -236,10 +394,19 @@ void BoundedGeometricCollection::Add(IGeometric& e) {
 }
 
 void BoundedGeometricCollection::AddRange(std::span<IGeometric* const> es) {
-    inner_->AddRange(es);
+    try {
+        inner_->AddRange(es);
+    } catch (...) {
+        // The elements the inner collection took before it refused one are
+        // in: follow them, so that they count in later bounds.
+        for (IGeometric* e : es)
+            if (!watches_.contains(e) && inner_->Contains(*e)) Follow(*e);
+        throw;
+    }
+    for (IGeometric* e : es) Follow(*e, false);
+    TrackAll(es);
     bool taken = false, rebuild = false;
     for (IGeometric* e : es) {
-        Follow(*e);
         if (deferred_) continue;
         const Rect r = e->Bounds();
         if (IsZeroSize(r)) continue;
@@ -294,7 +461,8 @@ void BoundedGeometricCollection::Clear() {
     AfterRemoving(all, false);
 }
 
-void BoundedGeometricCollection::OnItemBoundsChanged(IGeometric& e) {
+void BoundedGeometricCollection::OnItemBoundsChanged(IGeometric& e, Watch& w) {
+    Track(e, w);
     if (deferred_) return;
     if (boundary_.contains(&e)) {
         if (updating_ > 0) {

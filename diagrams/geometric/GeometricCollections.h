@@ -7,6 +7,8 @@
 // removed before they are destroyed.
 #include <cstdint>
 #include <memory>
+#include <functional>
+#include <set>
 #include <span>
 #include <unordered_map>
 #include <unordered_set>
@@ -182,17 +184,42 @@ public:
     }
 
 private:
+    // One edge coordinate of an element; the element breaks ties, so that
+    // each element's entry can be found and taken out again.
+    struct Edge {
+        double at;
+        IGeometric* element;
+    };
+    struct EdgeOrder {
+        bool operator()(const Edge& a, const Edge& b) const noexcept {
+            if (a.at != b.at) return a.at < b.at;
+            return std::less<IGeometric*>{}(a.element, b.element);
+        }
+    };
+    using Edges = std::set<Edge, EdgeOrder>;
     struct Watch {
         Base::Subscription bounds;
         Base::Subscription mover;
         bool updating = false;  // the mover passed Update and not yet on
+        // Where the element's bounds sit in the edge sets: only for bounds
+        // of non-zero size with ordered (non-NaN) coordinates.
+        bool ordered = false;
+        bool unordered = false;  // a NaN coordinate: counted in unordered_
+        Edges::iterator left, top, right, bottom;
     };
     bool IsTerminal(const Rect& r) const;
     void Recalculate();
     void RecalculateBoundary();
-    void Follow(IGeometric& e);
+    void RecalculateByScan();
+    void RecalculateBoundaryByScan();
+    // Brings the element's entries in the edge sets up to its bounds.
+    void Track(IGeometric& e, Watch& w);
+    void Untrack(Watch& w);
+    // Tracks many elements not yet tracked, each edge set filled in order.
+    void TrackAll(std::span<IGeometric* const> es);
+    Watch& Follow(IGeometric& e, bool track = true);
     void Unfollow(IGeometric& e);
-    void OnItemBoundsChanged(IGeometric& e);
+    void OnItemBoundsChanged(IGeometric& e, Watch& w);
     void OnMoverPhaseChanged(bool& updating, IMovingTarget& mover);
     void EndUpdate();
     void AfterRemoving(std::span<IGeometric* const> es, bool countKnown);
@@ -204,6 +231,11 @@ private:
     bool deferred_ = false;
     std::int32_t updating_ = 0;
     std::unordered_map<IGeometric*, Watch> watches_;
+    // The left, top, right and bottom edges of every counted element in
+    // order, so that the union and the elements on it are found without
+    // visiting every element when one on the edge moves.
+    Edges left_, top_, right_, bottom_;
+    std::int32_t unordered_ = 0;
     Base::Event<IBounded&> boundsChanged_;
 };
 

@@ -388,8 +388,23 @@ const std::vector<Element*>& Canvas::PaintOrder() const {
         });
         for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->orderSlot_ = i;
         orderSorted_ = true;
+        culledValid_ = false;
     }
     return order_;
+}
+
+const std::vector<Canvas::Culled>& Canvas::Culling() const {
+    const std::vector<Element*>& order = PaintOrder();
+    if (!culledValid_) {
+        culled_.clear();
+        for (const Element* e : order) {
+            if (!e) continue;
+            const std::optional<Rect> b = e->Bounds();
+            if (b && IsFinite(*b)) culled_.push_back({e, *b});
+        }
+        culledValid_ = true;
+    }
+    return culled_;
 }
 
 std::optional<Rect> Canvas::ContentBounds() const {
@@ -413,10 +428,13 @@ void Canvas::ChildChanged(const std::optional<Rect>& before, const std::optional
     } else {
         contentValid_ = false;
     }
-    // This canvas's own bounds and the content of every canvas above are stale.
+    // This canvas's own bounds and the content of every canvas above are
+    // stale, and so are the children's bounds kept for culling.
+    culledValid_ = false;
     InvalidateBounds();
     for (const Canvas* c = parent_; c; c = c->parent_) {
         c->contentValid_ = false;
+        c->culledValid_ = false;
         c->InvalidateBounds();
     }
     if (before) ReportDamage(*before);

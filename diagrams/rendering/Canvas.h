@@ -326,6 +326,16 @@ public:
             if (e) f(*e);
     }
 
+    // Calls f(const Element&), in paint order, for every child whose bounds
+    // are finite and meet area (edges included).  The children's bounds are
+    // kept in one list until a child changes, so that a view showing a few
+    // of many children does not visit every child.
+    template <class F>
+    void ForEachInPaintOrderMeeting(const Rect& area, F&& f) const {
+        for (const Culled& c : Culling())
+            if (c.bounds.IntersectsWith(area)) f(*c.element);
+    }
+
     // The union of the children's bounds, in this canvas's own coordinates.
     std::optional<Rect> ContentBounds() const;
 
@@ -338,6 +348,11 @@ protected:
 private:
     friend class Element;
     const std::vector<Element*>& PaintOrder() const;
+    struct Culled {
+        const Element* element;
+        Rect bounds;
+    };
+    const std::vector<Culled>& Culling() const;
     void Detach(std::size_t slot);
     void Compact() const;
     void ChildChanged(const std::optional<Rect>& before, const std::optional<Rect>& after);
@@ -351,6 +366,8 @@ private:
     std::uint64_t nextSequence_ = 0;
     mutable std::optional<Rect> content_;
     mutable bool contentValid_ = true;
+    mutable std::vector<Culled> culled_;  // the paint order with finite bounds
+    mutable bool culledValid_ = false;
     mutable Base::Event<const Rect&> damaged_;
 };
 

@@ -231,6 +231,43 @@ TEST(CanvasPainterTest, ItemsOutsideTheClipOrNotFiniteAreSkipped) {
     }
 }
 
+// The clipped paint works from bounds the canvas keeps between paints:
+// every change of a child, of a grandchild, of the order or of the children
+// must reach them.
+TEST(CanvasPainterTest, ClippedPaintsFollowEveryChangeOfTheChildren) {
+    auto canvas = Canvas::Create();
+    auto a = RectangleShape::Create({0, 0, 10, 10});
+    a->SetFill(Black);
+    canvas->Add(a);
+    auto child = Canvas::Create();
+    auto inner = RectangleShape::Create({0, 0, 10, 10});
+    inner->SetFill(Red);
+    child->Add(inner);
+    child->SetPlacement({100, 0});
+    canvas->Add(child);
+    QImage image = White(200, 20);
+    auto paintIn = [&](int x) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setClipRect(QRect(x, 0, 20, 20));
+        return CanvasPainter::Paint(painter, *canvas);
+    };
+    EXPECT_EQ(paintIn(50), 0u);
+    a->SetPlacement({50, 0});  // a child moves into the clip
+    EXPECT_EQ(paintIn(50), 1u);
+    inner->SetBox({-45, 0, 10, 10});  // a grandchild moves its canvas's bounds in
+    EXPECT_EQ(paintIn(50), 2u);
+    EXPECT_EQ(image.pixel(52, 5), qRgb(0, 0, 0));  // a, added first, under the grandchild
+    EXPECT_EQ(image.pixel(57, 5), qRgb(255, 0, 0));
+    a->SetZIndex(1);  // the order changes
+    EXPECT_EQ(paintIn(50), 2u);
+    EXPECT_EQ(image.pixel(57, 5), qRgb(0, 0, 0));
+    canvas->Remove(*a);
+    EXPECT_EQ(paintIn(50), 1u);
+    canvas->Clear();
+    EXPECT_EQ(paintIn(50), 0u);
+}
+
 TEST(CanvasPainterTest, PathsDrawLinesAndArcs) {
     auto canvas = Canvas::Create();
     // A quarter circle from (30, 20) turning towards +Y to (20, 30).

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,52 @@ TEST(BoundedGeometricCollectionTest, TakesTheElementsAlreadyInside) {
     b.SetBounds({20, 20, 5, 5});  // b is on the edge: recomputed
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(c.Bounds(), Rect(0, 0, 25, 25));
+}
+
+// The bounds follow many elements moving, growing to nothing and leaving
+// one by one as a fresh union of what is left would.
+TEST(BoundedGeometricCollectionTest, BoundsMatchTheUnionThroughManyChanges) {
+    BoundedGeometricCollection c(std::make_unique<BinaryGeometricCollection>());
+    std::vector<std::unique_ptr<GeoItem>> items;
+    std::mt19937 gen(3);
+    std::uniform_int_distribution<int> at(0, 40), size(0, 6);
+    std::vector<IGeometric*> range;
+    for (int i = 0; i < 30; ++i) {
+        items.push_back(std::make_unique<GeoItem>(Rect(at(gen), at(gen), 1 + size(gen), 1 + size(gen))));
+        if (i < 10)
+            c.Add(*items.back());
+        else
+            range.push_back(items.back().get());  // these in one range, amid the first
+    }
+    c.AddRange(range);
+    auto expected = [&] {
+        Rect u;
+        bool any = false;
+        for (const auto& e : items) {
+            if (!c.Contains(*e) || (e->bounds.Width == 0 && e->bounds.Height == 0)) continue;
+            u = any ? u.Union(e->bounds) : e->bounds;
+            any = true;
+        }
+        return u;
+    };
+    for (int step = 0; step < 300; ++step) {
+        GeoItem& e = *items[gen() % items.size()];
+        if (!c.Contains(e)) continue;
+        const int size0 = size(gen);
+        if (step % 37 == 5)
+            c.Remove(e);
+        else  // now and then a point: zero width and height count for nothing
+            e.SetBounds({static_cast<double>(at(gen)), static_cast<double>(at(gen)),
+                         static_cast<double>(size0), static_cast<double>(size0)});
+        ASSERT_EQ(c.Bounds(), expected()) << "step " << step;
+    }
+    GeoItem far({100, 100, 5, 5});
+    c.Add(far);
+    EXPECT_EQ(c.Bounds().X + c.Bounds().Width, 105);
+    items.front()->SetBounds({-10, -10, 2, 2});
+    c.Remove(far);
+    EXPECT_EQ(c.Bounds(), expected());
+    EXPECT_EQ(c.Bounds().X, -10);
 }
 
 struct ConnectingTest : ::testing::Test {
