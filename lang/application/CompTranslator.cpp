@@ -91,6 +91,10 @@ struct PlanUnit {
     // is (-1 when it is none and translates lazily).
     std::size_t index = 0;
     std::int32_t flatStock = -1;
+    // Another pure unit that the flat plan computes: the stock it names or
+    // the formula of the plan that it is (-1 when it is none).
+    std::int32_t flatRead = -1;
+    bool flatFormula = false;
     // Translated again for every value of an index, in or under an index
     // space: the flat plan leaves it alone.
     bool indexed = false;
@@ -260,14 +264,20 @@ TranslationSim PlanTranslator::GetTranslation(const Map& map) const {
     std::shared_ptr<PlanLookup> lookup = map.Companion<PlanLookup>(
         [this, &map] { return std::make_shared<PlanLookup>(*plan_, map); });
     TranslationSim translation;
-    if (key_->flatStock >= 0) {
-        // The stock reads the flat plan's values; nothing else of it is
-        // translated.
-        translation = TranslationSim([lookup, stock = key_->flatStock](const Z::Run& run) {
+    if (key_->flatStock >= 0 || key_->flatRead >= 0) {
+        // A stock, a name for one or a formula over them reads the flat
+        // plan's values: a pure dynamics of doubles, as its lazy translation
+        // is, and nothing else of it is translated.
+        const bool formula = key_->flatFormula;
+        const std::int32_t at = key_->flatStock >= 0 ? key_->flatStock : key_->flatRead;
+        return TranslationSim([lookup = std::move(lookup), formula, at](const Z::Run& run) {
+            lookup->Pin(run);
+            Z::FlatRun& flat = lookup->Flat(run);
             return TranslationOption::NewSomeTranslation(
                 TR::Translation::NewDoubleTranslation(TR::TranslationComp::New(
                     TR::CompKind::Dynamics, TR::ValueType::Double,
-                    TR::TranslationValue::NewTranslationItem(lookup->Flat(run).Stock(stock)))));
+                    TR::TranslationValue::NewTranslationItem(formula ? flat.Formula(at)
+                                                                     : flat.Stock(at)))));
         });
     } else if (!key_->twin) {
         translation = key_->expr->GetTranslation(ReaderLookup(*plan_, *lookup, *key_.unit));
@@ -658,14 +668,42 @@ private:
             else
                 n.reg = EmitTerm(*n.term, n.dynamic ? flat_->step : flat_->initial);
         }
+        std::unordered_map<std::int32_t, std::int32_t> stockOfRegister;
         for (std::size_t i : stocks) {
             const Node& n = nodes_[i];
             plan_.units[i].flatStock = static_cast<std::int32_t>(flat_->stocks.size());
+            stockOfRegister.emplace(n.reg, plan_.units[i].flatStock);
             flat_->stocks.push_back({n.reg, nodes_[n.input].reg, nodes_[n.init].reg});
         }
         flat_->Arrange();
+        // The dynamic units of the plan that results present (a stock's
+        // name, its rate) read the plan too, instead of being translated
+        // anew in every run; a formula of many instructions stays lazy.
+        // Initial twins take their owner's value at the start and stay lazy.
+        std::vector<std::int32_t> formulaRegisters;
+        std::vector<std::size_t> formulaUnits;
+        for (std::size_t i : order_) {
+            const Node& n = nodes_[i];
+            if (!needed[i] || !n.dynamic || n.isInt || plan_.units[i].twin) continue;
+            if (const auto st = stockOfRegister.find(n.reg); st != stockOfRegister.end()) {
+                plan_.units[i].flatRead = st->second;
+            } else {
+                formulaRegisters.push_back(n.reg);
+                formulaUnits.push_back(i);
+            }
+        }
+        const std::vector<std::int32_t> formulas =
+            flat_->AddFormulas(formulaRegisters, kFormulaLimit);
+        for (std::size_t k = 0; k < formulas.size(); ++k)
+            if (formulas[k] >= 0) {
+                plan_.units[formulaUnits[k]].flatRead = formulas[k];
+                plan_.units[formulaUnits[k]].flatFormula = true;
+            }
         plan_.flat = std::move(flat_);
     }
+
+    // The instructions of a formula read on its own, at most.
+    static constexpr std::size_t kFormulaLimit = 64;
 
     Plan& plan_;
     std::vector<Node> nodes_;

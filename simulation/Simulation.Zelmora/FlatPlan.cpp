@@ -28,7 +28,75 @@ private:
     const std::int32_t stock_;
 };
 
+class FormulaFn final : public ComputationFn<double, Point> {
+public:
+    FormulaFn(std::shared_ptr<FlatRun> run, std::int32_t formula)
+        : run_(std::move(run)), formula_(formula) {}
+
+    double Invoke(const Point& p) const override { return run_->FormulaAt(formula_, p); }
+    bool IsPure() const noexcept override { return true; }
+
+private:
+    const std::shared_ptr<FlatRun> run_;
+    const std::int32_t formula_;
+};
+
 }  // namespace
+
+std::vector<std::int32_t> FlatPlan::AddFormulas(const std::vector<std::int32_t>& regs,
+                                                std::size_t limit) {
+    std::unordered_map<std::int32_t, std::size_t> producer;
+    for (std::size_t k = 0; k < step.size(); ++k) producer.emplace(step[k].target, k);
+    std::unordered_map<std::int32_t, std::int32_t> stockOf;
+    for (std::size_t k = 0; k < stocks.size(); ++k)
+        stockOf.emplace(stocks[k].value, std::int32_t(k));
+    std::vector<std::int32_t> out;
+    out.reserve(regs.size());
+    for (const std::int32_t reg : regs) {
+        const std::size_t codeBegin = formulaCode.size(), loadBegin = formulaLoads.size();
+        std::unordered_map<std::int32_t, std::int32_t> local;
+        // The instructions after the ones they read (post-order), the
+        // registers they read that no step instruction writes loaded first.
+        std::vector<std::pair<std::int32_t, bool>> work{{reg, false}};
+        bool fits = true;
+        while (!work.empty() && fits) {
+            const auto [r, expanded] = work.back();
+            work.pop_back();
+            if (local.contains(r)) continue;
+            const auto p = producer.find(r);
+            if (p == producer.end()) {
+                const auto st = stockOf.find(r);
+                const std::int32_t l = std::int32_t(local.size());
+                local.emplace(r, l);
+                formulaLoads.push_back({l, st == stockOf.end() ? -1 : st->second, r});
+                continue;
+            }
+            const FlatInstruction& i = step[p->second];
+            if (!expanded) {
+                work.push_back({r, true});
+                if (i.op != FlatOp::Neg) work.push_back({i.b, false});
+                work.push_back({i.a, false});
+                continue;
+            }
+            const std::int32_t l = std::int32_t(local.size());
+            local.emplace(r, l);
+            const std::int32_t b = i.op == FlatOp::Neg ? 0 : local.at(i.b);
+            formulaCode.push_back({i.op, l, local.at(i.a), b});
+            fits = formulaCode.size() - codeBegin <= limit;
+        }
+        if (!fits) {
+            formulaCode.resize(codeBegin);
+            formulaLoads.resize(loadBegin);
+            out.push_back(-1);
+            continue;
+        }
+        out.push_back(std::int32_t(formulas.size()));
+        formulas.push_back({std::uint32_t(codeBegin), std::uint32_t(formulaCode.size()),
+                            std::uint32_t(loadBegin), std::uint32_t(formulaLoads.size()),
+                            local.at(reg), std::int32_t(local.size())});
+    }
+    return out;
+}
 
 FlatRun::FlatRun(std::shared_ptr<const FlatPlan> plan, const Run& run)
     : plan_(std::move(plan)),
@@ -68,6 +136,41 @@ FlatRun::~FlatRun() = default;
 
 Dynamics<double> FlatRun::Stock(std::int32_t stock) {
     return Dynamics<double>(std::make_shared<const StockFn>(shared_from_this(), stock));
+}
+
+Dynamics<double> FlatRun::Formula(std::int32_t formula) {
+    return Dynamics<double>(std::make_shared<const FormulaFn>(shared_from_this(), formula));
+}
+
+double FlatRun::FormulaAt(std::int32_t formula, const Point& p) {
+    const FlatPlan::Formula& f = plan_->formulas[std::size_t(formula)];
+    // The static registers are set when the run starts.
+    if (next_ < 0) Start();
+    if (formulaRegisters_.size() < std::size_t(f.registerCount))
+        formulaRegisters_.resize(std::size_t(f.registerCount));
+    // The stocks first, in the order the formula reads them: they compute
+    // the run up to the point (and so start it), and fail as the first
+    // stock read fails.
+    for (std::uint32_t k = f.loadBegin; k < f.loadEnd; ++k) {
+        const FlatPlan::Load& l = plan_->formulaLoads[k];
+        if (l.stock >= 0) formulaRegisters_[std::size_t(l.local)] = ValueAt(l.stock, p);
+    }
+    for (std::uint32_t k = f.loadBegin; k < f.loadEnd; ++k) {
+        const FlatPlan::Load& l = plan_->formulaLoads[k];
+        if (l.stock < 0) formulaRegisters_[std::size_t(l.local)] = r_[std::size_t(l.reg)];
+    }
+    double* r = formulaRegisters_.data();
+    for (std::uint32_t k = f.codeBegin; k < f.codeEnd; ++k) {
+        const FlatInstruction& i = plan_->formulaCode[k];
+        switch (i.op) {
+            case FlatOp::Add: r[i.target] = r[i.a] + r[i.b]; break;
+            case FlatOp::Sub: r[i.target] = r[i.a] - r[i.b]; break;
+            case FlatOp::Mul: r[i.target] = r[i.a] * r[i.b]; break;
+            case FlatOp::Div: r[i.target] = r[i.a] / r[i.b]; break;
+            case FlatOp::Neg: r[i.target] = -r[i.a]; break;
+        }
+    }
+    return r[f.result];
 }
 
 double FlatRun::ValueAtSlow(std::int32_t stock, const Point& p) {
