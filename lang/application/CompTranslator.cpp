@@ -95,6 +95,9 @@ struct PlanUnit {
     // the formula of the plan that it is (-1 when it is none).
     std::int32_t flatRead = -1;
     bool flatFormula = false;
+    // A static unit of the plan: its value, the same in every run (a
+    // constant, as its lazy translation folds it); null for any other.
+    TranslationSim flatConstant;
     // Translated again for every value of an index, in or under an index
     // space: the flat plan leaves it alone.
     bool indexed = false;
@@ -263,6 +266,7 @@ TranslationSim PlanTranslator::GetTranslation(const Map& map) const {
     // One look-up serves every unit translated in the map.
     std::shared_ptr<PlanLookup> lookup = map.Companion<PlanLookup>(
         [this, &map] { return std::make_shared<PlanLookup>(*plan_, map); });
+    if (key_->flatConstant) return key_->flatConstant;
     TranslationSim translation;
     if (key_->flatStock >= 0 || key_->flatRead >= 0) {
         // A stock, a name for one or a formula over them reads the flat
@@ -649,6 +653,14 @@ private:
                 work.push_back(i);
             }
         if (stocks.empty()) return;
+        // The static units too (constants, initial values), which results
+        // present: computed once here, they cost a run nothing.
+        for (std::size_t i = 0; i < nodes_.size(); ++i)
+            if (nodes_[i].pure && nodes_[i].form != Form::Stock && !nodes_[i].dynamic &&
+                !needed[i]) {
+                needed[i] = true;
+                work.push_back(i);
+            }
         while (!work.empty()) {
             const std::size_t j = work.back();
             work.pop_back();
@@ -691,6 +703,13 @@ private:
                 formulaRegisters.push_back(n.reg);
                 formulaUnits.push_back(i);
             }
+        }
+        const std::vector<double> statics = flat_->StaticRegisters();
+        for (std::size_t i : order_) {
+            const Node& n = nodes_[i];
+            if (needed[i] && n.pure && !n.dynamic && !n.isInt)
+                plan_.units[i].flatConstant =
+                    TranslationSim::From(TO::FromDouble(statics[std::size_t(n.reg)]));
         }
         const std::vector<std::int32_t> formulas =
             flat_->AddFormulas(formulaRegisters, kFormulaLimit);

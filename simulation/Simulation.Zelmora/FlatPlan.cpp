@@ -252,6 +252,24 @@ void FlatPlan::Arrange() {
     Zelmora::Arrange(step, stepRuns);
 }
 
+std::vector<double> FlatPlan::StaticRegisters() const {
+    std::vector<double> r = registers;
+    // In the order the run executes them, which each instruction's own
+    // register makes immaterial.
+    for (const FlatInstruction& i : initial) {
+        double& t = r[std::size_t(i.target)];
+        const double a = r[std::size_t(i.a)], b = r[std::size_t(i.b)];
+        switch (i.op) {
+            case FlatOp::Add: t = Apply<FlatOp::Add>(a, b); break;
+            case FlatOp::Sub: t = Apply<FlatOp::Sub>(a, b); break;
+            case FlatOp::Mul: t = Apply<FlatOp::Mul>(a, b); break;
+            case FlatOp::Div: t = Apply<FlatOp::Div>(a, b); break;
+            case FlatOp::Neg: t = Apply<FlatOp::Neg>(a, b); break;
+        }
+    }
+    return r;
+}
+
 void FlatRun::Execute(const std::vector<FlatInstruction>& code,
                       const std::vector<FlatRunOfOp>& runs) noexcept {
     double* r = r_.data();

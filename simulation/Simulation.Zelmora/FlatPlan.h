@@ -71,6 +71,9 @@ struct FlatPlan {
     // changes no value.  A code without stretches runs instruction by
     // instruction, in its order.
     void Arrange();
+    // The registers once the initial instructions have run: the static
+    // values, the same in every run.
+    std::vector<double> StaticRegisters() const;
     std::vector<FlatRunOfOp> initialRuns;
     std::vector<FlatRunOfOp> stepRuns;
 
