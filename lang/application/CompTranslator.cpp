@@ -793,8 +793,8 @@ ModelSimulation Translate(C::CompDomain& domain, Evaluation evaluation) {
     std::shared_ptr<Plan> built = PlanBuilder().Build(domain);
     if (evaluation == Evaluation::Planned) FlatCompiler(*built).Compile();
     std::shared_ptr<const Plan> plan = std::move(built);
-    TR::SimulationOf<TR::TranslatorModule::Translations<Key, KeyLess>> step =
-        TR::TranslatorModule::Translate<Key, KeyLess>(
+    TR::SimulationOf<TR::TranslatorModule::OrderedTranslations<Key>> step =
+        TR::TranslatorModule::TranslateInOrder<Key, KeyLess>(
             plan->presented,
             [plan](const Key& key) -> TR::ITranslatorPtr<Key, KeyLess> {
                 return {plan, &key->translator};
