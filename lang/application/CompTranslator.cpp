@@ -393,7 +393,7 @@ public:
     }
 
 private:
-    enum class Form { Unsupported, Formula, Alias, Stock };
+    enum class Form { Unsupported, Formula, Alias, Stock, Time };
     struct Node {
         Form form = Form::Unsupported;
         const Terms::CompTerm* term = nullptr;
@@ -479,6 +479,25 @@ private:
                 n.deps = {n.target};
                 return;
             }
+        }
+        if (!u.twin && dynamic_cast<const E::TimeExpr*>(u.expr.get())) {
+            // The time of the point, which the plan sets at every stage.
+            n.form = Form::Time;
+            n.dynamic = true;
+            return;
+        }
+        if (const auto* result = dynamic_cast<const E::ResultExpr*>(u.expr.get())) {
+            // A result unit that names another unit (as the time's does)
+            // is that unit.
+            const auto* read = dynamic_cast<const Terms::CompTerm*>(result->Term().get());
+            if (u.twin || !read || !Collect(*read, n.deps) || n.deps.size() != 1 ||
+                (read->Kind() != Terms::TermKind::Reference &&
+                 read->Kind() != Terms::TermKind::Instance))
+                return;
+            n.term = read;
+            n.form = Form::Alias;
+            n.target = n.deps.front();
+            return;
         }
         const Terms::CompTerm* term = TermOf(u.expr);
         if (!term || !Collect(*term, n.deps)) return;
@@ -576,7 +595,7 @@ private:
         bool rejected = Order(order_);
         for (std::size_t i : order_) {
             Node& n = nodes_[i];
-            if (!n.pure) continue;
+            if (!n.pure || n.form == Form::Time) continue;
             if (n.form == Form::Alias) {
                 const Node& t = nodes_[n.target];
                 n.isInt = t.isInt;
@@ -677,6 +696,8 @@ private:
             if (!needed[i]) continue;
             if (n.form == Form::Alias)
                 n.reg = nodes_[n.target].reg;
+            else if (n.form == Form::Time)
+                n.reg = flat_->time >= 0 ? flat_->time : (flat_->time = NewRegister(0));
             else
                 n.reg = EmitTerm(*n.term, n.dynamic ? flat_->step : flat_->initial);
         }

@@ -68,7 +68,10 @@ std::vector<std::int32_t> FlatPlan::AddFormulas(const std::vector<std::int32_t>&
                 const auto st = stockOf.find(r);
                 const std::int32_t l = std::int32_t(local.size());
                 local.emplace(r, l);
-                formulaLoads.push_back({l, st == stockOf.end() ? -1 : st->second, r});
+                const std::int32_t from = r == time             ? Load::kTime
+                                          : st == stockOf.end() ? -1
+                                                                : st->second;
+                formulaLoads.push_back({l, from, r});
                 continue;
             }
             const FlatInstruction& i = step[p->second];
@@ -157,7 +160,10 @@ double FlatRun::FormulaAt(std::int32_t formula, const Point& p) {
     }
     for (std::uint32_t k = f.loadBegin; k < f.loadEnd; ++k) {
         const FlatPlan::Load& l = plan_->formulaLoads[k];
-        if (l.stock < 0) formulaRegisters_[std::size_t(l.local)] = r_[std::size_t(l.reg)];
+        if (l.stock == FlatPlan::Load::kTime)
+            formulaRegisters_[std::size_t(l.local)] = p.Time;
+        else if (l.stock < 0)
+            formulaRegisters_[std::size_t(l.local)] = r_[std::size_t(l.reg)];
     }
     double* r = formulaRegisters_.data();
     for (std::uint32_t k = f.codeBegin; k < f.codeEnd; ++k) {
@@ -337,6 +343,11 @@ void FlatRun::Stage(std::vector<double>& k, Update update) noexcept {
     }
 }
 
+void FlatRun::SetTime(const Point& p, std::int32_t iteration, std::int32_t phase) noexcept {
+    if (plan_->time >= 0)
+        r_[std::size_t(plan_->time)] = SpecsModule::integTime(*p.Specs, iteration, phase);
+}
+
 void FlatRun::Advance(const Point& p) {
     if (next_ < 0) {
         Start();
@@ -353,22 +364,29 @@ void FlatRun::Advance(const Point& p) {
     for (std::size_t i = 0; i < stockCount_; ++i) a_[i] = r_[std::size_t(valueRegs_[i])];
     switch (p.Specs->Method) {
         case Method::Euler:
+            SetTime(p, n, 0);
             Stage(k1_, [&](std::size_t i) { return k1[i] * dt + a[i]; });
             if (hasNext) Store(n + 1, 0);
             break;
         case Method::RungeKutta2:
+            SetTime(p, n, 0);
             Stage(k1_, [&](std::size_t i) { return k1[i] * dt + a[i]; });
             Store(n, 1);
+            SetTime(p, n, 1);
             Stage(k2_, [&](std::size_t i) { return (k2[i] + k1[i]) * (dt * 0.5) + a[i]; });
             if (hasNext) Store(n + 1, 0);
             break;
         case Method::RungeKutta4:
+            SetTime(p, n, 0);
             Stage(k1_, [&](std::size_t i) { return k1[i] * (dt * 0.5) + a[i]; });
             Store(n, 1);
+            SetTime(p, n, 1);
             Stage(k2_, [&](std::size_t i) { return (dt * 0.5) * k2[i] + a[i]; });
             Store(n, 2);
+            SetTime(p, n, 2);
             Stage(k3_, [&](std::size_t i) { return k3[i] * dt + a[i]; });
             Store(n, 3);
+            SetTime(p, n, 3);
             Stage(k4_, [&](std::size_t i) {
                 return (k4[i] + ((k3[i] + k3[i]) + ((k2[i] + k2[i]) + k1[i]))) * (dt / 6.0) + a[i];
             });

@@ -63,6 +63,9 @@ struct FlatPlan {
         std::int32_t init;
     };
     std::vector<Stock> stocks;
+    // The register of the time, set to the time of each stage's point before
+    // the step instructions run; -1 when nothing reads the time.
+    std::int32_t time = -1;
 
     // Reorders each code by the depth of its instructions (an instruction
     // after every one whose register it reads), then by operation within a
@@ -84,9 +87,10 @@ struct FlatPlan {
     // so the same values.
     struct Load {
         std::int32_t local;
-        // The stock whose value at the point it takes, or -1 for the static
-        // register `reg`.
+        // The stock whose value at the point it takes, -1 for the static
+        // register `reg`, kTime for the time of the point.
         std::int32_t stock;
+        static constexpr std::int32_t kTime = -2;
         std::int32_t reg;
     };
     struct Formula {
@@ -140,6 +144,8 @@ private:
     // update(i).
     template <class Update>
     void Stage(std::vector<double>& k, Update update) noexcept;
+    // The time register at the point (iteration, phase) of the grid.
+    void SetTime(const Point& p, std::int32_t iteration, std::int32_t phase) noexcept;
     void Execute(const std::vector<FlatInstruction>& code,
                  const std::vector<FlatRunOfOp>& runs) noexcept;
     void Store(std::int32_t iteration, std::int32_t phase) noexcept;
