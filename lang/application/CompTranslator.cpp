@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -480,13 +481,18 @@ private:
                 return;
             }
         }
-        if (!u.twin && dynamic_cast<const E::TimeExpr*>(u.expr.get())) {
+        const Terms::CompTerm* term = TermOf(u.expr);
+        // Both classes are final: their type is asked, which costs less
+        // than a cast that fails for most units.
+        const std::type_info& type = typeid(*u.expr);
+        if (!term && !u.twin && type == typeid(E::TimeExpr)) {
             // The time of the point, which the plan sets at every stage.
             n.form = Form::Time;
             n.dynamic = true;
             return;
         }
-        if (const auto* result = dynamic_cast<const E::ResultExpr*>(u.expr.get())) {
+        if (!term && type == typeid(E::ResultExpr)) {
+            const auto* result = static_cast<const E::ResultExpr*>(u.expr.get());
             // A result unit that names another unit (as the time's does)
             // is that unit.
             const auto* read = dynamic_cast<const Terms::CompTerm*>(result->Term().get());
@@ -499,7 +505,6 @@ private:
             n.target = n.deps.front();
             return;
         }
-        const Terms::CompTerm* term = TermOf(u.expr);
         if (!term || !Collect(*term, n.deps)) return;
         n.term = term;
         const bool reference =

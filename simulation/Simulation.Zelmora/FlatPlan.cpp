@@ -45,46 +45,52 @@ private:
 
 std::vector<std::int32_t> FlatPlan::AddFormulas(const std::vector<std::int32_t>& regs,
                                                 std::size_t limit) {
-    std::unordered_map<std::int32_t, std::size_t> producer;
-    for (std::size_t k = 0; k < step.size(); ++k) producer.emplace(step[k].target, k);
-    std::unordered_map<std::int32_t, std::int32_t> stockOf;
+    // By register: the step instruction that writes it (-1: none), the
+    // stock whose value it holds (-1: none).
+    std::vector<std::int32_t> producer(registers.size(), -1), stockOf(registers.size(), -1);
+    for (std::size_t k = 0; k < step.size(); ++k)
+        producer[std::size_t(step[k].target)] = std::int32_t(k);
     for (std::size_t k = 0; k < stocks.size(); ++k)
-        stockOf.emplace(stocks[k].value, std::int32_t(k));
+        stockOf[std::size_t(stocks[k].value)] = std::int32_t(k);
     std::vector<std::int32_t> out;
     out.reserve(regs.size());
+    // A formula's own registers: few, so looked up by a walk.
+    std::vector<std::pair<std::int32_t, std::int32_t>> local;
+    const auto localOf = [&local](std::int32_t r) {
+        for (const auto& [reg, l] : local)
+            if (reg == r) return l;
+        return std::int32_t(-1);
+    };
+    std::vector<std::pair<std::int32_t, bool>> work;
     for (const std::int32_t reg : regs) {
         const std::size_t codeBegin = formulaCode.size(), loadBegin = formulaLoads.size();
-        std::unordered_map<std::int32_t, std::int32_t> local;
+        local.clear();
         // The instructions after the ones they read (post-order), the
         // registers they read that no step instruction writes loaded first.
-        std::vector<std::pair<std::int32_t, bool>> work{{reg, false}};
+        work.assign(1, {reg, false});
         bool fits = true;
         while (!work.empty() && fits) {
             const auto [r, expanded] = work.back();
             work.pop_back();
-            if (local.contains(r)) continue;
-            const auto p = producer.find(r);
-            if (p == producer.end()) {
-                const auto st = stockOf.find(r);
-                const std::int32_t l = std::int32_t(local.size());
-                local.emplace(r, l);
-                const std::int32_t from = r == time             ? Load::kTime
-                                          : st == stockOf.end() ? -1
-                                                                : st->second;
-                formulaLoads.push_back({l, from, r});
+            if (localOf(r) >= 0) continue;
+            const std::int32_t p = producer[std::size_t(r)];
+            const std::int32_t l = std::int32_t(local.size());
+            if (p < 0) {
+                const std::int32_t st = stockOf[std::size_t(r)];
+                local.emplace_back(r, l);
+                formulaLoads.push_back({l, r == time ? Load::kTime : st, r});
                 continue;
             }
-            const FlatInstruction& i = step[p->second];
+            const FlatInstruction& i = step[std::size_t(p)];
             if (!expanded) {
                 work.push_back({r, true});
                 if (i.op != FlatOp::Neg) work.push_back({i.b, false});
                 work.push_back({i.a, false});
                 continue;
             }
-            const std::int32_t l = std::int32_t(local.size());
-            local.emplace(r, l);
-            const std::int32_t b = i.op == FlatOp::Neg ? 0 : local.at(i.b);
-            formulaCode.push_back({i.op, l, local.at(i.a), b});
+            local.emplace_back(r, l);
+            const std::int32_t b = i.op == FlatOp::Neg ? 0 : localOf(i.b);
+            formulaCode.push_back({i.op, l, localOf(i.a), b});
             fits = formulaCode.size() - codeBegin <= limit;
         }
         if (!fits) {
@@ -96,7 +102,7 @@ std::vector<std::int32_t> FlatPlan::AddFormulas(const std::vector<std::int32_t>&
         out.push_back(std::int32_t(formulas.size()));
         formulas.push_back({std::uint32_t(codeBegin), std::uint32_t(formulaCode.size()),
                             std::uint32_t(loadBegin), std::uint32_t(formulaLoads.size()),
-                            local.at(reg), std::int32_t(local.size())});
+                            localOf(reg), std::int32_t(local.size())});
     }
     return out;
 }
