@@ -636,6 +636,20 @@ private:
         return static_cast<std::int32_t>(flat_->registers.size() - 1);
     }
 
+    // The register of r[a] op r[b]: one instruction for every operation on
+    // the same registers (a stock divided by a constant is read by two
+    // rates in a chain), which gives the same value bit for bit.
+    std::int32_t Instruction(Z::FlatOp op, std::int32_t a, std::int32_t b,
+                             std::vector<Z::FlatInstruction>& code) {
+        auto& emitted = emitted_[static_cast<std::size_t>(op)][&code == &flat_->step ? 1 : 0];
+        const std::uint64_t key = (std::uint64_t(std::uint32_t(a)) << 32) | std::uint32_t(b);
+        if (const auto it = emitted.find(key); it != emitted.end()) return it->second;
+        const std::int32_t t = NewRegister(0);
+        code.push_back({op, t, a, b});
+        emitted.emplace(key, t);
+        return t;
+    }
+
     std::int32_t EmitTerm(const Terms::CompTerm& term, std::vector<Z::FlatInstruction>& code) {
         using Terms::TermKind;
         switch (term.Kind()) {
@@ -650,17 +664,12 @@ private:
                 const auto& o = static_cast<const Terms::OperatorTerm&>(term);
                 const auto& x = o.Operands();
                 const std::int32_t a = EmitTerm(static_cast<const Terms::CompTerm&>(*x[0]), code);
-                if (term.Kind() == TermKind::NumericMono) {
-                    const std::int32_t t = NewRegister(0);
-                    code.push_back({Z::FlatOp::Neg, t, a, a});
-                    return t;
-                }
+                if (term.Kind() == TermKind::NumericMono)
+                    return Instruction(Z::FlatOp::Neg, a, a, code);
                 const std::int32_t b = EmitTerm(static_cast<const Terms::CompTerm&>(*x[1]), code);
                 static constexpr Z::FlatOp ops[] = {Z::FlatOp::Add, Z::FlatOp::Sub, Z::FlatOp::Mul,
                                                     Z::FlatOp::Div};
-                const std::int32_t t = NewRegister(0);
-                code.push_back({ops[o.Op()], t, a, b});
-                return t;
+                return Instruction(ops[o.Op()], a, b, code);
             }
         }
     }
@@ -753,6 +762,9 @@ private:
     Plan& plan_;
     std::vector<Node> nodes_;
     std::vector<std::size_t> order_;
+    // By operation and code (initial, step): the register of each
+    // instruction emitted, by its operands.
+    std::unordered_map<std::uint64_t, std::int32_t> emitted_[5][2];
     std::int32_t round_ = 0;
     std::shared_ptr<Z::FlatPlan> flat_;
 };
