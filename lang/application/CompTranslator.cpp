@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -91,6 +92,13 @@ struct PlanUnit {
     // is (-1 when it is none and translates lazily).
     std::size_t index = 0;
     std::int32_t flatStock = -1;
+    // Another pure unit that the flat plan computes: the stock it names or
+    // the formula of the plan that it is (-1 when it is none).
+    std::int32_t flatRead = -1;
+    bool flatFormula = false;
+    // A static unit of the plan: its value, the same in every run (a
+    // constant, as its lazy translation folds it); null for any other.
+    TranslationSim flatConstant;
     // Translated again for every value of an index, in or under an index
     // space: the flat plan leaves it alone.
     bool indexed = false;
@@ -259,15 +267,22 @@ TranslationSim PlanTranslator::GetTranslation(const Map& map) const {
     // One look-up serves every unit translated in the map.
     std::shared_ptr<PlanLookup> lookup = map.Companion<PlanLookup>(
         [this, &map] { return std::make_shared<PlanLookup>(*plan_, map); });
+    if (key_->flatConstant) return key_->flatConstant;
     TranslationSim translation;
-    if (key_->flatStock >= 0) {
-        // The stock reads the flat plan's values; nothing else of it is
-        // translated.
-        translation = TranslationSim([lookup, stock = key_->flatStock](const Z::Run& run) {
+    if (key_->flatStock >= 0 || key_->flatRead >= 0) {
+        // A stock, a name for one or a formula over them reads the flat
+        // plan's values: a pure dynamics of doubles, as its lazy translation
+        // is, and nothing else of it is translated.
+        const bool formula = key_->flatFormula;
+        const std::int32_t at = key_->flatStock >= 0 ? key_->flatStock : key_->flatRead;
+        return TranslationSim([lookup = std::move(lookup), formula, at](const Z::Run& run) {
+            lookup->Pin(run);
+            Z::FlatRun& flat = lookup->Flat(run);
             return TranslationOption::NewSomeTranslation(
                 TR::Translation::NewDoubleTranslation(TR::TranslationComp::New(
                     TR::CompKind::Dynamics, TR::ValueType::Double,
-                    TR::TranslationValue::NewTranslationItem(lookup->Flat(run).Stock(stock)))));
+                    TR::TranslationValue::NewTranslationItem(formula ? flat.Formula(at)
+                                                                     : flat.Stock(at)))));
         });
     } else if (!key_->twin) {
         translation = key_->expr->GetTranslation(ReaderLookup(*plan_, *lookup, *key_.unit));
@@ -379,7 +394,7 @@ public:
     }
 
 private:
-    enum class Form { Unsupported, Formula, Alias, Stock };
+    enum class Form { Unsupported, Formula, Alias, Stock, Time };
     struct Node {
         Form form = Form::Unsupported;
         const Terms::CompTerm* term = nullptr;
@@ -467,6 +482,29 @@ private:
             }
         }
         const Terms::CompTerm* term = TermOf(u.expr);
+        // Both classes are final: their type is asked, which costs less
+        // than a cast that fails for most units.
+        const std::type_info& type = typeid(*u.expr);
+        if (!term && !u.twin && type == typeid(E::TimeExpr)) {
+            // The time of the point, which the plan sets at every stage.
+            n.form = Form::Time;
+            n.dynamic = true;
+            return;
+        }
+        if (!term && type == typeid(E::ResultExpr)) {
+            const auto* result = static_cast<const E::ResultExpr*>(u.expr.get());
+            // A result unit that names another unit (as the time's does)
+            // is that unit.
+            const auto* read = dynamic_cast<const Terms::CompTerm*>(result->Term().get());
+            if (u.twin || !read || !Collect(*read, n.deps) || n.deps.size() != 1 ||
+                (read->Kind() != Terms::TermKind::Reference &&
+                 read->Kind() != Terms::TermKind::Instance))
+                return;
+            n.term = read;
+            n.form = Form::Alias;
+            n.target = n.deps.front();
+            return;
+        }
         if (!term || !Collect(*term, n.deps)) return;
         n.term = term;
         const bool reference =
@@ -562,7 +600,7 @@ private:
         bool rejected = Order(order_);
         for (std::size_t i : order_) {
             Node& n = nodes_[i];
-            if (!n.pure) continue;
+            if (!n.pure || n.form == Form::Time) continue;
             if (n.form == Form::Alias) {
                 const Node& t = nodes_[n.target];
                 n.isInt = t.isInt;
@@ -598,6 +636,20 @@ private:
         return static_cast<std::int32_t>(flat_->registers.size() - 1);
     }
 
+    // The register of r[a] op r[b]: one instruction for every operation on
+    // the same registers (a stock divided by a constant is read by two
+    // rates in a chain), which gives the same value bit for bit.
+    std::int32_t Instruction(Z::FlatOp op, std::int32_t a, std::int32_t b,
+                             std::vector<Z::FlatInstruction>& code) {
+        auto& emitted = emitted_[static_cast<std::size_t>(op)][&code == &flat_->step ? 1 : 0];
+        const std::uint64_t key = (std::uint64_t(std::uint32_t(a)) << 32) | std::uint32_t(b);
+        if (const auto it = emitted.find(key); it != emitted.end()) return it->second;
+        const std::int32_t t = NewRegister(0);
+        code.push_back({op, t, a, b});
+        emitted.emplace(key, t);
+        return t;
+    }
+
     std::int32_t EmitTerm(const Terms::CompTerm& term, std::vector<Z::FlatInstruction>& code) {
         using Terms::TermKind;
         switch (term.Kind()) {
@@ -612,17 +664,12 @@ private:
                 const auto& o = static_cast<const Terms::OperatorTerm&>(term);
                 const auto& x = o.Operands();
                 const std::int32_t a = EmitTerm(static_cast<const Terms::CompTerm&>(*x[0]), code);
-                if (term.Kind() == TermKind::NumericMono) {
-                    const std::int32_t t = NewRegister(0);
-                    code.push_back({Z::FlatOp::Neg, t, a, a});
-                    return t;
-                }
+                if (term.Kind() == TermKind::NumericMono)
+                    return Instruction(Z::FlatOp::Neg, a, a, code);
                 const std::int32_t b = EmitTerm(static_cast<const Terms::CompTerm&>(*x[1]), code);
                 static constexpr Z::FlatOp ops[] = {Z::FlatOp::Add, Z::FlatOp::Sub, Z::FlatOp::Mul,
                                                     Z::FlatOp::Div};
-                const std::int32_t t = NewRegister(0);
-                code.push_back({ops[o.Op()], t, a, b});
-                return t;
+                return Instruction(ops[o.Op()], a, b, code);
             }
         }
     }
@@ -639,6 +686,14 @@ private:
                 work.push_back(i);
             }
         if (stocks.empty()) return;
+        // The static units too (constants, initial values), which results
+        // present: computed once here, they cost a run nothing.
+        for (std::size_t i = 0; i < nodes_.size(); ++i)
+            if (nodes_[i].pure && nodes_[i].form != Form::Stock && !nodes_[i].dynamic &&
+                !needed[i]) {
+                needed[i] = true;
+                work.push_back(i);
+            }
         while (!work.empty()) {
             const std::size_t j = work.back();
             work.pop_back();
@@ -655,21 +710,61 @@ private:
             if (!needed[i]) continue;
             if (n.form == Form::Alias)
                 n.reg = nodes_[n.target].reg;
+            else if (n.form == Form::Time)
+                n.reg = flat_->time >= 0 ? flat_->time : (flat_->time = NewRegister(0));
             else
                 n.reg = EmitTerm(*n.term, n.dynamic ? flat_->step : flat_->initial);
         }
+        std::unordered_map<std::int32_t, std::int32_t> stockOfRegister;
         for (std::size_t i : stocks) {
             const Node& n = nodes_[i];
             plan_.units[i].flatStock = static_cast<std::int32_t>(flat_->stocks.size());
+            stockOfRegister.emplace(n.reg, plan_.units[i].flatStock);
             flat_->stocks.push_back({n.reg, nodes_[n.input].reg, nodes_[n.init].reg});
         }
         flat_->Arrange();
+        // The dynamic units of the plan that results present (a stock's
+        // name, its rate) read the plan too, instead of being translated
+        // anew in every run; a formula of many instructions stays lazy.
+        // Initial twins take their owner's value at the start and stay lazy.
+        std::vector<std::int32_t> formulaRegisters;
+        std::vector<std::size_t> formulaUnits;
+        for (std::size_t i : order_) {
+            const Node& n = nodes_[i];
+            if (!needed[i] || !n.dynamic || n.isInt || plan_.units[i].twin) continue;
+            if (const auto st = stockOfRegister.find(n.reg); st != stockOfRegister.end()) {
+                plan_.units[i].flatRead = st->second;
+            } else {
+                formulaRegisters.push_back(n.reg);
+                formulaUnits.push_back(i);
+            }
+        }
+        const std::vector<double> statics = flat_->StaticRegisters();
+        for (std::size_t i : order_) {
+            const Node& n = nodes_[i];
+            if (needed[i] && n.pure && !n.dynamic && !n.isInt)
+                plan_.units[i].flatConstant =
+                    TranslationSim::From(TO::FromDouble(statics[std::size_t(n.reg)]));
+        }
+        const std::vector<std::int32_t> formulas =
+            flat_->AddFormulas(formulaRegisters, kFormulaLimit);
+        for (std::size_t k = 0; k < formulas.size(); ++k)
+            if (formulas[k] >= 0) {
+                plan_.units[formulaUnits[k]].flatRead = formulas[k];
+                plan_.units[formulaUnits[k]].flatFormula = true;
+            }
         plan_.flat = std::move(flat_);
     }
+
+    // The instructions of a formula read on its own, at most.
+    static constexpr std::size_t kFormulaLimit = 64;
 
     Plan& plan_;
     std::vector<Node> nodes_;
     std::vector<std::size_t> order_;
+    // By operation and code (initial, step): the register of each
+    // instruction emitted, by its operands.
+    std::unordered_map<std::uint64_t, std::int32_t> emitted_[5][2];
     std::int32_t round_ = 0;
     std::shared_ptr<Z::FlatPlan> flat_;
 };
@@ -736,8 +831,8 @@ ModelSimulation Translate(C::CompDomain& domain, Evaluation evaluation) {
     std::shared_ptr<Plan> built = PlanBuilder().Build(domain);
     if (evaluation == Evaluation::Planned) FlatCompiler(*built).Compile();
     std::shared_ptr<const Plan> plan = std::move(built);
-    TR::SimulationOf<TR::TranslatorModule::Translations<Key, KeyLess>> step =
-        TR::TranslatorModule::Translate<Key, KeyLess>(
+    TR::SimulationOf<TR::TranslatorModule::OrderedTranslations<Key>> step =
+        TR::TranslatorModule::TranslateInOrder<Key, KeyLess>(
             plan->presented,
             [plan](const Key& key) -> TR::ITranslatorPtr<Key, KeyLess> {
                 return {plan, &key->translator};

@@ -182,13 +182,17 @@ std::shared_ptr<const CodeStatementList> VectorStatements::Get(const GenUnit& un
                                                                const VectorItems& vector) {
     const std::uint64_t scope = GenerationScope::Current();
     std::lock_guard<std::mutex> guard(lock_);
-    if (scope == 0 || scope != scope_ || !items_) {
-        auto items = std::make_shared<CodeStatementList>();
-        AssignItems(*items, unit, vector, nullptr);
-        items_ = std::move(items);
+    if (scope != 0 && scope == scope_)
+        if (std::shared_ptr<const CodeStatementList> items = items_.lock()) return items;
+    auto items = std::make_shared<CodeStatementList>();
+    AssignItems(*items, unit, vector, nullptr);
+    std::shared_ptr<const CodeStatementList> built = std::move(items);
+    if (scope != 0) {
+        GenerationScope::Keep(built);
+        items_ = built;
         scope_ = scope;
     }
-    return items_;
+    return built;
 }
 
 namespace VectorGenerator {

@@ -69,7 +69,8 @@ public:
 private:
     std::mutex lock_;
     std::uint64_t scope_ = 0;
-    std::shared_ptr<const CodeStatementList> items_;
+    // Held by the export that built them, so that nothing stays once it ends.
+    std::weak_ptr<const CodeStatementList> items_;
 };
 
 namespace VectorGenerator {

@@ -4,6 +4,8 @@
 // shared by every method class that contains it; outside an export every
 // request builds afresh.
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace Corvanta::Lang::Generators {
 
@@ -16,9 +18,15 @@ public:
 
     // The export in progress on this thread; 0 outside every export.
     static std::uint64_t Current() noexcept;
+    // Keeps what was built for the export in progress until it ends (what
+    // the generated code needs of it, the code keeps itself); nothing
+    // outside an export.
+    static void Keep(std::shared_ptr<const void> built);
 
 private:
     std::uint64_t previous_;
+    GenerationScope* outer_;
+    std::vector<std::shared_ptr<const void>> kept_;
 };
 
 }  // namespace Corvanta::Lang::Generators

@@ -28,7 +28,84 @@ private:
     const std::int32_t stock_;
 };
 
+class FormulaFn final : public ComputationFn<double, Point> {
+public:
+    FormulaFn(std::shared_ptr<FlatRun> run, std::int32_t formula)
+        : run_(std::move(run)), formula_(formula) {}
+
+    double Invoke(const Point& p) const override { return run_->FormulaAt(formula_, p); }
+    bool IsPure() const noexcept override { return true; }
+
+private:
+    const std::shared_ptr<FlatRun> run_;
+    const std::int32_t formula_;
+};
+
 }  // namespace
+
+std::vector<std::int32_t> FlatPlan::AddFormulas(const std::vector<std::int32_t>& regs,
+                                                std::size_t limit) {
+    // By register: the step instruction that writes it (-1: none), the
+    // stock whose value it holds (-1: none).
+    std::vector<std::int32_t> producer(registers.size(), -1), stockOf(registers.size(), -1);
+    for (std::size_t k = 0; k < step.size(); ++k)
+        producer[std::size_t(step[k].target)] = std::int32_t(k);
+    for (std::size_t k = 0; k < stocks.size(); ++k)
+        stockOf[std::size_t(stocks[k].value)] = std::int32_t(k);
+    std::vector<std::int32_t> out;
+    out.reserve(regs.size());
+    // A formula's own registers: few, so looked up by a walk.
+    std::vector<std::pair<std::int32_t, std::int32_t>> local;
+    const auto localOf = [&local](std::int32_t r) {
+        for (const auto& [reg, l] : local)
+            if (reg == r) return l;
+        return std::int32_t(-1);
+    };
+    std::vector<std::pair<std::int32_t, bool>> work;
+    for (const std::int32_t reg : regs) {
+        const std::size_t codeBegin = formulaCode.size(), loadBegin = formulaLoads.size();
+        local.clear();
+        // The instructions after the ones they read (post-order), the
+        // registers they read that no step instruction writes loaded first.
+        work.assign(1, {reg, false});
+        bool fits = true;
+        while (!work.empty() && fits) {
+            const auto [r, expanded] = work.back();
+            work.pop_back();
+            if (localOf(r) >= 0) continue;
+            const std::int32_t p = producer[std::size_t(r)];
+            const std::int32_t l = std::int32_t(local.size());
+            if (p < 0) {
+                const std::int32_t st = stockOf[std::size_t(r)];
+                local.emplace_back(r, l);
+                formulaLoads.push_back({l, r == time ? Load::kTime : st, r});
+                continue;
+            }
+            const FlatInstruction& i = step[std::size_t(p)];
+            if (!expanded) {
+                work.push_back({r, true});
+                if (i.op != FlatOp::Neg) work.push_back({i.b, false});
+                work.push_back({i.a, false});
+                continue;
+            }
+            local.emplace_back(r, l);
+            const std::int32_t b = i.op == FlatOp::Neg ? 0 : localOf(i.b);
+            formulaCode.push_back({i.op, l, localOf(i.a), b});
+            fits = formulaCode.size() - codeBegin <= limit;
+        }
+        if (!fits) {
+            formulaCode.resize(codeBegin);
+            formulaLoads.resize(loadBegin);
+            out.push_back(-1);
+            continue;
+        }
+        out.push_back(std::int32_t(formulas.size()));
+        formulas.push_back({std::uint32_t(codeBegin), std::uint32_t(formulaCode.size()),
+                            std::uint32_t(loadBegin), std::uint32_t(formulaLoads.size()),
+                            localOf(reg), std::int32_t(local.size())});
+    }
+    return out;
+}
 
 FlatRun::FlatRun(std::shared_ptr<const FlatPlan> plan, const Run& run)
     : plan_(std::move(plan)),
@@ -68,6 +145,44 @@ FlatRun::~FlatRun() = default;
 
 Dynamics<double> FlatRun::Stock(std::int32_t stock) {
     return Dynamics<double>(std::make_shared<const StockFn>(shared_from_this(), stock));
+}
+
+Dynamics<double> FlatRun::Formula(std::int32_t formula) {
+    return Dynamics<double>(std::make_shared<const FormulaFn>(shared_from_this(), formula));
+}
+
+double FlatRun::FormulaAt(std::int32_t formula, const Point& p) {
+    const FlatPlan::Formula& f = plan_->formulas[std::size_t(formula)];
+    // The static registers are set when the run starts.
+    if (next_ < 0) Start();
+    if (formulaRegisters_.size() < std::size_t(f.registerCount))
+        formulaRegisters_.resize(std::size_t(f.registerCount));
+    // The stocks first, in the order the formula reads them: they compute
+    // the run up to the point (and so start it), and fail as the first
+    // stock read fails.
+    for (std::uint32_t k = f.loadBegin; k < f.loadEnd; ++k) {
+        const FlatPlan::Load& l = plan_->formulaLoads[k];
+        if (l.stock >= 0) formulaRegisters_[std::size_t(l.local)] = ValueAt(l.stock, p);
+    }
+    for (std::uint32_t k = f.loadBegin; k < f.loadEnd; ++k) {
+        const FlatPlan::Load& l = plan_->formulaLoads[k];
+        if (l.stock == FlatPlan::Load::kTime)
+            formulaRegisters_[std::size_t(l.local)] = p.Time;
+        else if (l.stock < 0)
+            formulaRegisters_[std::size_t(l.local)] = r_[std::size_t(l.reg)];
+    }
+    double* r = formulaRegisters_.data();
+    for (std::uint32_t k = f.codeBegin; k < f.codeEnd; ++k) {
+        const FlatInstruction& i = plan_->formulaCode[k];
+        switch (i.op) {
+            case FlatOp::Add: r[i.target] = r[i.a] + r[i.b]; break;
+            case FlatOp::Sub: r[i.target] = r[i.a] - r[i.b]; break;
+            case FlatOp::Mul: r[i.target] = r[i.a] * r[i.b]; break;
+            case FlatOp::Div: r[i.target] = r[i.a] / r[i.b]; break;
+            case FlatOp::Neg: r[i.target] = -r[i.a]; break;
+        }
+    }
+    return r[f.result];
 }
 
 double FlatRun::ValueAtSlow(std::int32_t stock, const Point& p) {
@@ -149,6 +264,24 @@ void FlatPlan::Arrange() {
     Zelmora::Arrange(step, stepRuns);
 }
 
+std::vector<double> FlatPlan::StaticRegisters() const {
+    std::vector<double> r = registers;
+    // In the order the run executes them, which each instruction's own
+    // register makes immaterial.
+    for (const FlatInstruction& i : initial) {
+        double& t = r[std::size_t(i.target)];
+        const double a = r[std::size_t(i.a)], b = r[std::size_t(i.b)];
+        switch (i.op) {
+            case FlatOp::Add: t = Apply<FlatOp::Add>(a, b); break;
+            case FlatOp::Sub: t = Apply<FlatOp::Sub>(a, b); break;
+            case FlatOp::Mul: t = Apply<FlatOp::Mul>(a, b); break;
+            case FlatOp::Div: t = Apply<FlatOp::Div>(a, b); break;
+            case FlatOp::Neg: t = Apply<FlatOp::Neg>(a, b); break;
+        }
+    }
+    return r;
+}
+
 void FlatRun::Execute(const std::vector<FlatInstruction>& code,
                       const std::vector<FlatRunOfOp>& runs) noexcept {
     double* r = r_.data();
@@ -216,6 +349,11 @@ void FlatRun::Stage(std::vector<double>& k, Update update) noexcept {
     }
 }
 
+void FlatRun::SetTime(const Point& p, std::int32_t iteration, std::int32_t phase) noexcept {
+    if (plan_->time >= 0)
+        r_[std::size_t(plan_->time)] = SpecsModule::integTime(*p.Specs, iteration, phase);
+}
+
 void FlatRun::Advance(const Point& p) {
     if (next_ < 0) {
         Start();
@@ -232,22 +370,29 @@ void FlatRun::Advance(const Point& p) {
     for (std::size_t i = 0; i < stockCount_; ++i) a_[i] = r_[std::size_t(valueRegs_[i])];
     switch (p.Specs->Method) {
         case Method::Euler:
+            SetTime(p, n, 0);
             Stage(k1_, [&](std::size_t i) { return k1[i] * dt + a[i]; });
             if (hasNext) Store(n + 1, 0);
             break;
         case Method::RungeKutta2:
+            SetTime(p, n, 0);
             Stage(k1_, [&](std::size_t i) { return k1[i] * dt + a[i]; });
             Store(n, 1);
+            SetTime(p, n, 1);
             Stage(k2_, [&](std::size_t i) { return (k2[i] + k1[i]) * (dt * 0.5) + a[i]; });
             if (hasNext) Store(n + 1, 0);
             break;
         case Method::RungeKutta4:
+            SetTime(p, n, 0);
             Stage(k1_, [&](std::size_t i) { return k1[i] * (dt * 0.5) + a[i]; });
             Store(n, 1);
+            SetTime(p, n, 1);
             Stage(k2_, [&](std::size_t i) { return (dt * 0.5) * k2[i] + a[i]; });
             Store(n, 2);
+            SetTime(p, n, 2);
             Stage(k3_, [&](std::size_t i) { return k3[i] * dt + a[i]; });
             Store(n, 3);
+            SetTime(p, n, 3);
             Stage(k4_, [&](std::size_t i) {
                 return (k4[i] + ((k3[i] + k3[i]) + ((k2[i] + k2[i]) + k1[i]))) * (dt / 6.0) + a[i];
             });

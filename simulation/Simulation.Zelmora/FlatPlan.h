@@ -63,6 +63,9 @@ struct FlatPlan {
         std::int32_t init;
     };
     std::vector<Stock> stocks;
+    // The register of the time, set to the time of each stage's point before
+    // the step instructions run; -1 when nothing reads the time.
+    std::int32_t time = -1;
 
     // Reorders each code by the depth of its instructions (an instruction
     // after every one whose register it reads), then by operation within a
@@ -71,8 +74,37 @@ struct FlatPlan {
     // changes no value.  A code without stretches runs instruction by
     // instruction, in its order.
     void Arrange();
+    // The registers once the initial instructions have run: the static
+    // values, the same in every run.
+    std::vector<double> StaticRegisters() const;
     std::vector<FlatRunOfOp> initialRuns;
     std::vector<FlatRunOfOp> stepRuns;
+
+    // A dynamic register read on its own at any point, as a formula of the
+    // model that a result presents: the step instructions it needs, over
+    // registers of its own, from the stocks' values at the point and the
+    // static registers.  The same operations in the same order as the step,
+    // so the same values.
+    struct Load {
+        std::int32_t local;
+        // The stock whose value at the point it takes, -1 for the static
+        // register `reg`, kTime for the time of the point.
+        std::int32_t stock;
+        static constexpr std::int32_t kTime = -2;
+        std::int32_t reg;
+    };
+    struct Formula {
+        std::uint32_t codeBegin, codeEnd;
+        std::uint32_t loadBegin, loadEnd;
+        std::int32_t result;
+        std::int32_t registerCount;
+    };
+    std::vector<Formula> formulas;
+    std::vector<FlatInstruction> formulaCode;
+    std::vector<Load> formulaLoads;
+    // The formulas of the registers (each written by a step instruction),
+    // -1 for one that needs more than `limit` instructions.
+    std::vector<std::int32_t> AddFormulas(const std::vector<std::int32_t>& regs, std::size_t limit);
 };
 
 class FlatRun : public std::enable_shared_from_this<FlatRun> {
@@ -84,6 +116,9 @@ public:
 
     // The stock as the model reads it: a pure dynamics that holds this run.
     Dynamics<double> Stock(std::int32_t stock);
+    // A formula of the plan (FlatPlan::formulas) likewise.
+    Dynamics<double> Formula(std::int32_t formula);
+    double FormulaAt(std::int32_t formula, const Point& p);
 
     // The stock's value at the point, computed up to it where it is not yet;
     // an event point (phase -1) reads its iteration's phase 0, and a point
@@ -109,6 +144,8 @@ private:
     // update(i).
     template <class Update>
     void Stage(std::vector<double>& k, Update update) noexcept;
+    // The time register at the point (iteration, phase) of the grid.
+    void SetTime(const Point& p, std::int32_t iteration, std::int32_t phase) noexcept;
     void Execute(const std::vector<FlatInstruction>& code,
                  const std::vector<FlatRunOfOp>& runs) noexcept;
     void Store(std::int32_t iteration, std::int32_t phase) noexcept;
@@ -134,6 +171,8 @@ private:
     std::size_t filled_ = 0;
     // The next iteration whose stages are to be computed; -1 before the start.
     std::int32_t next_ = -1;
+    // The registers of the formula being read.
+    std::vector<double> formulaRegisters_;
 };
 
 }  // namespace Simulation::Zelmora

@@ -34,9 +34,11 @@ Simulation::Zelmora::Results::ResultSource ResultSource(
 
 // The result set of a run's translations, in ascending key order; for every
 // key its name is asked before its description.
-template <class Key, class Less, class Name, class Id>
-Simulation::Zelmora::Results::ResultSetPtr Results(
-    const std::map<Key, TranslationOption, Less>& translations, Name&& name, Id&& id) {
+// The translations are a dictionary or pairs of key and translation in key
+// order.
+template <class Translations, class Name, class Id>
+Simulation::Zelmora::Results::ResultSetPtr Results(const Translations& translations, Name&& name,
+                                                    Id&& id) {
     std::vector<Simulation::Zelmora::Results::ResultSource> sources;
     sources.reserve(translations.size());
     for (const auto& [key, option] : translations) {

@@ -28,12 +28,15 @@ namespace TranslatorModule {
 
 template <class Key, class Less = std::less<Key>>
 using Translations = std::map<Key, TranslationOption, Less>;
+// The translations in ascending key order, each key once.
+template <class Key>
+using OrderedTranslations = std::vector<std::pair<Key, TranslationOption>>;
 
 // The keys are visited in the order of units (a repeated key again: its
 // entry gives the stored translation); errors of a translation propagate
 // out of the run.
 template <class Key, class Less = std::less<Key>>
-SimulationOf<Translations<Key, Less>> Translate(
+SimulationOf<OrderedTranslations<Key>> TranslateInOrder(
     std::vector<Key> units,
     std::type_identity_t<std::function<ITranslatorPtr<Key, Less>(const Key&)>> tr,
     std::type_identity_t<std::function<std::vector<Key>(const Key&)>> influence,
@@ -56,7 +59,7 @@ SimulationOf<Translations<Key, Less>> Translate(
             groupEnds->push_back(i + 1);
             distinct->push_back((*keys)[(*order)[i]]);
         }
-    return SimulationOf<Translations<Key, Less>>(
+    return SimulationOf<OrderedTranslations<Key>>(
         [functions = std::move(functions), keys = std::move(keys),
          order = std::shared_ptr<const std::vector<std::size_t>>(std::move(order)),
          groupEnds = std::shared_ptr<const std::vector<std::size_t>>(std::move(groupEnds)),
@@ -74,13 +77,34 @@ SimulationOf<Translations<Key, Less>> Translate(
             // As with one insert_or_assign after another in the order of
             // units, a repeated key keeps its first occurrence and its last
             // translation.
-            Translations<Key, Less> result;
+            OrderedTranslations<Key> result;
+            result.reserve(groupEnds->size());
             std::size_t first = 0;
             for (const std::size_t end : *groupEnds) {
-                result.emplace_hint(result.end(), (*keys)[(*order)[first]],
+                result.emplace_back((*keys)[(*order)[first]],
                                     std::move(translated[(*order)[end - 1]]));
                 first = end;
             }
+            return result;
+        });
+}
+
+// The same translations as a dictionary.
+template <class Key, class Less = std::less<Key>>
+SimulationOf<Translations<Key, Less>> Translate(
+    std::vector<Key> units,
+    std::type_identity_t<std::function<ITranslatorPtr<Key, Less>(const Key&)>> tr,
+    std::type_identity_t<std::function<std::vector<Key>(const Key&)>> influence,
+    std::type_identity_t<std::function<std::optional<Key>(const Key&)>> init,
+    std::type_identity_t<std::function<std::optional<Key>(const Key&)>> parent) {
+    SimulationOf<OrderedTranslations<Key>> inOrder = TranslateInOrder<Key, Less>(
+        std::move(units), std::move(tr), std::move(influence), std::move(init), std::move(parent));
+    return SimulationOf<Translations<Key, Less>>(
+        [inOrder = std::move(inOrder)](const Simulation::Zelmora::Run& r) {
+            OrderedTranslations<Key> ordered = inOrder(r);
+            Translations<Key, Less> result;
+            for (auto& [key, option] : ordered)
+                result.emplace_hint(result.end(), std::move(key), std::move(option));
             return result;
         });
 }

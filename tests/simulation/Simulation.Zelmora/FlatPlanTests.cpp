@@ -123,3 +123,36 @@ TEST(FlatPlanTest, APointOffTheGridFailsAsAnIntegralsRead) {
             return 0;
         }));
 }
+
+// A formula of the plan read on its own (a rate that a result presents) has
+// the value of the same arithmetic over the stocks at every point, event
+// points included, whether it is read before or after the stocks; one of
+// more instructions than the limit is refused.
+TEST(FlatPlanTest, AFormulaReadOnItsOwnHasTheArithmeticsValueAtEveryPoint) {
+    for (Method m : {Method::Euler, Method::RungeKutta4}) {
+        for (bool first : {true, false}) {
+            Zelmora::SimulationModule::RunBySeriesIndex(
+                1, 0, SpecsOf(m), Zelmora::Simulation<int>([&](const Zelmora::Run& r) {
+                    auto plan = std::make_shared<Zelmora::FlatPlan>(*Plan());
+                    // db (register 10) needs three instructions; da (7) two.
+                    EXPECT_EQ(plan->AddFormulas({10, 7}, 3), (std::vector<std::int32_t>{0, 1}));
+                    EXPECT_EQ(plan->AddFormulas({10}, 2), (std::vector<std::int32_t>{-1}));
+                    plan->Arrange();
+                    auto flat = std::make_shared<Zelmora::FlatRun>(plan, r);
+                    const Dynamics<double> db = flat->Formula(0), da = flat->Formula(1);
+                    const Dynamics<double> a = flat->Stock(0), b = flat->Stock(1);
+                    std::vector<Point> points = Grid(r);
+                    points.push_back(
+                        Point{&r, &r.Specs, 1.1, 0, Zelmora::EventIteration(r.Specs, 1.1), -1});
+                    for (const Point& p : points) {
+                        const double rate = first ? db(p) : 0.0;
+                        const double k = 3.0, c = k / 2.0;
+                        const double expected = a(p) * c - b(p) / k;
+                        EXPECT_EQ(first ? rate : db(p), expected) << p.Iteration << " " << p.Phase;
+                        EXPECT_EQ(da(p), 1.0 - a(p) / k);
+                    }
+                    return 0;
+                }));
+        }
+    }
+}
