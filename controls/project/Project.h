@@ -2,10 +2,11 @@
 // The project: the document that the user edits, saves and opens.  It holds
 // the model's name and description, the simulation and run settings, the
 // graphs and the sub-models, and the model's solution (reached through
-// ISolutionPort).  It is the root of the model's name tree (its sub-names
-// are its graphs), the undo logger of its parts (a plain project records
-// nothing; LoggingProject records), and it keeps four of its settings in
-// the model as built-ins: starttime, stoptime, dt and runCount.
+// ISolutionPort).  It is the root of the model's name tree, a name system
+// (its sub-names are its graphs, its sub-domains its sub-models), the undo
+// logger of its parts (a plain project records nothing; LoggingProject
+// records), and it keeps four of its settings in the model as built-ins:
+// starttime, stoptime, dt and runCount.
 //
 // Making one: Project::Create (or LoggingProject::Create).  The constructor
 // builds the collections and the adapter servers; a final, non-virtual step
@@ -47,8 +48,38 @@ class Project;
 // without its settings yet).
 using SolutionFactory = std::function<std::shared_ptr<ISolutionPort>(Project& project)>;
 
+namespace Detail {
+
+// The project as the top of the model's name tree.  The name system's
+// Subdomains() is answered here, once, through SubdomainNames(): the
+// project's own Subdomains() returns its typed collection and is another
+// function of the same name, which would hide this one if both were
+// declared in the project.
+class ProjectNameSystem : public virtual Names::INameSystem {
+public:
+    Names::INameCollection* Subdomains() final { return SubdomainNames(); }
+
+protected:
+    virtual Names::INameCollection* SubdomainNames() = 0;
+};
+
+// The typed accessor of the project's sub-models, in a base of its own so
+// that the project takes it by a using-declaration and declares no
+// Subdomains() itself.  The return type is deduced where it is called, when
+// the project (the owner) is complete.
+template <class Owner>
+class ProjectSubdomainAccess {
+public:
+    auto& Subdomains() const noexcept {
+        return static_cast<const Owner&>(*this).SubdomainCollection();
+    }
+};
+
+}  // namespace Detail
+
 class Project : public Names::NameItem,
-                public virtual Names::INameSpace,
+                public Detail::ProjectNameSystem,
+                public Detail::ProjectSubdomainAccess<Project>,
                 public Actions::IActionLogger {
 public:
     // The graphs: bound to the project's solution and to the project while
@@ -130,7 +161,9 @@ public:
     const std::string& Description() const noexcept { return description_; }
     void SetDescription(std::string text) { description_ = std::move(text); }
     SubGraphCollection& Graphs() const noexcept { return *graphs_; }
-    SubSubdomainCollection& Subdomains() const noexcept { return *subdomains_; }
+    // The sub-models (a SubSubdomainCollection&); through INameSystem the
+    // same list is the name system's sub-domains.
+    using Detail::ProjectSubdomainAccess<Project>::Subdomains;
     Names::Adapters::AdapterServer& GraphAdapterServer() const noexcept { return *graphServer_; }
     Names::Adapters::AdapterServer& SubdomainAdapterServer() const noexcept {
         return *subdomainServer_;
@@ -215,8 +248,12 @@ protected:
     virtual void OnOccupied();
     virtual void OnUnoccupied();
     virtual void Dispose(bool disposing);
+    Names::INameCollection* SubdomainNames() override { return subdomains_.get(); }
 
 private:
+    friend class Detail::ProjectSubdomainAccess<Project>;
+    SubSubdomainCollection& SubdomainCollection() const noexcept { return *subdomains_; }
+
     // What the graphs keep as their project: the project itself, not
     // owned (graphs are unbound when the project goes).
     std::shared_ptr<void> Handle() { return std::shared_ptr<void>(std::shared_ptr<void>(), this); }

@@ -1,6 +1,7 @@
 #include "controls/solution/ModelSolution.h"
 
 #include "basis/base/Errors.h"
+#include "basis/variables/VariableDomain.h"
 #include "basis/variables/VariableSpace.h"
 #include "diagrams/graph/Graph.h"
 
@@ -31,14 +32,31 @@ void ModelSolution::SystemCompletion::UnsetComplete() {
 
 ModelSolution::ModelSolution(Names::INameSystem& project,
                              const Solutions::Solution::ResultSystemFactory& resultSystem)
-    : solution_(project, resultSystem), system_(solution_.VariableSystem()) {}
+    : solution_(project, resultSystem),
+      system_(solution_.VariableSystem()),
+      projector_(solution_.VariableSystemProjector()) {}
 
 SolutionFactory ModelSolution::Factory(Solutions::Solution::ResultSystemFactory resultSystem) {
     return [resultSystem = std::move(resultSystem)](Project& project) -> std::shared_ptr<ISolutionPort> {
-        auto* system = dynamic_cast<Names::INameSystem*>(static_cast<Names::INamed*>(&project));
-        if (!system) throw Base::NotSupportedException("The project is not a name system.");
-        return std::make_shared<ModelSolution>(*system, resultSystem);
+        return std::make_shared<ModelSolution>(project, resultSystem);
     };
+}
+
+Subdomain* ModelSolution::SubdomainProjector::ProjectedSubdomain() const {
+    Variables::VariableDomain* domain = projector_.ProjectedDomain();
+    return domain ? dynamic_cast<Subdomain*>(&domain->Key()) : nullptr;
+}
+
+void ModelSolution::SubdomainProjector::SetProjectedSubdomain(Subdomain* subdomain) {
+    if (!subdomain) {
+        projector_.SetProjectedDomain(nullptr);
+        return;
+    }
+    Variables::VariableDomainPtr domain = projector_.System().Domains().Item(subdomain);
+    if (!domain)
+        throw Base::ArgumentException("The sub-model \"" + subdomain->GetName().Text() +
+                                      "\" has no domain in the model.");
+    projector_.SetProjectedDomain(domain.get());
 }
 
 Names::INameSpace* ModelSolution::ProjectNameSpace() const {

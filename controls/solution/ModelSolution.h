@@ -2,7 +2,8 @@
 // The model's solution as the project sees it: the variable graph's
 // Solution behind the project's ISolutionPort.  A graph's variable space and
 // the variable system are offered as completion counters, the task server
-// and the built-in constants as they are.
+// and the built-in constants as they are, and the variable system's
+// projector in terms of the project's sub-models.
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -20,9 +21,8 @@ public:
     ModelSolution(Names::INameSystem& project,
                   const Solutions::Solution::ResultSystemFactory& resultSystem);
 
-    // A factory for Project::Create.  The project must be a name system
-    // (the name tree's root with its sub-models); another fails with a
-    // not-supported error.
+    // A factory for Project::Create: the solution over the project, whose
+    // graphs become the variable spaces and whose sub-models the domains.
     static SolutionFactory Factory(Solutions::Solution::ResultSystemFactory resultSystem);
 
     Solutions::Solution& GetSolution() noexcept { return solution_; }
@@ -36,8 +36,24 @@ public:
     // Unknown names fail with an argument error that names them.
     void SetBuiltIn(std::string_view name, double value) override;
     void SetBuiltIn(std::string_view name, std::int32_t value) override;
+    IVariableSystemProjector* SystemProjector() override { return &projector_; }
 
 private:
+    // The variable system's projector seen through the sub-models: a
+    // domain's key is the sub-model it was made for.
+    class SubdomainProjector final : public IVariableSystemProjector {
+    public:
+        explicit SubdomainProjector(Variables::VariableSystemProjector& projector) noexcept
+            : projector_(projector) {}
+        Subdomain* ProjectedSubdomain() const override;
+        // A sub-model without a domain (not in the project, or the system
+        // not activated) fails with an argument error; nothing changes.
+        void SetProjectedSubdomain(Subdomain* subdomain) override;
+
+    private:
+        Variables::VariableSystemProjector& projector_;
+    };
+
     class SystemCompletion final : public ICompletion {
     public:
         explicit SystemCompletion(Variables::VariableSystem& system) noexcept : system_(system) {}
@@ -50,6 +66,7 @@ private:
 
     Solutions::Solution solution_;
     SystemCompletion system_;
+    SubdomainProjector projector_;
 };
 
 }  // namespace Corvanta::Projects
