@@ -4,9 +4,9 @@
 // fill should grow linearly with the tree (the closing lines give the ratio
 // of the two fills, about 10 when it does), and a rename or move should cost
 // the same in both trees.  BM_Walk reads what a fill reads of the model
-// (every adapter, its context and its name) and builds nothing: its ratio is
-// the floor a fill cannot go below once the larger model no longer fits the
-// core's cache.
+// (every adapter, its context and its name) and builds nothing: its ratio
+// shows what the cache alone does to the model's reads once the larger model
+// no longer fits a core's cache.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
