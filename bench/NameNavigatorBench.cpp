@@ -3,7 +3,10 @@
 // expanded in a tree view, and one rename or one move once it is filled.  A
 // fill should grow linearly with the tree (the closing lines give the ratio
 // of the two fills, about 10 when it does), and a rename or move should cost
-// the same in both trees.
+// the same in both trees.  BM_Walk reads what a fill reads of the model
+// (every adapter, its context and its name) and builds nothing: its ratio
+// shows what the cache alone does to the model's reads once the larger model
+// no longer fits a core's cache.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -53,6 +56,25 @@ struct Host {
     }
     ~Host() { navigator.SetAdapterServer(nullptr); }
 };
+
+void BM_Walk(benchmark::State& state) {
+    using Corvanta::Names::Adapters::Adapter;
+    Model model(state.range(0));
+    std::vector<const Adapter*> stack;
+    for (auto _ : state) {
+        std::size_t chars = 0;
+        stack.push_back(&model.server->Root());
+        while (!stack.empty()) {
+            const Adapter* adapter = stack.back();
+            stack.pop_back();
+            chars += adapter->Named()->GetName().CanonicalText().size();
+            benchmark::DoNotOptimize(const_cast<Adapter*>(adapter)->Context().find(&stack));
+            for (const auto& child : adapter->Subadapters()) stack.push_back(child.get());
+        }
+        benchmark::DoNotOptimize(chars);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
 
 void BM_Fill(benchmark::State& state) {
     Model model(state.range(0));
@@ -107,6 +129,7 @@ void BM_Move(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+BENCHMARK(BM_Walk)->Arg(500)->Arg(5000);
 BENCHMARK(BM_Fill)->Arg(500)->Arg(5000);
 BENCHMARK(BM_FillShown)->Arg(500)->Arg(5000);
 BENCHMARK(BM_Rename)->Arg(500)->Arg(5000);
@@ -121,7 +144,7 @@ public:
             auto it = rates.find(args);
             return it == rates.end() ? 0.0 : 1e9 / Rate(it->second, name);
         };
-        for (const char* fill : {"BM_Fill", "BM_FillShown"})
+        for (const char* fill : {"BM_Walk", "BM_Fill", "BM_FillShown"})
             std::printf("%s: 500 names %.0f ns, 5000 names %.0f ns, ratio %.1f (linear is 10)\n",
                         fill, ns("500", fill), ns("5000", fill), ns("5000", fill) / ns("500", fill));
         std::printf("rename: %.0f ns and %.0f ns (ratio %.2f); move: %.0f ns and %.0f ns (ratio %.2f)\n",

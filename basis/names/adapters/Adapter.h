@@ -27,6 +27,8 @@ public:
     AdapterRange::const_iterator begin() const noexcept { return View().begin(); }
     AdapterRange::const_iterator end() const noexcept { return View().end(); }
     AdapterRange ToVector() const { return View(); }
+    // The level itself, without a copy: valid until the level next changes.
+    const AdapterRange& Items() const noexcept { return View(); }
     // Whether the list behind the level was made.
     bool HasList() const noexcept { return list_ != nullptr; }
 

@@ -74,14 +74,17 @@ void AdapterNavigator::SubscribeAdapters() {
 
 void AdapterNavigator::Register(Adapter& adapter) {
     Initiate(adapter);
-    RegisterRange(adapter, adapter.Subadapters().ToVector());
+    RegisterRange(adapter, adapter.Subadapters().Items());
     Activate(adapter);
 }
 
 void AdapterNavigator::RegisterRange(Adapter& adapter, const AdapterRange& range) {
     if (range.empty()) return;
     InitiateRange(adapter, range);
-    for (const auto& child : range) RegisterRange(*child, child->Subadapters().ToVector());
+    // The levels are walked in place: registering only builds the view, so
+    // no level changes under the walk, and a copy of every level would cost
+    // a vector and a reference count per adapter.
+    for (const auto& child : range) RegisterRange(*child, child->Subadapters().Items());
     ActivateRange(adapter, range);
 }
 
