@@ -68,8 +68,9 @@ void NamePartition::ReleaseAgents(INamed* name) {
 
 NamePartition::AgentPtr NamePartition::GetAgent(INamed* name) const {
     if (!name) return nullptr;
-    std::any value = storage_.GetValue(*name, this);
-    const auto* agent = std::any_cast<AgentPtr>(&value);
+    // Read in place: a copy of the value would allocate for every item.
+    const std::any* value = storage_.FindValue(*name, this);
+    const auto* agent = value ? std::any_cast<AgentPtr>(value) : nullptr;
     return agent ? *agent : nullptr;
 }
 

@@ -22,6 +22,9 @@ public:
     void RemoveValue(INamed& item, const void* key) const;
     // An empty value when there is none.
     std::any GetValue(INamed& item, const void* key) const;
+    // The value in place, or null: no copy of it.  Valid until the item's
+    // entries under this storage change.
+    const std::any* FindValue(INamed& item, const void* key) const;
 };
 
 }  // namespace Corvanta::Names

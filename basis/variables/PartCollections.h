@@ -7,6 +7,8 @@
 // the first addition; the parts are owned by their domains.
 #include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -53,7 +55,15 @@ public:
     Part* ItemAs(const VariableDomain& domain) const {
         Item* item = Find(domain);
         if (!item) return nullptr;
-        auto* part = dynamic_cast<Part*>(item);
+        Part* part = nullptr;
+        // A final class is told by its type alone: a switch of the projected
+        // domain asks this of every variable, and the cast's walk of the
+        // part's deep bases dominated it.
+        if constexpr (std::is_final_v<Part> && requires(Item* i) { static_cast<Part*>(i); }) {
+            if (typeid(*item) == typeid(Part)) part = static_cast<Part*>(item);
+        } else {
+            part = dynamic_cast<Part*>(item);
+        }
         if (!part) throw Base::InvalidCastException();
         return part;
     }

@@ -89,12 +89,13 @@ bool VariableEnumerator::MoveNext() {
             stack_.pop_back();
             continue;
         }
-        const std::shared_ptr<Names::INamed> child = top.items[top.next++];
-        if (auto* space = dynamic_cast<Names::INameSpace*>(child.get())) {
+        // The frame's list holds the child: no count of its own per step.
+        Names::INamed* child = top.items[top.next++].get();
+        if (auto* space = dynamic_cast<Names::INameSpace*>(child)) {
             if (graph_ && graph_->Spaces().Item(space)) Push(space);
             continue;
         }
-        if (VariablePtr v = vars.Item(child.get())) {
+        if (VariablePtr v = vars.Item(child)) {
             current_ = std::move(v);
             return true;
         }
