@@ -14,20 +14,6 @@ namespace Simulation::Zelmora {
 
 namespace {
 
-// A stock of the plan as a dynamics.
-class StockFn final : public ComputationFn<double, Point> {
-public:
-    StockFn(std::shared_ptr<FlatRun> run, std::int32_t stock)
-        : run_(std::move(run)), stock_(stock) {}
-
-    double Invoke(const Point& p) const override { return run_->ValueAt(stock_, p); }
-    bool IsPure() const noexcept override { return true; }
-
-private:
-    const std::shared_ptr<FlatRun> run_;
-    const std::int32_t stock_;
-};
-
 class FormulaFn final : public ComputationFn<double, Point> {
 public:
     FormulaFn(std::shared_ptr<FlatRun> run, std::int32_t formula)
@@ -42,6 +28,31 @@ private:
 };
 
 }  // namespace
+
+// A stock of the plan as a dynamics.  Its hit table shows the stock's row
+// of the run's values, so that a read of a stored point costs no call.
+class FlatRun::StockReader final : public ComputationFn<double, Point> {
+public:
+    StockReader(std::shared_ptr<FlatRun> run, std::int32_t stock, std::size_t at)
+        : run_(std::move(run)), stock_(stock), at_(at) {
+        if (run_->slotCount_ > 0)
+            Hits().Bind(run_->runId_, run_->phaseCount_,
+                        run_->values_.data() + std::size_t(stock) * run_->slotCount_);
+        Show(run_->filled_);
+    }
+    ~StockReader() override { run_->readers_[at_] = nullptr; }
+    StockReader(const StockReader&) = delete;
+    StockReader& operator=(const StockReader&) = delete;
+
+    double Invoke(const Point& p) const override { return run_->ValueAt(stock_, p); }
+    bool IsPure() const noexcept override { return true; }
+    void Show(std::size_t filled) const noexcept { Hits().filled = filled; }
+
+private:
+    const std::shared_ptr<FlatRun> run_;
+    const std::int32_t stock_;
+    const std::size_t at_;
+};
 
 std::vector<std::int32_t> FlatPlan::AddFormulas(const std::vector<std::int32_t>& regs,
                                                 std::size_t limit) {
@@ -135,6 +146,7 @@ FlatRun::FlatRun(std::shared_ptr<const FlatPlan> plan, const Run& run)
             Detail::ThrowMemoTableTooLarge(iterationCount_, phaseCount_, sizeof(double));
         try {
             values_.resize(slots * stocks);
+            slotCount_ = slots;
         } catch (const std::bad_alloc&) {
             Detail::ThrowMemoTableTooLarge(iterationCount_, phaseCount_, sizeof(double));
         }
@@ -144,7 +156,14 @@ FlatRun::FlatRun(std::shared_ptr<const FlatPlan> plan, const Run& run)
 FlatRun::~FlatRun() = default;
 
 Dynamics<double> FlatRun::Stock(std::int32_t stock) {
-    return Dynamics<double>(std::make_shared<const StockFn>(shared_from_this(), stock));
+    auto reader = std::make_shared<const StockReader>(shared_from_this(), stock, readers_.size());
+    readers_.push_back(reader.get());
+    return Dynamics<double>(std::move(reader));
+}
+
+void FlatRun::ShowStored() noexcept {
+    for (const StockReader* r : readers_)
+        if (r) r->Show(filled_);
 }
 
 Dynamics<double> FlatRun::Formula(std::int32_t formula) {
@@ -200,11 +219,20 @@ double FlatRun::ValueAtSlow(std::int32_t stock, const Point& p) {
     }
     const std::size_t index = std::size_t(k) * std::size_t(phaseCount_) + std::size_t(h);
     // One relaxed load per integration step, as the integrals check.
-    while (index >= filled_) {
-        p.Run->CheckCancellation();
-        Advance(p);
+    if (index >= filled_) {
+        // A few iterations past the point, so that the readers are told of
+        // new values once for several points: nothing of the plan has an
+        // effect, so computing ahead changes no value.
+        constexpr std::size_t kAhead = 8;
+        const std::size_t target =
+            std::max(index, std::min(index + kAhead * std::size_t(phaseCount_), slotCount_) - 1);
+        while (target >= filled_) {
+            p.Run->CheckCancellation();
+            Advance(p);
+        }
+        ShowStored();
     }
-    return values_[index * stockCount_ + std::size_t(stock)];
+    return values_[std::size_t(stock) * slotCount_ + index].value;
 }
 
 namespace {
@@ -316,8 +344,9 @@ void FlatRun::Store(std::int32_t iteration, std::int32_t phase) noexcept {
         std::size_t(iteration) * std::size_t(phaseCount_) + std::size_t(phase);
     const std::int32_t* v = valueRegs_.data();
     const double* r = r_.data();
-    double* values = values_.data() + index * stockCount_;
-    for (std::size_t i = 0; i < stockCount_; ++i) values[i] = r[v[i]];
+    Detail::MemoSlot<double>* values = values_.data() + index;
+    const std::size_t stride = slotCount_;
+    for (std::size_t i = 0; i < stockCount_; ++i, values += stride) values->value = r[v[i]];
     filled_ = index + 1;
 }
 
@@ -367,13 +396,19 @@ void FlatRun::Advance(const Point& p) {
     const double* k3 = k3_.data();
     const double* k4 = k4_.data();
     const double* a = a_.data();
-    for (std::size_t i = 0; i < stockCount_; ++i) a_[i] = r_[std::size_t(valueRegs_[i])];
+    if (p.Specs->Method != Method::Euler)
+        for (std::size_t i = 0; i < stockCount_; ++i) a_[i] = r_[std::size_t(valueRegs_[i])];
     switch (p.Specs->Method) {
-        case Method::Euler:
+        case Method::Euler: {
+            // A stock's register still holds its value at phase 0 when it
+            // moves (each stock moves only itself), so it needs no copy.
+            const double* r = r_.data();
+            const std::int32_t* v = valueRegs_.data();
             SetTime(p, n, 0);
-            Stage(k1_, [&](std::size_t i) { return k1[i] * dt + a[i]; });
+            Stage(k1_, [&](std::size_t i) { return k1[i] * dt + r[v[i]]; });
             if (hasNext) Store(n + 1, 0);
             break;
+        }
         case Method::RungeKutta2:
             SetTime(p, n, 0);
             Stage(k1_, [&](std::size_t i) { return k1[i] * dt + a[i]; });
