@@ -120,10 +120,6 @@ public:
         return hits_.StoredAt(p, p.Iteration, p.Phase);
     }
 
-protected:
-    // A function that keeps its values in a table of its own shows them here.
-    MemoHitTable<T>& Hits() const noexcept { return hits_; }
-
 private:
     // Filled by the memo that this function is.
     friend class DynamicsMemoCore<T>;

@@ -15,6 +15,20 @@ namespace Simulation::Zelmora {
 
 namespace {
 
+// A stock of the plan as a dynamics.
+class StockFn final : public ComputationFn<double, Point> {
+public:
+    StockFn(std::shared_ptr<FlatRun> run, std::int32_t stock)
+        : run_(std::move(run)), stock_(stock) {}
+
+    double Invoke(const Point& p) const override { return run_->ValueAt(stock_, p); }
+    bool IsPure() const noexcept override { return true; }
+
+private:
+    const std::shared_ptr<FlatRun> run_;
+    const std::int32_t stock_;
+};
+
 class FormulaFn final : public ComputationFn<double, Point> {
 public:
     FormulaFn(std::shared_ptr<FlatRun> run, std::int32_t formula)
@@ -29,31 +43,6 @@ private:
 };
 
 }  // namespace
-
-// A stock of the plan as a dynamics.  Its hit table shows the stock's row
-// of the run's values, so that a read of a stored point costs no call.
-class FlatRun::StockReader final : public ComputationFn<double, Point> {
-public:
-    StockReader(std::shared_ptr<FlatRun> run, std::int32_t stock, std::size_t at)
-        : run_(std::move(run)), stock_(stock), at_(at) {
-        if (run_->slotCount_ > 0)
-            Hits().Bind(run_->runId_, run_->phaseCount_,
-                        run_->values_.data() + std::size_t(stock) * run_->slotCount_);
-        Show(run_->filled_);
-    }
-    ~StockReader() override { run_->readers_[at_] = nullptr; }
-    StockReader(const StockReader&) = delete;
-    StockReader& operator=(const StockReader&) = delete;
-
-    double Invoke(const Point& p) const override { return run_->ValueAt(stock_, p); }
-    bool IsPure() const noexcept override { return true; }
-    void Show(std::size_t filled) const noexcept { Hits().filled = filled; }
-
-private:
-    const std::shared_ptr<FlatRun> run_;
-    const std::int32_t stock_;
-    const std::size_t at_;
-};
 
 std::vector<std::int32_t> FlatPlan::AddFormulas(const std::vector<std::int32_t>& regs,
                                                 std::size_t limit) {
@@ -147,7 +136,6 @@ FlatRun::FlatRun(std::shared_ptr<const FlatPlan> plan, const Run& run)
             Detail::ThrowMemoTableTooLarge(iterationCount_, phaseCount_, sizeof(double));
         try {
             values_.resize(slots * stocks);
-            slotCount_ = slots;
         } catch (const std::bad_alloc&) {
             Detail::ThrowMemoTableTooLarge(iterationCount_, phaseCount_, sizeof(double));
         }
@@ -157,14 +145,7 @@ FlatRun::FlatRun(std::shared_ptr<const FlatPlan> plan, const Run& run)
 FlatRun::~FlatRun() = default;
 
 Dynamics<double> FlatRun::Stock(std::int32_t stock) {
-    auto reader = std::make_shared<const StockReader>(shared_from_this(), stock, readers_.size());
-    readers_.push_back(reader.get());
-    return Dynamics<double>(std::move(reader));
-}
-
-void FlatRun::ShowStored() noexcept {
-    for (const StockReader* r : readers_)
-        if (r) r->Show(filled_);
+    return Dynamics<double>(std::make_shared<const StockFn>(shared_from_this(), stock));
 }
 
 Dynamics<double> FlatRun::Formula(std::int32_t formula) {
@@ -220,20 +201,11 @@ double FlatRun::ValueAtSlow(std::int32_t stock, const Point& p) {
     }
     const std::size_t index = std::size_t(k) * std::size_t(phaseCount_) + std::size_t(h);
     // One relaxed load per integration step, as the integrals check.
-    if (index >= filled_) {
-        // A few iterations past the point, so that the readers are told of
-        // new values once for several points: nothing of the plan has an
-        // effect, so computing ahead changes no value.
-        constexpr std::size_t kAhead = 8;
-        const std::size_t target =
-            std::max(index, std::min(index + kAhead * std::size_t(phaseCount_), slotCount_) - 1);
-        while (target >= filled_) {
-            p.Run->CheckCancellation();
-            Advance(p);
-        }
-        ShowStored();
+    while (index >= filled_) {
+        p.Run->CheckCancellation();
+        Advance(p);
     }
-    return values_[std::size_t(stock) * slotCount_ + index].value;
+    return values_[index * stockCount_ + std::size_t(stock)];
 }
 
 namespace {
@@ -345,9 +317,8 @@ void FlatRun::Store(std::int32_t iteration, std::int32_t phase) noexcept {
         std::size_t(iteration) * std::size_t(phaseCount_) + std::size_t(phase);
     const std::int32_t* v = valueRegs_.data();
     const double* r = r_.data();
-    Detail::MemoSlot<double>* values = values_.data() + index;
-    const std::size_t stride = slotCount_;
-    for (std::size_t i = 0; i < stockCount_; ++i, values += stride) values->value = r[v[i]];
+    double* values = values_.data() + index * stockCount_;
+    for (std::size_t i = 0; i < stockCount_; ++i) values[i] = r[v[i]];
     filled_ = index + 1;
 }
 
@@ -371,19 +342,15 @@ void FlatRun::Stage(std::vector<double>& k, Update update, bool store, std::int3
     const std::size_t index =
         std::size_t(iteration) * std::size_t(phaseCount_) + std::size_t(phase);
     // The stocks' new values go to the registers and, where the point is
-    // stored, to each stock's row as they are made.
+    // stored, to the point's values as they are made.
     const auto move = [&](auto stores) {
-        Detail::MemoSlot<double>* out = stores ? values_.data() + index : nullptr;
-        const std::size_t stride = slotCount_;
+        double* out = stores ? values_.data() + index * stockCount_ : nullptr;
         if (apart_) {
             for (std::size_t i = 0; i < stockCount_; ++i) {
                 kk[i] = r[d[i]];
                 const double x = update(i);
                 r[v[i]] = x;
-                if constexpr (decltype(stores)::value) {
-                    out->value = x;
-                    out += stride;
-                }
+                if constexpr (decltype(stores)::value) out[i] = x;
             }
         } else {
             // A derivative is another stock's register: every derivative is
@@ -392,10 +359,7 @@ void FlatRun::Stage(std::vector<double>& k, Update update, bool store, std::int3
             for (std::size_t i = 0; i < stockCount_; ++i) {
                 const double x = update(i);
                 r[v[i]] = x;
-                if constexpr (decltype(stores)::value) {
-                    out->value = x;
-                    out += stride;
-                }
+                if constexpr (decltype(stores)::value) out[i] = x;
             }
         }
     };

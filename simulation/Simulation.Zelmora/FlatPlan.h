@@ -16,12 +16,11 @@
 //
 // A FlatRun is the plan in one run: its registers, the stages of the
 // current iteration and the stored values of every stock at every point of
-// the grid, stock by stock (each stock's points in a row, as a memo table
-// holds them).  Each stock is read as a pure Dynamics<double> whose memo hit
-// table shows its row, so that a reader finds a stored value with no call.
-// The plan computes several iterations at a time, when a point not computed
-// yet is asked for; since nothing in it has an effect, computing ahead
-// changes no value.
+// the grid, point by point (the stocks of one point side by side, as they
+// are computed and as a reader of every stock at a time reads them).  Each
+// stock is read as a pure Dynamics<double>.  The plan computes a whole
+// iteration at a time, when a point not computed yet is asked for; since
+// nothing in it has an effect, computing ahead changes no value.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -130,14 +129,10 @@ public:
             const std::size_t index =
                 std::size_t(p.Iteration) * std::size_t(phaseCount_) + std::size_t(p.Phase);
             if (index < filled_) [[likely]]
-                return values_[std::size_t(stock) * slotCount_ + index].value;
+                return values_[index * stockCount_ + std::size_t(stock)];
         }
         return ValueAtSlow(stock, p);
     }
-
-    // A stock's readers read its stored values directly, as a memo's do;
-    // the run tells each of them how far its values are stored.
-    class StockReader;
 
 private:
     [[gnu::noinline]] double ValueAtSlow(std::int32_t stock, const Point& p);
@@ -170,19 +165,12 @@ private:
     // derivative is read).
     std::vector<std::int32_t> valueRegs_, derivativeRegs_;
     bool apart_ = true;
-    // Stock by stock, each stock's points in a row (iteration x phaseCount +
-    // phase), as a memo table holds them, so that a reader finds them as it
-    // finds a memo's.
+    // Point by point (iteration x phaseCount + phase), the stocks of a point
+    // side by side.
     const std::size_t stockCount_;
-    std::size_t slotCount_ = 0;
-    std::vector<Detail::MemoSlot<double>, Detail::RunBufferAllocator<Detail::MemoSlot<double>>>
-        values_;
+    std::vector<double, Detail::RunBufferAllocator<double>> values_;
     // The points [0, filled_) are stored.
     std::size_t filled_ = 0;
-    // The readers made by Stock (null where one has gone), told of every
-    // point stored.
-    std::vector<const StockReader*> readers_;
-    void ShowStored() noexcept;
     // The next iteration whose stages are to be computed; -1 before the start.
     std::int32_t next_ = -1;
     // The registers of the formula being read.

@@ -124,9 +124,9 @@ TEST(FlatPlanTest, APointOffTheGridFailsAsAnIntegralsRead) {
         }));
 }
 
-// A stock's readers read stored values directly: one made before the run
-// starts, one made part-way and one dropped part-way (the run must not tell
-// a reader that has gone) all read the integral's values, in either order.
+// A stock's readers are independent of one another: one made before the run
+// starts, one made part-way and one dropped part-way all read the
+// integral's values.
 TEST(FlatPlanTest, ReadersMadeOrDroppedPartWayReadTheIntegralsValues) {
     for (Method m : {Method::Euler, Method::RungeKutta4}) {
         Zelmora::SimulationModule::RunBySeriesIndex(
