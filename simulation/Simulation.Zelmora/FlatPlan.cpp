@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -331,21 +332,42 @@ void FlatRun::Start() {
 }
 
 template <class Update>
-void FlatRun::Stage(std::vector<double>& k, Update update) noexcept {
+void FlatRun::Stage(std::vector<double>& k, Update update, bool store, std::int32_t iteration,
+                    std::int32_t phase) noexcept {
     Execute(plan_->step, plan_->stepRuns);
     double* r = r_.data();
+    double* kk = k.data();
     const std::int32_t* v = valueRegs_.data();
     const std::int32_t* d = derivativeRegs_.data();
-    if (apart_) {
-        for (std::size_t i = 0; i < stockCount_; ++i) {
-            k[i] = r[d[i]];
-            r[v[i]] = update(i);
+    const std::size_t index =
+        std::size_t(iteration) * std::size_t(phaseCount_) + std::size_t(phase);
+    // The stocks' new values go to the registers and, where the point is
+    // stored, to the point's values as they are made.
+    const auto move = [&](auto stores) {
+        double* out = stores ? values_.data() + index * stockCount_ : nullptr;
+        if (apart_) {
+            for (std::size_t i = 0; i < stockCount_; ++i) {
+                kk[i] = r[d[i]];
+                const double x = update(i);
+                r[v[i]] = x;
+                if constexpr (decltype(stores)::value) out[i] = x;
+            }
+        } else {
+            // A derivative is another stock's register: every derivative is
+            // read before any stock moves.
+            for (std::size_t i = 0; i < stockCount_; ++i) kk[i] = r[d[i]];
+            for (std::size_t i = 0; i < stockCount_; ++i) {
+                const double x = update(i);
+                r[v[i]] = x;
+                if constexpr (decltype(stores)::value) out[i] = x;
+            }
         }
+    };
+    if (store) {
+        move(std::true_type{});
+        filled_ = index + 1;
     } else {
-        // A derivative is another stock's register: every derivative is
-        // read before any stock moves.
-        for (std::size_t i = 0; i < stockCount_; ++i) k[i] = r[d[i]];
-        for (std::size_t i = 0; i < stockCount_; ++i) r[v[i]] = update(i);
+        move(std::false_type{});
     }
 }
 
@@ -367,36 +389,40 @@ void FlatRun::Advance(const Point& p) {
     const double* k3 = k3_.data();
     const double* k4 = k4_.data();
     const double* a = a_.data();
-    for (std::size_t i = 0; i < stockCount_; ++i) a_[i] = r_[std::size_t(valueRegs_[i])];
+    if (p.Specs->Method != Method::Euler)
+        for (std::size_t i = 0; i < stockCount_; ++i) a_[i] = r_[std::size_t(valueRegs_[i])];
     switch (p.Specs->Method) {
-        case Method::Euler:
+        case Method::Euler: {
+            // A stock's register still holds its value at phase 0 when it
+            // moves (each stock moves only itself), so it needs no copy.
+            const double* r = r_.data();
+            const std::int32_t* v = valueRegs_.data();
             SetTime(p, n, 0);
-            Stage(k1_, [&](std::size_t i) { return k1[i] * dt + a[i]; });
-            if (hasNext) Store(n + 1, 0);
+            Stage(k1_, [&](std::size_t i) { return k1[i] * dt + r[v[i]]; }, hasNext, n + 1, 0);
             break;
+        }
         case Method::RungeKutta2:
             SetTime(p, n, 0);
-            Stage(k1_, [&](std::size_t i) { return k1[i] * dt + a[i]; });
-            Store(n, 1);
+            Stage(k1_, [&](std::size_t i) { return k1[i] * dt + a[i]; }, true, n, 1);
             SetTime(p, n, 1);
-            Stage(k2_, [&](std::size_t i) { return (k2[i] + k1[i]) * (dt * 0.5) + a[i]; });
-            if (hasNext) Store(n + 1, 0);
+            Stage(k2_, [&](std::size_t i) { return (k2[i] + k1[i]) * (dt * 0.5) + a[i]; }, hasNext,
+                  n + 1, 0);
             break;
         case Method::RungeKutta4:
             SetTime(p, n, 0);
-            Stage(k1_, [&](std::size_t i) { return k1[i] * (dt * 0.5) + a[i]; });
-            Store(n, 1);
+            Stage(k1_, [&](std::size_t i) { return k1[i] * (dt * 0.5) + a[i]; }, true, n, 1);
             SetTime(p, n, 1);
-            Stage(k2_, [&](std::size_t i) { return (dt * 0.5) * k2[i] + a[i]; });
-            Store(n, 2);
+            Stage(k2_, [&](std::size_t i) { return (dt * 0.5) * k2[i] + a[i]; }, true, n, 2);
             SetTime(p, n, 2);
-            Stage(k3_, [&](std::size_t i) { return k3[i] * dt + a[i]; });
-            Store(n, 3);
+            Stage(k3_, [&](std::size_t i) { return k3[i] * dt + a[i]; }, true, n, 3);
             SetTime(p, n, 3);
-            Stage(k4_, [&](std::size_t i) {
-                return (k4[i] + ((k3[i] + k3[i]) + ((k2[i] + k2[i]) + k1[i]))) * (dt / 6.0) + a[i];
-            });
-            if (hasNext) Store(n + 1, 0);
+            Stage(
+                k4_,
+                [&](std::size_t i) {
+                    return (k4[i] + ((k3[i] + k3[i]) + ((k2[i] + k2[i]) + k1[i]))) * (dt / 6.0) +
+                           a[i];
+                },
+                hasNext, n + 1, 0);
             break;
     }
     next_ = n + 1;

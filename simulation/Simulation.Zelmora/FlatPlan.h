@@ -141,9 +141,11 @@ private:
     void Start();
     void Advance(const Point& p);
     // The derivatives at the current point into k, and every stock moved to
-    // update(i).
+    // update(i); the stocks' new values stored as the point (iteration,
+    // phase) where `store`.
     template <class Update>
-    void Stage(std::vector<double>& k, Update update) noexcept;
+    void Stage(std::vector<double>& k, Update update, bool store, std::int32_t iteration,
+               std::int32_t phase) noexcept;
     // The time register at the point (iteration, phase) of the grid.
     void SetTime(const Point& p, std::int32_t iteration, std::int32_t phase) noexcept;
     void Execute(const std::vector<FlatInstruction>& code,

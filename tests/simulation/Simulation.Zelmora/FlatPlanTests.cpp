@@ -124,6 +124,40 @@ TEST(FlatPlanTest, APointOffTheGridFailsAsAnIntegralsRead) {
         }));
 }
 
+// A stock's readers are independent of one another: one made before the run
+// starts, one made part-way and one dropped part-way all read the
+// integral's values.
+TEST(FlatPlanTest, ReadersMadeOrDroppedPartWayReadTheIntegralsValues) {
+    for (Method m : {Method::Euler, Method::RungeKutta4}) {
+        Zelmora::SimulationModule::RunBySeriesIndex(
+            1, 0, SpecsOf(m), Zelmora::Simulation<int>([&](const Zelmora::Run& r) {
+                Dynamics<double> kernel;
+                const Dynamics<double> k = Dynamics<double>::From(3.0);
+                kernel = SD::Integ([&] { return Dynamics<double>::From(1.0) - SD::StockRef(kernel) / k; },
+                                   Dynamics<double>::From(2.0));
+                auto flat = std::make_shared<Zelmora::FlatRun>(Plan(), r);
+                const Dynamics<double> early = flat->Stock(0);
+                auto dropped = std::make_unique<Dynamics<double>>(flat->Stock(0));
+                Dynamics<double> late;
+                const std::vector<Point> points = Grid(r);
+                for (std::size_t i = 0; i < points.size(); ++i) {
+                    const Point& p = points[i];
+                    if (i == points.size() / 3) dropped.reset();
+                    if (i == points.size() / 2) late = flat->Stock(0);
+                    EXPECT_EQ(early(p), kernel(p)) << ToString(m) << " " << i;
+                    if (dropped) {
+                        EXPECT_EQ((*dropped)(p), kernel(p)) << ToString(m) << " " << i;
+                    }
+                    if (late) {
+                        EXPECT_EQ(late(p), kernel(p)) << ToString(m) << " " << i;
+                        EXPECT_EQ(late(points[0]), kernel(points[0]));
+                    }
+                }
+                return 0;
+            }));
+    }
+}
+
 // A formula of the plan read on its own (a rate that a result presents) has
 // the value of the same arithmetic over the stocks at every point, event
 // points included, whether it is read before or after the stocks; one of
