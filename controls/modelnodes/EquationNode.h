@@ -1,0 +1,163 @@
+#pragma once
+// A node with its equation text.  The text is what the project file keeps;
+// the compiled equation exists only while the node has a variable and is
+// built from the text when the variable arrives.  Compile errors never leave
+// the node: the equation keeps its text exception and the node mirrors it.
+#include <memory>
+#include <string>
+
+#include "basis/actions/Action.h"
+#include "basis/base/Event.h"
+#include "basis/base/StringTable.h"
+#include "basis/variables/VariableEquation.h"
+#include "controls/modelnodes/VariableNode.h"
+#include "diagrams/graph/Relation.h"
+
+namespace Corvanta::Diagrams::Nodes {
+
+namespace EquationNodeTexts {
+const Base::StringTable& Texts();
+}  // namespace EquationNodeTexts
+
+class EquationNode : public VariableNode {
+public:
+    class SubEquation;
+    using PlainEvent = Base::Event<EquationNode&>;
+    using TextException = Variables::VariableEquation::TextException;
+    using VariableNode::VariableNode;
+    ~EquationNode() override;
+
+    // A reference from an equation node to a node its equation uses.
+    static const Graphs::RelationDescriptor& ExpressionToParameter();
+
+    const std::string& Expression() const noexcept { return expression_; }
+    // With an equation the text goes to it (compiled only when it differs);
+    // without one an equal text does nothing.
+    void SetExpression(const std::string& text);
+    const TextException& ExpressionException() const noexcept { return exception_; }
+    // Nothing for the same exception.
+    void SetExpressionException(TextException exception);
+    // Null while the node has no variable.
+    SubEquation* Equation() const noexcept { return equation_.get(); }
+
+    PlainEvent& ExpressionChanged() noexcept { return expressionChanged_; }
+    PlainEvent& ExpressionExceptionChanged() noexcept { return exceptionChanged_; }
+    PlainEvent& ExpressionAliasChanged() noexcept { return aliasChanged_; }
+    PlainEvent& ExpressionRecompiled() noexcept { return recompiled_; }
+
+    void WriteContents(Xml::XmlWriter& writer) const override;
+    bool ReadInnerContents(Xml::XmlReader& reader) override;
+    void UnsafeCopyContents(const Graphs::Node& source) override;
+
+    // The undo records open and close "Changing the expression" around a
+    // text change of an interactive node.
+    void LogExpressionChanging();
+    void LogExpressionChanged();
+    void LogParameterRenaming(const Names::NamePathPtr& oldName, const Names::NamePathPtr& newName);
+    void LogParameterRenamed(const Names::NamePathPtr& oldName, const Names::NamePathPtr& newName);
+
+    // The child of the expression element that holds the text: "init-text"
+    // for stocks, "text" for every other kind.
+    virtual const char* ExpressionTextElement() const { return "text"; }
+
+    // Raised before the text (the exception, the alias) changes; only the
+    // node's own classes listen.
+    PlainEvent& InternalExpressionChanging() noexcept { return expressionChanging_; }
+    PlainEvent& InternalExpressionExceptionChanging() noexcept { return exceptionChanging_; }
+    PlainEvent& InternalExpressionAliasChanging() noexcept { return aliasChanging_; }
+
+protected:
+    friend class SubEquation;
+    friend class EquationNodeChange;
+
+    // The equation of the kind over the variable (a stock's and a rate's
+    // are their own).
+    virtual std::unique_ptr<SubEquation> CreateEquation(Variables::Variable& variable);
+    // The consistency and task checks of the classes above; nothing here.
+    virtual void ValidateEquationParameters() {}
+    virtual void InvalidateEquationParameters() {}
+    virtual void CheckComputable() {}
+    virtual bool IsObservable() const { return false; }
+
+    void OnVariableChanging() override;
+    void OnVariableChanged() override;
+
+    // Stores the text as read or undone, without logging or notifications.
+    void StoreExpression(std::string text) { expression_ = std::move(text); }
+    void RaiseExpressionChanging() { expressionChanging_.Raise(*this); }
+    void RaiseExpressionChanged() { expressionChanged_.Raise(*this); }
+
+private:
+    void SetExpressionUnlogged(const std::string& text);
+
+    std::string expression_;
+    TextException exception_;
+    std::unique_ptr<SubEquation> equation_;
+    PlainEvent expressionChanging_, expressionChanged_, exceptionChanging_, exceptionChanged_,
+        aliasChanging_, aliasChanged_, recompiled_;
+};
+
+// The node's compiled equation: it mirrors its text and exception into the
+// node and logs the node's changes while it is active.
+class EquationNode::SubEquation : public Variables::VariableEquation {
+public:
+    SubEquation(Variables::Variable& variable, EquationNode& node)
+        : VariableEquation(variable), node_(node) {}
+    EquationNode& Node() const noexcept { return node_; }
+
+    void OnTextAssigning(const std::string& text) override;
+    void OnTextAssigned() override;
+    void OnTextChanging() override;
+    void OnTextChanged(const std::string& text) override;
+    void OnTextExceptionChanging(const TextException& exception) override;
+    void OnTextExceptionChanged(const TextException& exception) override;
+    void OnActiveChanged() override;
+    void OnParameterRenaming(const Names::NamePathPtr& oldName,
+                             const Names::NamePathPtr& newName) override;
+    void OnParameterRenamed(const Names::NamePathPtr& oldName,
+                            const Names::NamePathPtr& newName) override;
+    void OnRecompiled() override;
+
+private:
+    EquationNode& node_;
+};
+
+// The old and the new text of one change; the record taken after the change
+// merges into the one taken before it.
+class EquationNodeChange final : public Actions::Action {
+public:
+    EquationNodeChange(EquationNode& node, std::string text, bool isNew);
+    const std::string& OldText() const noexcept { return old_; }
+    const std::string& NewText() const noexcept { return new_; }
+
+    void Undo() override;
+    void Redo() override;
+    bool CanInclude(const Actions::IAction& next) const override;
+    void Include(Actions::IAction& next) override;
+    bool IsEmpty() const override { return hasOld_ && hasNew_ && old_ == new_; }
+    std::string ToString() const override { return "EquationNodeChange"; }
+
+private:
+    void Apply(const std::string& text);
+
+    std::weak_ptr<Graphs::Node> node_;
+    std::string old_, new_;
+    bool hasOld_ = false, hasNew_ = false;
+};
+
+// The two halves of a parameter rename in the node's equation.
+class EquationParameterRenaming final : public Actions::Action {
+public:
+    EquationParameterRenaming(EquationNode& node, Names::NamePathPtr oldName,
+                              Names::NamePathPtr newName, bool start);
+    void Undo() override;
+    void Redo() override;
+    std::string ToString() const override;
+
+private:
+    std::weak_ptr<Graphs::Node> node_;
+    Names::NamePathPtr old_, new_;
+    bool start_;
+};
+
+}  // namespace Corvanta::Diagrams::Nodes

@@ -1,0 +1,248 @@
+// The equation-bearing node bases: the node as a parameter of other
+// equations, its variable with the completeness counters, its equation text
+// with the file element, the undo record and the compiled equation.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "basis/actions/ActionLogger.h"
+#include "basis/variables/ResultantLayers.h"
+#include "basis/xml/XmlReader.h"
+#include "basis/xml/XmlWriter.h"
+#include "diagrams/operation/OperationModel.h"
+#include "support/StringTableCheck.h"
+#include "tests/basis/variables/NameTree.h"
+#include "tests/support/EnUsCulture.h"
+#include "ModelNodeTestSupport.h"
+
+namespace Corvanta::Diagrams::Nodes {
+namespace {
+
+using namespace Testing;
+using Names::Name;
+using Names::NamePath;
+
+std::string Write(const Graphs::Node& node) {
+    std::string out;
+    {
+        auto writer = Xml::XmlWriter::ToBuffer(out);
+        writer.WriteStartElement("node");
+        node.WriteContents(writer);
+        writer.WriteEndElement();
+        writer.Close();
+    }
+    // Without the indentation, so that elements compare as one line.
+    std::erase_if(out, [](char c) { return c == '\n' || c == '\t' || c == '\r'; });
+    return out;
+}
+
+// Writes a node's text events into a list while it lives.
+struct ExpressionLog {
+    explicit ExpressionLog(EquationNode& n) {
+        auto on = [this](EquationNode::PlainEvent& event, std::string name) {
+            subs.push_back(event.Subscribe([this, name](EquationNode&) { lines.push_back(name); }));
+        };
+        on(n.InternalExpressionChanging(), "changing");
+        on(n.ExpressionChanged(), "changed");
+        on(n.InternalExpressionExceptionChanging(), "exception changing");
+        on(n.ExpressionExceptionChanged(), "exception changed");
+    }
+    std::vector<std::string> lines;
+    std::vector<Base::Subscription> subs;
+};
+
+// A modelling graph over a real history; its variables come from a
+// variable graph of the test name tree.
+struct EquationNodeTest : ::testing::Test {
+    EquationNodeTest() {
+        graph->SetOperationActionRegister(setup.Register);
+        graph->SetActiveContext(setup.Context);
+        system->Activate();
+    }
+
+    // A node of the kind with its name label, both on the graph.
+    template <class N, class K>
+    std::shared_ptr<N> Add(const K& kind, const std::string& name) {
+        auto n = Make<N>(kind);
+        n->SetRectangle(100, 100, 40, 30);
+        auto label = Make<TestNamedNode>(NamedKind());
+        label->LabelLayer().SetText(name);
+        graph->Nodes().AddRange({n, label});
+        n->AddTarget(TestNameRelation(), *label);
+        labels.push_back(label);
+        return n;
+    }
+    Variables::VariablePtr VariableOf(Names::INamed& key) { return system->Variables().Item(&key); }
+    // Puts the graph into the solution, the label's variable being the one
+    // of the tree's item.
+    void EnterSolution(EquationNode& n, Names::INamed& key) {
+        solution->variables[n.GetNamedNode()] = VariableOf(key);
+        SetSolution(solution);
+    }
+    void SetSolution(std::shared_ptr<Graphs::ISolution> s) {
+        graph->TriggerSolutionChanging(Graphs::EventArgs::Empty());
+        graph->SetSolutionOrNull(std::move(s));
+        graph->TriggerSolutionChanged(Graphs::EventArgs::Empty());
+    }
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> out;
+        for (const auto& a : history.Actions()) out.push_back(a->ToString());
+        return out;
+    }
+
+    MeasurerScope measure;
+    Variables::Testing::NameTree tree;
+    std::shared_ptr<Variables::ResultantSystem> system =
+        Variables::MakeVariableItem<Variables::ResultantSystem>(*tree.project);
+    std::shared_ptr<VariableSolution> solution = std::make_shared<VariableSolution>();
+    Actions::ActionLogger history;
+    Operations::OperationSetup setup = Operations::OperationSetup::Create(history);
+    std::shared_ptr<TestModelGraph> graph = std::make_shared<TestModelGraph>("g");
+    std::vector<std::shared_ptr<TestNamedNode>> labels;
+};
+
+TEST(EquationNodeTextsTest, TheOperationTextsHaveBothLanguages) {
+    EXPECT_TRUE(TestSupport::IsComplete(EquationNodeTexts::Texts(),
+                                        {"changingExpression", "renamingParameter"}));
+}
+
+// ---- the parameter ----
+
+TEST_F(EquationNodeTest, TheParameterFollowsTheLabelAndItsName) {
+    auto n = Add<TestAuxiliaryNode>(AuxiliaryKind(), "Speed");
+    EXPECT_EQ(n->ParameterTarget(), static_cast<Names::INamed*>(n->GetNamedNode()));
+    EXPECT_EQ(NamePath::ToText(n->ParameterName().get()), "Speed");
+
+    std::vector<std::string> renames;
+    auto s = n->ParameterRenamed([&](void*, const Parameters::ParameterRenameArgs& e) {
+        renames.push_back(NamePath::ToText(e.OldName().get()) + ">" + NamePath::ToText(e.NewName().get()));
+    });
+    n->GetNamedNode()->LabelLayer().SetText("Velocity");
+    EXPECT_EQ(renames, (std::vector<std::string>{"Speed>Velocity"}));
+    // An equal path raises nothing.
+    n->SetParameterName(NamePath::FromName(Name::FromText("Velocity")));
+    EXPECT_EQ(renames.size(), 1u);
+
+    // On a plain graph the node takes no target.
+    Graphs::Graph plain("plain");
+    auto loose = Make<TestAuxiliaryNode>(AuxiliaryKind());
+    auto label = Make<TestNamedNode>(NamedKind());
+    plain.Nodes().AddRange({loose, label});
+    loose->AddTarget(TestNameRelation(), *label);
+    EXPECT_EQ(loose->ParameterTarget(), nullptr);
+    EXPECT_EQ(loose->ParameterName(), nullptr);
+}
+
+// ---- the text, its file element and its undo record ----
+
+TEST_F(EquationNodeTest, OnlyANonEmptyTextIsWrittenAStockAsItsInitialValue) {
+    struct Case {
+        bool stock;
+        std::string text, element;
+    };
+    for (const Case& c : std::vector<Case>{{false, "", ""},
+                                           {true, "", ""},
+                                           {false, "a + 1", "<expression><text>a + 1</text></expression>"},
+                                           {true, "100", "<expression><init-text>100</init-text></expression>"}}) {
+        std::shared_ptr<EquationNode> n = c.stock ? std::shared_ptr<EquationNode>(Make<TestStockNode>(StockKind()))
+                                                  : Make<TestAuxiliaryNode>(AuxiliaryKind());
+        n->SetExpression(c.text);
+        const std::string xml = Write(*n);
+        if (c.element.empty()) {
+            EXPECT_EQ(xml.find("expression"), std::string::npos) << xml;
+            continue;
+        }
+        EXPECT_NE(xml.find(c.element), std::string::npos) << xml;
+
+        // Read back: the kind's child is the text, another is passed over,
+        // and an empty element leaves the text as it is.
+        std::shared_ptr<EquationNode> read = c.stock ? std::shared_ptr<EquationNode>(Make<TestStockNode>(StockKind()))
+                                                     : Make<TestAuxiliaryNode>(AuxiliaryKind());
+        for (const std::string& element : {c.element, std::string("<expression/>"),
+                                           std::string("<expression><other>x</other></expression>")}) {
+            Xml::XmlReader reader = Xml::XmlReader::FromString(element);
+            reader.MoveToContent();
+            EXPECT_TRUE(read->ReadInnerContents(reader));
+            EXPECT_EQ(read->Expression(), c.text) << element;
+        }
+    }
+}
+
+TEST_F(EquationNodeTest, TypingATextIsOneUndoableChangeAndTheSameTextNothing) {
+    auto n = Add<TestAuxiliaryNode>(AuxiliaryKind(), "Speed");
+    ExpressionLog log(*n);
+    const std::size_t before = history.Actions().size();
+    n->SetExpression("2 * 3");
+    EXPECT_EQ(n->Expression(), "2 * 3");
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"changing", "changed"}));
+    const std::vector<std::string> entries = Entries();
+    ASSERT_GT(entries.size(), before);
+    EXPECT_EQ(entries[before], "Changing the expression");
+    EXPECT_EQ(static_cast<int>(std::count(entries.begin(), entries.end(), "EquationNodeChange")), 1);
+
+    const std::size_t after = history.Actions().size();
+    n->SetExpression("2 * 3");
+    EXPECT_EQ(history.Actions().size(), after);
+    EXPECT_EQ(log.lines.size(), 2u);
+
+    history.Undo();
+    EXPECT_EQ(n->Expression(), "");
+    history.Redo();
+    EXPECT_EQ(n->Expression(), "2 * 3");
+}
+
+TEST_F(EquationNodeTest, ACopyCarriesTheText) {
+    auto n = Add<TestStockNode>(StockKind(), "Tank");
+    n->SetExpression("10");
+    auto copy = Make<TestStockNode>(StockKind());
+    copy->UnsafeCopyContents(*n);
+    EXPECT_EQ(copy->Expression(), "10");
+}
+
+// ---- the variable and the equation ----
+
+TEST_F(EquationNodeTest, TheVariableIsHeldCompleteAndTheEquationBuiltFromTheText) {
+    auto n = Add<TestAuxiliaryNode>(AuxiliaryKind(), "Speed");
+    n->SetExpression("2 * 3");
+    Variables::VariablePtr v = VariableOf(*tree.stock);
+    ASSERT_NE(v, nullptr);
+    const auto free = v->IncompleteCount();
+
+    // The counter drops only after the equation is built.
+    std::int64_t whenChanged = -100;
+    auto s = n->VariableChanged().Subscribe([&](VariableNode&) { whenChanged = v->IncompleteCount(); });
+    EnterSolution(*n, *tree.stock);
+    EXPECT_EQ(n->Variable(), v);
+    EXPECT_EQ(whenChanged, free);
+    EXPECT_EQ(v->IncompleteCount(), free - 1);
+    ASSERT_NE(n->Equation(), nullptr);
+    EXPECT_TRUE(n->Equation()->IsActive());
+    EXPECT_EQ(n->Equation()->Text(), "2 * 3");
+    EXPECT_EQ(n->ExpressionException(), nullptr);
+
+    // A text that does not parse stays the node's text, with the exception.
+    ExpressionLog log(*n);
+    EXPECT_NO_THROW(n->SetExpression("2 *"));
+    EXPECT_EQ(n->Expression(), "2 *");
+    ASSERT_NE(n->ExpressionException(), nullptr);
+    // The exception comes with the compilation, inside the text change.
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"changing", "exception changing",
+                                                   "exception changed", "changed"}));
+    history.Undo();
+    EXPECT_EQ(n->Expression(), "2 * 3");
+    EXPECT_EQ(n->ExpressionException(), nullptr);
+
+    // Leaving the solution drops the variable and the equation; the text
+    // stays.
+    SetSolution(nullptr);
+    EXPECT_EQ(n->Variable(), nullptr);
+    EXPECT_EQ(n->Equation(), nullptr);
+    EXPECT_EQ(v->IncompleteCount(), free);
+    EXPECT_EQ(n->Expression(), "2 * 3");
+}
+
+}  // namespace
+}  // namespace Corvanta::Diagrams::Nodes
