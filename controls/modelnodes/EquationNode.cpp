@@ -18,6 +18,8 @@ const Base::StringTable& EquationNodeTexts::Texts() {
         {"startRenaming", "Start renaming parameter ", "Начало переименования параметра "},
         {"completeRenaming", "Complete renaming parameter ", "Завершение переименования параметра "},
         {"to", " to ", " в "},
+        {"referencing", "Referencing", "Создание ссылки"},
+        {"dereferencing", "Dereferencing", "Удаление ссылки"},
         {"forVariable", " for variable ", " для переменной "},
     });
     return table;
@@ -110,13 +112,59 @@ void EquationNode::OnVariableChanging() {
 
 void EquationNode::OnVariableChanged() {
     if (const Variables::VariablePtr& variable = Variable()) {
+        CheckSubstitution();
         auto equation = CreateEquation(*variable);
-        equation->Compile(expression_);
-        equation_ = std::move(equation);
-        equation_->Activate();
+        if (substitution_) {
+            RaiseExpressionChanging();
+            equation->Compile(expression_, *substitution_);
+            equation_ = std::move(equation);
+            equation_->Activate();
+            expression_ = equation_->Text();
+            substitution_.reset();
+            RaiseExpressionChanged();
+        } else {
+            equation->Compile(expression_);
+            equation_ = std::move(equation);
+            equation_->Activate();
+        }
         ValidateEquationParameters();
     }
     VariableNode::OnVariableChanged();
+}
+
+void EquationNode::OnAttachedChanging(const Graphs::EventArgs& e) {
+    VariableNode::OnAttachedChanging(e);
+    if (!IsAttached()) CheckReferences();
+}
+
+// ---- references kept by name across a paste ----
+
+void EquationNode::CheckReferences() {
+    if (!copiedFromPlainGraph_) return;
+    copiedFromPlainGraph_ = false;
+    std::map<const Graphs::Node*, Names::Name> names;
+    for (Graphs::Node* target : Relations().GetTargets(ExpressionToParameter()))
+        if (const auto* named = dynamic_cast<const Names::INamed*>(target)) names.emplace(target, named->GetName());
+    if (names.empty())
+        referenceNames_.reset();
+    else
+        referenceNames_ = std::move(names);
+}
+
+void EquationNode::CheckSubstitution() {
+    if (!referenceNames_) return;
+    Variables::VariableEquation::RenamingContext renaming;
+    for (Graphs::Node* target : Relations().GetTargets(ExpressionToParameter())) {
+        const auto* named = dynamic_cast<const Names::INamed*>(target);
+        auto it = referenceNames_->find(target);
+        if (named == nullptr || it == referenceNames_->end() || it->second == named->GetName()) continue;
+        renaming.emplace(NamePath::FromName(it->second), NamePath::FromName(named->GetName()));
+    }
+    referenceNames_.reset();
+    if (renaming.empty())
+        substitution_.reset();
+    else
+        substitution_ = std::move(renaming);
 }
 
 // ---- the file ----
@@ -141,6 +189,10 @@ bool EquationNode::ReadInnerContents(Xml::XmlReader& reader) {
 void EquationNode::UnsafeCopyContents(const Graphs::Node& source) {
     VariableNode::UnsafeCopyContents(source);
     if (const auto* other = dynamic_cast<const EquationNode*>(&source)) expression_ = other->expression_;
+    // Contents of the clipboard or of a template keep their references by
+    // name until they are pasted.
+    const Graphs::Graph* from = source.GraphOrNull();
+    copiedFromPlainGraph_ = from != nullptr && !from->IsModeling();
 }
 
 // ---- the equation's hooks ----
@@ -200,6 +252,79 @@ void EquationNode::SubEquation::OnParameterRenamed(const NamePathPtr& oldName,
 void EquationNode::SubEquation::OnRecompiled() {
     VariableEquation::OnRecompiled();
     if (IsActive()) node_.recompiled_.Raise(node_);
+}
+
+// ---- parameters and references ----
+
+std::unique_ptr<Variables::VariableEquation::SubParameterList> EquationNode::SubEquation::CreateParameters() {
+    return std::make_unique<SubParameterList>(*this);
+}
+
+std::shared_ptr<Variables::VariableEquation::SubParameter> EquationNode::SubEquation::CreateParameter(
+    std::shared_ptr<SubToken> link, Lang::Computations::CompUnit& unit) {
+    return std::make_shared<SubParameter>(*this, unit, std::move(link));
+}
+
+void EquationNode::SubEquation::AddReference(Names::INamed* target) {
+    auto* node = dynamic_cast<Graphs::Node*>(target);
+    // The node's own label stands for the node itself.
+    if (node == nullptr || node == &node_ || node == node_.GetNamedNode() || !node_.IsAttached() ||
+        !node->IsAttached() ||
+        !node_.IsRelated() || !node->IsRelated() || node->GraphOrNull() != node_.GraphOrNull())
+        return;
+    if (node_.Relations().ContainsTarget(ExpressionToParameter(), *node)) return;
+    node_.StartAction(EquationNodeTexts::Texts().Text("referencing"), true);
+    node_.AddTarget(ExpressionToParameter(), *node);
+    node_.CompleteAction();
+}
+
+void EquationNode::SubEquation::RemoveReference(Names::INamed* target) {
+    auto* node = dynamic_cast<Graphs::Node*>(target);
+    if (node == nullptr || node == &node_ || !node->IsAttached() || node->GraphOrNull() != node_.GraphOrNull())
+        return;
+    if (!node_.Relations().ContainsTarget(ExpressionToParameter(), *node)) return;
+    node_.StartAction(EquationNodeTexts::Texts().Text("dereferencing"), true);
+    node_.RemoveTarget(ExpressionToParameter(), *node);
+    node_.CompleteAction();
+}
+
+void EquationNode::SubEquation::SubParameterList::OnParameterAdded(const Parameters::ParameterPtr& parameter,
+                                                                   int index) {
+    VariableEquation::SubParameterList::OnParameterAdded(parameter, index);
+    if (owner_.IsActive() && owner_.node_.IsInteractive()) owner_.AddReference(parameter->ParameterTarget());
+}
+
+void EquationNode::SubEquation::SubParameterList::OnParameterRemoved(const Parameters::ParameterPtr& parameter,
+                                                                     int index) {
+    VariableEquation::SubParameterList::OnParameterRemoved(parameter, index);
+    if (owner_.IsActive() && owner_.node_.IsInteractive())
+        owner_.RemoveReference(parameter->ParameterTarget());
+}
+
+void EquationNode::SubEquation::SubParameterList::OnResolving() {
+    VariableEquation::SubParameterList::OnResolving();
+    if (owner_.IsActive()) owner_.node_.SuspendLogging();
+}
+
+void EquationNode::SubEquation::SubParameterList::OnResolved() {
+    VariableEquation::SubParameterList::OnResolved();
+    if (owner_.IsActive()) owner_.node_.ResumeLogging();
+}
+
+void EquationNode::SubEquation::SubParameterList::Validate() {
+    VariableEquation::SubParameterList::Validate();
+    if (owner_.IsActive()) owner_.node_.ValidateEquationParameters();
+}
+
+void EquationNode::SubEquation::SubParameterList::Invalidate() {
+    VariableEquation::SubParameterList::Invalidate();
+    if (owner_.IsActive()) owner_.node_.InvalidateEquationParameters();
+}
+
+void EquationNode::SubEquation::SubParameter::OnParameterReTargeted(Names::INamed* oldTarget,
+                                                                    Names::INamed* newTarget) {
+    VariableEquation::SubParameter::OnParameterReTargeted(oldTarget, newTarget);
+    if (owner_.IsActive() && owner_.node_.IsInteractive()) owner_.AddReference(newTarget);
 }
 
 // ---- undo records ----

@@ -3,7 +3,9 @@
 // the compiled equation exists only while the node has a variable and is
 // built from the text when the variable arrives.  Compile errors never leave
 // the node: the equation keeps its text exception and the node mirrors it.
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "basis/actions/Action.h"
@@ -49,6 +51,13 @@ public:
     bool ReadInnerContents(Xml::XmlReader& reader) override;
     void UnsafeCopyContents(const Graphs::Node& source) override;
 
+    // Before the node is attached: the names of the nodes the copied
+    // equation refers to (only for contents copied from a plain graph).
+    void CheckReferences();
+    // When the variable arrives: the references renamed since then become
+    // the renaming of the compilation.
+    void CheckSubstitution();
+
     // The undo records open and close "Changing the expression" around a
     // text change of an interactive node.
     void LogExpressionChanging();
@@ -81,6 +90,7 @@ protected:
 
     void OnVariableChanging() override;
     void OnVariableChanged() override;
+    void OnAttachedChanging(const Graphs::EventArgs& e) override;
 
     // Stores the text as read or undone, without logging or notifications.
     void StoreExpression(std::string text) { expression_ = std::move(text); }
@@ -93,6 +103,9 @@ private:
     std::string expression_;
     TextException exception_;
     std::unique_ptr<SubEquation> equation_;
+    std::optional<std::map<const Graphs::Node*, Names::Name>> referenceNames_;
+    std::optional<Variables::VariableEquation::RenamingContext> substitution_;
+    bool copiedFromPlainGraph_ = false;
     PlainEvent expressionChanging_, expressionChanged_, exceptionChanging_, exceptionChanged_,
         aliasChanging_, aliasChanged_, recompiled_;
 };
@@ -101,10 +114,22 @@ private:
 // node and logs the node's changes while it is active.
 class EquationNode::SubEquation : public Variables::VariableEquation {
 public:
+    class SubParameter;
+    class SubParameterList;
+
     SubEquation(Variables::Variable& variable, EquationNode& node)
         : VariableEquation(variable), node_(node) {}
     EquationNode& Node() const noexcept { return node_; }
 
+    // The relation from the node to a node of its graph that the equation
+    // uses; nothing for a target that is no node, the node itself, a node
+    // of another graph, or while either is not attached and related.
+    void AddReference(Names::INamed* target);
+    void RemoveReference(Names::INamed* target);
+
+    std::unique_ptr<VariableEquation::SubParameterList> CreateParameters() override;
+    std::shared_ptr<VariableEquation::SubParameter> CreateParameter(
+        std::shared_ptr<SubToken> link, Lang::Computations::CompUnit& unit) override;
     void OnTextAssigning(const std::string& text) override;
     void OnTextAssigned() override;
     void OnTextChanging() override;
@@ -120,6 +145,35 @@ public:
 
 private:
     EquationNode& node_;
+};
+
+class EquationNode::SubEquation::SubParameterList final : public VariableEquation::SubParameterList {
+public:
+    explicit SubParameterList(SubEquation& equation) noexcept
+        : VariableEquation::SubParameterList(equation), owner_(equation) {}
+    void Validate() override;
+    void Invalidate() override;
+
+protected:
+    void OnParameterAdded(const Parameters::ParameterPtr& parameter, int index) override;
+    void OnParameterRemoved(const Parameters::ParameterPtr& parameter, int index) override;
+    // The node's logging rests while a parameter resolves.
+    void OnResolving() override;
+    void OnResolved() override;
+
+private:
+    SubEquation& owner_;
+};
+
+class EquationNode::SubEquation::SubParameter final : public VariableEquation::SubParameter {
+public:
+    SubParameter(SubEquation& equation, Lang::Computations::CompUnit& unit, std::shared_ptr<SubToken> head)
+        : VariableEquation::SubParameter(unit, std::move(head)), owner_(equation) {}
+
+    void OnParameterReTargeted(Names::INamed* oldTarget, Names::INamed* newTarget) override;
+
+private:
+    SubEquation& owner_;
 };
 
 // The old and the new text of one change; the record taken after the change

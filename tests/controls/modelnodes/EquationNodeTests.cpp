@@ -244,5 +244,80 @@ TEST_F(EquationNodeTest, TheVariableIsHeldCompleteAndTheEquationBuiltFromTheText
     EXPECT_EQ(n->Expression(), "2 * 3");
 }
 
+// ---- references ----
+
+TEST_F(EquationNodeTest, AReferenceRelatesOnlyANodeOfTheSameGraphOtherThanItself) {
+    auto n = Add<TestAuxiliaryNode>(AuxiliaryKind(), "Speed");
+    auto other = Add<TestAuxiliaryNode>(AuxiliaryKind(), "Distance");
+    EnterSolution(*n, *tree.stock);
+    ASSERT_NE(n->Equation(), nullptr);
+    NamedNode* distance = other->GetNamedNode();
+
+    const std::size_t before = history.Actions().size();
+    n->Equation()->AddReference(distance);
+    EXPECT_TRUE(n->Relations().ContainsTarget(EquationNode::ExpressionToParameter(), *distance));
+    const std::vector<std::string> entries = Entries();
+    ASSERT_GT(entries.size(), before);
+    EXPECT_EQ(entries[before], "Referencing (append)");
+    // Once only.
+    const std::size_t once = history.Actions().size();
+    n->Equation()->AddReference(distance);
+    EXPECT_EQ(history.Actions().size(), once);
+
+    // The node itself (its label) and a node of another graph: nothing.
+    n->Equation()->AddReference(n->GetNamedNode());
+    TestModelGraph elsewhere("elsewhere");
+    auto stranger = Make<TestNamedNode>(NamedKind());
+    stranger->LabelLayer().SetText("Stranger");
+    elsewhere.Nodes().AddRange({stranger});
+    n->Equation()->AddReference(stranger.get());
+    EXPECT_EQ(n->Relations().GetTargets(EquationNode::ExpressionToParameter()),
+              (std::vector<Graphs::Node*>{distance}));
+    EXPECT_EQ(history.Actions().size(), once);
+
+    n->Equation()->RemoveReference(distance);
+    EXPECT_FALSE(n->Relations().ContainsTarget(EquationNode::ExpressionToParameter(), *distance));
+    EXPECT_EQ(Entries()[once], "Dereferencing (append)");
+}
+
+TEST_F(EquationNodeTest, APastedEquationCompilesWithTheNameItsReferenceGotOnPaste) {
+    // On the clipboard: a node whose equation uses the label "Speed".
+    Graphs::Graph clipboard("clipboard");
+    auto copied = Make<TestAuxiliaryNode>(AuxiliaryKind());
+    clipboard.Nodes().AddRange({copied});
+    copied->SetExpression("Speed * 2");
+
+    // Pasted: the contents, and the reference to the pasted label.
+    auto pasted = Make<TestAuxiliaryNode>(AuxiliaryKind());
+    pasted->UnsafeCopyContents(*copied);
+    auto speed = Make<TestNamedNode>(NamedKind());
+    speed->LabelLayer().SetText("Speed");
+    auto own = Make<TestNamedNode>(NamedKind());
+    own->LabelLayer().SetText("Double");
+    pasted->AddTarget(EquationNode::ExpressionToParameter(), *speed);
+    graph->Nodes().AddRange({speed, own, pasted});
+    pasted->AddTarget(TestNameRelation(), *own);
+    // The paste keeps names unique.
+    speed->SetName(Name::FromText("Speed 2"));
+
+    ExpressionLog log(*pasted);
+    EnterSolution(*pasted, *tree.stock);
+    ASSERT_NE(pasted->Equation(), nullptr);
+    EXPECT_EQ(log.lines.front(), "changing");
+    EXPECT_EQ(log.lines.back(), "changed");
+    EXPECT_EQ(pasted->Expression(), pasted->Equation()->Text());
+    EXPECT_EQ(pasted->Expression(), "Speed_2 * 2");
+
+    // A node copied from a model graph keeps its text as it is.
+    auto again = Make<TestAuxiliaryNode>(AuxiliaryKind());
+    again->UnsafeCopyContents(*pasted);
+    ExpressionLog quiet(*again);
+    auto label = Make<TestNamedNode>(NamedKind());
+    label->LabelLayer().SetText("Triple");
+    graph->Nodes().AddRange({label, again});
+    again->AddTarget(TestNameRelation(), *label);
+    EXPECT_TRUE(quiet.lines.empty());
+}
+
 }  // namespace
 }  // namespace Corvanta::Diagrams::Nodes
