@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "basis/actions/ActionLogger.h"
+#include "basis/base/CultureInfo.h"
 #include "basis/variables/ResultantLayers.h"
 #include "basis/xml/XmlReader.h"
 #include "basis/xml/XmlWriter.h"
@@ -192,6 +193,23 @@ TEST_F(EquationNodeTest, TypingATextIsOneUndoableChangeAndTheSameTextNothing) {
     EXPECT_EQ(n->Expression(), "");
     history.Redo();
     EXPECT_EQ(n->Expression(), "2 * 3");
+}
+
+TEST_F(EquationNodeTest, UnderARussianCultureTheOperationsHaveTheRussianTexts) {
+    auto n = Add<TestAuxiliaryNode>(AuxiliaryKind(), "Speed");
+    auto other = Add<TestAuxiliaryNode>(AuxiliaryKind(), "Distance");
+    EnterSolution(*n, *tree.stock);
+    Base::CurrentUICultureScope ru(Base::CultureInfo::GetCultureInfo("ru-RU"));
+    const std::size_t before = history.Actions().size();
+    n->SetExpression("1");
+    n->Equation()->AddReference(other->GetNamedNode());
+    const std::vector<std::string> entries = Entries();
+    EXPECT_NE(std::find(entries.begin() + static_cast<std::ptrdiff_t>(before), entries.end(),
+                        "Изменение выражения"),
+              entries.end());
+    EXPECT_NE(std::find(entries.begin() + static_cast<std::ptrdiff_t>(before), entries.end(),
+                        "Создание ссылки (append)"),
+              entries.end());
 }
 
 TEST_F(EquationNodeTest, ACopyCarriesTheText) {
