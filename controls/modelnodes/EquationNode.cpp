@@ -18,6 +18,8 @@ const Base::StringTable& EquationNodeTexts::Texts() {
         {"startRenaming", "Start renaming parameter ", "Начало переименования параметра "},
         {"completeRenaming", "Complete renaming parameter ", "Завершение переименования параметра "},
         {"to", " to ", " в "},
+        {"restoringVariable", "Restoring variable ", "Восстановление переменной "},
+        {"deactivatingVariable", "Deactivating variable ", "Деактивация переменной "},
         {"referencing", "Referencing", "Создание ссылки"},
         {"dereferencing", "Dereferencing", "Удаление ссылки"},
         {"forVariable", " for variable ", " для переменной "},
@@ -327,6 +329,16 @@ void EquationNode::SubEquation::SubParameter::OnParameterReTargeted(Names::IName
     if (owner_.IsActive() && owner_.node_.IsInteractive()) owner_.AddReference(newTarget);
 }
 
+void EquationNode::SubEquation::SubParameter::OnParameterRestated(Variables::ParameterState oldState,
+                                                                  Variables::ParameterState newState) {
+    VariableEquation::SubParameter::OnParameterRestated(oldState, newState);
+    if (!owner_.IsActive() || !owner_.node_.IsInteractive() || !Logs(owner_.node_)) return;
+    if (newState == Variables::ParameterState::Reactivated)
+        owner_.node_.Log(std::make_shared<EquationVariableRestoration>(owner_.node_, owner_));
+    else if (oldState == Variables::ParameterState::Reactivated)
+        owner_.node_.Log(std::make_shared<EquationVariableDeactivation>(owner_.node_));
+}
+
 // ---- undo records ----
 
 EquationNodeChange::EquationNodeChange(EquationNode& node, std::string text, bool isNew)
@@ -386,9 +398,35 @@ void EquationParameterRenaming::Redo() {
     if (node && node->Equation() != nullptr) node->Equation()->RenameParameter(old_, new_);
 }
 
-std::string EquationParameterRenaming::ToString() const {
+namespace {
+std::string VariableName(const std::weak_ptr<Graphs::Node>& node) {
+    auto n = std::static_pointer_cast<EquationNode>(node.lock());
+    return n ? NamePath::ToText(n->ParameterName().get()) : std::string();
+}
+}  // namespace
+
+void EquationVariableRestoration::Undo() {
+    Action::Undo();
     auto node = std::static_pointer_cast<EquationNode>(node_.lock());
-    const std::string variable = node ? NamePath::ToText(node->ParameterName().get()) : std::string();
+    if (node && node->Equation() != nullptr) state_.Restore(*node->Equation());
+}
+
+std::string EquationVariableRestoration::ToString() const {
+    return Text("restoringVariable") + VariableName(node_);
+}
+
+void EquationVariableDeactivation::Undo() {
+    Action::Undo();
+    auto node = std::static_pointer_cast<EquationNode>(node_.lock());
+    if (node && node->Equation() != nullptr) node->Equation()->Deactivate();
+}
+
+std::string EquationVariableDeactivation::ToString() const {
+    return Text("deactivatingVariable") + VariableName(node_);
+}
+
+std::string EquationParameterRenaming::ToString() const {
+    const std::string variable = VariableName(node_);
     return Text(start_ ? "startRenaming" : "completeRenaming") + NamePath::ToText(old_.get()) +
            Text("to") + NamePath::ToText(new_.get()) + Text("forVariable") + variable;
 }

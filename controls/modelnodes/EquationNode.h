@@ -171,6 +171,10 @@ public:
         : VariableEquation::SubParameter(unit, std::move(head)), owner_(equation) {}
 
     void OnParameterReTargeted(Names::INamed* oldTarget, Names::INamed* newTarget) override;
+    // Into the reactivated state the equation's state is saved for undo,
+    // out of it the undo deactivates the equation.
+    void OnParameterRestated(Variables::ParameterState oldState,
+                             Variables::ParameterState newState) override;
 
 private:
     SubEquation& owner_;
@@ -212,6 +216,34 @@ private:
     std::weak_ptr<Graphs::Node> node_;
     Names::NamePathPtr old_, new_;
     bool start_;
+};
+
+// Undone, puts the equation back into the saved state; logged before the
+// records of its group.
+class EquationVariableRestoration final : public Actions::Action {
+public:
+    EquationVariableRestoration(EquationNode& node, Variables::VariableEquation& equation)
+        : node_(node.weak_from_this()), state_(equation) {}
+    void Undo() override;
+    bool IsPrepend() const override { return true; }
+    std::string ToString() const override;
+
+private:
+    std::weak_ptr<Graphs::Node> node_;
+    Variables::VariableEquation::SubState state_;
+};
+
+// Undone, deactivates the node's equation; logged after the records of its
+// group.
+class EquationVariableDeactivation final : public Actions::Action {
+public:
+    explicit EquationVariableDeactivation(EquationNode& node) : node_(node.weak_from_this()) {}
+    void Undo() override;
+    bool IsAppend() const override { return true; }
+    std::string ToString() const override;
+
+private:
+    std::weak_ptr<Graphs::Node> node_;
 };
 
 }  // namespace Corvanta::Diagrams::Nodes

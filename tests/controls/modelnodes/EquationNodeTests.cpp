@@ -262,6 +262,34 @@ TEST_F(EquationNodeTest, TheVariableIsHeldCompleteAndTheEquationBuiltFromTheText
     EXPECT_EQ(n->Expression(), "2 * 3");
 }
 
+TEST_F(EquationNodeTest, TheStateRecordsPutTheEquationBackAndNameTheVariable) {
+    auto n = Add<TestAuxiliaryNode>(AuxiliaryKind(), "Speed");
+    n->SetExpression("2 * 3");
+    EnterSolution(*n, *tree.stock);
+    ASSERT_NE(n->Equation(), nullptr);
+
+    EquationVariableRestoration restoration(*n, *n->Equation());
+    EXPECT_TRUE(restoration.IsPrepend());
+    EXPECT_EQ(restoration.ToString(), "Restoring variable Speed");
+    n->Equation()->Deactivate();
+    restoration.Undo();
+    EXPECT_TRUE(n->Equation()->IsActive());
+    EXPECT_EQ(n->Equation()->Text(), "2 * 3");
+
+    EquationVariableDeactivation deactivation(*n);
+    EXPECT_TRUE(deactivation.IsAppend());
+    EXPECT_EQ(deactivation.ToString(), "Deactivating variable Speed");
+    deactivation.Undo();
+    EXPECT_FALSE(n->Equation()->IsActive());
+
+    const Names::NamePathPtr a = NamePath::FromName(Name::FromText("A"));
+    const Names::NamePathPtr b = NamePath::FromName(Name::FromText("B"));
+    EXPECT_EQ(EquationParameterRenaming(*n, a, b, true).ToString(),
+              "Start renaming parameter A to B for variable Speed");
+    EXPECT_EQ(EquationParameterRenaming(*n, a, b, false).ToString(),
+              "Complete renaming parameter A to B for variable Speed");
+}
+
 // ---- references ----
 
 TEST_F(EquationNodeTest, AReferenceRelatesOnlyANodeOfTheSameGraphOtherThanItself) {
