@@ -39,6 +39,9 @@ bool ParameterNode::IsOnModelGraph() const {
 
 void ParameterNode::UpdateParameter() {
     NamedNode* bound = GetNamedNode();
+    // A label that went takes the target with it, so that no parameter
+    // points at a node that may be gone.
+    if (bound == nullptr && target_ != nullptr) SetParameterTarget(nullptr);
     if (bound == nullptr || !IsOnModelGraph()) return;
     if (bound->IsPrototype()) {
         StartListening();

@@ -127,6 +127,12 @@ TEST_F(EquationNodeTest, TheParameterFollowsTheLabelAndItsName) {
     n->SetParameterName(NamePath::FromName(Name::FromText("Velocity")));
     EXPECT_EQ(renames.size(), 1u);
 
+    // Unbound, the node has no target any more.
+    NamedNode* label0 = n->GetNamedNode();
+    n->RemoveTarget(TestNameRelation(), *label0);
+    EXPECT_EQ(n->ParameterTarget(), nullptr);
+    EXPECT_EQ(n->ParameterName(), nullptr);
+
     // On a plain graph the node takes no target.
     Graphs::Graph plain("plain");
     auto loose = Make<TestAuxiliaryNode>(AuxiliaryKind());
