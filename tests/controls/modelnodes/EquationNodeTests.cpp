@@ -143,6 +143,36 @@ TEST_F(EquationNodeTest, TheParameterFollowsTheLabelAndItsName) {
     EXPECT_EQ(loose->ParameterName(), nullptr);
 }
 
+TEST_F(EquationNodeTest, ALinkCarriesTheParametersOfItsEndsAndFollowsAReconnection) {
+    auto a = Add<TestAuxiliaryNode>(AuxiliaryKind(), "A");
+    auto b = Add<TestAuxiliaryNode>(AuxiliaryKind(), "B");
+    auto c = Add<TestAuxiliaryNode>(AuxiliaryKind(), "C");
+    auto shape = Make<TestShapeNode>(ShapeKind());
+    auto link = Make<TestParameterLink>(ParameterLinkKind());
+    graph->Nodes().AddRange({shape, link});
+    std::vector<std::string> changes;
+    auto name = [&](Parameters::IParameter* p) {
+        return p == nullptr ? std::string("-") : NamePath::ToText(p->ParameterName().get());
+    };
+    auto s = link->InputParameterChanged().Subscribe(
+        [&](ParameterLinkNode&, const ParameterLinkNode::ParameterChange& e) {
+            changes.push_back(name(e.OldParameter) + ">" + name(e.NewParameter));
+        });
+
+    // From a plain shape: no input parameter.
+    link->SetSourceNode(shape.get());
+    link->SetTargetNode(c.get());
+    EXPECT_EQ(link->InputParameter(), nullptr);
+    EXPECT_EQ(link->OutputParameter(), static_cast<Parameters::IParameter*>(c.get()));
+    EXPECT_TRUE(changes.empty());
+
+    link->SetSourceNode(a.get());
+    link->SetSourceNode(b.get());
+    EXPECT_EQ(link->InputParameter(), static_cast<Parameters::IParameter*>(b.get()));
+    // The old end goes before the new one comes.
+    EXPECT_EQ(changes, (std::vector<std::string>{"->A", "A>-", "->B"}));
+}
+
 // ---- the text, its file element and its undo record ----
 
 TEST_F(EquationNodeTest, OnlyANonEmptyTextIsWrittenAStockAsItsInitialValue) {

@@ -8,6 +8,8 @@
 #include "basis/variables/Variable.h"
 #include "controls/modelnodes/EquationNode.h"
 #include "controls/modelnodes/ModelVariables.h"
+#include "controls/modelnodes/ParameterLinkNode.h"
+#include "tests/controls/nodes/LinkTestSupport.h"
 #include "tests/controls/nodes/TextNodeTestSupport.h"
 
 namespace Corvanta::Diagrams::Nodes::Testing {
@@ -49,6 +51,18 @@ inline const KindOf<TestRateNode>& RateKind() {
 }
 inline const KindOf<TestStockNode>& StockKind() {
     static const KindOf<TestStockNode> kind("Corvanta.Test.Stock", PictureLayers());
+    return kind;
+}
+
+class TestParameterLink : public TestLinkOf<ParameterLinkNode> {
+public:
+    using TestLinkOf::TestLinkOf;
+    Graphs::RelationDescriptor PolarityDescriptor() const override { return LinkWithPolarity(); }
+    const Graphs::NodeFactory& PolarityFactory() const override { return ShapeKind(); }
+};
+inline const KindOf<TestParameterLink>& ParameterLinkKind() {
+    static const KindOf<TestParameterLink> kind("Corvanta.Test.ParameterLink",
+                                                {&Layers::CurveLayerBuilder::Instance()});
     return kind;
 }
 
