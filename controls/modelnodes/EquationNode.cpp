@@ -21,6 +21,7 @@ const Base::StringTable& EquationNodeTexts::Texts() {
         {"restoringVariable", "Restoring variable ", "Восстановление переменной "},
         {"deactivatingVariable", "Deactivating variable ", "Деактивация переменной "},
         {"referencing", "Referencing", "Создание ссылки"},
+        {"synchronizing", "Synchronizing the reference parameter", "Синхронизация параметра-ссылки"},
         {"dereferencing", "Dereferencing", "Удаление ссылки"},
         {"forVariable", " for variable ", " для переменной "},
     });

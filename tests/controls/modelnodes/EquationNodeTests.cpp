@@ -160,17 +160,37 @@ TEST_F(EquationNodeTest, ALinkCarriesTheParametersOfItsEndsAndFollowsAReconnecti
         });
 
     // From a plain shape: no input parameter.
+    auto inputs = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < c->InputParameters().Count(); ++i) out.push_back(name(c->InputParameters().At(i).get()));
+        return out;
+    };
     link->SetSourceNode(shape.get());
     link->SetTargetNode(c.get());
     EXPECT_EQ(link->InputParameter(), nullptr);
     EXPECT_EQ(link->OutputParameter(), static_cast<Parameters::IParameter*>(c.get()));
     EXPECT_TRUE(changes.empty());
+    EXPECT_TRUE(c->IsRegistered());
+    EXPECT_TRUE(inputs().empty());
 
     link->SetSourceNode(a.get());
+    EXPECT_EQ(inputs(), (std::vector<std::string>{"A"}));
     link->SetSourceNode(b.get());
     EXPECT_EQ(link->InputParameter(), static_cast<Parameters::IParameter*>(b.get()));
     // The old end goes before the new one comes.
     EXPECT_EQ(changes, (std::vector<std::string>{"->A", "A>-", "->B"}));
+    EXPECT_EQ(inputs(), (std::vector<std::string>{"B"}));
+
+    // A rename of an input that is no reference parameter leaves the text.
+    c->SetExpression("B + 1");
+    b->GetNamedNode()->LabelLayer().SetText("Beta");
+    EXPECT_EQ(inputs(), (std::vector<std::string>{"Beta"}));
+    EXPECT_EQ(c->Expression(), "B + 1");
+
+    // Detached, the node follows no link.
+    graph->Nodes().RemoveRange({c});
+    EXPECT_FALSE(c->IsRegistered());
+    EXPECT_TRUE(inputs().empty());
 }
 
 // ---- the text, its file element and its undo record ----

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "basis/variables/Variable.h"
-#include "controls/modelnodes/EquationNode.h"
+#include "controls/modelnodes/FunctionalNode.h"
 #include "controls/modelnodes/ModelVariables.h"
 #include "controls/modelnodes/ParameterLinkNode.h"
 #include "tests/controls/nodes/LinkTestSupport.h"
@@ -27,15 +27,15 @@ public:
     const Graphs::NodeFactory& NameNodeFactory() const override { return NamedKind(); }
 };
 
-class TestAuxiliaryNode : public VariableKindNode<EquationNode> {
+class TestAuxiliaryNode : public VariableKindNode<FunctionalNode> {
 public:
     using VariableKindNode::VariableKindNode;
 };
-class TestRateNode : public VariableKindNode<EquationNode> {
+class TestRateNode : public VariableKindNode<FunctionalNode> {
 public:
     using VariableKindNode::VariableKindNode;
 };
-class TestStockNode : public VariableKindNode<EquationNode> {
+class TestStockNode : public VariableKindNode<FunctionalNode> {
 public:
     using VariableKindNode::VariableKindNode;
     const char* ExpressionTextElement() const override { return "init-text"; }
@@ -57,6 +57,12 @@ inline const KindOf<TestStockNode>& StockKind() {
 class TestParameterLink : public TestLinkOf<ParameterLinkNode> {
 public:
     using TestLinkOf::TestLinkOf;
+    Graphs::RelationDescriptor GetTargetDescriptor(const Graphs::Node&) const override {
+        return FunctionalNode::LinkToNode();
+    }
+    bool IsTargetDescriptor(const Graphs::RelationDescriptor& d) const override {
+        return d == FunctionalNode::LinkToNode();
+    }
     Graphs::RelationDescriptor PolarityDescriptor() const override { return LinkWithPolarity(); }
     const Graphs::NodeFactory& PolarityFactory() const override { return ShapeKind(); }
 };
