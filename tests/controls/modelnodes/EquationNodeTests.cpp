@@ -251,6 +251,22 @@ TEST_F(EquationNodeTest, TypingATextIsOneUndoableChangeAndTheSameTextNothing) {
     EXPECT_EQ(n->Expression(), "2 * 3");
 }
 
+TEST_F(EquationNodeTest, ANodeWithoutTablesWritesNoneAndAnEmptyTableLeavesTheTerm) {
+    auto n = Add<TestAuxiliaryNode>(AuxiliaryKind(), "Speed");
+    n->SetExpression("2 * 3");
+    const std::string xml = Write(*n);
+    EXPECT_EQ(xml.find("expression-table"), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("reference-table"), std::string::npos) << xml;
+
+    n->SetExpressionTable(std::make_shared<const Data::Table>(Data::TableDescriptor{},
+                                                              std::vector<double>{}, std::vector<double>{},
+                                                              std::vector<std::int32_t>{}));
+    EnterSolution(*n, *tree.stock);
+    ASSERT_NE(n->Equation(), nullptr);
+    ASSERT_NE(n->Equation()->VariableEquation::GetRawTerm(), nullptr);
+    EXPECT_EQ(n->Equation()->GetRawTerm(), n->Equation()->VariableEquation::GetRawTerm());
+}
+
 TEST_F(EquationNodeTest, UnderARussianCultureTheOperationsHaveTheRussianTexts) {
     auto n = Add<TestAuxiliaryNode>(AuxiliaryKind(), "Speed");
     auto other = Add<TestAuxiliaryNode>(AuxiliaryKind(), "Distance");

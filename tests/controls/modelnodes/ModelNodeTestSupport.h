@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "basis/variables/Variable.h"
-#include "controls/modelnodes/FunctionalNode.h"
+#include "controls/modelnodes/TableNode.h"
 #include "controls/modelnodes/ModelVariables.h"
 #include "controls/modelnodes/ParameterLinkNode.h"
 #include "tests/controls/nodes/LinkTestSupport.h"
@@ -27,15 +27,15 @@ public:
     const Graphs::NodeFactory& NameNodeFactory() const override { return NamedKind(); }
 };
 
-class TestAuxiliaryNode : public VariableKindNode<FunctionalNode> {
+class TestAuxiliaryNode : public VariableKindNode<TableNode> {
 public:
     using VariableKindNode::VariableKindNode;
 };
-class TestRateNode : public VariableKindNode<FunctionalNode> {
+class TestRateNode : public VariableKindNode<TableNode> {
 public:
     using VariableKindNode::VariableKindNode;
 };
-class TestStockNode : public VariableKindNode<FunctionalNode> {
+class TestStockNode : public VariableKindNode<TableNode> {
 public:
     using VariableKindNode::VariableKindNode;
     const char* ExpressionTextElement() const override { return "init-text"; }
