@@ -1,0 +1,441 @@
+// The equation-bearing node bases: the node as a parameter of other
+// equations, its variable with the completeness counters, its equation text
+// with the file element, the undo record and the compiled equation.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "basis/actions/ActionLogger.h"
+#include "basis/base/CultureInfo.h"
+#include "basis/variables/ResultantLayers.h"
+#include "basis/xml/XmlReader.h"
+#include "basis/xml/XmlWriter.h"
+#include "diagrams/operation/OperationModel.h"
+#include "support/StringTableCheck.h"
+#include "tests/basis/variables/NameTree.h"
+#include "tests/support/EnUsCulture.h"
+#include "ModelNodeTestSupport.h"
+
+namespace Corvanta::Diagrams::Nodes {
+namespace {
+
+using namespace Testing;
+using Names::Name;
+using Names::NamePath;
+
+std::string Write(const Graphs::Node& node) {
+    std::string out;
+    {
+        auto writer = Xml::XmlWriter::ToBuffer(out);
+        writer.WriteStartElement("node");
+        node.WriteContents(writer);
+        writer.WriteEndElement();
+        writer.Close();
+    }
+    // Without the indentation, so that elements compare as one line.
+    std::erase_if(out, [](char c) { return c == '\n' || c == '\t' || c == '\r'; });
+    return out;
+}
+
+// Writes a node's text events into a list while it lives.
+struct ExpressionLog {
+    explicit ExpressionLog(EquationNode& n) {
+        auto on = [this](EquationNode::PlainEvent& event, std::string name) {
+            subs.push_back(event.Subscribe([this, name](EquationNode&) { lines.push_back(name); }));
+        };
+        on(n.InternalExpressionChanging(), "changing");
+        on(n.ExpressionChanged(), "changed");
+        on(n.InternalExpressionExceptionChanging(), "exception changing");
+        on(n.ExpressionExceptionChanged(), "exception changed");
+    }
+    std::vector<std::string> lines;
+    std::vector<Base::Subscription> subs;
+};
+
+// A modelling graph over a real history; its variables come from a
+// variable graph of the test name tree.
+struct EquationNodeTest : ::testing::Test {
+    EquationNodeTest() {
+        graph->SetOperationActionRegister(setup.Register);
+        graph->SetActiveContext(setup.Context);
+        system->Activate();
+    }
+
+    // A node of the kind with its name label, both on the graph.
+    template <class N, class K>
+    std::shared_ptr<N> Add(const K& kind, const std::string& name) {
+        auto n = Make<N>(kind);
+        n->SetRectangle(100, 100, 40, 30);
+        auto label = Make<TestNamedNode>(NamedKind());
+        label->LabelLayer().SetText(name);
+        graph->Nodes().AddRange({n, label});
+        n->AddTarget(TestNameRelation(), *label);
+        labels.push_back(label);
+        return n;
+    }
+    Variables::VariablePtr VariableOf(Names::INamed& key) { return system->Variables().Item(&key); }
+    // Puts the graph into the solution, the label's variable being the one
+    // of the tree's item.
+    void EnterSolution(EquationNode& n, Names::INamed& key) {
+        solution->variables[n.GetNamedNode()] = VariableOf(key);
+        SetSolution(solution);
+    }
+    void SetSolution(std::shared_ptr<Graphs::ISolution> s) {
+        graph->TriggerSolutionChanging(Graphs::EventArgs::Empty());
+        graph->SetSolutionOrNull(std::move(s));
+        graph->TriggerSolutionChanged(Graphs::EventArgs::Empty());
+    }
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> out;
+        for (const auto& a : history.Actions()) out.push_back(a->ToString());
+        return out;
+    }
+
+    MeasurerScope measure;
+    Variables::Testing::NameTree tree;
+    std::shared_ptr<Variables::ResultantSystem> system =
+        Variables::MakeVariableItem<Variables::ResultantSystem>(*tree.project);
+    std::shared_ptr<VariableSolution> solution = std::make_shared<VariableSolution>();
+    Actions::ActionLogger history;
+    Operations::OperationSetup setup = Operations::OperationSetup::Create(history);
+    std::shared_ptr<TestModelGraph> graph = std::make_shared<TestModelGraph>("g");
+    std::vector<std::shared_ptr<TestNamedNode>> labels;
+};
+
+TEST(EquationNodeTextsTest, TheOperationTextsHaveBothLanguages) {
+    EXPECT_TRUE(TestSupport::IsComplete(EquationNodeTexts::Texts(),
+                                        {"changingExpression", "renamingParameter"}));
+}
+
+// ---- the parameter ----
+
+TEST_F(EquationNodeTest, TheParameterFollowsTheLabelAndItsName) {
+    auto n = Add<TestAuxiliaryNode>(AuxiliaryKind(), "Speed");
+    EXPECT_EQ(n->ParameterTarget(), static_cast<Names::INamed*>(n->GetNamedNode()));
+    EXPECT_EQ(NamePath::ToText(n->ParameterName().get()), "Speed");
+
+    std::vector<std::string> renames;
+    auto s = n->ParameterRenamed([&](void*, const Parameters::ParameterRenameArgs& e) {
+        renames.push_back(NamePath::ToText(e.OldName().get()) + ">" + NamePath::ToText(e.NewName().get()));
+    });
+    n->GetNamedNode()->LabelLayer().SetText("Velocity");
+    EXPECT_EQ(renames, (std::vector<std::string>{"Speed>Velocity"}));
+    // An equal path raises nothing.
+    n->SetParameterName(NamePath::FromName(Name::FromText("Velocity")));
+    EXPECT_EQ(renames.size(), 1u);
+
+    // Unbound, the node has no target any more.
+    NamedNode* label0 = n->GetNamedNode();
+    n->RemoveTarget(TestNameRelation(), *label0);
+    EXPECT_EQ(n->ParameterTarget(), nullptr);
+    EXPECT_EQ(n->ParameterName(), nullptr);
+
+    // On a plain graph the node takes no target.
+    Graphs::Graph plain("plain");
+    auto loose = Make<TestAuxiliaryNode>(AuxiliaryKind());
+    auto label = Make<TestNamedNode>(NamedKind());
+    plain.Nodes().AddRange({loose, label});
+    loose->AddTarget(TestNameRelation(), *label);
+    EXPECT_EQ(loose->ParameterTarget(), nullptr);
+    EXPECT_EQ(loose->ParameterName(), nullptr);
+}
+
+TEST_F(EquationNodeTest, ALinkCarriesTheParametersOfItsEndsAndFollowsAReconnection) {
+    auto a = Add<TestAuxiliaryNode>(AuxiliaryKind(), "A");
+    auto b = Add<TestAuxiliaryNode>(AuxiliaryKind(), "B");
+    auto c = Add<TestAuxiliaryNode>(AuxiliaryKind(), "C");
+    auto shape = Make<TestShapeNode>(ShapeKind());
+    auto link = Make<TestParameterLink>(ParameterLinkKind());
+    graph->Nodes().AddRange({shape, link});
+    std::vector<std::string> changes;
+    auto name = [&](Parameters::IParameter* p) {
+        return p == nullptr ? std::string("-") : NamePath::ToText(p->ParameterName().get());
+    };
+    auto s = link->InputParameterChanged().Subscribe(
+        [&](ParameterLinkNode&, const ParameterLinkNode::ParameterChange& e) {
+            changes.push_back(name(e.OldParameter) + ">" + name(e.NewParameter));
+        });
+
+    // From a plain shape: no input parameter.
+    auto inputs = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < c->InputParameters().Count(); ++i) out.push_back(name(c->InputParameters().At(i).get()));
+        return out;
+    };
+    link->SetSourceNode(shape.get());
+    link->SetTargetNode(c.get());
+    EXPECT_EQ(link->InputParameter(), nullptr);
+    EXPECT_EQ(link->OutputParameter(), static_cast<Parameters::IParameter*>(c.get()));
+    EXPECT_TRUE(changes.empty());
+    EXPECT_TRUE(c->IsRegistered());
+    EXPECT_TRUE(inputs().empty());
+
+    link->SetSourceNode(a.get());
+    EXPECT_EQ(inputs(), (std::vector<std::string>{"A"}));
+    link->SetSourceNode(b.get());
+    EXPECT_EQ(link->InputParameter(), static_cast<Parameters::IParameter*>(b.get()));
+    // The old end goes before the new one comes.
+    EXPECT_EQ(changes, (std::vector<std::string>{"->A", "A>-", "->B"}));
+    EXPECT_EQ(inputs(), (std::vector<std::string>{"B"}));
+
+    // A rename of an input that is no reference parameter leaves the text.
+    c->SetExpression("B + 1");
+    b->GetNamedNode()->LabelLayer().SetText("Beta");
+    EXPECT_EQ(inputs(), (std::vector<std::string>{"Beta"}));
+    EXPECT_EQ(c->Expression(), "B + 1");
+
+    // Detached, the node follows no link.
+    graph->Nodes().RemoveRange({c});
+    EXPECT_FALSE(c->IsRegistered());
+    EXPECT_TRUE(inputs().empty());
+}
+
+// ---- the text, its file element and its undo record ----
+
+TEST_F(EquationNodeTest, OnlyANonEmptyTextIsWrittenAStockAsItsInitialValue) {
+    struct Case {
+        bool stock;
+        std::string text, element;
+    };
+    for (const Case& c : std::vector<Case>{{false, "", ""},
+                                           {true, "", ""},
+                                           {false, "a + 1", "<expression><text>a + 1</text></expression>"},
+                                           {true, "100", "<expression><init-text>100</init-text></expression>"}}) {
+        std::shared_ptr<EquationNode> n = c.stock ? std::shared_ptr<EquationNode>(Make<TestStockNode>(StockKind()))
+                                                  : Make<TestAuxiliaryNode>(AuxiliaryKind());
+        n->SetExpression(c.text);
+        const std::string xml = Write(*n);
+        if (c.element.empty()) {
+            EXPECT_EQ(xml.find("expression"), std::string::npos) << xml;
+            continue;
+        }
+        EXPECT_NE(xml.find(c.element), std::string::npos) << xml;
+
+        // Read back: the kind's child is the text, another is passed over,
+        // and an empty element leaves the text as it is.
+        std::shared_ptr<EquationNode> read = c.stock ? std::shared_ptr<EquationNode>(Make<TestStockNode>(StockKind()))
+                                                     : Make<TestAuxiliaryNode>(AuxiliaryKind());
+        for (const std::string& element : {c.element, std::string("<expression/>"),
+                                           std::string("<expression><other>x</other></expression>")}) {
+            Xml::XmlReader reader = Xml::XmlReader::FromString(element);
+            reader.MoveToContent();
+            EXPECT_TRUE(read->ReadInnerContents(reader));
+            EXPECT_EQ(read->Expression(), c.text) << element;
+        }
+    }
+}
+
+TEST_F(EquationNodeTest, TypingATextIsOneUndoableChangeAndTheSameTextNothing) {
+    auto n = Add<TestAuxiliaryNode>(AuxiliaryKind(), "Speed");
+    ExpressionLog log(*n);
+    const std::size_t before = history.Actions().size();
+    n->SetExpression("2 * 3");
+    EXPECT_EQ(n->Expression(), "2 * 3");
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"changing", "changed"}));
+    const std::vector<std::string> entries = Entries();
+    ASSERT_GT(entries.size(), before);
+    EXPECT_EQ(entries[before], "Changing the expression");
+    EXPECT_EQ(static_cast<int>(std::count(entries.begin(), entries.end(), "EquationNodeChange")), 1);
+
+    const std::size_t after = history.Actions().size();
+    n->SetExpression("2 * 3");
+    EXPECT_EQ(history.Actions().size(), after);
+    EXPECT_EQ(log.lines.size(), 2u);
+
+    history.Undo();
+    EXPECT_EQ(n->Expression(), "");
+    history.Redo();
+    EXPECT_EQ(n->Expression(), "2 * 3");
+}
+
+TEST_F(EquationNodeTest, ANodeWithoutTablesWritesNoneAndAnEmptyTableLeavesTheTerm) {
+    auto n = Add<TestAuxiliaryNode>(AuxiliaryKind(), "Speed");
+    n->SetExpression("2 * 3");
+    const std::string xml = Write(*n);
+    EXPECT_EQ(xml.find("expression-table"), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("reference-table"), std::string::npos) << xml;
+
+    n->SetExpressionTable(std::make_shared<const Data::Table>(Data::TableDescriptor{},
+                                                              std::vector<double>{}, std::vector<double>{},
+                                                              std::vector<std::int32_t>{}));
+    EnterSolution(*n, *tree.stock);
+    ASSERT_NE(n->Equation(), nullptr);
+    ASSERT_NE(n->Equation()->VariableEquation::GetRawTerm(), nullptr);
+    EXPECT_EQ(n->Equation()->GetRawTerm(), n->Equation()->VariableEquation::GetRawTerm());
+}
+
+TEST_F(EquationNodeTest, UnderARussianCultureTheOperationsHaveTheRussianTexts) {
+    auto n = Add<TestAuxiliaryNode>(AuxiliaryKind(), "Speed");
+    auto other = Add<TestAuxiliaryNode>(AuxiliaryKind(), "Distance");
+    EnterSolution(*n, *tree.stock);
+    Base::CurrentUICultureScope ru(Base::CultureInfo::GetCultureInfo("ru-RU"));
+    const std::size_t before = history.Actions().size();
+    n->SetExpression("1");
+    n->Equation()->AddReference(other->GetNamedNode());
+    const std::vector<std::string> entries = Entries();
+    EXPECT_NE(std::find(entries.begin() + static_cast<std::ptrdiff_t>(before), entries.end(),
+                        "Изменение выражения"),
+              entries.end());
+    EXPECT_NE(std::find(entries.begin() + static_cast<std::ptrdiff_t>(before), entries.end(),
+                        "Создание ссылки (append)"),
+              entries.end());
+}
+
+TEST_F(EquationNodeTest, ACopyCarriesTheText) {
+    auto n = Add<TestStockNode>(StockKind(), "Tank");
+    n->SetExpression("10");
+    auto copy = Make<TestStockNode>(StockKind());
+    copy->UnsafeCopyContents(*n);
+    EXPECT_EQ(copy->Expression(), "10");
+}
+
+// ---- the variable and the equation ----
+
+TEST_F(EquationNodeTest, TheVariableIsHeldCompleteAndTheEquationBuiltFromTheText) {
+    auto n = Add<TestAuxiliaryNode>(AuxiliaryKind(), "Speed");
+    n->SetExpression("2 * 3");
+    Variables::VariablePtr v = VariableOf(*tree.stock);
+    ASSERT_NE(v, nullptr);
+    const auto free = v->IncompleteCount();
+
+    // The counter drops only after the equation is built.
+    std::int64_t whenChanged = -100;
+    auto s = n->VariableChanged().Subscribe([&](VariableNode&) { whenChanged = v->IncompleteCount(); });
+    EnterSolution(*n, *tree.stock);
+    EXPECT_EQ(n->Variable(), v);
+    EXPECT_EQ(whenChanged, free);
+    EXPECT_EQ(v->IncompleteCount(), free - 1);
+    ASSERT_NE(n->Equation(), nullptr);
+    EXPECT_TRUE(n->Equation()->IsActive());
+    EXPECT_EQ(n->Equation()->Text(), "2 * 3");
+    EXPECT_EQ(n->ExpressionException(), nullptr);
+
+    // A text that does not parse stays the node's text, with the exception.
+    ExpressionLog log(*n);
+    EXPECT_NO_THROW(n->SetExpression("2 *"));
+    EXPECT_EQ(n->Expression(), "2 *");
+    ASSERT_NE(n->ExpressionException(), nullptr);
+    // The exception comes with the compilation, inside the text change.
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"changing", "exception changing",
+                                                   "exception changed", "changed"}));
+    history.Undo();
+    EXPECT_EQ(n->Expression(), "2 * 3");
+    EXPECT_EQ(n->ExpressionException(), nullptr);
+
+    // Leaving the solution drops the variable and the equation; the text
+    // stays.
+    SetSolution(nullptr);
+    EXPECT_EQ(n->Variable(), nullptr);
+    EXPECT_EQ(n->Equation(), nullptr);
+    EXPECT_EQ(v->IncompleteCount(), free);
+    EXPECT_EQ(n->Expression(), "2 * 3");
+}
+
+TEST_F(EquationNodeTest, TheStateRecordsPutTheEquationBackAndNameTheVariable) {
+    auto n = Add<TestAuxiliaryNode>(AuxiliaryKind(), "Speed");
+    n->SetExpression("2 * 3");
+    EnterSolution(*n, *tree.stock);
+    ASSERT_NE(n->Equation(), nullptr);
+
+    EquationVariableRestoration restoration(*n, *n->Equation());
+    EXPECT_TRUE(restoration.IsPrepend());
+    EXPECT_EQ(restoration.ToString(), "Restoring variable Speed");
+    n->Equation()->Deactivate();
+    restoration.Undo();
+    EXPECT_TRUE(n->Equation()->IsActive());
+    EXPECT_EQ(n->Equation()->Text(), "2 * 3");
+
+    EquationVariableDeactivation deactivation(*n);
+    EXPECT_TRUE(deactivation.IsAppend());
+    EXPECT_EQ(deactivation.ToString(), "Deactivating variable Speed");
+    deactivation.Undo();
+    EXPECT_FALSE(n->Equation()->IsActive());
+
+    const Names::NamePathPtr a = NamePath::FromName(Name::FromText("A"));
+    const Names::NamePathPtr b = NamePath::FromName(Name::FromText("B"));
+    EXPECT_EQ(EquationParameterRenaming(*n, a, b, true).ToString(),
+              "Start renaming parameter A to B for variable Speed");
+    EXPECT_EQ(EquationParameterRenaming(*n, a, b, false).ToString(),
+              "Complete renaming parameter A to B for variable Speed");
+}
+
+// ---- references ----
+
+TEST_F(EquationNodeTest, AReferenceRelatesOnlyANodeOfTheSameGraphOtherThanItself) {
+    auto n = Add<TestAuxiliaryNode>(AuxiliaryKind(), "Speed");
+    auto other = Add<TestAuxiliaryNode>(AuxiliaryKind(), "Distance");
+    EnterSolution(*n, *tree.stock);
+    ASSERT_NE(n->Equation(), nullptr);
+    NamedNode* distance = other->GetNamedNode();
+
+    const std::size_t before = history.Actions().size();
+    n->Equation()->AddReference(distance);
+    EXPECT_TRUE(n->Relations().ContainsTarget(EquationNode::ExpressionToParameter(), *distance));
+    const std::vector<std::string> entries = Entries();
+    ASSERT_GT(entries.size(), before);
+    EXPECT_EQ(entries[before], "Referencing (append)");
+    // Once only.
+    const std::size_t once = history.Actions().size();
+    n->Equation()->AddReference(distance);
+    EXPECT_EQ(history.Actions().size(), once);
+
+    // The node itself (its label) and a node of another graph: nothing.
+    n->Equation()->AddReference(n->GetNamedNode());
+    TestModelGraph elsewhere("elsewhere");
+    auto stranger = Make<TestNamedNode>(NamedKind());
+    stranger->LabelLayer().SetText("Stranger");
+    elsewhere.Nodes().AddRange({stranger});
+    n->Equation()->AddReference(stranger.get());
+    EXPECT_EQ(n->Relations().GetTargets(EquationNode::ExpressionToParameter()),
+              (std::vector<Graphs::Node*>{distance}));
+    EXPECT_EQ(history.Actions().size(), once);
+
+    n->Equation()->RemoveReference(distance);
+    EXPECT_FALSE(n->Relations().ContainsTarget(EquationNode::ExpressionToParameter(), *distance));
+    EXPECT_EQ(Entries()[once], "Dereferencing (append)");
+}
+
+TEST_F(EquationNodeTest, APastedEquationCompilesWithTheNameItsReferenceGotOnPaste) {
+    // On the clipboard: a node whose equation uses the label "Speed".
+    Graphs::Graph clipboard("clipboard");
+    auto copied = Make<TestAuxiliaryNode>(AuxiliaryKind());
+    clipboard.Nodes().AddRange({copied});
+    copied->SetExpression("Speed * 2");
+
+    // Pasted: the contents, and the reference to the pasted label.
+    auto pasted = Make<TestAuxiliaryNode>(AuxiliaryKind());
+    pasted->UnsafeCopyContents(*copied);
+    auto speed = Make<TestNamedNode>(NamedKind());
+    speed->LabelLayer().SetText("Speed");
+    auto own = Make<TestNamedNode>(NamedKind());
+    own->LabelLayer().SetText("Double");
+    pasted->AddTarget(EquationNode::ExpressionToParameter(), *speed);
+    graph->Nodes().AddRange({speed, own, pasted});
+    pasted->AddTarget(TestNameRelation(), *own);
+    // The paste keeps names unique.
+    speed->SetName(Name::FromText("Speed 2"));
+
+    ExpressionLog log(*pasted);
+    EnterSolution(*pasted, *tree.stock);
+    ASSERT_NE(pasted->Equation(), nullptr);
+    EXPECT_EQ(log.lines.front(), "changing");
+    EXPECT_EQ(log.lines.back(), "changed");
+    EXPECT_EQ(pasted->Expression(), pasted->Equation()->Text());
+    EXPECT_EQ(pasted->Expression(), "Speed_2 * 2");
+
+    // A node copied from a model graph keeps its text as it is.
+    auto again = Make<TestAuxiliaryNode>(AuxiliaryKind());
+    again->UnsafeCopyContents(*pasted);
+    ExpressionLog quiet(*again);
+    auto label = Make<TestNamedNode>(NamedKind());
+    label->LabelLayer().SetText("Triple");
+    graph->Nodes().AddRange({label, again});
+    again->AddTarget(TestNameRelation(), *label);
+    EXPECT_TRUE(quiet.lines.empty());
+}
+
+}  // namespace
+}  // namespace Corvanta::Diagrams::Nodes
