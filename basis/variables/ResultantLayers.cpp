@@ -131,11 +131,19 @@ void ComputableSystem::Initialize() {
 }
 
 void ComputableSystem::OnCompleteChanged() {
-    if (IsComplete())
+    if (IsComplete()) {
         compSystem_->ResumeGC();
-    else
+        // Collected: nothing refers to the removed domains any more.
+        std::vector<VariableDomainPtr> retired;
+        retired.swap(retired_);
+    } else {
         compSystem_->SuspendGC();
+    }
     PrincipalSystem::OnCompleteChanged();
+}
+
+void ComputableSystem::Retire(VariableDomainPtr domain) {
+    if (domain) retired_.push_back(std::move(domain));
 }
 
 ComputableDomain::ComputableDomain(VariableSystem& system, Names::INameDomain& key)
@@ -395,7 +403,10 @@ void ResultantSystem::DomainAdded(Names::INamed* item) {
 }
 
 void ResultantSystem::DomainRemoved(Names::INamed* item) {
-    if (VariableDomainPtr domain = Domains().Item(&AsNameDomain(item))) RemoveDomain(domain);
+    if (VariableDomainPtr domain = Domains().Item(&AsNameDomain(item))) {
+        RemoveDomain(domain);
+        Retire(std::move(domain));
+    }
 }
 
 void ResultantSystem::DomainUpdated(Names::INamed* item) {
@@ -417,7 +428,10 @@ void ResultantSystem::DomainRangeRemoved(const std::vector<Names::INamed*>& item
     VariableDomainRange found;
     for (VariableDomainPtr& d : GetDomainRange(domains))
         if (d) found.push_back(std::move(d));
-    if (!found.empty()) RemoveDomainRange(found);
+    if (!found.empty()) {
+        RemoveDomainRange(found);
+        for (VariableDomainPtr& d : found) Retire(std::move(d));
+    }
 }
 
 }  // namespace Corvanta::Variables

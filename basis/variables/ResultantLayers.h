@@ -137,10 +137,16 @@ protected:
     explicit ComputableSystem(Names::INameSystem& project);
     // The built-in units and the resolved handler.
     void Initialize() override;
+    // Keeps a removed domain alive until the next collection: the units of
+    // its parts leave the computation graph only when it collects, and they
+    // still notify the domain on their way out.
+    void Retire(VariableDomainPtr domain);
 
 private:
     std::unique_ptr<BasicSystem::SubSystem> compSystem_;
     Base::Subscription resolvedChanged_;
+    // Declared after the computation system, so destroyed before it.
+    std::vector<VariableDomainPtr> retired_;
 };
 
 class ComputableDomain : public PrincipalDomain {
