@@ -484,7 +484,8 @@ private:
         const Terms::CompTerm* term = TermOf(u.expr);
         // Both classes are final: their type is asked, which costs less
         // than a cast that fails for most units.
-        const std::type_info& type = typeid(*u.expr);
+        const E::CompExpr& expr = *u.expr;
+        const std::type_info& type = typeid(expr);
         if (!term && !u.twin && type == typeid(E::TimeExpr)) {
             // The time of the point, which the plan sets at every stage.
             n.form = Form::Time;
