@@ -22,6 +22,25 @@ VariableArgument* HoldItem(Variables::ProjectedArgument* item) {
     return item;
 }
 
+// The opening events of a switch: each range to every projection given, in
+// that order.
+template <class Lists, class... Projections>
+void RaiseOpening(const Lists& l, Projections&... ps) {
+    if (l.Enabled) (ps.OnProjectorRangeEnabling(*l.Enabled), ...);
+    if (l.Disabled) (ps.OnProjectorRangeDisabling(*l.Disabled), ...);
+    if (l.Included) (ps.OnProjectorRangeIncluding(*l.Included), ...);
+    if (l.Excluded) (ps.OnProjectorRangeExcluding(*l.Excluded), ...);
+}
+
+// The closing events, the kinds in the reverse order of the opening ones.
+template <class Lists, class... Projections>
+void RaiseClosing(const Lists& l, Projections&... ps) {
+    if (l.Excluded) (ps.OnProjectorRangeExcluded(*l.Excluded), ...);
+    if (l.Included) (ps.OnProjectorRangeIncluded(*l.Included), ...);
+    if (l.Disabled) (ps.OnProjectorRangeDisabled(*l.Disabled), ...);
+    if (l.Enabled) (ps.OnProjectorRangeEnabled(*l.Enabled), ...);
+}
+
 }  // namespace
 
 template <class Range>
@@ -197,22 +216,7 @@ void VariableProjectionPatch::Init() {
 void VariableProjectionPatch::BeginUpdate(VariableSystemProjector& system) {
     VariableProjection& own = owner_.VariableProjectors();
     VariableProjection& all = system.VariableProjectors();
-    if (lists_.Enabled) {
-        own.OnProjectorRangeEnabling(*lists_.Enabled);
-        all.OnProjectorRangeEnabling(*lists_.Enabled);
-    }
-    if (lists_.Disabled) {
-        own.OnProjectorRangeDisabling(*lists_.Disabled);
-        all.OnProjectorRangeDisabling(*lists_.Disabled);
-    }
-    if (lists_.Included) {
-        own.OnProjectorRangeIncluding(*lists_.Included);
-        all.OnProjectorRangeIncluding(*lists_.Included);
-    }
-    if (lists_.Excluded) {
-        own.OnProjectorRangeExcluding(*lists_.Excluded);
-        all.OnProjectorRangeExcluding(*lists_.Excluded);
-    }
+    RaiseOpening(lists_, own, all);
 }
 
 void VariableProjectionPatch::PerformUpdate() {
@@ -223,22 +227,7 @@ void VariableProjectionPatch::EndUpdate(VariableSystemProjector& system) {
     for (VariableProjectorPatch& p : patches_) p.EndUpdate(system, owner_);
     VariableProjection& own = owner_.VariableProjectors();
     VariableProjection& all = system.VariableProjectors();
-    if (lists_.Excluded) {
-        all.OnProjectorRangeExcluded(*lists_.Excluded);
-        own.OnProjectorRangeExcluded(*lists_.Excluded);
-    }
-    if (lists_.Included) {
-        all.OnProjectorRangeIncluded(*lists_.Included);
-        own.OnProjectorRangeIncluded(*lists_.Included);
-    }
-    if (lists_.Disabled) {
-        all.OnProjectorRangeDisabled(*lists_.Disabled);
-        own.OnProjectorRangeDisabled(*lists_.Disabled);
-    }
-    if (lists_.Enabled) {
-        all.OnProjectorRangeEnabled(*lists_.Enabled);
-        own.OnProjectorRangeEnabled(*lists_.Enabled);
-    }
+    RaiseClosing(lists_, all, own);
 }
 
 // ---- space projectors --------------------------------------------------------------------------
@@ -314,10 +303,7 @@ void VariableSpaceProjectionPatch::Init() {
 
 void VariableSpaceProjectionPatch::BeginUpdate() {
     VariableSpaceProjection& all = owner_.SpaceProjectors();
-    if (lists_.Enabled) all.OnProjectorRangeEnabling(*lists_.Enabled);
-    if (lists_.Disabled) all.OnProjectorRangeDisabling(*lists_.Disabled);
-    if (lists_.Included) all.OnProjectorRangeIncluding(*lists_.Included);
-    if (lists_.Excluded) all.OnProjectorRangeExcluding(*lists_.Excluded);
+    RaiseOpening(lists_, all);
     for (VariableSpaceProjectorPatch& p : patches_) p.BeginUpdate(owner_);
 }
 
@@ -328,10 +314,7 @@ void VariableSpaceProjectionPatch::PerformUpdate() {
 void VariableSpaceProjectionPatch::EndUpdate() {
     for (VariableSpaceProjectorPatch& p : patches_) p.EndUpdate(owner_);
     VariableSpaceProjection& all = owner_.SpaceProjectors();
-    if (lists_.Excluded) all.OnProjectorRangeExcluded(*lists_.Excluded);
-    if (lists_.Included) all.OnProjectorRangeIncluded(*lists_.Included);
-    if (lists_.Disabled) all.OnProjectorRangeDisabled(*lists_.Disabled);
-    if (lists_.Enabled) all.OnProjectorRangeEnabled(*lists_.Enabled);
+    RaiseClosing(lists_, all);
 }
 
 // ---- the system projector --------------------------------------------------------------------------

@@ -50,60 +50,26 @@ PartialVariable& AsPart(Variable& variable) {
 
 // ---- tracers ------------------------------------------------------------------------------
 
-class ResultantDomain::IncludingTracer final : public Names::INameTracer {
+// One phase of the partition's walk: a name space alone, or a range of
+// names under their parent.
+class ResultantDomain::Tracer final : public Names::INameTracer {
 public:
-    explicit IncludingTracer(ResultantDomain& domain) noexcept : domain_(domain) {}
+    using OnSpace = void (ResultantDomain::*)(Names::INameSpace&);
+    using OnRange = void (ResultantDomain::*)(const std::vector<Names::INamed*>&,
+                                              Names::INameSpace&);
+    Tracer(ResultantDomain& domain, OnSpace space, OnRange range) noexcept
+        : domain_(domain), space_(space), range_(range) {}
     void NameTraced(Names::NamePartition&, const Names::NameEventArgs& e) override {
-        domain_.SubIncluding(AsNameSpace(e.Named()));
+        (domain_.*space_)(AsNameSpace(e.Named()));
     }
     void SubrangeTraced(Names::NamePartition&, const Names::SubnameRangeEventArgs& e) override {
-        domain_.SubIncludingRange(e.Range(), *e.NameSpace());
+        (domain_.*range_)(e.Range(), *e.NameSpace());
     }
 
 private:
     ResultantDomain& domain_;
-};
-
-class ResultantDomain::IncludeTracer final : public Names::INameTracer {
-public:
-    explicit IncludeTracer(ResultantDomain& domain) noexcept : domain_(domain) {}
-    void NameTraced(Names::NamePartition&, const Names::NameEventArgs& e) override {
-        domain_.SubInclude(AsNameSpace(e.Named()));
-    }
-    void SubrangeTraced(Names::NamePartition&, const Names::SubnameRangeEventArgs& e) override {
-        domain_.SubIncludeRange(e.Range(), *e.NameSpace());
-    }
-
-private:
-    ResultantDomain& domain_;
-};
-
-class ResultantDomain::ExcludingTracer final : public Names::INameTracer {
-public:
-    explicit ExcludingTracer(ResultantDomain& domain) noexcept : domain_(domain) {}
-    void NameTraced(Names::NamePartition&, const Names::NameEventArgs& e) override {
-        domain_.SubExcluding(AsNameSpace(e.Named()));
-    }
-    void SubrangeTraced(Names::NamePartition&, const Names::SubnameRangeEventArgs& e) override {
-        domain_.SubExcludingRange(e.Range(), *e.NameSpace());
-    }
-
-private:
-    ResultantDomain& domain_;
-};
-
-class ResultantDomain::ExcludeTracer final : public Names::INameTracer {
-public:
-    explicit ExcludeTracer(ResultantDomain& domain) noexcept : domain_(domain) {}
-    void NameTraced(Names::NamePartition&, const Names::NameEventArgs& e) override {
-        domain_.SubExclude(AsNameSpace(e.Named()));
-    }
-    void SubrangeTraced(Names::NamePartition&, const Names::SubnameRangeEventArgs& e) override {
-        domain_.SubExcludeRange(e.Range(), *e.NameSpace());
-    }
-
-private:
-    ResultantDomain& domain_;
+    OnSpace space_;
+    OnRange range_;
 };
 
 // ---- creation and activation ---------------------------------------------------------------
@@ -145,9 +111,9 @@ void ResultantDomain::OnActivating() {
         [this](void*, const SubnameRangeEventArgs& e) { PartitionSubrangeExcluding(e); }));
     partition_.push_back(partition.SubrangeExcluded(
         [this](void*, const SubnameRangeEventArgs& e) { PartitionSubrangeExcluded(e); }));
-    IncludingTracer including(*this);
+    Tracer including(*this, &ResultantDomain::SubIncluding, &ResultantDomain::SubIncludingRange);
     partition.TraceIncluding(including);
-    IncludeTracer include(*this);
+    Tracer include(*this, &ResultantDomain::SubInclude, &ResultantDomain::SubIncludeRange);
     partition.TraceIncluded(include);
 }
 
@@ -157,9 +123,9 @@ void ResultantDomain::OnDeactivating() {
     for (auto& subscription : partition_) subscription.Dispose();
     partition_.clear();
     Names::NamePartition& partition = Key().Partition();
-    ExcludingTracer excluding(*this);
+    Tracer excluding(*this, &ResultantDomain::SubExcluding, &ResultantDomain::SubExcludingRange);
     partition.TraceIncluding(excluding);
-    ExcludeTracer exclude(*this);
+    Tracer exclude(*this, &ResultantDomain::SubExclude, &ResultantDomain::SubExcludeRange);
     partition.TraceIncluded(exclude);
 }
 

@@ -250,10 +250,8 @@ private:
 // parts of the model's items (ResultantDomain.cpp, DomainLayers.h).
 class ResultantDomain final : public ComputableDomain {
 public:
-    class IncludingTracer;
-    class IncludeTracer;
-    class ExcludingTracer;
-    class ExcludeTracer;
+    // Walks the partition's names into one of the four phases below.
+    class Tracer;
 
     ResultantDomain(VariableSystem& system, Names::INameDomain& key)
         : ComputableDomain(system, key) {}
