@@ -99,6 +99,7 @@ struct PlanUnit {
     // A static unit of the plan: its value, the same in every run (a
     // constant, as its lazy translation folds it); null for any other.
     TranslationSim flatConstant;
+    std::optional<TranslationOption> flatValue;
     // Translated again for every value of an index, in or under an index
     // space: the flat plan leaves it alone.
     bool indexed = false;
@@ -123,6 +124,13 @@ struct PlanUnit {
 
 const std::string& Key::ToString() const noexcept {
     return unit->text;
+}
+
+// A unit whose translation the flat plan gives in every run, with no entry
+// in the run's map: a constant, a stock, a name for one or a formula of
+// the plan.
+bool FromPlan(const PlanUnit& u) noexcept {
+    return u.flatConstant || u.flatStock >= 0 || u.flatRead >= 0;
 }
 
 struct Plan {
@@ -155,7 +163,14 @@ public:
         for (C::CompUnit* index : indices) keys.push_back(KeyOf(*index));
         return MapOrFail().Arr(KeyOf(element), std::move(keys));
     }
-    TranslationSim Find(Key key) const { return MapOrFail().Item(key); }
+    TranslationSim Find(Key key) const {
+        if (FromPlan(*key.unit)) {
+            // As a read of the map, after the run it fails alike.
+            MapOrFail();
+            return FromPlanSim(*key.unit);
+        }
+        return MapOrFail().Item(key);
+    }
     bool HasExpr(const C::CompUnit& unit) const override { return KeyOf(unit)->hasExpr; }
     C::CompSignal SignalOf(const C::CompUnit& unit) const override {
         return KeyOf(unit)->signal;
@@ -183,6 +198,46 @@ public:
         return *flat_;
     }
 
+    // The translation that the plan gives the unit (FromPlan) in this run,
+    // one for every stock and formula of the run's flat plan: the look-up
+    // of the run's own map answers for the maps derived from it, so that an
+    // array's elements read the run's one flat plan.
+    TranslationOption FromPlanValue(const PlanUnit& u, const Z::Run& run) {
+        if (u.flatValue) return *u.flatValue;
+        const std::shared_ptr<PlanLookup> root = Root();
+        if (root.get() != this) return root->FromPlanValue(u, run);
+        const bool formula = u.flatFormula;
+        const std::int32_t at = u.flatStock >= 0 ? u.flatStock : u.flatRead;
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            const auto& done = formula ? formulas_ : stocks_;
+            if (std::size_t(at) < done.size() && done[std::size_t(at)])
+                return *done[std::size_t(at)];
+        }
+        Pin(run);
+        Z::FlatRun& flat = Flat(run);
+        TranslationOption o = TranslationOption::NewSomeTranslation(
+            TR::Translation::NewDoubleTranslation(TR::TranslationComp::New(
+                TR::CompKind::Dynamics, TR::ValueType::Double,
+                TR::TranslationValue::NewTranslationItem(formula ? flat.Formula(at)
+                                                                 : flat.Stock(at)))));
+        std::lock_guard<std::mutex> guard(lock_);
+        auto& done = formula ? formulas_ : stocks_;
+        if (done.empty())
+            done.resize(formula ? plan_.flat->formulas.size() : plan_.flat->stocks.size());
+        auto& slot = done[std::size_t(at)];
+        if (!slot) slot = std::move(o);
+        return *slot;
+    }
+    TranslationSim FromPlanSim(const PlanUnit& u) const {
+        if (u.flatConstant) return u.flatConstant;
+        // Every look-up is made shared and mutable; the terms see it const.
+        return TranslationSim(
+            [self = std::const_pointer_cast<PlanLookup>(shared_from_this()), &u](const Z::Run& run) {
+                return self->FromPlanValue(u, run);
+            });
+    }
+
     // Keeps the look-up until the run goes.
     void Pin(const Z::Run& run) {
         {
@@ -194,26 +249,50 @@ public:
     }
 
     void ReleaseWithRun() noexcept override {
-        std::shared_ptr<PlanLookup> self;
+        std::shared_ptr<PlanLookup> self, root;
         std::optional<Map> map;
         std::shared_ptr<Z::FlatRun> flat;
+        std::vector<std::optional<TranslationOption>> stocks, formulas;
         {
             std::lock_guard<std::mutex> guard(lock_);
             self = std::move(self_);
             map = std::move(map_);
             map_.reset();
             flat = std::move(flat_);
+            root = std::move(root_);
+            stocks = std::move(stocks_);
+            formulas = std::move(formulas_);
         }
         // Dropped here, outside the lock: the map may release the last
         // holder of this look-up.
     }
 
 private:
+    // The look-up of the run's own map.
+    std::shared_ptr<PlanLookup> Root() {
+        std::optional<Map> map;
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            if (root_) return root_;
+            map = map_;
+        }
+        if (!map || map->IsRoot()) return shared_from_this();
+        const Map root = map->Root();
+        std::shared_ptr<PlanLookup> found = root.Companion<PlanLookup>(
+            [this, &root] { return std::make_shared<PlanLookup>(plan_, root); });
+        std::lock_guard<std::mutex> guard(lock_);
+        if (!root_ && map_) root_ = found;
+        return found;
+    }
+
     const Plan& plan_;
     mutable std::mutex lock_;
     std::optional<Map> map_;
     std::shared_ptr<PlanLookup> self_;
     std::shared_ptr<Z::FlatRun> flat_;
+    std::shared_ptr<PlanLookup> root_;
+    // By stock and by formula of the flat plan: its translation in the run.
+    std::vector<std::optional<TranslationOption>> stocks_, formulas_;
 };
 
 // The look-up as the translation of one unit reads it: a read that the run
@@ -267,24 +346,12 @@ TranslationSim PlanTranslator::GetTranslation(const Map& map) const {
     // One look-up serves every unit translated in the map.
     std::shared_ptr<PlanLookup> lookup = map.Companion<PlanLookup>(
         [this, &map] { return std::make_shared<PlanLookup>(*plan_, map); });
-    if (key_->flatConstant) return key_->flatConstant;
+    // A constant, a stock, a name for one or a formula over them reads the
+    // flat plan's values: a pure dynamics of doubles, as its lazy
+    // translation is, and nothing else of it is translated.
+    if (FromPlan(*key_.unit)) return lookup->FromPlanSim(*key_.unit);
     TranslationSim translation;
-    if (key_->flatStock >= 0 || key_->flatRead >= 0) {
-        // A stock, a name for one or a formula over them reads the flat
-        // plan's values: a pure dynamics of doubles, as its lazy translation
-        // is, and nothing else of it is translated.
-        const bool formula = key_->flatFormula;
-        const std::int32_t at = key_->flatStock >= 0 ? key_->flatStock : key_->flatRead;
-        return TranslationSim([lookup = std::move(lookup), formula, at](const Z::Run& run) {
-            lookup->Pin(run);
-            Z::FlatRun& flat = lookup->Flat(run);
-            return TranslationOption::NewSomeTranslation(
-                TR::Translation::NewDoubleTranslation(TR::TranslationComp::New(
-                    TR::CompKind::Dynamics, TR::ValueType::Double,
-                    TR::TranslationValue::NewTranslationItem(formula ? flat.Formula(at)
-                                                                     : flat.Stock(at)))));
-        });
-    } else if (!key_->twin) {
+    if (!key_->twin) {
         translation = key_->expr->GetTranslation(ReaderLookup(*plan_, *lookup, *key_.unit));
     } else {
         const ReaderLookup reader(*plan_, *lookup, *key_.unit);
@@ -743,9 +810,10 @@ private:
         const std::vector<double> statics = flat_->StaticRegisters();
         for (std::size_t i : order_) {
             const Node& n = nodes_[i];
-            if (needed[i] && n.pure && !n.dynamic && !n.isInt)
-                plan_.units[i].flatConstant =
-                    TranslationSim::From(TO::FromDouble(statics[std::size_t(n.reg)]));
+            if (needed[i] && n.pure && !n.dynamic && !n.isInt) {
+                plan_.units[i].flatValue = TO::FromDouble(statics[std::size_t(n.reg)]);
+                plan_.units[i].flatConstant = TranslationSim::From(*plan_.units[i].flatValue);
+            }
         }
         const std::vector<std::int32_t> formulas =
             flat_->AddFormulas(formulaRegisters, kFormulaLimit);
@@ -828,30 +896,121 @@ std::vector<std::string> GetPlannedStocks(C::CompDomain& domain) {
     return texts;
 }
 
+namespace {
+
+// How the keys of the plan depend on one another, for the runs' maps.
+TR::TranslationFunctions<Key, KeyLess> Functions(const std::shared_ptr<const Plan>& plan) {
+    return {
+        [plan](const Key& key) -> TR::ITranslatorPtr<Key, KeyLess> {
+            return {plan, &key->translator};
+        },
+        [plan](const Key& key) {
+            const auto first =
+                plan->influence.begin() + static_cast<std::ptrdiff_t>(key->influenceAt);
+            return std::vector<Key>(first, first + static_cast<std::ptrdiff_t>(key->influenceCount));
+        },
+        [plan](const Key& key) -> std::optional<Key> {
+            if (key->initial) return key->initial;
+            return std::nullopt;
+        },
+        [plan](const Key& key) -> std::optional<Key> {
+            if (key->parent) return key->parent;
+            return std::nullopt;
+        }};
+}
+
+// What every run of a planned model does alike, worked out once: the keys
+// that its map binds (those the flat plan does not give), the result of
+// every key in key order, and the results that are the same in every run
+// (the plan's constants), made here.
+struct RunShape {
+    std::shared_ptr<const TR::TranslationFunctions<Key, KeyLess>> functions;
+    std::shared_ptr<const std::vector<Key>> mapped;
+    std::vector<Key> keys;
+    struct Result {
+        // The position in `keys` whose translation the result presents: as
+        // with one insert_or_assign after another in the order of units, a
+        // repeated key keeps its last translation.
+        std::size_t last;
+        std::string name;
+        std::optional<Z::Results::ResultId> id;
+        std::optional<Z::Results::ResultSource> fixed;
+    };
+    std::vector<Result> results;
+};
+
+std::shared_ptr<const RunShape> ShapeOf(const std::shared_ptr<const Plan>& plan,
+                                        TR::TranslationFunctions<Key, KeyLess> functions) {
+    auto shape = std::make_shared<RunShape>();
+    shape->functions =
+        std::make_shared<const TR::TranslationFunctions<Key, KeyLess>>(std::move(functions));
+    shape->keys = plan->presented;
+    // Creation numbers and positions sort as plain pairs: equal keys stay in
+    // the order of units.
+    std::vector<std::pair<std::int64_t, std::size_t>> order;
+    order.reserve(shape->keys.size());
+    for (std::size_t i = 0; i < shape->keys.size(); ++i)
+        order.emplace_back(shape->keys[i].number, i);
+    std::sort(order.begin(), order.end());
+    auto mapped = std::make_shared<std::vector<Key>>();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i + 1 < order.size() && order[i + 1].first == order[i].first) continue;
+        const Key& key = shape->keys[order[i].second];
+        RunShape::Result& r = shape->results.emplace_back();
+        r.last = order[i].second;
+        r.name = key->encodedName;
+        r.id = Z::Results::ResultId::NewCustomResultId(key->text);
+        if (key->flatValue) r.fixed = TO::ResultSource(r.name, *key->flatValue, *r.id);
+        if (!FromPlan(*key.unit)) mapped->push_back(key);
+    }
+    shape->mapped = std::move(mapped);
+    return shape;
+}
+
+// One run of a planned model: the translations of the keys in the order of
+// units (errors propagate from the first that fails), the plan's from the
+// plan and the rest from the run's map, then the result set.
+Z::Results::ResultSetPtr RunPlanned(const std::shared_ptr<const Plan>& plan, const RunShape& shape,
+                                    const Z::Run& run) {
+    const Map map = Map::ForRun(shape.functions, shape.mapped, run);
+    std::shared_ptr<PlanLookup> lookup = map.Companion<PlanLookup>(
+        [&plan, &map] { return std::make_shared<PlanLookup>(*plan, map); });
+    std::vector<TranslationOption> translated;
+    translated.reserve(shape.keys.size());
+    for (const Key& k : shape.keys) {
+        if (k->flatValue) {
+            // Its result is made once for every run.
+            translated.push_back(TranslationOption::NoneTranslation());
+            continue;
+        }
+        TranslationOption o = FromPlan(*k.unit) ? lookup->FromPlanValue(*k.unit, run) : map.Item(k)(run);
+        TR::Detail::PerformDoAction(o, run);
+        translated.push_back(std::move(o));
+    }
+    std::vector<Z::Results::ResultSource> sources;
+    sources.reserve(shape.results.size());
+    for (const RunShape::Result& r : shape.results)
+        sources.push_back(r.fixed ? *r.fixed : TO::ResultSource(r.name, translated[r.last], *r.id));
+    return Z::Results::ResultSetModule::Create(std::move(sources));
+}
+
+}  // namespace
+
 ModelSimulation Translate(C::CompDomain& domain, Evaluation evaluation) {
     std::shared_ptr<Plan> built = PlanBuilder().Build(domain);
     if (evaluation == Evaluation::Planned) FlatCompiler(*built).Compile();
     std::shared_ptr<const Plan> plan = std::move(built);
+    if (evaluation == Evaluation::Planned) {
+        std::shared_ptr<const RunShape> shape = ShapeOf(plan, Functions(plan));
+        return ModelSimulation([plan, shape = std::move(shape)](const Z::Run& run) {
+            return RunPlanned(plan, *shape, run);
+        });
+    }
+    TR::TranslationFunctions<Key, KeyLess> f = Functions(plan);
     TR::SimulationOf<TR::TranslatorModule::OrderedTranslations<Key>> step =
         TR::TranslatorModule::TranslateInOrder<Key, KeyLess>(
-            plan->presented,
-            [plan](const Key& key) -> TR::ITranslatorPtr<Key, KeyLess> {
-                return {plan, &key->translator};
-            },
-            [plan](const Key& key) {
-                const auto first = plan->influence.begin() +
-                                   static_cast<std::ptrdiff_t>(key->influenceAt);
-                return std::vector<Key>(first,
-                                        first + static_cast<std::ptrdiff_t>(key->influenceCount));
-            },
-            [plan](const Key& key) -> std::optional<Key> {
-                if (key->initial) return key->initial;
-                return std::nullopt;
-            },
-            [plan](const Key& key) -> std::optional<Key> {
-                if (key->parent) return key->parent;
-                return std::nullopt;
-            });
+            plan->presented, std::move(f.tr), std::move(f.influence), std::move(f.init),
+            std::move(f.parent));
     return ModelSimulation([plan, step = std::move(step)](const Z::Run& run) {
         const auto translations = step(run);
         return TO::Results(
