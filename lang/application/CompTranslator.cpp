@@ -807,6 +807,18 @@ private:
                 formulaUnits.push_back(i);
             }
         }
+        // A stock's synchronisation and entity units translate to no
+        // translation whatever they read: fixed for every run too.
+        for (std::size_t i = 0; i < nodes_.size(); ++i) {
+            PlanUnit& u = plan_.units[i];
+            if (!u.expr || u.twin) continue;
+            const E::CompExpr& expr = *u.expr;
+            const std::type_info& type = typeid(expr);
+            if (type == typeid(E::StockSynchExpr) || type == typeid(E::StockEntityExpr)) {
+                u.flatValue = TranslationOption::NoneTranslation();
+                u.flatConstant = TranslationSim::From(*u.flatValue);
+            }
+        }
         const std::vector<double> statics = flat_->StaticRegisters();
         for (std::size_t i : order_) {
             const Node& n = nodes_[i];
