@@ -13,36 +13,28 @@
 
 namespace Simulation::Zelmora {
 
-namespace {
+namespace Detail {
 
 // A stock of the plan as a dynamics.
-class StockFn final : public ComputationFn<double, Point> {
+class FlatStockFn final : public ComputationFn<double, Point> {
 public:
-    StockFn(std::shared_ptr<FlatRun> run, std::int32_t stock)
-        : run_(std::move(run)), stock_(stock) {}
-
     double Invoke(const Point& p) const override { return run_->ValueAt(stock_, p); }
     bool IsPure() const noexcept override { return true; }
 
-private:
-    const std::shared_ptr<FlatRun> run_;
-    const std::int32_t stock_;
+    FlatRun* run_ = nullptr;
+    std::int32_t stock_ = 0;
 };
 
-class FormulaFn final : public ComputationFn<double, Point> {
+class FlatFormulaFn final : public ComputationFn<double, Point> {
 public:
-    FormulaFn(std::shared_ptr<FlatRun> run, std::int32_t formula)
-        : run_(std::move(run)), formula_(formula) {}
-
     double Invoke(const Point& p) const override { return run_->FormulaAt(formula_, p); }
     bool IsPure() const noexcept override { return true; }
 
-private:
-    const std::shared_ptr<FlatRun> run_;
-    const std::int32_t formula_;
+    FlatRun* run_ = nullptr;
+    std::int32_t formula_ = 0;
 };
 
-}  // namespace
+}  // namespace Detail
 
 std::vector<std::int32_t> FlatPlan::AddFormulas(const std::vector<std::int32_t>& regs,
                                                 std::size_t limit) {
@@ -145,11 +137,28 @@ FlatRun::FlatRun(std::shared_ptr<const FlatPlan> plan, const Run& run)
 FlatRun::~FlatRun() = default;
 
 Dynamics<double> FlatRun::Stock(std::int32_t stock) {
-    return Dynamics<double>(std::make_shared<const StockFn>(shared_from_this(), stock));
+    std::call_once(stockFnsMade_, [this] {
+        stockFns_ = std::make_unique<Detail::FlatStockFn[]>(stockCount_);
+        for (std::size_t i = 0; i < stockCount_; ++i) {
+            stockFns_[i].run_ = this;
+            stockFns_[i].stock_ = std::int32_t(i);
+        }
+    });
+    return Dynamics<double>(std::shared_ptr<const ComputationFn<double, Point>>(
+        shared_from_this(), &stockFns_[std::size_t(stock)]));
 }
 
 Dynamics<double> FlatRun::Formula(std::int32_t formula) {
-    return Dynamics<double>(std::make_shared<const FormulaFn>(shared_from_this(), formula));
+    std::call_once(formulaFnsMade_, [this] {
+        const std::size_t n = plan_->formulas.size();
+        formulaFns_ = std::make_unique<Detail::FlatFormulaFn[]>(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            formulaFns_[i].run_ = this;
+            formulaFns_[i].formula_ = std::int32_t(i);
+        }
+    });
+    return Dynamics<double>(std::shared_ptr<const ComputationFn<double, Point>>(
+        shared_from_this(), &formulaFns_[std::size_t(formula)]));
 }
 
 double FlatRun::FormulaAt(std::int32_t formula, const Point& p) {

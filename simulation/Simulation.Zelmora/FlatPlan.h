@@ -23,6 +23,7 @@
 // nothing in it has an effect, computing ahead changes no value.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "simulation/Simulation.Zelmora/Computation.h"
@@ -107,6 +108,11 @@ struct FlatPlan {
     std::vector<std::int32_t> AddFormulas(const std::vector<std::int32_t>& regs, std::size_t limit);
 };
 
+namespace Detail {
+class FlatStockFn;
+class FlatFormulaFn;
+}  // namespace Detail
+
 class FlatRun : public std::enable_shared_from_this<FlatRun> {
 public:
     FlatRun(std::shared_ptr<const FlatPlan> plan, const Run& run);
@@ -175,6 +181,13 @@ private:
     std::int32_t next_ = -1;
     // The registers of the formula being read.
     std::vector<double> formulaRegisters_;
+    // The functions of the stocks and formulas as the model reads them,
+    // made together at the first demand and lying side by side, so that a
+    // reader of every stock at a point walks them in order; each handle
+    // shares the ownership of the run.
+    std::once_flag stockFnsMade_, formulaFnsMade_;
+    std::unique_ptr<Detail::FlatStockFn[]> stockFns_;
+    std::unique_ptr<Detail::FlatFormulaFn[]> formulaFns_;
 };
 
 }  // namespace Simulation::Zelmora
