@@ -130,7 +130,7 @@ const std::string& Key::ToString() const noexcept {
 // in the run's map: a constant, a stock, a name for one or a formula of
 // the plan.
 bool FromPlan(const PlanUnit& u) noexcept {
-    return u.flatConstant || u.flatStock >= 0 || u.flatRead >= 0;
+    return u.flatValue.has_value();
 }
 
 struct Plan {
@@ -142,6 +142,8 @@ struct Plan {
     std::vector<Key> influence;
     // The pure part of the model, evaluated flat; null when it has no stock.
     std::shared_ptr<const Z::FlatPlan> flat;
+    // The flat plan in every run, which its stocks and formulas read.
+    std::shared_ptr<const Z::FlatRuns> flatRuns;
 };
 
 // The translations of units as the terms of one map read them.  Terms find
@@ -191,52 +193,8 @@ public:
         return *map;
     }
 
-    // The flat plan in this map's run, made on its first stock.
-    Z::FlatRun& Flat(const Z::Run& run) {
-        std::lock_guard<std::mutex> guard(lock_);
-        if (!flat_) flat_ = std::make_shared<Z::FlatRun>(plan_.flat, run);
-        return *flat_;
-    }
-
-    // The translation that the plan gives the unit (FromPlan) in this run,
-    // one for every stock and formula of the run's flat plan: the look-up
-    // of the run's own map answers for the maps derived from it, so that an
-    // array's elements read the run's one flat plan.
-    TranslationOption FromPlanValue(const PlanUnit& u, const Z::Run& run) {
-        if (u.flatValue) return *u.flatValue;
-        const std::shared_ptr<PlanLookup> root = Root();
-        if (root.get() != this) return root->FromPlanValue(u, run);
-        const bool formula = u.flatFormula;
-        const std::int32_t at = u.flatStock >= 0 ? u.flatStock : u.flatRead;
-        {
-            std::lock_guard<std::mutex> guard(lock_);
-            const auto& done = formula ? formulas_ : stocks_;
-            if (std::size_t(at) < done.size() && done[std::size_t(at)])
-                return *done[std::size_t(at)];
-        }
-        Pin(run);
-        Z::FlatRun& flat = Flat(run);
-        TranslationOption o = TranslationOption::NewSomeTranslation(
-            TR::Translation::NewDoubleTranslation(TR::TranslationComp::New(
-                TR::CompKind::Dynamics, TR::ValueType::Double,
-                TR::TranslationValue::NewTranslationItem(formula ? flat.Formula(at)
-                                                                 : flat.Stock(at)))));
-        std::lock_guard<std::mutex> guard(lock_);
-        auto& done = formula ? formulas_ : stocks_;
-        if (done.empty())
-            done.resize(formula ? plan_.flat->formulas.size() : plan_.flat->stocks.size());
-        auto& slot = done[std::size_t(at)];
-        if (!slot) slot = std::move(o);
-        return *slot;
-    }
-    TranslationSim FromPlanSim(const PlanUnit& u) const {
-        if (u.flatConstant) return u.flatConstant;
-        // Every look-up is made shared and mutable; the terms see it const.
-        return TranslationSim(
-            [self = std::const_pointer_cast<PlanLookup>(shared_from_this()), &u](const Z::Run& run) {
-                return self->FromPlanValue(u, run);
-            });
-    }
+    // The same translation in every run.
+    static TranslationSim FromPlanSim(const PlanUnit& u) { return u.flatConstant; }
 
     // Keeps the look-up until the run goes.
     void Pin(const Z::Run& run) {
@@ -249,50 +207,23 @@ public:
     }
 
     void ReleaseWithRun() noexcept override {
-        std::shared_ptr<PlanLookup> self, root;
+        std::shared_ptr<PlanLookup> self;
         std::optional<Map> map;
-        std::shared_ptr<Z::FlatRun> flat;
-        std::vector<std::optional<TranslationOption>> stocks, formulas;
         {
             std::lock_guard<std::mutex> guard(lock_);
             self = std::move(self_);
             map = std::move(map_);
             map_.reset();
-            flat = std::move(flat_);
-            root = std::move(root_);
-            stocks = std::move(stocks_);
-            formulas = std::move(formulas_);
         }
         // Dropped here, outside the lock: the map may release the last
         // holder of this look-up.
     }
 
 private:
-    // The look-up of the run's own map.
-    std::shared_ptr<PlanLookup> Root() {
-        std::optional<Map> map;
-        {
-            std::lock_guard<std::mutex> guard(lock_);
-            if (root_) return root_;
-            map = map_;
-        }
-        if (!map || map->IsRoot()) return shared_from_this();
-        const Map root = map->Root();
-        std::shared_ptr<PlanLookup> found = root.Companion<PlanLookup>(
-            [this, &root] { return std::make_shared<PlanLookup>(plan_, root); });
-        std::lock_guard<std::mutex> guard(lock_);
-        if (!root_ && map_) root_ = found;
-        return found;
-    }
-
     const Plan& plan_;
     mutable std::mutex lock_;
     std::optional<Map> map_;
     std::shared_ptr<PlanLookup> self_;
-    std::shared_ptr<Z::FlatRun> flat_;
-    std::shared_ptr<PlanLookup> root_;
-    // By stock and by formula of the flat plan: its translation in the run.
-    std::vector<std::optional<TranslationOption>> stocks_, formulas_;
 };
 
 // The look-up as the translation of one unit reads it: a read that the run
@@ -835,6 +766,26 @@ private:
                 plan_.units[formulaUnits[k]].flatFormula = true;
             }
         plan_.flat = std::move(flat_);
+        // A stock, a name for one and a formula over them read the flat
+        // plan's values in whatever run reads them: a pure dynamics of
+        // doubles, as its lazy translation is, the same in every run.
+        auto runs = std::make_shared<const Z::FlatRuns>(plan_.flat);
+        std::vector<std::optional<TranslationOption>> stockOptions(plan_.flat->stocks.size()),
+            formulaOptions(plan_.flat->formulas.size());
+        for (PlanUnit& u : plan_.units) {
+            if (u.flatStock < 0 && u.flatRead < 0) continue;
+            const std::int32_t at = u.flatStock >= 0 ? u.flatStock : u.flatRead;
+            auto& o = (u.flatFormula ? formulaOptions : stockOptions)[std::size_t(at)];
+            if (!o)
+                o = TranslationOption::NewSomeTranslation(
+                    TR::Translation::NewDoubleTranslation(TR::TranslationComp::New(
+                        TR::CompKind::Dynamics, TR::ValueType::Double,
+                        TR::TranslationValue::NewTranslationItem(
+                            u.flatFormula ? runs->Formula(at) : runs->Stock(at)))));
+            u.flatValue = *o;
+            u.flatConstant = TranslationSim::From(*o);
+        }
+        plan_.flatRuns = std::move(runs);
     }
 
     // The instructions of a formula read on its own, at most.
@@ -982,11 +933,11 @@ std::shared_ptr<const RunShape> ShapeOf(const std::shared_ptr<const Plan>& plan,
 // One run of a planned model: the translations of the keys in the order of
 // units (errors propagate from the first that fails), the plan's from the
 // plan and the rest from the run's map, then the result set.
-Z::Results::ResultSetPtr RunPlanned(const std::shared_ptr<const Plan>& plan, const RunShape& shape,
+Z::Results::ResultSetPtr RunPlanned(const Plan& plan, const RunShape& shape,
                                     const Z::Run& run) {
+    // A run too long for the stocks' tables fails as it starts.
+    if (plan.flatRuns) plan.flatRuns->Begin(run);
     const Map map = Map::ForRun(shape.functions, shape.mapped, run);
-    std::shared_ptr<PlanLookup> lookup = map.Companion<PlanLookup>(
-        [&plan, &map] { return std::make_shared<PlanLookup>(*plan, map); });
     std::vector<TranslationOption> translated;
     translated.reserve(shape.keys.size());
     for (const Key& k : shape.keys) {
@@ -995,7 +946,7 @@ Z::Results::ResultSetPtr RunPlanned(const std::shared_ptr<const Plan>& plan, con
             translated.push_back(TranslationOption::NoneTranslation());
             continue;
         }
-        TranslationOption o = FromPlan(*k.unit) ? lookup->FromPlanValue(*k.unit, run) : map.Item(k)(run);
+        TranslationOption o = map.Item(k)(run);
         TR::Detail::PerformDoAction(o, run);
         translated.push_back(std::move(o));
     }
@@ -1015,7 +966,7 @@ ModelSimulation Translate(C::CompDomain& domain, Evaluation evaluation) {
     if (evaluation == Evaluation::Planned) {
         std::shared_ptr<const RunShape> shape = ShapeOf(plan, Functions(plan));
         return ModelSimulation([plan, shape = std::move(shape)](const Z::Run& run) {
-            return RunPlanned(plan, *shape, run);
+            return RunPlanned(*plan, *shape, run);
         });
     }
     TR::TranslationFunctions<Key, KeyLess> f = Functions(plan);

@@ -243,13 +243,6 @@ public:
 
     const FunctionSet& Functions() const noexcept { return *functions_; }
 
-    // The map of the run that this map derives from, at any depth.
-    std::shared_ptr<const TranslationMapState> Root() const {
-        const TranslationMapState* s = this;
-        while (s->base_) s = s->base_.get();
-        return s->shared_from_this();
-    }
-
     const SimulationOf<TranslationOption>& Item(const Key& k) const {
         for (const TranslationMapState* s = this; s; s = s->base_.get()) {
             const Dictionary& d = s->Own();
@@ -407,11 +400,6 @@ public:
     }
 
     const TranslationFunctions<Key, Less>& Functions() const noexcept { return s_->Functions(); }
-
-    // The run's own map, of which this one is a substitution (itself for
-    // the run's map).
-    TranslationMap Root() const { return TranslationMap(s_->Root()); }
-    bool IsRoot() const noexcept { return s_->Root() == s_; }
 
     // One object of type T that the translators keep for this map: made by
     // `make` at the first demand, then shared by every key translated in the
