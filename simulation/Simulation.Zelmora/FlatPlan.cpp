@@ -15,17 +15,22 @@ namespace Simulation::Zelmora {
 
 namespace Detail {
 
-// A stock of the plan as a dynamics: of one run, or (with `runs`) of the
-// run of each point.
+// A stock of the plan as a dynamics of one run.
 class FlatStockFn final : public ComputationFn<double, Point> {
 public:
-    double Invoke(const Point& p) const override {
-        if (runs_) return runs_->Of(p).ValueAtOwn(stock_, p);
-        return run_->ValueAt(stock_, p);
-    }
+    double Invoke(const Point& p) const override { return run_->ValueAt(stock_, p); }
     bool IsPure() const noexcept override { return true; }
 
     FlatRun* run_ = nullptr;
+    std::int32_t stock_ = 0;
+};
+
+// The same, of the run of each point.
+class FlatRunsStockFn final : public ComputationFn<double, Point> {
+public:
+    double Invoke(const Point& p) const override { return runs_->Of(p).ValueAtOwn(stock_, p); }
+    bool IsPure() const noexcept override { return true; }
+
     const FlatRuns* runs_ = nullptr;
     std::int32_t stock_ = 0;
 };
@@ -451,7 +456,7 @@ public:
     Ender(std::weak_ptr<const FlatRuns> runs, std::uint64_t runId)
         : runs_(std::move(runs)), runId_(runId) {}
     void ReleaseWithRun() noexcept override {
-        if (const auto runs = runs_.lock()) const_cast<FlatRuns&>(*runs).End(runId_);
+        if (const auto runs = runs_.lock()) runs->End(runId_);
     }
 
 private:
@@ -461,7 +466,7 @@ private:
 
 FlatRuns::FlatRuns(std::shared_ptr<const FlatPlan> plan) : plan_(std::move(plan)) {
     const std::size_t stocks = plan_->stocks.size(), formulas = plan_->formulas.size();
-    stockFns_ = std::make_unique<Detail::FlatStockFn[]>(stocks);
+    stockFns_ = std::make_unique<Detail::FlatRunsStockFn[]>(stocks);
     for (std::size_t i = 0; i < stocks; ++i) {
         stockFns_[i].runs_ = this;
         stockFns_[i].stock_ = std::int32_t(i);
@@ -520,7 +525,7 @@ FlatRun& FlatRuns::OfSlow(const Point& p) const {
     return Begin(*p.Run);
 }
 
-void FlatRuns::End(std::uint64_t runId) noexcept {
+void FlatRuns::End(std::uint64_t runId) const noexcept {
     Owned ended;
     {
         std::lock_guard<std::mutex> guard(lock_);

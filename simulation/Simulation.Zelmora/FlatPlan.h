@@ -112,6 +112,7 @@ struct FlatPlan {
 class FlatRuns;
 namespace Detail {
 class FlatStockFn;
+class FlatRunsStockFn;
 class FlatFormulaFn;
 }  // namespace Detail
 
@@ -138,10 +139,10 @@ public:
     }
     // The same, of a point known to be of this run.
     [[gnu::always_inline]] double ValueAtOwn(std::int32_t stock, const Point& p) {
-        if (p.Phase >= 0 && p.Phase < phaseCount_ &&
-            std::uint32_t(p.Iteration) < std::uint32_t(iterationCount_)) [[likely]] {
-            const std::size_t index =
-                std::size_t(p.Iteration) * std::size_t(phaseCount_) + std::size_t(p.Phase);
+        if (std::uint32_t(p.Phase) < std::uint32_t(phaseCount_)) [[likely]] {
+            // Only points of the grid are stored: an iteration before it
+            // gives an index past every stored one, as one after it does.
+            const auto index = std::size_t(std::int64_t(p.Iteration) * phaseCount_ + p.Phase);
             if (index < filled_) [[likely]]
                 return values_[index * stockCount_ + std::size_t(stock)];
         }
@@ -230,7 +231,7 @@ public:
 private:
     class Ender;
     [[gnu::noinline]] FlatRun& OfSlow(const Point& p) const;
-    void End(std::uint64_t runId) noexcept;
+    void End(std::uint64_t runId) const noexcept;
 
     // The runs under way, looked up without a lock: a slot's run is set
     // before its identifier, and only the run's own end clears it.
@@ -251,7 +252,7 @@ private:
     // Every run under way; those beyond the slots are found here.
     mutable std::vector<Owned> owned_;
     const std::shared_ptr<const FlatPlan> plan_;
-    std::unique_ptr<Detail::FlatStockFn[]> stockFns_;
+    std::unique_ptr<Detail::FlatRunsStockFn[]> stockFns_;
     std::unique_ptr<Detail::FlatFormulaFn[]> formulaFns_;
 };
 
