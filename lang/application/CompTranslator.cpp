@@ -492,16 +492,20 @@ private:
         }
         if (!term && type == typeid(E::ResultExpr)) {
             const auto* result = static_cast<const E::ResultExpr*>(u.expr.get());
-            // A result unit that names another unit (as the time's does)
-            // is that unit.
+            // A result unit translates as its term: one that names another
+            // unit (as the time's does) is that unit, and one of the pure
+            // forms (as the model's start, stop and step times are) is a
+            // formula.
             const auto* read = dynamic_cast<const Terms::CompTerm*>(result->Term().get());
-            if (u.twin || !read || !Collect(*read, n.deps) || n.deps.size() != 1 ||
-                (read->Kind() != Terms::TermKind::Reference &&
-                 read->Kind() != Terms::TermKind::Instance))
-                return;
+            if (u.twin || !read || !Collect(*read, n.deps)) return;
             n.term = read;
-            n.form = Form::Alias;
-            n.target = n.deps.front();
+            if (read->Kind() == Terms::TermKind::Reference ||
+                read->Kind() == Terms::TermKind::Instance) {
+                n.form = Form::Alias;
+                n.target = n.deps.front();
+            } else {
+                n.form = Form::Formula;
+            }
             return;
         }
         if (!term || !Collect(*term, n.deps)) return;

@@ -106,6 +106,12 @@ const std::vector<Case>& Cases() {
           {"noisy", "integ (level + noise - noisy, 0)"},
           {"calm", "integ (level - calm, 1)"}},
          2},
+        {"the model's time settings read by stocks, and the run count falling back",
+         {{"x", "integ (1 / dt - x / stoptime + starttime, 0)"},
+          {"y", "integ (runCount - y, 0)"},
+          {"z", "integ (x * dt - z, 1)"},
+          {"w", "integ (1 - w, starttime + 1)"}},
+         3},
         {"a recurrent loop", {{"a", "b + 1.0"}, {"b", "a * 2.0"}, {"s", "integ (a - s, 0)"}}, 0},
         {"a conveyor", {{"x", "integ (1 - x, 0)"}, {"c", "conveyor (x, 2, 10, 0)"}}, 1, true},
     };
