@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "basis/variables/Variable.h"
-#include "controls/modelnodes/TableNode.h"
+#include "basis/xml/XmlWriter.h"
+#include "controls/modelnodes/SystemNode.h"
+#include "controls/project/SolutionPort.h"
 #include "controls/modelnodes/ModelVariables.h"
 #include "controls/modelnodes/ParameterLinkNode.h"
 #include "tests/controls/nodes/LinkTestSupport.h"
@@ -25,17 +27,24 @@ public:
         return TestNameRelation();
     }
     const Graphs::NodeFactory& NameNodeFactory() const override { return NamedKind(); }
+    // The element and the text line of the kind, with the equation text.
+    void WriteModel(Xml::XmlWriter& writer) const override {
+        writer.WriteStartElement("variable");
+        writer.WriteString(this->Expression());
+        writer.WriteEndElement();
+    }
+    void WriteModel(std::string& text) const override { text += "variable = " + this->Expression() + "\r\n"; }
 };
 
-class TestAuxiliaryNode : public VariableKindNode<TableNode> {
+class TestAuxiliaryNode : public VariableKindNode<SystemNode> {
 public:
     using VariableKindNode::VariableKindNode;
 };
-class TestRateNode : public VariableKindNode<TableNode> {
+class TestRateNode : public VariableKindNode<SystemNode> {
 public:
     using VariableKindNode::VariableKindNode;
 };
-class TestStockNode : public VariableKindNode<TableNode> {
+class TestStockNode : public VariableKindNode<SystemNode> {
 public:
     using VariableKindNode::VariableKindNode;
     const char* ExpressionTextElement() const override { return "init-text"; }
@@ -73,14 +82,24 @@ inline const KindOf<TestParameterLink>& ParameterLinkKind() {
 }
 
 // The variables the tests hand to the labels.
-class VariableSolution : public Graphs::ISolution, public IModelVariables {
+class VariableSolution : public Projects::ISolutionPort, public IModelVariables {
 public:
     Names::INameSpace* ProjectNameSpace() const override { return nullptr; }
+    std::shared_ptr<Projects::ICompletion> VariableSpaceOf(Graphs::Graph&) override { return nullptr; }
+    Projects::ICompletion& VariableSystem() override { return completion; }
+    Tasks::TaskServer& TaskServer() override { return tasks; }
+    void SetBuiltIn(std::string_view, double) override {}
+    void SetBuiltIn(std::string_view, std::int32_t) override {}
     Variables::VariablePtr VariableOf(Names::INamed& item) override {
         auto it = variables.find(&item);
         return it == variables.end() ? nullptr : it->second;
     }
     std::map<const Names::INamed*, Variables::VariablePtr> variables;
+    struct : Projects::ICompletion {
+        void SetComplete() override {}
+        void UnsetComplete() override {}
+    } completion;
+    Tasks::TaskServer tasks;
 };
 
 }  // namespace Corvanta::Diagrams::Nodes::Testing
