@@ -7,7 +7,7 @@ namespace Corvanta::SFM {
 
 Diagrams::Geometric::Size BoundaryNode::DefaultSize() const { return BoundaryNodeLayout::PreferredSize; }
 
-Diagrams::Connecting::IConnectableEntry& BoundaryNode::Entry() {
+::Corvanta::Geometric::Connecting::IConnectableEntry& BoundaryNode::Entry() {
     if (!entry_) entry_ = std::make_unique<ShapeNode::ConnectableRectangle>(*this);
     return *entry_;
 }

@@ -17,7 +17,7 @@ public:
 
     Diagrams::Geometric::Size DefaultSize() const override;
     // The rectangular outline, whatever the shape; made once.
-    Diagrams::Connecting::IConnectableEntry& Entry() override;
+    ::Corvanta::Geometric::Connecting::IConnectableEntry& Entry() override;
 
     class SubGeometricComponent;
 

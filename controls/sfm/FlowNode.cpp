@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "basis/base/Errors.h"
+#include "basis/base/InvalidCastException.h"
 #include "controls/nodes/NamedNode.h"
 #include "controls/sfm/SfmLayers.h"
 #include "diagrams/graph/Graph.h"
@@ -202,7 +203,7 @@ void FlowNode::CreateRateNode() {
     if (rate == nullptr) throw Base::InvalidCastException("The rate of a flow must be a rectangle node");
     Graphs::Relation(RateWithFlow(), *made, *this).Add();
     const Geometric::Point handle = Manipulator().Location();
-    if (!handle.IsEmpty()) rate->SetCenter(handle);
+    if (!(handle == Geometric::Point::Empty())) rate->SetCenter(handle);
 }
 
 void FlowNode::OnRelationAdded(const Graphs::RelationEventArgs& e) {
@@ -260,7 +261,7 @@ void FlowNode::AdjustRateNode() {
     if (rate_ == nullptr || !IsAttached() || IsPrototype()) return;
     auto* rect = AsRectangle(rate_);
     const Geometric::Point handle = Manipulator().Location();
-    if (rect == nullptr || handle.IsEmpty() || rect->Center() == handle) return;
+    if (rect == nullptr || handle == Geometric::Point::Empty() || rect->Center() == handle) return;
     rect->SetCenter(handle);
 }
 

@@ -22,7 +22,7 @@
 namespace Corvanta::SFM {
 
 namespace Nodes = Diagrams::Nodes;
-namespace Connecting = Diagrams::Connecting;
+namespace Connecting = ::Corvanta::Geometric::Connecting;
 namespace Geometric = Diagrams::Geometric;
 
 // 0 none, 1 leftwards, 2 rightwards, 3 upwards, 4 downwards.
