@@ -301,7 +301,7 @@ PointD FlowNode::KeepAway(PointD center, PointD other, double pipeLength) {
     return {center.X + 80, center.Y};
 }
 
-PointD FlowNode::BoundaryCenter(bool source, double w, double h) {
+PointD FlowNode::BoundaryCenter(bool source, double w, double h, PointD proposed) {
     const double back = (w + h) / 4;
     const auto& poly = *Polygon();
     if (source) {
@@ -311,7 +311,7 @@ PointD FlowNode::BoundaryCenter(bool source, double w, double h) {
             return {mid.X - t.X * back, mid.Y - t.Y * back};
         }
         auto* entry = SourceEntry();
-        return entry != nullptr ? entry->Center() : PointD{};
+        return entry != nullptr ? entry->Center() : proposed;
     }
     if (IsEndCapValid() && poly.Count() >= 4) {
         const PointD mid = EndCap()[2];
@@ -319,15 +319,15 @@ PointD FlowNode::BoundaryCenter(bool source, double w, double h) {
         return {mid.X + t.X * back, mid.Y + t.Y * back};
     }
     auto* entry = TargetEntry();
-    return entry != nullptr ? entry->Center() : PointD{};
+    return entry != nullptr ? entry->Center() : proposed;
 }
 
-void FlowNode::SkipAt(bool source) {
+void FlowNode::SkipAt(bool source, PointD proposed) {
     Graphs::NodePtr made = BoundaryNodeFactory().Create();
     auto* boundary = AsRectangle(made.get());
     if (boundary == nullptr) throw Base::InvalidCastException("The cloud of a flow must be a rectangle node");
     const double w = boundary->Width(), h = boundary->Height();
-    PointD center = PointD::Round(BoundaryCenter(source, w, h));
+    PointD center = PointD::Round(BoundaryCenter(source, w, h, proposed));
     if (auto* other = AsRectangle(source ? TargetNode() : SourceNode())) {
         center = KeepAway(center, CenterOf(*other), Polygon()->Length());
     }
@@ -338,8 +338,8 @@ void FlowNode::SkipAt(bool source) {
         SetTargetNode(made.get());
 }
 
-void FlowNode::SkipSourceAt(double, double, bool) { SkipAt(true); }
-void FlowNode::SkipTargetAt(double, double, bool) { SkipAt(false); }
+void FlowNode::SkipSourceAt(double x, double y, bool) { SkipAt(true, {x, y}); }
+void FlowNode::SkipTargetAt(double x, double y, bool) { SkipAt(false, {x, y}); }
 
 // ---- the flow's parameters ------------------------------------------------------
 

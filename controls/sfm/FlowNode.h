@@ -84,6 +84,10 @@ public:
     static Connecting::PointD KeepAway(Connecting::PointD center, Connecting::PointD other,
                                        double pipeLength);
 
+    // A pipe ended in empty space gets a new cloud there.
+    void SkipSourceAt(double x, double y, bool alt) override;
+    void SkipTargetAt(double x, double y, bool alt) override;
+
     class SubGeometricComponent;
 
 protected:
@@ -94,8 +98,6 @@ protected:
     void OnRelationAdded(const Graphs::RelationEventArgs& e) override;
     void OnRelationRemoved(const Graphs::RelationEventArgs& e) override;
     std::unique_ptr<Graphs::GeometricComponent> CreateGeometricComponent() override;
-    void SkipSourceAt(double x, double y, bool alt) override;
-    void SkipTargetAt(double x, double y, bool alt) override;
     void OnSourceNodeChanged(const Graphs::EventArgs& e) override;
     void OnTargetNodeChanged(const Graphs::EventArgs& e) override;
 
@@ -117,8 +119,9 @@ private:
     void FollowEnd(Graphs::Node* node, Base::Subscription& selected);
     void AdjustRateNode();
     // The centre a cloud at a loose end gets, before it is kept away.
-    Connecting::PointD BoundaryCenter(bool source, double w, double h);
-    void SkipAt(bool source);
+    // The proposed point stands in for an end without an outline.
+    Connecting::PointD BoundaryCenter(bool source, double w, double h, Connecting::PointD proposed);
+    void SkipAt(bool source, Connecting::PointD proposed);
 
     Nodes::BindingNode* rate_ = nullptr;
     Nodes::NamedNode* named_ = nullptr;

@@ -66,6 +66,11 @@ void LevelNode::CreateNamedNode() {
     if (GetNamedNode() != nullptr) return;
     SystemNode::CreateNamedNode();
     if (Nodes::NamedNode* label = GetNamedNode()) {
+        // A label without a text yet takes the size of the text it shows.
+        if (label->Width() == 0 || label->Height() == 0) {
+            const Diagrams::Layers::LabelLayer& layer = label->LabelLayer();
+            label->SetSize(label->GetPreferredSize(layer.Text().empty() ? layer.DefaultText() : layer.Text()));
+        }
         label->SetLeft(Left() + (Width() - label->Width()) / 2);
         label->SetTop(Top() - label->Height() - 6);
     }
