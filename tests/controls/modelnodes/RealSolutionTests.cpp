@@ -183,6 +183,21 @@ TEST_F(RealSolutionTest, LeavingTheSolutionRemovesEveryTaskAndEnteringRecreatesT
     EXPECT_EQ(log.list.Count(), 3u);
 }
 
+TEST_F(RealSolutionTest, ANodeOutsideTheProjectedSubModelHasNoTasks) {
+    auto a = Add<TestAuxiliaryNode>(AuxiliaryKind(), "A");
+    auto subdomain = project->Subdomains().Builder()->CreateSubdomain();
+    subdomain->SetName(Names::Name::FromText("Part"));
+    project->Subdomains().Add(subdomain);
+    ASSERT_EQ(log.list.Count(), 1u);
+
+    Port().SystemProjector()->SetProjectedSubdomain(subdomain.get());
+    EXPECT_FALSE(a->IsObservable());
+    EXPECT_EQ(log.list.Count(), 0u);
+    Port().SystemProjector()->SetProjectedSubdomain(nullptr);
+    EXPECT_TRUE(a->IsObservable());
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Main.A 0/1 " + kUndefined}));
+}
+
 TEST_F(RealSolutionTest, UnderARussianCultureTheEntriesShowTheRussianTexts) {
     Base::CurrentUICultureScope ru(Base::CultureInfo::GetCultureInfo("ru-RU"));
     auto a = Add<TestAuxiliaryNode>(AuxiliaryKind(), "A");
