@@ -1,5 +1,7 @@
 #include "controls/modelnodes/ConsistentNode.h"
 
+#include "basis/base/Errors.h"
+
 namespace Corvanta::Diagrams::Nodes {
 
 using Parameters::ParameterConsistencyCheck;
@@ -23,6 +25,10 @@ void ConsistentNode::DropIssue() {
 }
 
 void ConsistentNode::SetConsistencyState(State state) {
+    // Refused before anything changes: a state the task text cannot spell
+    // would otherwise fail inside the task check, half way through.
+    if (state < State::Consistent || state > State::Ambiguous)
+        throw Base::ArgumentException("Invalid consistency state: " + std::to_string(static_cast<int>(state)));
     if (state != state_) {
         stateChanging_.Raise(*this);
         issueChanging_.Raise(*this);

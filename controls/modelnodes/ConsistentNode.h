@@ -22,7 +22,8 @@ public:
     const std::optional<std::string>& ConsistencyIssue() const;
     // A changed state re-checks the inconsistency task; an unchanged state
     // other than consistent still refreshes the issue, whose parameters may
-    // have changed.
+    // have changed.  A value outside the four states is an argument error,
+    // before anything changes.
     void SetConsistencyState(State state);
 
     // Both compare the two sides again (nothing without an equation).

@@ -7,6 +7,8 @@
 
 #include "basis/variables/Variable.h"
 #include "basis/xml/XmlWriter.h"
+#include "controls/modelnodes/DenominateNode.h"
+#include "controls/modelnodes/ReflectionModelNodes.h"
 #include "controls/modelnodes/SystemNode.h"
 #include "controls/project/SolutionPort.h"
 #include "controls/modelnodes/ModelVariables.h"
@@ -60,6 +62,36 @@ inline const KindOf<TestRateNode>& RateKind() {
 }
 inline const KindOf<TestStockNode>& StockKind() {
     static const KindOf<TestStockNode> kind("Corvanta.Test.Stock", PictureLayers());
+    return kind;
+}
+
+// The name label of the stock-and-flow kinds, and its reference and
+// reflection.
+class TestDenominateNode : public KindNode<DenominateNode> {
+public:
+    using KindNode::KindNode;
+};
+inline const KindOf<TestDenominateNode>& DenominateKind() {
+    static const KindOf<TestDenominateNode> kind("Corvanta.Test.VariableName", LabelLayers());
+    return kind;
+}
+class TestReferenceModelNode : public LabelKindNode<ReferenceModelNode> {
+public:
+    using LabelKindNode::LabelKindNode;
+    Geometric::Size DefaultSize() const override { return {50, 20}; }
+};
+inline const KindOf<TestReferenceModelNode>& ReferenceModelKind() {
+    static const KindOf<TestReferenceModelNode> kind("Corvanta.Test.ReferenceModel", LabelLayers());
+    return kind;
+}
+class TestReflectionModelNode : public KindNode<ReflectionModelNode> {
+public:
+    using KindNode::KindNode;
+    Layers::ImageLayer& ImageLayer() const override { return LayerAt<Layers::ImageLayer>(1); }
+    const Graphs::NodeFactory& ReferenceNodeFactory() const override { return ReferenceModelKind(); }
+};
+inline const KindOf<TestReflectionModelNode>& ReflectionModelKind() {
+    static const KindOf<TestReflectionModelNode> kind("Corvanta.Test.ReflectionModel", PictureLayers());
     return kind;
 }
 
