@@ -16,14 +16,6 @@ using Graphs::RelationType;
 
 // ---- name label ----------------------------------------------------------------------
 
-Nodes::VariableModel* NameNode::GetVariableModel() const {
-    Nodes::BindingNode* bound = GetBindingNode();
-    if (!SfmKinds::Is(bound, SfmKinds::Stock) && !SfmKinds::Is(bound, SfmKinds::Rate) &&
-        !SfmKinds::Is(bound, SfmKinds::Auxiliary))
-        return nullptr;
-    return dynamic_cast<Nodes::VariableModel*>(bound);
-}
-
 std::unique_ptr<Graphs::GeometricComponent> NameNode::CreateGeometricComponent() {
     return std::make_unique<SubGeometricComponent>(*this);
 }

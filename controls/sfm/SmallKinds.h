@@ -7,7 +7,9 @@
 // factory, layers, default size and z order.
 #include <memory>
 
+#include "controls/modelnodes/DenominateNode.h"
 #include "controls/modelnodes/ParameterLinkNode.h"
+#include "controls/modelnodes/ReflectionModelNodes.h"
 #include "controls/modelnodes/SystemNode.h"
 #include "controls/modelnodes/VariableModel.h"
 #include "controls/nodes/ArrowNode.h"
@@ -30,12 +32,10 @@ public:
 
 // ---- name label ----------------------------------------------------------------------
 
-class NameNode : public Nodes::NamedNode, public Nodes::VariableModelProvider {
+class NameNode : public Nodes::DenominateNode {
 public:
     using SubGeometricComponent = ShapeGeometry<20>;
-    using NamedNode::NamedNode;
-    // The stock, rate or auxiliary the label names, or null.
-    Nodes::VariableModel* GetVariableModel() const override;
+    using DenominateNode::DenominateNode;
 
 protected:
     std::unique_ptr<Graphs::GeometricComponent> CreateGeometricComponent() override;
@@ -78,10 +78,10 @@ public:
 
 // ---- reference and reflection ------------------------------------------------------
 
-class ReferenceNode : public Nodes::ReferenceNode {
+class ReferenceNode : public Nodes::ReferenceModelNode {
 public:
     using SubGeometricComponent = ShapeGeometry<20>;
-    using Nodes::ReferenceNode::ReferenceNode;
+    using Nodes::ReferenceModelNode::ReferenceModelNode;
 
 protected:
     std::unique_ptr<Graphs::GeometricComponent> CreateGeometricComponent() override;
@@ -99,9 +99,9 @@ public:
     Diagrams::Layers::LabelLayer& LabelLayer() const override;
 };
 
-class ReflectionNode : public Nodes::ReflectionNode {
+class ReflectionNode : public Nodes::ReflectionModelNode {
 public:
-    using Nodes::ReflectionNode::ReflectionNode;
+    using Nodes::ReflectionModelNode::ReflectionModelNode;
     Geometric::Size DefaultSize() const override;
 };
 
