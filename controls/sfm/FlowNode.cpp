@@ -4,6 +4,8 @@
 
 #include "basis/base/Errors.h"
 #include "basis/base/InvalidCastException.h"
+#include "basis/base/StringTable.h"
+#include "diagrams/graph/Scopes.h"
 #include "controls/nodes/NamedNode.h"
 #include "controls/sfm/SfmLayers.h"
 #include "diagrams/graph/Graph.h"
@@ -22,6 +24,12 @@ Nodes::RectangleNode* AsRectangle(Graphs::Node* node) { return dynamic_cast<Node
 PointD CenterOf(const Nodes::RectangleNode& n) { return {n.Left() + n.Width() / 2, n.Top() + n.Height() / 2}; }
 
 double Sign(double v) { return v > 0 ? 1.0 : v < 0 ? -1.0 : 0.0; }
+
+const Base::StringTable& FlowTexts() {
+    static const Base::StringTable table(
+        "FlowNode", {{"adjustingRate", "Adjusting the rate to polygon...", "Подгонка клапана к трубе..."}});
+    return table;
+}
 
 }  // namespace
 
@@ -227,9 +235,10 @@ void FlowNode::BindRateNode(Nodes::BindingNode& rate) {
     rate_ = &rate;
     rateSelected_ = rate.SelectedChanged().Subscribe(
         [this](Graphs::Node&, const Graphs::EventArgs&) { UpdateManipulatorMode(); });
-    rateRectangle_ = rate.RectangleNodeChanged().Subscribe([this](Nodes::RectangleNode&, Nodes::RectangleNodeMember) {
-        if (IsInteractive() && !coupled_) AdjustRateNode();
-    });
+    if (auto* movable = dynamic_cast<Geometric::IMovable*>(&rate.GeometricComponent())) {
+        rateLocation_ = movable->Mover().LocationChanged().Subscribe(
+            [this](Geometric::IMovingTarget& mover) { RateMovingLocationChanged(mover); });
+    }
     rateNamed_ = rate.NamedNodeChanged().Subscribe(
         [this](Nodes::BindingNode& b, const Graphs::EventArgs&) { SetNamedNode(b.GetNamedNode()); });
     OnRateNodeChanged();
@@ -242,7 +251,6 @@ void FlowNode::UnbindRateNode() {
     SetNamedNode(nullptr);
     OnRateNodeChanging();
     rateSelected_.Dispose();
-    rateRectangle_.Dispose();
     rateNamed_.Dispose();
     rateLocation_.Dispose();
     rate_ = nullptr;
@@ -256,13 +264,34 @@ void FlowNode::SetNamedNode(Nodes::NamedNode* named) {
     OnNamedNodeChanged();
 }
 
-// The polygon moved under the valve: the valve goes back onto the handle.
+// The polygon moved under the valve (a stock moved, say): the valve and its
+// label go back onto the handle, as one step of their own.
 void FlowNode::AdjustRateNode() {
-    if (rate_ == nullptr || !IsAttached() || IsPrototype()) return;
+    if (rate_ == nullptr || named_ == nullptr || !IsAttached() || IsPrototype() || !IsInteractive()) return;
     auto* rect = AsRectangle(rate_);
     const Geometric::Point handle = Manipulator().Location();
     if (rect == nullptr || handle == Geometric::Point::Empty() || rect->Center() == handle) return;
+    const Geometric::Point before = rect->Location();
+    adjusting_ = true;
+    Graphs::OperationScope<Graphs::Node> scope(*this, FlowTexts().Text("adjustingRate"), true);
     rect->SetCenter(handle);
+    const Geometric::Point after = rect->Location();
+    named_->SetLocation({named_->Left() + after.X - before.X, named_->Top() + after.Y - before.Y});
+    scope.End();
+    adjusting_ = false;
+}
+
+void FlowNode::PolygonalLayerChanged(Diagrams::Layers::PolygonalLayer& layer,
+                                     Diagrams::Layers::PolygonalLayerMember member) {
+    PipeNode::PolygonalLayerChanged(layer, member);
+    if (member == Diagrams::Layers::PolygonalLayerMember::Polygon && !adjusting_) AdjustRateNode();
+}
+
+// While coupled, a valve being dragged takes the pipe's handle along.
+void FlowNode::RateMovingLocationChanged(Geometric::IMovingTarget& mover) {
+    if (!coupled_ || !mover.Phase().IsInit() || rate_ == nullptr) return;
+    const Geometric::Point at = mover.Location();
+    Manipulator().SetLocation({at.X + rate_->Width() / 2, at.Y + rate_->Height() / 2});
 }
 
 void FlowNode::FollowEnd(Graphs::Node* node, Base::Subscription& selected) {

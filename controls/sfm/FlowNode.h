@@ -78,6 +78,9 @@ public:
     void UpdateManipulatorMode();
     // Dragging the valve moves the handle.
     bool IsCoupled() const noexcept { return coupled_; }
+    // The route changed under the valve: the valve goes back onto the handle.
+    void PolygonalLayerChanged(Diagrams::Layers::PolygonalLayer& layer,
+                               Diagrams::Layers::PolygonalLayerMember member) override;
 
     // A cloud's centre kept at least 80 from the other end's centre along
     // the pipe while the pipe is shorter than 80.
@@ -118,6 +121,7 @@ private:
     void SetNamedNode(Nodes::NamedNode* named);
     void FollowEnd(Graphs::Node* node, Base::Subscription& selected);
     void AdjustRateNode();
+    void RateMovingLocationChanged(Geometric::IMovingTarget& mover);
     // The centre a cloud at a loose end gets, before it is kept away.
     // The proposed point stands in for an end without an outline.
     Connecting::PointD BoundaryCenter(bool source, double w, double h, Connecting::PointD proposed);
@@ -127,6 +131,7 @@ private:
     Nodes::NamedNode* named_ = nullptr;
     SFM::FlowDirection direction_ = SFM::FlowDirection::None;
     bool coupled_ = false;
+    bool adjusting_ = false;
     PlainEvent directionChanged_;
     Base::Subscription layerChanging_, layerChanged_, adapterChanging_, adapterChanged_;
     Base::Subscription handlePhase_, dragged_, displaced_;

@@ -189,6 +189,36 @@ void LevelNode::MovingPhaseChanged(Geometric::MovingPhase phase) {
     }
 }
 
+void LevelNode::NodeMouseMove(const Diagrams::Controls::DiagramMouseEventArgs& e) {
+    if (!IsPrototype() || !e.Handled() || GraphOrNull() == nullptr) return;
+    if (detected_ == nullptr)
+        requested_.Raise(*this);
+    else
+        verified_.Raise(*this);
+}
+
+void LevelNode::NodeMouseLeave() {
+    if (detected_ == nullptr) return;
+    BoundaryNode* kept = detected_;
+    closed_.Raise(*this);
+    // The handlers may have cleared it; the drop can still take place.
+    detected_ = kept;
+}
+
+std::unique_ptr<Diagrams::Controls::DiagramComponent> LevelNode::CreateDiagramComponent() {
+    return std::make_unique<SubDiagramComponent>(*this);
+}
+
+void LevelNode::SubDiagramComponent::OnMouseLeave(const Diagrams::Controls::DiagramEventArgs& e) {
+    Nodes::ShapeNode::SubDiagramComponent::OnMouseLeave(e);
+    Base::Guarded([&] { level_->NodeMouseLeave(); });
+}
+
+void LevelNode::SubDiagramComponent::OnMouseMove(const Diagrams::Controls::DiagramMouseEventArgs& e) {
+    Nodes::ShapeNode::SubDiagramComponent::OnMouseMove(e);
+    Base::Guarded([&] { level_->NodeMouseMove(e); });
+}
+
 void LevelNode::OnNormalizing(const Graphs::EventArgs& e) {
     if (IsAttached() && IsPrototype() && detected_ != nullptr) ReplaceDetectedBoundary();
     SystemNode::OnNormalizing(e);

@@ -64,10 +64,16 @@ public:
     // The drag of the level, as its geometry reports it.
     void MovingLocationChanged();
     void MovingPhaseChanged(Geometric::MovingPhase phase);
+    // The pointer over a level being placed, and leaving it.
+    void NodeMouseMove(const Diagrams::Controls::DiagramMouseEventArgs& e);
+    void NodeMouseLeave();
+
+    class SubDiagramComponent;
 
 protected:
     void OnConstructed() override;
     void OnNormalizing(const Graphs::EventArgs& e) override;
+    std::unique_ptr<Diagrams::Controls::DiagramComponent> CreateDiagramComponent() override;
 
 private:
     Geometric::IMovingTarget* Mover() const;
@@ -75,6 +81,18 @@ private:
     BoundaryNode* detected_ = nullptr;
     Base::Event<Connecting::IConnecting&> requested_, verified_, closed_;
     Base::Subscription moverPhase_, moverLocation_;
+};
+
+class LevelNode::SubDiagramComponent final : public Nodes::ShapeNode::SubDiagramComponent {
+public:
+    explicit SubDiagramComponent(LevelNode& node) : Nodes::ShapeNode::SubDiagramComponent(node), level_(&node) {}
+
+protected:
+    void OnMouseLeave(const Diagrams::Controls::DiagramEventArgs& e) override;
+    void OnMouseMove(const Diagrams::Controls::DiagramMouseEventArgs& e) override;
+
+private:
+    LevelNode* level_;
 };
 
 // Re-attaches the flows of a deleted stock that survive it to one new cloud

@@ -240,6 +240,30 @@ TEST_F(Levels, DropsOntoACloud) {
     EXPECT_EQ(g->SourceNode(), burdened.get());
 }
 
+TEST_F(Levels, ADragCommittedOverACloudTakesItsFlows) {
+    auto s = Stock("S");
+    auto other = Stock("T", 300, 100);
+    auto cloud = Cloud(0, 200);
+    auto f = Flow(*other, *cloud, "Out");
+    int closed = 0;
+    auto sub = s->ConnectionClosed().Subscribe([&](Connecting::IConnecting&) { ++closed; });
+    auto& mover = dynamic_cast<Geometric::IMovable&>(s->GeometricComponent()).Mover();
+    mover.SetPhase(Geometric::MovingPhase::Init());
+    ASSERT_TRUE(s->Connect(*cloud));
+    // Leaving the node announces the end but keeps the cloud for the drop.
+    s->NodeMouseLeave();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(s->DetectedBoundary(), cloud.get());
+    mover.SetPhase(Geometric::MovingPhase::Prepare());
+    mover.SetPhase(Geometric::MovingPhase::Update());
+    mover.SetPhase(Geometric::MovingPhase::Commit());
+    EXPECT_EQ(closed, 2);
+    EXPECT_EQ(f->TargetNode(), s.get());
+    EXPECT_EQ(s->DetectedBoundary(), nullptr);
+    EXPECT_EQ(Names(s->Channel().Inflows()), std::vector<std::string>{"Out"});
+    mover.SetPhase(Geometric::MovingPhase::Zero());
+}
+
 TEST_F(Levels, ADeletedStockLeavesOneCloudForItsSurvivingFlows) {
     auto s = Stock("S", 100, 100);
     auto a = Cloud(0, 0), b = Cloud(300, 0), c = Cloud(300, 300);
