@@ -554,7 +554,7 @@ void FlowNodeModel::SetStockModel(Graphs::Node*& slot, Graphs::Node* stock, Base
                                   bool source) {
     if (slot == stock) return;
     const bool drains = Drains(source);
-    if (drains) outflowStockChanging_.Raise();
+    (drains ? outflowStockChanging_ : inflowStockChanging_).Raise();
     renamed.Dispose();
     slot = stock;
     if (auto* parameter = dynamic_cast<Parameters::IParameter*>(stock)) {
@@ -562,7 +562,7 @@ void FlowNodeModel::SetStockModel(Graphs::Node*& slot, Graphs::Node* stock, Base
             if (a.NewName() && !a.OldName() && Drains(source)) outflowStockNamed_.Raise();
         });
     }
-    if (drains) outflowStockChanged_.Raise();
+    (drains ? outflowStockChanged_ : inflowStockChanged_).Raise();
 }
 
 void FlowNodeModel::OnSourceNodeChanged(const Graphs::EventArgs& e) {
@@ -580,17 +580,35 @@ void FlowNodeModel::OnTargetNodeChanged(const Graphs::EventArgs& e) {
 void FlowNodeModel::OnFlowLayerChanging(FlowLayerMember member) {
     FlowNodeParameter::OnFlowLayerChanging(member);
     if (member == FlowLayerMember::IsBidirectional) bidirectionalChanging_.Raise();
-    if (member == FlowLayerMember::IsInverted && sourceStock_ != targetStock_) outflowStockChanging_.Raise();
+    if (member == FlowLayerMember::IsInverted) {
+        invertedChanging_.Raise();
+        if (sourceStock_ != targetStock_) {
+            outflowStockChanging_.Raise();
+            inflowStockChanging_.Raise();
+        }
+    }
 }
 
 void FlowNodeModel::OnFlowLayerChanged(FlowLayerMember member) {
     FlowNodeParameter::OnFlowLayerChanged(member);
     if (member == FlowLayerMember::IsBidirectional) bidirectionalChanged_.Raise();
-    if (member == FlowLayerMember::IsInverted && sourceStock_ != targetStock_) outflowStockChanged_.Raise();
+    if (member == FlowLayerMember::IsInverted) {
+        invertedChanged_.Raise();
+        if (sourceStock_ != targetStock_) {
+            outflowStockChanged_.Raise();
+            inflowStockChanged_.Raise();
+        }
+    }
+}
+
+void FlowNodeModel::OnFlowAdapterChanging(FlowAdapterMember member) {
+    FlowNodeParameter::OnFlowAdapterChanging(member);
+    adapterMemberChanging_.Raise(*this, member);
 }
 
 void FlowNodeModel::OnFlowAdapterChanged(FlowAdapterMember member) {
     FlowNodeParameter::OnFlowAdapterChanged(member);
+    adapterMemberChanged_.Raise(*this, member);
     if (member == FlowAdapterMember::IsOutflowSpecialized) outflowSpecializedChanged_.Raise();
     if (member == FlowAdapterMember::OutflowSpeciality) outflowSpecialityChanged_.Raise();
 }

@@ -253,12 +253,22 @@ public:
     PlainEvent& OutflowStockModelNamed() noexcept { return outflowStockNamed_; }
     PlainEvent& OutflowSpecializedChanged() noexcept { return outflowSpecializedChanged_; }
     PlainEvent& OutflowSpecialityChanged() noexcept { return outflowSpecialityChanged_; }
+    // The filled stock and the inversion, before and after their changes.
+    PlainEvent& InflowStockModelChanging() noexcept { return inflowStockChanging_; }
+    PlainEvent& InflowStockModelChanged() noexcept { return inflowStockChanged_; }
+    PlainEvent& FlowInvertedChanging() noexcept { return invertedChanging_; }
+    PlainEvent& FlowInvertedChanged() noexcept { return invertedChanged_; }
+    // Every member of the flow's adapter, before and after its change.
+    using AdapterEvent = Base::Event<FlowNodeModel&, FlowAdapterMember>;
+    AdapterEvent& FlowAdapterMemberChanging() noexcept { return adapterMemberChanging_; }
+    AdapterEvent& FlowAdapterMemberChanged() noexcept { return adapterMemberChanged_; }
 
 protected:
     void OnSourceNodeChanged(const Graphs::EventArgs& e) override;
     void OnTargetNodeChanged(const Graphs::EventArgs& e) override;
     void OnFlowLayerChanging(FlowLayerMember member) override;
     void OnFlowLayerChanged(FlowLayerMember member) override;
+    void OnFlowAdapterChanging(FlowAdapterMember member) override;
     void OnFlowAdapterChanged(FlowAdapterMember member) override;
     void OnRateNodeChanging() override;
     void OnRateNodeChanged() override;
@@ -273,7 +283,9 @@ private:
     Base::Subscription sourceRenamed_, targetRenamed_;
     Base::Event<> rateChanging_, rateChanged_;
     PlainEvent bidirectionalChanging_, bidirectionalChanged_, outflowStockChanging_, outflowStockChanged_,
-        outflowStockNamed_, outflowSpecializedChanged_, outflowSpecialityChanged_;
+        outflowStockNamed_, outflowSpecializedChanged_, outflowSpecialityChanged_, inflowStockChanging_,
+        inflowStockChanged_, invertedChanging_, invertedChanged_;
+    AdapterEvent adapterMemberChanging_, adapterMemberChanged_;
 };
 
 class FlowNodeEntity;

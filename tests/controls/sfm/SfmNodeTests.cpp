@@ -106,6 +106,30 @@ TEST_F(Flows, NextOutflowSpeciality) {
     EXPECT_EQ(s->Channel().NextSpeciality(FlowParameterType::Outflow), FlowSpeciality::None);
 }
 
+TEST_F(Flows, TheDrainedStockFollowsTheInversion) {
+    auto a = Stock("A"), b = Stock("B", 300, 100);
+    auto f = Flow(*a, *b, "R");
+    std::vector<std::string> events;
+    auto on = [&](FlowNodeModel::PlainEvent& e, const char* name) {
+        return e.Subscribe([&events, name] { events.push_back(name); });
+    };
+    auto s1 = on(f->OutflowStockModelChanged(), "outflow");
+    auto s2 = on(f->InflowStockModelChanged(), "inflow");
+    auto s3 = on(f->FlowInvertedChanged(), "inverted");
+    auto s4 = f->FlowAdapterMemberChanged().Subscribe(
+        [&](FlowNodeModel&, FlowAdapterMember m) { events.push_back("adapter " + std::to_string(static_cast<int>(m))); });
+    EXPECT_EQ(f->OutflowStockModel(), a.get());
+    f->FlowLayer().SetInverted(true);
+    EXPECT_EQ(f->OutflowStockModel(), b.get());
+    EXPECT_NE(std::find(events.begin(), events.end(), "outflow"), events.end());
+    EXPECT_NE(std::find(events.begin(), events.end(), "inflow"), events.end());
+    EXPECT_NE(std::find(events.begin(), events.end(), "inverted"), events.end());
+    events.clear();
+    f->FlowLayer().SetTargetPriority(7);
+    // Inverted, the target end is the outflow end.
+    EXPECT_EQ(events, std::vector<std::string>{"adapter 5"});
+}
+
 TEST(FlowGeometry, DirectionOfTheTangent) {
     struct Row {
         PointD tangent;
@@ -289,6 +313,15 @@ TEST_F(Levels, APrototypeStockOrAStockWithoutFlowsAddsNoOperation) {
     EXPECT_FALSE(tracer.Delete(context, [](const Graphs::Node&) { return true; }, *lonely));
     auto cloud = Cloud();
     EXPECT_FALSE(tracer.Delete(context, [](const Graphs::Node&) { return true; }, *cloud));
+    // A stock being placed, with a flow drawn to it.
+    auto placed = Make<StockNodeEntity>(StockNodeEntity::Kind());
+    auto drawn = Make<FlowNodeEntity>(FlowNodeEntity::Kind());
+    auto start = Make<BoundaryNodeEntity>(BoundaryNodeEntity::Kind());
+    graph->Prototypes().AddRange({placed, drawn, start});
+    drawn->SetSourceNode(start.get());
+    drawn->SetTargetNode(placed.get());
+    ASSERT_TRUE(placed->IsPrototype());
+    EXPECT_FALSE(tracer.Delete(context, [](const Graphs::Node&) { return false; }, *placed));
     EXPECT_TRUE(context.AppendedOperations().empty());
 }
 
