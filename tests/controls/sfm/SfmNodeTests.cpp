@@ -8,6 +8,8 @@
 #include "basis/base/CultureInfo.h"
 #include "controls/sfm/SfmLayers.h"
 #include "diagrams/graph/DeletingManager.h"
+#include "diagrams/graph/GraphXml.h"
+#include "diagrams/reader/XmlReaderModule.h"
 #include "tests/controls/sfm/SfmNodeFixture.h"
 
 namespace Corvanta::SFM::Testing {
@@ -461,6 +463,33 @@ TEST_F(ModelTexts, StocksAndAuxiliaries) {
               "<value>Population * 0.05</value></auxiliary>");
     auto empty = Auxiliary("Empty", 50, 50);
     EXPECT_EQ(Text(*empty), "Empty = ?;\r\n");
+}
+
+TEST_F(ModelTexts, ADiagramReadBackKeepsItsStocksFlowsAndModel) {
+    auto s = Stock("Level");
+    s->SetExpression("5");
+    s->StockLayer().SetStockType(StockType::Conveyer);
+    auto cloud = Cloud();
+    Flow(*cloud, *s, "Fill");
+    std::string xml;
+    {
+        auto writer = Xml::XmlWriter::ToBuffer(xml);
+        Graphs::GraphWriter::Write(writer, *graph);
+        writer.Close();
+    }
+    auto copy = std::make_shared<NT::TestModelGraph>("g");
+    auto stream = Diagrams::XmlStream::FromString(xml);
+    Diagrams::XmlReaderModule::Run(stream, Graphs::GraphReader::load(*copy));
+    StockNodeEntity* read = nullptr;
+    for (Graphs::Node* n : copy->Nodes().ToVector())
+        if (auto* stock = dynamic_cast<StockNodeEntity*>(n)) read = stock;
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->StockType(), StockType::Conveyer);
+    EXPECT_EQ(read->Expression(), "5");
+    EXPECT_EQ(Names(read->Channel().Inflows()), std::vector<std::string>{"Fill"});
+    std::string text;
+    Graphs::GraphWriter::WriteModel(text, *copy);
+    EXPECT_NE(text.find("conveyor Level {\r\n\r\n  inflow of Fill;\r\n  init = 5;\r\n}"), std::string::npos) << text;
 }
 
 TEST_F(ModelTexts, TheNameLabelStandsForItsVariable) {
