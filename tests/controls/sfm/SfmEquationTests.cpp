@@ -2,6 +2,7 @@
 // nodes' equations are made when their labels become model variables.
 #include <gtest/gtest.h>
 
+#include "basis/tasks/TaskList.h"
 #include "controls/sfm/RateNode.h"
 #include "controls/sfm/SmallKinds.h"
 #include "controls/sfm/StockNode.h"
@@ -101,6 +102,27 @@ TEST_F(SfmEquationTest, AFlowWithoutRateLeavesAReservoirUnderdefined) {
     EXPECT_EQ(TermOf(*s), "(none)");
     EXPECT_EQ(s->ModelError(), StockModelError::UnderdefinedFlow);
     EXPECT_EQ(s->GetUndefinedTaskText(), "One of the outflows is underdefined");
+}
+
+TEST_F(SfmEquationTest, IllDefinedStocksAndOutflowsShowTheirTasks) {
+    auto texts = [this] {
+        std::vector<std::string> out;
+        for (const auto& t : Tasks().CopyTo()) out.push_back(t->Text());
+        return out;
+    };
+    auto has = [&](const std::string& text) {
+        auto all = texts();
+        return std::find(all.begin(), all.end(), text) != all.end();
+    };
+    auto s = Variable<StockNodeEntity>(StockNodeEntity::Kind(), "S", "1");
+    s->StockLayer().SetStockType(StockType::Conveyer);
+    auto flow = Flow(*s, *Cloud(), "Extra", "2");
+    flow->SourceParameter()->SetParameterSpeciality(FlowSpeciality::None);
+    EXPECT_TRUE(has("The outflow is not defined properly"));
+    EXPECT_TRUE(has("One of the outflows is not defined"));
+    flow->SourceParameter()->SetParameterSpeciality(FlowSpeciality::Outflow);
+    EXPECT_FALSE(has("The outflow is not defined properly"));
+    EXPECT_FALSE(has("One of the outflows is not defined")) << testing::PrintToString(texts());
 }
 
 }  // namespace
