@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "basis/base/CultureInfo.h"
+#include "basis/environments/Image.h"
 #include "controls/sfm/SfmLayers.h"
 #include "diagrams/graph/DeletingManager.h"
 #include "diagrams/graph/GraphXml.h"
@@ -364,6 +365,17 @@ TEST_F(Links, ANewLinkGetsItsPolarityOnce) {
     link->TriggerNormalizing(Graphs::EventArgs::Empty());
     EXPECT_EQ(link->PolarityNode(), polarity);
     EXPECT_EQ(CountOf(SfmKinds::Polarity), 1);
+}
+
+TEST_F(Flows, APictureOfTheUsersOwnKeepsTheStockTypeAndNoPictureMakesAReservoir) {
+    auto s = Stock("S");
+    auto own = std::make_shared<const Environments::Image>(std::vector<std::uint8_t>{1, 2, 3});
+    s->ImageLayer().SetImage(own);
+    s->StockLayer().SetStockType(StockType::Queue);
+    EXPECT_EQ(s->ImageLayer().Image(), own);
+    EXPECT_EQ(s->StockType(), StockType::Queue);
+    s->ImageLayer().SetImage(nullptr);
+    EXPECT_EQ(s->StockType(), StockType::Reservoir);
 }
 
 using StockTasks = SfmNodeTest;
