@@ -136,7 +136,7 @@ private:
     Base::Subscription layerChanging_, layerChanged_, adapterChanging_, adapterChanged_;
     Base::Subscription handlePhase_, dragged_, displaced_;
     Base::Subscription sourceSelected_, targetSelected_;
-    Base::Subscription rateSelected_, rateRectangle_, rateNamed_, rateLocation_;
+    Base::Subscription rateSelected_, rateNamed_, rateLocation_;
 };
 
 class FlowNode::SubGeometricComponent : public Nodes::PipeNode::SubGeometricComponent {
