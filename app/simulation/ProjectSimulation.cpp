@@ -38,9 +38,6 @@ using Command = ProjectSimulation::Command;
 
 namespace {
 
-// How long the window waits for its runs when it closes.
-constexpr std::chrono::milliseconds kShutdownBound{5000};
-
 Z::Method MethodOf(Projects::ProjectMethod method) {
     switch (static_cast<std::int32_t>(method)) {
         case 0: return Z::Method::Euler;
@@ -105,7 +102,7 @@ ProjectSimulation::ProjectSimulation()
       self_(std::make_shared<ProjectSimulation*>(this)) {}
 
 ProjectSimulation::~ProjectSimulation() {
-    Base::Guarded([this] { Shutdown(kShutdownBound); });
+    Base::Guarded([this] { Shutdown(shutdownBound_); });
     *self_ = nullptr;
     Base::Guarded([this] { SetProjectForm(nullptr); });
     monitor_->Detach();

@@ -150,6 +150,8 @@ public:
     // Stops every run and waits for the runs and jobs, at most `bound`;
     // true when all ended.
     bool Shutdown(std::chrono::milliseconds bound);
+    // The bound of the shutdown when the controller goes (five seconds).
+    void SetShutdownBound(std::chrono::milliseconds bound) noexcept { shutdownBound_ = bound; }
     const std::shared_ptr<SubMonitor>& Monitor() const noexcept { return monitor_; }
 
     // "message\r\n\r\ntrace" of an error, the trace being its type and where
@@ -184,6 +186,7 @@ private:
     std::array<bool, CommandCount> flags_{};
     std::array<Base::Event<ProjectSimulation&>, CommandCount> flagChanged_;
     bool opened_ = false;
+    std::chrono::milliseconds shutdownBound_{5000};
     PathRequest pathRequest_;
     FolderRequest folderRequest_;
     // Tells a late continuation or posted result that the controller is gone.
