@@ -459,6 +459,14 @@ void ProjectSimulation::SetParameters() {
     form_->Popup([control](Shell::ProjectPopup& p) { p.SetChild(control); });
 }
 
+ProjectSimulation::Generator& ProjectSimulation::Generation() {
+    static Generator generate = [](LC::CompDomain& domain, const std::optional<std::string>& name) {
+        return name ? Lang::Generators::CompGenerator::Generate(domain, *name)
+                    : Lang::Generators::CompGenerator::Generate(domain);
+    };
+    return generate;
+}
+
 // ---- describe and generate --------------------------------------------------------------
 
 void ProjectSimulation::Describe() {
@@ -498,7 +506,7 @@ void ProjectSimulation::Generate() {
         const Files::BusyCursor busy;
         LC::CompDomain* domain = ProjectedCompDomain();
         if (!domain) throw Base::InvalidOperationException("There is no model to generate.");
-        unit = Lang::Generators::CompGenerator::Generate(*domain);
+        unit = Generation()(*domain, std::nullopt);
     } catch (...) {
         ShowError(Base::DescribeError(std::current_exception()), true);
         return;
@@ -553,7 +561,7 @@ void ProjectSimulation::ExportApplication(const std::string& folder, const std::
         const Files::BusyCursor busy;
         LC::CompDomain* domain = ProjectedCompDomain();
         if (!domain) throw Base::InvalidOperationException("There is no model to export.");
-        data.Unit = Lang::Generators::CompGenerator::Generate(*domain, "Model");
+        data.Unit = Generation()(*domain, std::string("Model"));
         data.ExternalAssemblies = Lang::Generators::ProcessGenerator::FindExternalAssemblyFileNames(*domain);
         if (project_) {
             const auto& p = project_->Parameters();

@@ -29,6 +29,7 @@
 #include "basis/base/Guarded.h"
 #include "basis/base/StringTable.h"
 #include "basis/results/ResultEventArgs.h"
+#include "lang/csharp/CodeModel.h"
 #include "lang/generators/SmallGenerators.h"
 #include "simulation/Simulation.Zelmora.Experiments/ExperimentWriter.h"
 #include "simulation/Simulation.Zelmora.Experiments/IExperimentProvider.h"
@@ -153,6 +154,12 @@ public:
     // The bound of the shutdown when the controller goes (five seconds).
     void SetShutdownBound(std::chrono::milliseconds bound) noexcept { shutdownBound_ = bound; }
     const std::shared_ptr<SubMonitor>& Monitor() const noexcept { return monitor_; }
+
+    // How the code model of a domain is generated (under the class name when
+    // one is given); the tests make it fail.
+    using Generator = std::function<std::shared_ptr<Lang::CSharp::CodeCompileUnit>(
+        Lang::Computations::CompDomain&, const std::optional<std::string>& name)>;
+    static Generator& Generation();
 
     // "message\r\n\r\ntrace" of an error, the trace being its type and where
     // it was caught.

@@ -21,6 +21,7 @@
 #include "basis/base/Errors.h"
 #include "basis/variables/ResultantLayers.h"
 #include "controls/charts/GraphNode.h"
+#include "controls/project/ModelGraph.h"
 #include "controls/project/ProjectFixture.h"
 #include "controls/shell/PopupControls.h"
 #include "controls/solution/ModelSolution.h"
@@ -103,9 +104,9 @@ public:
     }
     void AddExperimentProviders(Charts::ExperimentProviders& list) override { Add(list); }
 };
-class ProviderGraph final : public Diagrams::Graphs::Graph, public Charts::IExperimentProviderSource, public ProviderList {
+class ProviderGraph final : public Projects::ModelGraph, public Charts::IExperimentProviderSource, public ProviderList {
 public:
-    using Graph::Graph;
+    using ModelGraph::ModelGraph;
     void AddExperimentProviders(Charts::ExperimentProviders& list) override { Add(list); }
 };
 
@@ -115,6 +116,16 @@ protected:
         form.SetProject(project.get());
         System().Activate();
         Solution().ResultSystem().Activate();
+        // A variable of a diagram (the model is no degenerated one) whose
+        // unit gets its equation by hand.
+        auto main = AddProviderGraph("Model");
+        auto node = std::make_shared<Projects::Testing::NamedNode>("n-v", "v");
+        main->Nodes().AddRange({node});
+        LC::CompUnit* v = Solution().Translator().ToCompUnit(*node);
+        EXPECT_NE(v, nullptr);
+        if (v)
+            v->SetRawExpr(Lang::Exprs::CompExpr::New<Lang::Exprs::TermExpr>(
+                nullptr, Lang::Terms::Testing::CompileText("1")));
         Define("x", "time * 2");
         Define("y", "x + 1");
     }
