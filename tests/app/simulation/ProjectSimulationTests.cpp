@@ -11,6 +11,7 @@
 #include "controls/shell/SelectParameterControl.h"
 #include "lang/application/CompSystemDescriptor.h"
 #include "tests/app/simulation/SimulationTestSupport.h"
+#include "tests/support/StringTableCheck.h"
 
 namespace Corvanta::App::Testing {
 namespace {
@@ -46,6 +47,12 @@ TEST_F(ProjectSimulationTest, AnUnresolvedModelShowsTheTextAndStartsNothing) {
     EXPECT_TRUE(c.CanLaunch());
     EXPECT_TRUE(c.CanExportApplication());
     EXPECT_EQ(changes, 1);
+}
+
+TEST(ProjectSimulationTextsTest, EveryTextHasBothLanguages) {
+    EXPECT_TRUE(TestSupport::IsComplete(ProjectSimulation::Texts(),
+                                        {"simulationUnresolvedText", "exportApplicationTitle",
+                                         "exportApplicationDoneTitle"}));
 }
 
 TEST_F(ProjectSimulationTest, WithoutAWindowNothingIsEnabled) {
