@@ -21,6 +21,10 @@ namespace Corvanta::App::ApplicationExport {
 
 namespace fs = std::filesystem;
 
+void RegisterTemplates() {
+    InitTemplates();
+}
+
 std::string ReadTemplate(const std::string& name) {
     InitTemplates();
     QFile file(QStringLiteral(":/app/simulation/templates/") + QString::fromStdString(name));

@@ -14,6 +14,10 @@
 
 namespace Corvanta::App::ApplicationExport {
 
+// Registers the library's templates with Qt's resources (once; the
+// controller does it on the UI thread before any export).
+void RegisterTemplates();
+
 // The template's text (a UTF-8 byte-order signature dropped);
 // InvalidOperationException naming it when the library has no such template.
 std::string ReadTemplate(const std::string& name);

@@ -99,7 +99,9 @@ const Base::StringTable& ProjectSimulation::Texts() {
 ProjectSimulation::ProjectSimulation()
     : context_(std::make_unique<QObject>()),
       monitor_(std::make_shared<SubMonitor>(context_.get())),
-      self_(std::make_shared<ProjectSimulation*>(this)) {}
+      self_(std::make_shared<ProjectSimulation*>(this)) {
+    ApplicationExport::RegisterTemplates();
+}
 
 ProjectSimulation::~ProjectSimulation() {
     Base::Guarded([this] { Shutdown(shutdownBound_); });
