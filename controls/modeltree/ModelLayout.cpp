@@ -55,7 +55,8 @@ void ModelLayout::Build(MultipleModelNode& root) {
         }
         auto* line = dynamic_cast<TextModelNode*>(step.Node);
         if (!line || line->Text().empty()) continue;
-        LineRecord record{line, step.X, y, 2 * Margin + measure_(line->Text()), LineHeight()};
+        const TextSize size = measure_(line->Text());
+        LineRecord record{line, step.X, y, 2 * Margin + size.Width, 2 * Margin + size.Height};
         width_ = std::max(width_, record.X + record.Width);
         lines_.push_back(record);
         y += record.Height;

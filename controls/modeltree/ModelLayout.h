@@ -32,14 +32,18 @@ struct BlockRecord {
     Argb Background = 0;
 };
 
+struct TextSize {
+    int Width = 0, Height = 0;
+};
+
 class ModelLayout {
 public:
     static constexpr int Margin = 4;
-    // The width of a text in the view's font.
-    using Measure = std::function<int(const std::string&)>;
+    // The size of a text in the view's font (a text may hold line breaks: a
+    // long comment, an attribute on lines of its own).
+    using Measure = std::function<TextSize(const std::string&)>;
 
-    ModelLayout(int textHeight, Measure measure)
-        : textHeight_(textHeight), measure_(std::move(measure)) {}
+    explicit ModelLayout(Measure measure) : measure_(std::move(measure)) {}
 
     // Lays the tree under root out again.
     void Build(MultipleModelNode& root);
@@ -49,7 +53,6 @@ public:
     const std::vector<BlockRecord>& Blocks() const noexcept { return blocks_; }
     int ContentWidth() const noexcept { return width_; }
     int ContentHeight() const noexcept { return height_; }
-    int LineHeight() const noexcept { return textHeight_ + 2 * Margin; }
 
     // The lines that meet the band [top, bottom): first and past-the-last.
     std::pair<std::size_t, std::size_t> VisibleLines(int top, int bottom) const;
@@ -63,7 +66,6 @@ private:
         int X, Y, Height;
     };
 
-    int textHeight_;
     Measure measure_;
     std::vector<LineRecord> lines_;
     std::vector<BlockRecord> blocks_;

@@ -167,12 +167,11 @@ TEST_F(ModelLinesTest, TheLayoutIndentsPadsAndSkipsEmptyLines) {
     section->ContentNodes().Add(block);
     control->RootNode().Children().Add(section);
     a.SetIssue("bad");
-    ModelLayout layout(10, [](const std::string& text) { return static_cast<int>(text.size()) * 6; });
+    ModelLayout layout([](const std::string& text) { return TextSize{static_cast<int>(text.size()) * 6, 10}; });
     layout.Build(control->RootNode());
     const auto& lines = layout.Lines();
     ASSERT_EQ(lines.size(), 4u);  // head, equation, issue, tail
     const int h = 18;
-    EXPECT_EQ(layout.LineHeight(), h);
     // Root Tab 24; the section's body 24 more; the block's padding 3 and Tab 24.
     EXPECT_EQ(lines[0].X, 24);
     EXPECT_EQ(lines[0].Y, 0);
