@@ -210,8 +210,7 @@ void VariableModelNode::Initialize() {
 }
 
 Names::Name VariableModelNode::GetName() const {
-    const Names::Name* name = node_->VariableName();
-    return name ? *name : Names::Name();
+    return node_->VariableName().value_or(Names::Name());
 }
 
 void VariableModelNode::SyncConsistency() {

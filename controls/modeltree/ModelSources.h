@@ -5,6 +5,7 @@
 // handle that ends it.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "basis/base/Event.h"
@@ -83,8 +84,8 @@ class IVariableBlockSource : public virtual IAssignmentSource, public virtual ID
 public:
     // Null while the node has no variable.
     virtual std::shared_ptr<IVariableProjection> VariableProjection() = 0;
-    // The name of the node's variable; null without a variable.
-    virtual const Names::Name* VariableName() const = 0;
+    // The name of the node's variable; none without a variable.
+    virtual std::optional<Names::Name> VariableName() const = 0;
     virtual Base::Subscription SubscribeVariableChanging(Notice notice) = 0;
     virtual Base::Subscription SubscribeVariableChanged(Notice notice) = 0;
     // "" while consistent.

@@ -139,6 +139,7 @@ TEST_F(ModelLinesTest, ANewVariableMovesTheBlockToItsProjector) {
     EXPECT_EQ(old->Listeners(), 0u);
     EXPECT_EQ(next->Listeners(), 4u);
     EXPECT_EQ(Equation().Foreground(), Colours::LightGray);
+    EXPECT_EQ(block->GetName(), Names::Name::FromText("a"));
     a.SetProjection(nullptr);
     EXPECT_EQ(next->Listeners(), 0u);
     EXPECT_EQ(Equation().Foreground(), Colours::Black);

@@ -54,7 +54,9 @@ public:
     }
     std::string DescriptionText() const override { return description_; }
     std::shared_ptr<IVariableProjection> VariableProjection() override { return projection; }
-    const Names::Name* VariableName() const override { return projection ? &name_ : nullptr; }
+    std::optional<Names::Name> VariableName() const override {
+        return projection ? std::optional<Names::Name>(name_) : std::nullopt;
+    }
     std::string ConsistencyIssue() const override { return issue_; }
 
     Base::Subscription SubscribeExpressionChanged(Notice n) override { return Listen(expressionChanged, std::move(n)); }
