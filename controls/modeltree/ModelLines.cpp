@@ -186,6 +186,10 @@ void SectionModelNode::HeadModelNodeImpl::UpdateText() {
 VariableModelNode::VariableModelNode(IVariableBlockSource& node, ModelNodePtr body)
     : MultipleModelNode(3), node_(&node), body_(std::move(body)) {}
 
+VariableModelNode::VariableModelNode(std::shared_ptr<IVariableBlockSource> node, ModelNodePtr body)
+    : MultipleModelNode(3), held_(std::move(node)), node_(held_.get()), body_(std::move(body)) {}
+
+// A line that outlives its source only holds handles of ended events.
 VariableModelNode::~VariableModelNode() = default;
 
 void VariableModelNode::Initialize() {

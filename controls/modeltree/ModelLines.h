@@ -196,6 +196,9 @@ protected:
 class VariableModelNode : public MultipleModelNode, public Names::INameProvider {
 public:
     VariableModelNode(IVariableBlockSource& node, ModelNodePtr body);
+    // The block keeps the source alive for itself and its body's lines (a
+    // source made for the block, over the node of a kind).
+    VariableModelNode(std::shared_ptr<IVariableBlockSource> node, ModelNodePtr body);
     ~VariableModelNode() override;
     void Initialize() override;
 
@@ -224,6 +227,7 @@ private:
     void VariableChanging();
     void VariableChanged();
 
+    std::shared_ptr<IVariableBlockSource> held_;
     IVariableBlockSource* node_;
     std::shared_ptr<TextModelNode> comment_, attribute_, consistency_, state_;
     ModelNodePtr body_;

@@ -146,6 +146,18 @@ TEST_F(ModelLinesTest, ANewVariableMovesTheBlockToItsProjector) {
     EXPECT_EQ(block->GetName(), Names::Name());
 }
 
+TEST_F(ModelLinesTest, ABlockKeepsASourceMadeForIt) {
+    auto source = std::make_shared<FakeVariableNode>("s", "2");
+    std::weak_ptr<FakeVariableNode> weak = source;
+    auto held = Make<VariableModelNode>(source, Make<AssignmentModelNode>(*source));
+    source.reset();
+    control->RootNode().Children().Add(held);
+    EXPECT_EQ(static_cast<TextModelNode&>(held->BodyNode()).Text(), "s = 2;");
+    control->RootNode().Children().Clear();
+    held.reset();
+    EXPECT_TRUE(weak.expired());
+}
+
 TEST_F(ModelLinesTest, TheStateLinesSpeakRussian) {
     EXPECT_TRUE(TestSupport::IsComplete(VariableModelNodeTexts::Texts(),
                                         {"variableUndefinedText", "variableUnresolvedText"}));
