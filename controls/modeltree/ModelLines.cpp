@@ -91,7 +91,7 @@ void StatementModelNode::Subscribe() {
 }
 
 std::string AssignmentModelNode::LeftExpression() const {
-    return Names::NamePath::ToText(assignment_->ParameterName().get());
+    return Names::NamePath::ToString(assignment_->ParameterName().get());
 }
 
 void AssignmentModelNode::Subscribe() {

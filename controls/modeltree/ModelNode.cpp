@@ -190,12 +190,15 @@ void MultipleModelNode::EndUpdate() {
 }
 
 void MultipleModelNode::SetForeground(Argb brush) {
+    foreground_ = brush;
     for (const auto& child : children_) child->SetForeground(brush);
 }
 
 void MultipleModelNode::OnNodeAdded(ModelNode& node, int position) {
     node.index_ = position;
     node.parent_ = this;
+    // A body rebuilt inside a gray block stays gray.
+    if (foreground_) node.SetForeground(*foreground_);
     node.SetModelControl(GetModelControl());
     if (node.IsSelected() && GetModelControl()) GetModelControl()->SetSelectedNode(&node);
     UpdateIndex(position);

@@ -210,6 +210,7 @@ public:
     void BeginUpdate();
     void EndUpdate();
 
+    // Passes the brush to every child, and to every child added later.
     void SetForeground(Argb brush) override;
     void OnUpdated() override;
     void OnHierarchicalNodeSelectedChanged(const ModelNodeSelectionEventArgs& e) override;
@@ -233,6 +234,7 @@ private:
     SubCollection children_;
     int stale_ = -1;
     std::optional<Argb> background_;
+    std::optional<Argb> foreground_;
 };
 
 }  // namespace Corvanta::ModelTree

@@ -123,6 +123,16 @@ TEST_F(ModelLinesTest, ColoursFollowTheProjection) {
     }
 }
 
+TEST_F(ModelLinesTest, ALineAddedToAColouredBodyTakesItsColour) {
+    auto body = Make<MultipleModelNode>();
+    auto outer = Make<VariableModelNode>(a, body);
+    a.projection->included = false;
+    control->RootNode().Children().Add(outer);
+    auto late = Make<TextModelNode>();
+    body->Children().Add(late);
+    EXPECT_EQ(late->Foreground(), Colours::Gray);
+}
+
 TEST_F(ModelLinesTest, AConsistencyIssueShowsBehindFiveBlanksAndCarets) {
     a.SetIssue("x is not linked");
     EXPECT_EQ(block->ConsistencyLine().Text(), "     ^^^ x is not linked");
