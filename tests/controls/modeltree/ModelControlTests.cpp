@@ -245,6 +245,13 @@ TEST_F(NavigatorTest, FollowsAdditionsRemovalsAndRenames) {
     EXPECT_EQ(TextsOf(entry)[3], "q;");
     plain->SetName(Names::Name::FromText("pp"));
     EXPECT_EQ(TextsOf(entry)[2], "pp;");
+    // A rename in a name set moves the node to its new place (the label's
+    // stand-in variable keeps its own name).
+    x->SetName(Names::Name::FromText("z"));
+    EXPECT_EQ(TextsOf(entry), (std::vector<std::string>{"module Main {", "module Mod {", "pp;", "q;", "}", "w = 1;",
+                                                        "y = 1;", "x = 1;", "}"}));
+    for (const auto& child : entry.ContentNodes())
+        EXPECT_EQ(entry.ContentNodes().IndexOf(*child), child->Index());
     ModelNode* zNode = control->Navigator().GetNodeByTarget(z.get());
     control->SetSelectedNode(zNode);
     diagram->Remove(z);
