@@ -81,14 +81,43 @@ void ModelNavigator::ReleaseRange(Adapter&, const AdapterRange& range) {
     for (const auto& a : range) Release(*a);
 }
 
-void ModelNavigator::Activate(Adapter& adapter) {
+namespace {
+
+// Defers the renumbering of the control of a node, if it has one, until the
+// bracket closes.
+class UpdateBracket {
+public:
+    explicit UpdateBracket(const ModelNode& node) : control_(node.GetModelControl()) {
+        if (control_) control_->IncrementUpdate();
+    }
+    UpdateBracket(const UpdateBracket&) = delete;
+    UpdateBracket& operator=(const UpdateBracket&) = delete;
+    ~UpdateBracket() {
+        if (control_) control_->EndUpdate();
+    }
+
+private:
+    ModelControl* control_;
+};
+
+bool ByIndex(const Names::Adapters::AdapterPtr& a, const Names::Adapters::AdapterPtr& b) {
+    return a->Index() < b->Index();
+}
+
+}  // namespace
+
+ModelNavigator::Placed ModelNavigator::PlacedOf(Adapter& adapter) const {
     Adapter* parent = adapter.Parent();
-    if (!parent) return;
+    if (!parent) return {};
     ModelNodePtr node = NodeOf(adapter);
     ModelNodePtr parentNode = NodeOf(*parent);
-    if (!node || !parentNode) return;
-    ModelNodeCollection& nodes = parentNode->ContentNodes();
-    nodes.Insert(std::clamp(adapter.Index(), 0, nodes.Count()), node);
+    if (!node || !parentNode) return {};
+    return {std::move(node), &parentNode->ContentNodes()};
+}
+
+void ModelNavigator::Activate(Adapter& adapter) {
+    auto [node, nodes] = PlacedOf(adapter);
+    if (node) nodes->Insert(std::clamp(adapter.Index(), 0, nodes->Count()), node);
 }
 
 void ModelNavigator::ActivateRange(Adapter& parent, const AdapterRange& range) {
@@ -99,52 +128,30 @@ void ModelNavigator::ActivateRange(Adapter& parent, const AdapterRange& range) {
     // In ascending index, so that every index is already reachable.
     const AdapterRange* ordered = &range;
     AdapterRange sorted;
-    if (!std::is_sorted(range.begin(), range.end(),
-                        [](const auto& a, const auto& b) { return a->Index() < b->Index(); })) {
+    if (!std::is_sorted(range.begin(), range.end(), ByIndex)) {
         sorted = range;
-        std::sort(sorted.begin(), sorted.end(),
-                  [](const auto& a, const auto& b) { return a->Index() < b->Index(); });
+        std::sort(sorted.begin(), sorted.end(), ByIndex);
         ordered = &sorted;
     }
-    ModelControl* control = parentNode->GetModelControl();
-    if (control) control->IncrementUpdate();
+    UpdateBracket bracket(*parentNode);
     for (const auto& a : *ordered)
         if (ModelNodePtr node = NodeOf(*a)) nodes.Insert(std::clamp(a->Index(), 0, nodes.Count()), node);
-    if (control) control->EndUpdate();
 }
-
-namespace {
-
-// The position of an adapter's node in its parent's collection.
-int PositionOf(const ModelNodeCollection& nodes, const ModelNode& node) {
-    return nodes.IndexOf(node);
-}
-
-}  // namespace
 
 void ModelNavigator::Deactivate(Adapter& adapter) {
-    Adapter* parent = adapter.Parent();
-    if (!parent) return;
-    ModelNodePtr node = NodeOf(adapter);
-    ModelNodePtr parentNode = NodeOf(*parent);
-    if (!node || !parentNode) return;
-    ModelNodeCollection& nodes = parentNode->ContentNodes();
-    const int position = PositionOf(nodes, *node);
-    if (position >= 0) nodes.RemoveAt(position);
+    auto [node, nodes] = PlacedOf(adapter);
+    if (!node) return;
+    if (const int position = nodes->IndexOf(*node); position >= 0) nodes->RemoveAt(position);
 }
 
 void ModelNavigator::DeactivateRange(Adapter& parent, const AdapterRange& range) {
     ModelNodePtr parentNode = NodeOf(parent);
     if (!parentNode || range.empty()) return;
     ModelNodeCollection& nodes = parentNode->ContentNodes();
-    ModelControl* control = parentNode->GetModelControl();
-    if (control) control->IncrementUpdate();
+    UpdateBracket bracket(*parentNode);
     for (const auto& a : range)
-        if (ModelNodePtr node = NodeOf(*a)) {
-            const int position = PositionOf(nodes, *node);
-            if (position >= 0) nodes.RemoveAt(position);
-        }
-    if (control) control->EndUpdate();
+        if (ModelNodePtr node = NodeOf(*a))
+            if (const int position = nodes.IndexOf(*node); position >= 0) nodes.RemoveAt(position);
 }
 
 void ModelNavigator::ReIndex(Adapter& adapter, int oldIndex, int newIndex) {

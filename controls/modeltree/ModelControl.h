@@ -60,6 +60,14 @@ protected:
     virtual ModelNodePtr Create(Names::Adapters::Adapter& adapter);
 
 private:
+    // An adapter's node and the collection of its parent's node; none for
+    // the entry or an adapter without a node.
+    struct Placed {
+        ModelNodePtr Node;
+        ModelNodeCollection* Nodes = nullptr;
+    };
+    Placed PlacedOf(Names::Adapters::Adapter& adapter) const;
+
     ModelNodePtr entry_;
 };
 

@@ -11,6 +11,7 @@
 #include "controls/modeltree/ModelControl.h"
 #include "controls/modeltree/ModelLines.h"
 #include "controls/sfm/SfmModelTree.h"
+#include "tests/controls/modeltree/ModelTreeTestSupport.h"
 #include "tests/controls/sfm/SfmNodeFixture.h"
 
 namespace Corvanta::SFM::Testing {
@@ -18,24 +19,7 @@ namespace {
 
 using namespace ModelTree;
 
-// Every text line with text, in tree order.
-std::vector<std::string> TextsOf(ModelNode& top) {
-    std::vector<std::string> texts;
-    std::vector<ModelNode*> stack{&top};
-    while (!stack.empty()) {
-        ModelNode* node = stack.back();
-        stack.pop_back();
-        if (auto* line = dynamic_cast<TextModelNode*>(node)) {
-            if (!line->Text().empty()) texts.push_back(line->Text());
-            continue;
-        }
-        if (auto* m = dynamic_cast<MultipleModelNode*>(node)) {
-            const auto& items = m->Children().Items();
-            for (auto it = items.rbegin(); it != items.rend(); ++it) stack.push_back(it->get());
-        }
-    }
-    return texts;
-}
+using ModelTree::Testing::TextsOf;
 
 struct SfmLines : SfmNodeTest {
     std::unique_ptr<ModelControl> control = MakeControl();
