@@ -7,6 +7,7 @@
 #include "controls/modelnodes/FunctionalNode.h"
 #include "controls/sfm/ModelWriting.h"
 #include "controls/sfm/SfmLayers.h"
+#include "controls/sfm/SfmModelTree.h"
 
 namespace Corvanta::SFM {
 
@@ -18,6 +19,12 @@ using Graphs::RelationType;
 
 std::unique_ptr<Graphs::GeometricComponent> NameNode::CreateGeometricComponent() {
     return std::make_unique<SubGeometricComponent>(*this);
+}
+
+ModelTree::ModelNodePtr NameNode::GetModelNode() {
+    if (auto* system = dynamic_cast<Nodes::SystemNode*>(GetVariableModel()))
+        if (ModelTree::ModelNodePtr block = MakeVariableModelNode(*system)) return block;
+    return ModelTree::Make<ModelTree::NamedModelNode>(static_cast<Names::INamed*>(this));
 }
 
 const NameNodeFactory& NameNodeEntity::Kind() {

@@ -12,6 +12,7 @@
 #include "controls/modelnodes/ReflectionModelNodes.h"
 #include "controls/modelnodes/SystemNode.h"
 #include "controls/modelnodes/VariableModel.h"
+#include "controls/modeltree/ModelControl.h"
 #include "controls/nodes/ArrowNode.h"
 #include "controls/nodes/NamedNode.h"
 #include "controls/nodes/ReferenceNode.h"
@@ -32,10 +33,14 @@ public:
 
 // ---- name label ----------------------------------------------------------------------
 
-class NameNode : public Nodes::DenominateNode {
+class NameNode : public Nodes::DenominateNode, public ModelTree::IModelNodeSource {
 public:
     using SubGeometricComponent = ShapeGeometry<20>;
     using DenominateNode::DenominateNode;
+
+    // The label's node in the Equations page's tree: the block of the stock,
+    // rate or auxiliary it names, else the line of the label's own name.
+    ModelTree::ModelNodePtr GetModelNode() override;
 
 protected:
     std::unique_ptr<Graphs::GeometricComponent> CreateGeometricComponent() override;

@@ -1,0 +1,297 @@
+#include "controls/modeltree/ModelLines.h"
+
+#include "basis/data/VariableModelExporter.h"
+#include "basis/names/NameConvert.h"
+#include "basis/projection/VariableProjectors.h"
+#include "controls/modeltree/ModelControl.h"
+
+namespace Corvanta::ModelTree {
+
+namespace VariableModelNodeTexts {
+const Base::StringTable& Texts() {
+    static const Base::StringTable table(
+        "VariableModelNode",
+        {
+            {"variableUndefinedText", "the variable is not defined", "переменная не определена"},
+            {"variableUnresolvedText", "the variable cannot be resolved",
+             "переменная не может быть разрешена"},
+        });
+    return table;
+}
+}  // namespace VariableModelNodeTexts
+
+// ---- ProjectorProjection ----
+
+namespace {
+
+Base::Subscription Relay(Variables::VariableProjector::Event& event, Notice notice) {
+    return event.Subscribe([notice = std::move(notice)](Variables::VariableProjector&) { notice(); });
+}
+
+}  // namespace
+
+bool ProjectorProjection::HasProjectedVariable() const { return projector_.IsEnabled(); }
+bool ProjectorProjection::IsIncluded() const { return projector_.IsIncluded(); }
+bool ProjectorProjection::IsDefined() const { return projector_.IsDefined(); }
+bool ProjectorProjection::IsResolved() const { return projector_.IsResolved(); }
+Base::Subscription ProjectorProjection::SubscribeEnabledChanged(Notice notice) {
+    return Relay(projector_.EnabledChanged(), std::move(notice));
+}
+Base::Subscription ProjectorProjection::SubscribeIncludedChanged(Notice notice) {
+    return Relay(projector_.IncludedChanged(), std::move(notice));
+}
+Base::Subscription ProjectorProjection::SubscribeResolvedChanged(Notice notice) {
+    return Relay(projector_.ResolvedChanged(), std::move(notice));
+}
+Base::Subscription ProjectorProjection::SubscribeDefinedChanged(Notice notice) {
+    return Relay(projector_.DefinedChanged(), std::move(notice));
+}
+
+// ---- TextModelNode ----
+
+void TextModelNode::Initialize() { text_ = DefaultText(); }
+
+void TextModelNode::SetText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    NotifyDisplayChanged();
+}
+
+void TextModelNode::SetForeground(Argb brush) {
+    if (brush == foreground_) return;
+    foreground_ = brush;
+    NotifyDisplayChanged();
+}
+
+void TextModelNode::OnModelControlChanging() {
+    if (GetModelControl()) subscriptions_.clear();
+}
+
+void TextModelNode::OnModelControlChanged() {
+    SingleModelNode::OnModelControlChanged();
+    if (!GetModelControl()) return;
+    NotifyDisplayChanged();
+    UpdateText();
+    Subscribe();
+}
+
+// ---- ExpressionModelNode and its kinds ----
+
+void ExpressionModelNode::UpdateText() {
+    SetText(LeftExpression() + " = " + RightExpression() + ";");
+}
+
+std::string StatementModelNode::RightExpression() const {
+    return Data::VariableModelExporter::ExportShortExpression(*target_);
+}
+
+void StatementModelNode::Subscribe() {
+    subscriptions_.push_back(target_->SubscribeExpressionChanged([this] { UpdateText(); }));
+    subscriptions_.push_back(target_->SubscribeExpressionTableChanged([this] { UpdateText(); }));
+}
+
+std::string AssignmentModelNode::LeftExpression() const {
+    return Names::NamePath::ToString(assignment_->ParameterName().get());
+}
+
+void AssignmentModelNode::Subscribe() {
+    StatementModelNode::Subscribe();
+    subscriptions_.push_back(assignment_->SubscribeParameterRenamed([this] { UpdateText(); }));
+}
+
+void AttributeModelNode::SyncTableAttribute() {
+    SetText(Data::VariableModelExporter::ExportAttribute(*target_).value_or(std::string()));
+}
+
+void AttributeModelNode::Subscribe() {
+    subscriptions_.push_back(target_->SubscribeExpressionTableChanged([this] { SyncTableAttribute(); }));
+    SyncTableAttribute();
+}
+
+void CommentModelNode::Initialize() {
+    TextModelNode::Initialize();
+    SyncText();
+}
+
+void CommentModelNode::SyncText() {
+    SetText(Data::VariableModelExporter::ExportDescription(target_->DescriptionText())
+                .value_or(std::string()));
+}
+
+void CommentModelNode::Subscribe() {
+    subscriptions_.push_back(target_->SubscribeDescriptionChanged([this] { SyncText(); }));
+    // A description changed while the line was not shown would stay stale.
+    SyncText();
+}
+
+// ---- NamedModelNode ----
+
+Names::Name NamedModelNode::GetName() const {
+    return target_ ? target_->GetName() : Names::Name();
+}
+
+std::string NamedModelNode::NameText() const {
+    if (!target_) return {};
+    const Names::Name& name = target_->GetName();
+    return Names::NameConvert::ToString(&name);
+}
+
+void NamedModelNode::UpdateText() { SetText(NameText() + ";"); }
+
+void NamedModelNode::Subscribe() {
+    if (!target_) return;
+    subscriptions_.push_back(target_->NameChanged([this](void*, const Names::NameChangeArgs&) { UpdateText(); }));
+}
+
+// ---- CompositeModelNode and SectionModelNode ----
+
+void CompositeModelNode::Initialize() {
+    MultipleModelNode::Initialize();
+    head_ = CreateHeadNode();
+    body_ = CreateContentNode();
+    tail_ = CreateTailNode();
+    Children().Add(head_);
+    Children().Add(body_);
+    Children().Add(tail_);
+}
+
+ModelNodePtr CompositeModelNode::CreateContentNode() { return Make<MultipleModelNode>(); }
+
+ModelNodeCollection& CompositeModelNode::ContentNodes() { return body_->ContentNodes(); }
+
+ModelNodePtr SectionModelNode::CreateHeadNode() { return Make<HeadModelNodeImpl>(target_, keyword_); }
+ModelNodePtr SectionModelNode::CreateTailNode() { return Make<TailModelNodeImpl>(); }
+
+Names::Name SectionModelNode::GetName() const {
+    return target_ ? target_->GetName() : Names::Name();
+}
+
+void SectionModelNode::SetKeyword(std::string keyword) {
+    if (keyword == keyword_) return;
+    static_cast<HeadModelNodeImpl&>(*Head()).SetKeyword(keyword);
+    keyword_ = std::move(keyword);
+}
+
+void SectionModelNode::HeadModelNodeImpl::SetKeyword(std::string keyword) {
+    keyword_ = std::move(keyword);
+    UpdateText();
+}
+
+void SectionModelNode::HeadModelNodeImpl::UpdateText() {
+    SetText(keyword_ + " " + NameText() + " {");
+}
+
+// ---- VariableModelNode ----
+
+VariableModelNode::VariableModelNode(IVariableBlockSource& node, ModelNodePtr body)
+    : MultipleModelNode(3), node_(&node), body_(std::move(body)) {}
+
+VariableModelNode::VariableModelNode(std::shared_ptr<IVariableBlockSource> node, ModelNodePtr body)
+    : MultipleModelNode(3), held_(std::move(node)), node_(held_.get()), body_(std::move(body)) {}
+
+// A line that outlives its source only holds handles of ended events.
+VariableModelNode::~VariableModelNode() = default;
+
+void VariableModelNode::Initialize() {
+    MultipleModelNode::Initialize();
+    comment_ = Make<CommentModelNode>(*node_);
+    attribute_ = Make<AttributeModelNode>(*node_);
+    consistency_ = Make<TextModelNode>();
+    state_ = Make<TextModelNode>();
+    comment_->SetForeground(Colours::Green);
+    attribute_->SetForeground(Colours::Blue);
+    body_->SetForeground(Colours::Black);
+    consistency_->SetForeground(Colours::Orange);
+    state_->SetForeground(Colours::Red);
+    Children().Add(comment_);
+    Children().Add(attribute_);
+    Children().Add(body_);
+    Children().Add(consistency_);
+    Children().Add(state_);
+    // For the block's whole life; an issue the node already has shows at once.
+    issueChanged_ = node_->SubscribeConsistencyIssueChanged([this] { SyncConsistency(); });
+    SyncConsistency();
+}
+
+Names::Name VariableModelNode::GetName() const {
+    return node_->VariableName().value_or(Names::Name());
+}
+
+void VariableModelNode::SyncConsistency() {
+    const std::string issue = node_->ConsistencyIssue();
+    consistency_->SetText(issue.empty() ? std::string() : "     ^^^ " + issue);
+}
+
+void VariableModelNode::OnModelControlChanging() {
+    if (!GetModelControl()) return;
+    VariableChanging();
+    variableEvents_.clear();
+}
+
+void VariableModelNode::OnModelControlChanged() {
+    MultipleModelNode::OnModelControlChanged();
+    if (!GetModelControl()) return;
+    variableEvents_.push_back(node_->SubscribeVariableChanging([this] { VariableChanging(); }));
+    variableEvents_.push_back(node_->SubscribeVariableChanged([this] { VariableChanged(); }));
+    VariableChanged();
+}
+
+void VariableModelNode::VariableChanging() {
+    projectionEvents_.clear();
+    projection_.reset();
+}
+
+void VariableModelNode::VariableChanged() {
+    projectionEvents_.clear();
+    projection_ = node_->VariableProjection();
+    if (projection_) {
+        auto stateIfProjected = [this] {
+            if (projection_ && projection_->HasProjectedVariable()) Invalidate();
+        };
+        projectionEvents_.push_back(projection_->SubscribeEnabledChanged([this] {
+            InvalidateForeground();
+            Invalidate();
+        }));
+        projectionEvents_.push_back(projection_->SubscribeIncludedChanged([this] { InvalidateForeground(); }));
+        projectionEvents_.push_back(projection_->SubscribeResolvedChanged(stateIfProjected));
+        projectionEvents_.push_back(projection_->SubscribeDefinedChanged(stateIfProjected));
+    }
+    // The four reactions once, in the order of the subscriptions.
+    InvalidateForeground();
+    Invalidate();
+}
+
+void VariableModelNode::InvalidateForeground() {
+    // Without a variable the block looks as it did when it was made.
+    Argb comment = Colours::Green, attribute = Colours::Blue, body = Colours::Black;
+    if (projection_ && !projection_->HasProjectedVariable()) {
+        comment = attribute = body = Colours::LightGray;
+    } else if (projection_ && !projection_->IsIncluded()) {
+        comment = attribute = body = Colours::Gray;
+    }
+    comment_->SetForeground(comment);
+    attribute_->SetForeground(attribute);
+    body_->SetForeground(body);
+}
+
+void VariableModelNode::Invalidate() {
+    std::string text;
+    if (projection_ && projection_->HasProjectedVariable()) {
+        const auto& texts = VariableModelNodeTexts::Texts();
+        if (!projection_->IsDefined())
+            text = "   ^^^ " + texts.Text("variableUndefinedText");
+        else if (!projection_->IsResolved())
+            text = "   ^^^ " + texts.Text("variableUnresolvedText");
+    }
+    state_->SetText(std::move(text));
+}
+
+bool VariableModelNode::OnPressed() {
+    if (ModelControl* control = GetModelControl())
+        control->SetSelectedNode(this);
+    else
+        SetIsSelected(true);
+    return true;
+}
+
+}  // namespace Corvanta::ModelTree

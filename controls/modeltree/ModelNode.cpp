@@ -1,0 +1,278 @@
+#include "controls/modeltree/ModelNode.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "basis/base/Errors.h"
+#include "controls/modeltree/ModelControl.h"
+
+namespace Corvanta::ModelTree {
+
+namespace {
+
+[[noreturn]] void OutOfRange() {
+    throw Base::ArgumentOutOfRangeException(
+        "Index was out of range. Must be non-negative and less than the size of the collection.");
+}
+
+[[noreturn]] void NoChildren() {
+    throw Base::ArgumentException("A one-line node has no children.");
+}
+
+[[noreturn]] void NoInsertion() {
+    throw Base::NotSupportedException("A one-line node takes no children.");
+}
+
+}  // namespace
+
+// ---- ModelNodeCollection ----
+
+void ModelNodeCollection::SetCapacity(int capacity) {
+    if (!list_) {
+        if (capacity <= 0) return;
+        list_ = std::make_unique<List>();
+    }
+    if (capacity > static_cast<int>(list_->capacity()))
+        list_->reserve(static_cast<std::size_t>(capacity));
+}
+
+void ModelNodeCollection::CopyTo(std::vector<ModelNodePtr>& target) const {
+    target.insert(target.end(), View().begin(), View().end());
+}
+
+ModelNodeCollection::List& ModelNodeCollection::GetList() {
+    if (!list_) list_ = std::make_unique<List>();
+    return *list_;
+}
+
+const ModelNodeCollection::List& ModelNodeCollection::Dummy() {
+    static const List empty;
+    return empty;
+}
+
+// ---- ModelNode ----
+
+void ModelNode::SetModelControl(ModelControl* control) {
+    if (control == control_) return;
+    // Parents first; a child is visited only while it still hangs below the
+    // node it was found under, since a hook may rebuild its own children.
+    std::vector<std::pair<ModelNodePtr, MultipleModelNode*>> stack;
+    stack.emplace_back(shared_from_this(), nullptr);
+    while (!stack.empty()) {
+        auto [node, from] = std::move(stack.back());
+        stack.pop_back();
+        if (from && (node->parent_ != from || from->control_ != control)) continue;
+        if (node->control_ != control) {
+            node->OnModelControlChanging();
+            node->control_ = control;
+            node->OnModelControlChanged();
+        }
+        if (auto* multiple = dynamic_cast<MultipleModelNode*>(node.get())) {
+            const auto& children = multiple->Children().Items();
+            for (auto it = children.rbegin(); it != children.rend(); ++it) stack.emplace_back(*it, multiple);
+        }
+    }
+}
+
+void ModelNode::NotifyDisplayChanged() const {
+    if (control_) control_->NotifyDisplayChanged();
+}
+
+// ---- SingleModelNode ----
+
+const ModelNodePtr& SingleModelNode::SubCollection::Item(int) const { NoChildren(); }
+int SingleModelNode::SubCollection::Add(ModelNodePtr) { NoInsertion(); }
+void SingleModelNode::SubCollection::Insert(int, ModelNodePtr) { NoInsertion(); }
+void SingleModelNode::SubCollection::RemoveAt(int) { NoChildren(); }
+void SingleModelNode::SubCollection::ReIndex(int, int) { NoChildren(); }
+
+ModelNodeCollection& SingleModelNode::ContentNodes() {
+    // One empty collection serves every line.
+    static SubCollection shared;
+    return shared;
+}
+
+// ---- MultipleModelNode::SubCollection ----
+
+int MultipleModelNode::SubCollection::IndexOf(const ModelNode& node) const {
+    if (node.parent_ != &owner_) return -1;
+    const List& list = View();
+    const int cached = node.index_;
+    if (cached >= 0 && cached < Count() && list[static_cast<std::size_t>(cached)].get() == &node)
+        return cached;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == &node) return static_cast<int>(i);
+    return -1;
+}
+
+const ModelNodePtr& MultipleModelNode::SubCollection::Item(int position) const {
+    if (position < 0 || position >= Count()) OutOfRange();
+    return View()[static_cast<std::size_t>(position)];
+}
+
+int MultipleModelNode::SubCollection::Add(ModelNodePtr node) {
+    const int position = Count();
+    Insert(position, std::move(node));
+    return position;
+}
+
+void MultipleModelNode::SubCollection::Insert(int position, ModelNodePtr node) {
+    if (!node) throw Base::ArgumentNullException("Value cannot be null. (Parameter 'node')");
+    if (position < 0 || position > Count()) OutOfRange();
+    List& list = GetList();
+    ModelNode& added = *node;
+    list.insert(list.begin() + position, std::move(node));
+    owner_.OnNodeAdded(added, position);
+}
+
+void MultipleModelNode::SubCollection::RemoveAt(int position) {
+    if (position < 0 || position >= Count()) OutOfRange();
+    List& list = GetList();
+    ModelNodePtr node = std::move(list[static_cast<std::size_t>(position)]);
+    list.erase(list.begin() + position);
+    owner_.OnNodeRemoved(*node, position);
+}
+
+void MultipleModelNode::SubCollection::Clear() {
+    owner_.BeginUpdate();
+    // From the end, so that no remaining child moves.
+    for (int i = Count() - 1; i >= 0; --i) RemoveAt(i);
+    owner_.EndUpdate();
+}
+
+void MultipleModelNode::SubCollection::ReIndex(int from, int to) {
+    if (from < 0 || from >= Count() || to < 0 || to >= Count()) OutOfRange();
+    if (from == to) return;
+    List& list = GetList();
+    ModelNodePtr node = std::move(list[static_cast<std::size_t>(from)]);
+    if (from < to)
+        std::move(list.begin() + from + 1, list.begin() + to + 1, list.begin() + from);
+    else
+        std::move_backward(list.begin() + to, list.begin() + from, list.begin() + from + 1);
+    list[static_cast<std::size_t>(to)] = node;
+    node->index_ = to;
+    owner_.BeginUpdate();
+    owner_.OnNodeReIndexed(*node, from, to);
+    owner_.EndUpdate();
+}
+
+// ---- MultipleModelNode ----
+
+MultipleModelNode::MultipleModelNode(int capacity) : children_(*this) {
+    children_.SetCapacity(capacity);
+}
+
+MultipleModelNode::~MultipleModelNode() {
+    if (!children_.list_) return;
+    // Children that only this subtree holds are taken apart level by level
+    // here, instead of each destructor destroying its own children.
+    std::vector<ModelNodePtr> pending = std::move(*children_.list_);
+    children_.list_.reset();
+    while (!pending.empty()) {
+        ModelNodePtr node = std::move(pending.back());
+        pending.pop_back();
+        node->parent_ = nullptr;
+        if (node.use_count() == 1)
+            if (auto* multiple = dynamic_cast<MultipleModelNode*>(node.get());
+                multiple && multiple->children_.list_) {
+                for (auto& child : *multiple->children_.list_) pending.push_back(std::move(child));
+                multiple->children_.list_.reset();
+            }
+    }
+}
+
+void MultipleModelNode::BeginUpdate() {
+    if (ModelControl* control = GetModelControl()) control->IncrementUpdate();
+}
+
+void MultipleModelNode::EndUpdate() {
+    if (ModelControl* control = GetModelControl()) control->EndUpdate();
+}
+
+void MultipleModelNode::SetForeground(Argb brush) {
+    foreground_ = brush;
+    for (const auto& child : children_) child->SetForeground(brush);
+}
+
+void MultipleModelNode::OnNodeAdded(ModelNode& node, int position) {
+    node.index_ = position;
+    node.parent_ = this;
+    // A body rebuilt inside a gray block stays gray.
+    if (foreground_) node.SetForeground(*foreground_);
+    node.SetModelControl(GetModelControl());
+    if (node.IsSelected() && GetModelControl()) GetModelControl()->SetSelectedNode(&node);
+    UpdateIndex(position);
+    NotifyDisplayChanged();
+}
+
+void MultipleModelNode::OnNodeRemoved(ModelNode& node, int position) {
+    // Detached while it still knows its parent, so that a selection inside
+    // it unshades the blocks around it.
+    node.SetModelControl(nullptr);
+    node.parent_ = nullptr;
+    node.index_ = -1;
+    UpdateIndex(position);
+    NotifyDisplayChanged();
+}
+
+void MultipleModelNode::OnNodeReIndexed(ModelNode&, int from, int to) {
+    UpdateIndex(from);
+    UpdateIndex(to);
+    NotifyDisplayChanged();
+}
+
+void MultipleModelNode::UpdateIndex(int position) {
+    // Up the ancestors with a loop: a node that turns stale records its own
+    // position as stale in its parent.
+    MultipleModelNode* node = this;
+    int at = position;
+    while (node) {
+        if (node->stale_ >= 0) {
+            node->stale_ = std::min(node->stale_, at);
+            break;
+        }
+        node->stale_ = at;
+        MultipleModelNode* parent = node->parent_;
+        if (!parent) break;
+        at = parent->children_.IndexOf(*node);
+        if (at < 0) break;
+        node = parent;
+    }
+    CheckUpdate();
+}
+
+void MultipleModelNode::CheckUpdate() {
+    ModelControl* control = GetModelControl();
+    if (control && control->UpdateCount() == 0) control->RunRenumbering();
+}
+
+void MultipleModelNode::OnUpdated() {
+    // Only the stale part of each level, with an explicit stack.
+    std::vector<MultipleModelNode*> stack{this};
+    while (!stack.empty()) {
+        MultipleModelNode* node = stack.back();
+        stack.pop_back();
+        const int from = std::exchange(node->stale_, -1);
+        if (from < 0) continue;
+        const ModelNodeCollection::List& list = node->children_.Items();
+        for (std::size_t i = static_cast<std::size_t>(from); i < list.size(); ++i) {
+            ModelNode& child = *list[i];
+            child.index_ = static_cast<int>(i);
+            if (auto* multiple = dynamic_cast<MultipleModelNode*>(&child))
+                stack.push_back(multiple);
+            else
+                child.OnUpdated();
+        }
+    }
+}
+
+void MultipleModelNode::OnHierarchicalNodeSelectedChanged(const ModelNodeSelectionEventArgs& e) {
+    if (!HasHighlighting()) return;
+    std::optional<Argb> background;
+    if (e.Node && e.Node->IsSelected()) background = ModelNodeBrushes::SelectionBrush;
+    if (background == background_) return;
+    background_ = background;
+    NotifyDisplayChanged();
+}
+
+}  // namespace Corvanta::ModelTree
