@@ -15,21 +15,25 @@ namespace Simulation::Zelmora {
 
 namespace Detail {
 
-// A stock of the plan as a dynamics of one run.
+// A stock of the plan as a dynamics of one run.  Its table shows the run's
+// stored values of the stock, so a reader of a stored point makes no call.
 class FlatStockFn final : public ComputationFn<double, Point> {
 public:
     double Invoke(const Point& p) const override { return run_->ValueAt(stock_, p); }
     bool IsPure() const noexcept override { return true; }
+    MemoHitTable<double>& Table() const noexcept { return HitTable(); }
 
     FlatRun* run_ = nullptr;
     std::int32_t stock_ = 0;
 };
 
-// The same, of the run of each point.
+// The same, of the run of each point.  Its table shows the stored values
+// of the run in the first slot.
 class FlatRunsStockFn final : public ComputationFn<double, Point> {
 public:
     double Invoke(const Point& p) const override { return runs_->Of(p).ValueAtOwn(stock_, p); }
     bool IsPure() const noexcept override { return true; }
+    MemoHitTable<double>& Table() const noexcept { return HitTable(); }
 
     const FlatRuns* runs_ = nullptr;
     std::int32_t stock_ = 0;
@@ -156,6 +160,7 @@ Dynamics<double> FlatRun::Stock(std::int32_t stock) {
             stockFns_[i].run_ = this;
             stockFns_[i].stock_ = std::int32_t(i);
         }
+        BindTables(stockFns_.get());
     });
     return Dynamics<double>(std::shared_ptr<const ComputationFn<double, Point>>(
         shared_from_this(), &stockFns_[std::size_t(stock)]));
@@ -227,7 +232,24 @@ double FlatRun::ValueAtSlow(std::int32_t stock, const Point& p) {
         p.Run->CheckCancellation();
         Advance(p);
     }
-    return values_[index * stockCount_ + std::size_t(stock)];
+    return values_[index * stockCount_ + std::size_t(stock)].value;
+}
+
+template <class Fn>
+void FlatRun::BindTables(Fn* fns) noexcept {
+    if (values_.empty()) return;
+    for (std::size_t i = 0; i < stockCount_; ++i) {
+        Detail::MemoHitTable<double>& t = fns[i].Table();
+        t.filled = filled_;
+        t.Bind(runId_, phaseCount_, values_.data() + i, stockCount_);
+    }
+}
+
+void FlatRun::Publish() noexcept {
+    if (stockFns_)
+        for (std::size_t i = 0; i < stockCount_; ++i) stockFns_[i].Table().filled = filled_;
+    if (sharedFns_)
+        for (std::size_t i = 0; i < stockCount_; ++i) sharedFns_[i].Table().filled = filled_;
 }
 
 namespace {
@@ -339,8 +361,8 @@ void FlatRun::Store(std::int32_t iteration, std::int32_t phase) noexcept {
         std::size_t(iteration) * std::size_t(phaseCount_) + std::size_t(phase);
     const std::int32_t* v = valueRegs_.data();
     const double* r = r_.data();
-    double* values = values_.data() + index * stockCount_;
-    for (std::size_t i = 0; i < stockCount_; ++i) values[i] = r[v[i]];
+    Detail::MemoSlot<double>* values = values_.data() + index * stockCount_;
+    for (std::size_t i = 0; i < stockCount_; ++i) values[i].value = r[v[i]];
     filled_ = index + 1;
 }
 
@@ -351,6 +373,7 @@ void FlatRun::Start() {
         r_[std::size_t(s.value)] = r_[std::size_t(s.init)];
     Store(0, 0);
     next_ = 0;
+    Publish();
 }
 
 template <class Update>
@@ -366,13 +389,13 @@ void FlatRun::Stage(std::vector<double>& k, Update update, bool store, std::int3
     // The stocks' new values go to the registers and, where the point is
     // stored, to the point's values as they are made.
     const auto move = [&](auto stores) {
-        double* out = stores ? values_.data() + index * stockCount_ : nullptr;
+        Detail::MemoSlot<double>* out = stores ? values_.data() + index * stockCount_ : nullptr;
         if (apart_) {
             for (std::size_t i = 0; i < stockCount_; ++i) {
                 kk[i] = r[d[i]];
                 const double x = update(i);
                 r[v[i]] = x;
-                if constexpr (decltype(stores)::value) out[i] = x;
+                if constexpr (decltype(stores)::value) out[i].value = x;
             }
         } else {
             // A derivative is another stock's register: every derivative is
@@ -381,7 +404,7 @@ void FlatRun::Stage(std::vector<double>& k, Update update, bool store, std::int3
             for (std::size_t i = 0; i < stockCount_; ++i) {
                 const double x = update(i);
                 r[v[i]] = x;
-                if constexpr (decltype(stores)::value) out[i] = x;
+                if constexpr (decltype(stores)::value) out[i].value = x;
             }
         }
     };
@@ -448,6 +471,7 @@ void FlatRun::Advance(const Point& p) {
             break;
     }
     next_ = n + 1;
+    Publish();
 }
 
 // Ends a run's FlatRun when the run goes.
@@ -478,7 +502,11 @@ FlatRuns::FlatRuns(std::shared_ptr<const FlatPlan> plan) : plan_(std::move(plan)
     }
 }
 
-FlatRuns::~FlatRuns() = default;
+FlatRuns::~FlatRuns() {
+    // A run that outlives the functions (held by its own handles) no longer
+    // shows them its values.
+    for (const Owned& o : owned_) o.run->sharedFns_ = nullptr;
+}
 
 Dynamics<double> FlatRuns::Stock(std::int32_t stock) const {
     return Dynamics<double>(std::shared_ptr<const ComputationFn<double, Point>>(
@@ -506,6 +534,12 @@ FlatRun& FlatRuns::Begin(const Run& run) const {
             if (s.runId.load(std::memory_order_relaxed) == kFree) {
                 s.run.store(made, std::memory_order_relaxed);
                 s.runId.store(run.UniqueId, std::memory_order_release);
+                // The run in the first slot is read through the functions'
+                // own tables.
+                if (&s == &slots_[0]) {
+                    made->BindTables(stockFns_.get());
+                    made->sharedFns_ = stockFns_.get();
+                }
                 break;
             }
     }
@@ -531,6 +565,11 @@ void FlatRuns::End(std::uint64_t runId) const noexcept {
         std::lock_guard<std::mutex> guard(lock_);
         for (Slot& s : slots_)
             if (s.runId.load(std::memory_order_relaxed) == runId) {
+                if (&s == &slots_[0]) {
+                    const std::size_t stocks = plan_->stocks.size();
+                    for (std::size_t i = 0; i < stocks; ++i) stockFns_[i].Table().Unbind();
+                    s.run.load(std::memory_order_relaxed)->sharedFns_ = nullptr;
+                }
                 s.runId.store(kFree, std::memory_order_release);
                 s.run.store(nullptr, std::memory_order_relaxed);
             }

@@ -144,7 +144,7 @@ public:
             // gives an index past every stored one, as one after it does.
             const auto index = std::size_t(std::int64_t(p.Iteration) * phaseCount_ + p.Phase);
             if (index < filled_) [[likely]]
-                return values_[index * stockCount_ + std::size_t(stock)];
+                return values_[index * stockCount_ + std::size_t(stock)].value;
         }
         return ValueAtSlow(stock, p);
     }
@@ -166,6 +166,14 @@ private:
     void Execute(const std::vector<FlatInstruction>& code,
                  const std::vector<FlatRunOfOp>& runs) noexcept;
     void Store(std::int32_t iteration, std::int32_t phase) noexcept;
+    // Shows the stored points to the stocks' functions bound to this run,
+    // whose readers then read them with no call.
+    void Publish() noexcept;
+    // Binds the functions' tables to this run's stored values (every
+    // function, one per stock, in the stocks' order).
+    template <class Fn>
+    void BindTables(Fn* fns) noexcept;
+    friend class FlatRuns;
 
     std::shared_ptr<const FlatPlan> plan_;
     const std::uint64_t runId_;
@@ -183,7 +191,7 @@ private:
     // Point by point (iteration x phaseCount + phase), the stocks of a point
     // side by side.
     const std::size_t stockCount_;
-    std::vector<double, Detail::RunBufferAllocator<double>> values_;
+    std::vector<Detail::MemoSlot<double>, Detail::RunBufferAllocator<Detail::MemoSlot<double>>> values_;
     // The points [0, filled_) are stored.
     std::size_t filled_ = 0;
     // The next iteration whose stages are to be computed; -1 before the start.
@@ -197,6 +205,9 @@ private:
     std::once_flag stockFnsMade_, formulaFnsMade_;
     std::unique_ptr<Detail::FlatStockFn[]> stockFns_;
     std::unique_ptr<Detail::FlatFormulaFn[]> formulaFns_;
+    // The functions of every run's stocks (FlatRuns) while they are bound
+    // to this run, else null.
+    Detail::FlatRunsStockFn* sharedFns_ = nullptr;
 };
 
 // The plan in every run of a series at once: its stocks and formulas as
