@@ -144,7 +144,8 @@ FlatRun::FlatRun(std::shared_ptr<const FlatPlan> plan, const Run& run)
         if (slots > values_.max_size() / stocks || slots > Detail::MaxMemoTableBytes / sizeof(double))
             Detail::ThrowMemoTableTooLarge(iterationCount_, phaseCount_, sizeof(double));
         try {
-            values_.resize(slots * stocks);
+            values_.resize(std::size_t(iterationCount_) * stocks);
+            stages_.resize(std::size_t(phaseCount_ - 1) * stocks);
         } catch (const std::bad_alloc&) {
             Detail::ThrowMemoTableTooLarge(iterationCount_, phaseCount_, sizeof(double));
         }
@@ -226,13 +227,33 @@ double FlatRun::ValueAtSlow(std::int32_t stock, const Point& p) {
     } else if (k < 0 || k >= iterationCount_ || h >= phaseCount_) {
         Detail::ThrowPointOutsideMemoTable(p, iterationCount_, phaseCount_);
     }
-    const std::size_t index = std::size_t(k) * std::size_t(phaseCount_) + std::size_t(h);
     // One relaxed load per integration step, as the integrals check.
-    while (index >= filled_) {
+    if (h == 0) {
+        while (std::size_t(k) >= filled_) {
+            p.Run->CheckCancellation();
+            Advance(p);
+        }
+        return values_[std::size_t(k) * stockCount_ + std::size_t(stock)].value;
+    }
+    while (k >= next_) {
         p.Run->CheckCancellation();
         Advance(p);
     }
-    return values_[index * stockCount_ + std::size_t(stock)].value;
+    if (k != stageIteration_) Recompute(p, k);
+    return stages_[std::size_t(h - 1) * stockCount_ + std::size_t(stock)];
+}
+
+void FlatRun::Recompute(const Point& p, std::int32_t n) {
+    // The registers hold nothing from one iteration to the next but the
+    // stocks' values, which are put back afterwards.
+    const std::int32_t* v = valueRegs_.data();
+    const auto load = [&](std::int32_t iteration) {
+        const Detail::MemoSlot<double>* row = values_.data() + std::size_t(iteration) * stockCount_;
+        for (std::size_t i = 0; i < stockCount_; ++i) r_[std::size_t(v[i])] = row[i].value;
+    };
+    load(n);
+    Iterate(p, n, false);
+    if (std::size_t(next_) < filled_) load(next_);
 }
 
 template <class Fn>
@@ -241,7 +262,8 @@ void FlatRun::BindTables(Fn* fns) noexcept {
     for (std::size_t i = 0; i < stockCount_; ++i) {
         Detail::MemoHitTable<double>& t = fns[i].Table();
         t.filled = filled_;
-        t.Bind(runId_, phaseCount_, values_.data() + i, stockCount_);
+        // Only the first phase of an iteration is stored.
+        t.Bind(runId_, 1, values_.data() + i, stockCount_);
     }
 }
 
@@ -265,6 +287,9 @@ template <FlatOp Op>
 
 template <FlatOp Op>
 void RunOf(double* r, const FlatInstruction* i, const FlatInstruction* end) noexcept {
+    // Unrolled: the loop's own count and test are most of what a stretch of
+    // short instructions costs beside them.
+#pragma GCC unroll 4
     for (; i != end; ++i) r[i->target] = Apply<Op>(r[i->a], r[i->b]);
 }
 
@@ -356,9 +381,8 @@ void FlatRun::Execute(const std::vector<FlatInstruction>& code,
     }
 }
 
-void FlatRun::Store(std::int32_t iteration, std::int32_t phase) noexcept {
-    const std::size_t index =
-        std::size_t(iteration) * std::size_t(phaseCount_) + std::size_t(phase);
+void FlatRun::Store(std::int32_t iteration) noexcept {
+    const std::size_t index = std::size_t(iteration);
     const std::int32_t* v = valueRegs_.data();
     const double* r = r_.data();
     Detail::MemoSlot<double>* values = values_.data() + index * stockCount_;
@@ -371,12 +395,12 @@ void FlatRun::Start() {
     Execute(plan_->initial, plan_->initialRuns);
     for (const FlatPlan::Stock& s : plan_->stocks)
         r_[std::size_t(s.value)] = r_[std::size_t(s.init)];
-    Store(0, 0);
+    Store(0);
     next_ = 0;
     Publish();
 }
 
-template <class Update>
+template <bool Keep, class Update>
 void FlatRun::Stage(std::vector<double>& k, Update update, bool store, std::int32_t iteration,
                     std::int32_t phase) noexcept {
     Execute(plan_->step, plan_->stepRuns);
@@ -384,33 +408,37 @@ void FlatRun::Stage(std::vector<double>& k, Update update, bool store, std::int3
     double* kk = k.data();
     const std::int32_t* v = valueRegs_.data();
     const std::int32_t* d = derivativeRegs_.data();
-    const std::size_t index =
-        std::size_t(iteration) * std::size_t(phaseCount_) + std::size_t(phase);
     // The stocks' new values go to the registers and, where the point is
-    // stored, to the point's values as they are made.
+    // kept, to the point's values as they are made: a first phase among the
+    // stored ones, a stage point among the stages.
     const auto move = [&](auto stores) {
-        Detail::MemoSlot<double>* out = stores ? values_.data() + index * stockCount_ : nullptr;
+        double* out = nullptr;
+        if constexpr (decltype(stores)::value)
+            out = phase == 0 ? &values_[std::size_t(iteration) * stockCount_].value
+                             : stages_.data() + std::size_t(phase - 1) * stockCount_;
         if (apart_) {
+#pragma GCC unroll 2
             for (std::size_t i = 0; i < stockCount_; ++i) {
-                kk[i] = r[d[i]];
-                const double x = update(i);
+                const double di = r[d[i]];
+                if constexpr (Keep) kk[i] = di;
+                const double x = update(i, di);
                 r[v[i]] = x;
-                if constexpr (decltype(stores)::value) out[i].value = x;
+                if constexpr (decltype(stores)::value) out[i] = x;
             }
         } else {
             // A derivative is another stock's register: every derivative is
             // read before any stock moves.
             for (std::size_t i = 0; i < stockCount_; ++i) kk[i] = r[d[i]];
             for (std::size_t i = 0; i < stockCount_; ++i) {
-                const double x = update(i);
+                const double x = update(i, kk[i]);
                 r[v[i]] = x;
-                if constexpr (decltype(stores)::value) out[i].value = x;
+                if constexpr (decltype(stores)::value) out[i] = x;
             }
         }
     };
     if (store) {
         move(std::true_type{});
-        filled_ = index + 1;
+        if (phase == 0) filled_ = std::size_t(iteration) + 1;
     } else {
         move(std::false_type{});
     }
@@ -426,52 +454,59 @@ void FlatRun::Advance(const Point& p) {
         Start();
         return;
     }
+    Iterate(p, next_, true);
+    next_ = next_ + 1;
+    Publish();
+}
+
+void FlatRun::Iterate(const Point& p, std::int32_t n, bool storeNext) {
     const double dt = p.Specs->DT;
-    const std::int32_t n = next_;
-    const bool hasNext = n + 1 < iterationCount_;
+    const bool hasNext = storeNext && n + 1 < iterationCount_;
     const double* k1 = k1_.data();
     const double* k2 = k2_.data();
     const double* k3 = k3_.data();
-    const double* k4 = k4_.data();
     const double* a = a_.data();
     if (p.Specs->Method != Method::Euler)
         for (std::size_t i = 0; i < stockCount_; ++i) a_[i] = r_[std::size_t(valueRegs_[i])];
     switch (p.Specs->Method) {
         case Method::Euler: {
             // A stock's register still holds its value at phase 0 when it
-            // moves (each stock moves only itself), so it needs no copy.
+            // moves (each stock moves only itself), so it needs no copy; no
+            // later stage reads the derivatives.
             const double* r = r_.data();
             const std::int32_t* v = valueRegs_.data();
             SetTime(p, n, 0);
-            Stage(k1_, [&](std::size_t i) { return k1[i] * dt + r[v[i]]; }, hasNext, n + 1, 0);
+            Stage<false>(k1_, [&](std::size_t i, double d1) { return d1 * dt + r[v[i]]; }, hasNext,
+                         n + 1, 0);
             break;
         }
         case Method::RungeKutta2:
             SetTime(p, n, 0);
-            Stage(k1_, [&](std::size_t i) { return k1[i] * dt + a[i]; }, true, n, 1);
+            Stage<true>(k1_, [&](std::size_t i, double d1) { return d1 * dt + a[i]; }, true, n, 1);
             SetTime(p, n, 1);
-            Stage(k2_, [&](std::size_t i) { return (k2[i] + k1[i]) * (dt * 0.5) + a[i]; }, hasNext,
-                  n + 1, 0);
+            Stage<false>(
+                k2_, [&](std::size_t i, double d2) { return (d2 + k1[i]) * (dt * 0.5) + a[i]; },
+                hasNext, n + 1, 0);
             break;
         case Method::RungeKutta4:
             SetTime(p, n, 0);
-            Stage(k1_, [&](std::size_t i) { return k1[i] * (dt * 0.5) + a[i]; }, true, n, 1);
+            Stage<true>(k1_, [&](std::size_t i, double d1) { return d1 * (dt * 0.5) + a[i]; }, true,
+                        n, 1);
             SetTime(p, n, 1);
-            Stage(k2_, [&](std::size_t i) { return (dt * 0.5) * k2[i] + a[i]; }, true, n, 2);
+            Stage<true>(k2_, [&](std::size_t i, double d2) { return (dt * 0.5) * d2 + a[i]; }, true,
+                        n, 2);
             SetTime(p, n, 2);
-            Stage(k3_, [&](std::size_t i) { return k3[i] * dt + a[i]; }, true, n, 3);
+            Stage<true>(k3_, [&](std::size_t i, double d3) { return d3 * dt + a[i]; }, true, n, 3);
             SetTime(p, n, 3);
-            Stage(
+            Stage<false>(
                 k4_,
-                [&](std::size_t i) {
-                    return (k4[i] + ((k3[i] + k3[i]) + ((k2[i] + k2[i]) + k1[i]))) * (dt / 6.0) +
-                           a[i];
+                [&](std::size_t i, double d4) {
+                    return (d4 + ((k3[i] + k3[i]) + ((k2[i] + k2[i]) + k1[i]))) * (dt / 6.0) + a[i];
                 },
                 hasNext, n + 1, 0);
             break;
     }
-    next_ = n + 1;
-    Publish();
+    stageIteration_ = n;
 }
 
 // Ends a run's FlatRun when the run goes.
