@@ -63,20 +63,27 @@ struct MemoSlot {
 // table is bound to its run, and may be read by any thread; the rest is
 // written and read only by that run's own thread, since a reader of another
 // run stops at the identifier.  A phase count of 0 means that nothing is
-// stored (yet).
+// stored (yet).  The slots of a table lie `stride` apart: 1 for a memo's own
+// table, the number of stocks for a stock of a table of several stocks
+// stored point by point.
 template <class T>
 struct MemoHitTable {
     std::atomic<std::int32_t> phaseCount{0};
     std::atomic<std::uint64_t> runId{0};
     std::size_t filled = 0;
     const MemoSlot<T>* slots = nullptr;
+    std::size_t stride = 1;
 
     // Binds the table to its run once its slots are in place.
-    void Bind(std::uint64_t run, std::int32_t phases, const MemoSlot<T>* values) noexcept {
+    void Bind(std::uint64_t run, std::int32_t phases, const MemoSlot<T>* values,
+              std::size_t apart = 1) noexcept {
         slots = values;
+        stride = apart;
         runId.store(run, std::memory_order_relaxed);
         phaseCount.store(phases, std::memory_order_release);
     }
+    // Shows nothing until bound again.
+    void Unbind() noexcept { phaseCount.store(0, std::memory_order_release); }
 
     // The stored value of (k, h) in p's run, if there is one.  The run is
     // looked at only in a table that has been bound to one.
@@ -87,7 +94,7 @@ struct MemoHitTable {
             // A negative iteration gives an index past every table.
             const auto i = std::size_t(std::int64_t(k) * phases + h);
             if (i < filled) [[likely]] {
-                const T* v = &slots[i].value;
+                const T* v = &slots[i * stride].value;
                 // A filled slot has storage: its callers need not test for it.
                 if (!v) __builtin_unreachable();
                 return v;
@@ -119,6 +126,10 @@ public:
     [[gnu::always_inline]] const T* StoredAt(const Point& p) const noexcept {
         return hits_.StoredAt(p, p.Iteration, p.Phase);
     }
+
+protected:
+    // For a function that keeps its stored values elsewhere than in a memo.
+    MemoHitTable<T>& HitTable() const noexcept { return hits_; }
 
 private:
     // Filled by the memo that this function is.

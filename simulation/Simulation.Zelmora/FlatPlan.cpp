@@ -15,21 +15,25 @@ namespace Simulation::Zelmora {
 
 namespace Detail {
 
-// A stock of the plan as a dynamics of one run.
+// A stock of the plan as a dynamics of one run.  Its table shows the run's
+// stored values of the stock, so a reader of a stored point makes no call.
 class FlatStockFn final : public ComputationFn<double, Point> {
 public:
     double Invoke(const Point& p) const override { return run_->ValueAt(stock_, p); }
     bool IsPure() const noexcept override { return true; }
+    MemoHitTable<double>& Table() const noexcept { return HitTable(); }
 
     FlatRun* run_ = nullptr;
     std::int32_t stock_ = 0;
 };
 
-// The same, of the run of each point.
+// The same, of the run of each point.  Its table shows the stored values
+// of the run in the first slot.
 class FlatRunsStockFn final : public ComputationFn<double, Point> {
 public:
     double Invoke(const Point& p) const override { return runs_->Of(p).ValueAtOwn(stock_, p); }
     bool IsPure() const noexcept override { return true; }
+    MemoHitTable<double>& Table() const noexcept { return HitTable(); }
 
     const FlatRuns* runs_ = nullptr;
     std::int32_t stock_ = 0;
@@ -140,7 +144,8 @@ FlatRun::FlatRun(std::shared_ptr<const FlatPlan> plan, const Run& run)
         if (slots > values_.max_size() / stocks || slots > Detail::MaxMemoTableBytes / sizeof(double))
             Detail::ThrowMemoTableTooLarge(iterationCount_, phaseCount_, sizeof(double));
         try {
-            values_.resize(slots * stocks);
+            values_.resize(std::size_t(iterationCount_) * stocks);
+            stages_.resize(std::size_t(phaseCount_ - 1) * stocks);
         } catch (const std::bad_alloc&) {
             Detail::ThrowMemoTableTooLarge(iterationCount_, phaseCount_, sizeof(double));
         }
@@ -156,6 +161,7 @@ Dynamics<double> FlatRun::Stock(std::int32_t stock) {
             stockFns_[i].run_ = this;
             stockFns_[i].stock_ = std::int32_t(i);
         }
+        BindTables(stockFns_.get());
     });
     return Dynamics<double>(std::shared_ptr<const ComputationFn<double, Point>>(
         shared_from_this(), &stockFns_[std::size_t(stock)]));
@@ -221,13 +227,51 @@ double FlatRun::ValueAtSlow(std::int32_t stock, const Point& p) {
     } else if (k < 0 || k >= iterationCount_ || h >= phaseCount_) {
         Detail::ThrowPointOutsideMemoTable(p, iterationCount_, phaseCount_);
     }
-    const std::size_t index = std::size_t(k) * std::size_t(phaseCount_) + std::size_t(h);
     // One relaxed load per integration step, as the integrals check.
-    while (index >= filled_) {
+    if (h == 0) {
+        while (std::size_t(k) >= filled_) {
+            p.Run->CheckCancellation();
+            Advance(p);
+        }
+        return values_[std::size_t(k) * stockCount_ + std::size_t(stock)].value;
+    }
+    while (k >= next_) {
         p.Run->CheckCancellation();
         Advance(p);
     }
-    return values_[index * stockCount_ + std::size_t(stock)];
+    if (k != stageIteration_) Recompute(p, k);
+    return stages_[std::size_t(h - 1) * stockCount_ + std::size_t(stock)];
+}
+
+void FlatRun::Recompute(const Point& p, std::int32_t n) {
+    // The registers hold nothing from one iteration to the next but the
+    // stocks' values, which are put back afterwards.
+    const std::int32_t* v = valueRegs_.data();
+    const auto load = [&](std::int32_t iteration) {
+        const Detail::MemoSlot<double>* row = values_.data() + std::size_t(iteration) * stockCount_;
+        for (std::size_t i = 0; i < stockCount_; ++i) r_[std::size_t(v[i])] = row[i].value;
+    };
+    load(n);
+    Iterate(p, n, false);
+    if (std::size_t(next_) < filled_) load(next_);
+}
+
+template <class Fn>
+void FlatRun::BindTables(Fn* fns) noexcept {
+    if (values_.empty()) return;
+    for (std::size_t i = 0; i < stockCount_; ++i) {
+        Detail::MemoHitTable<double>& t = fns[i].Table();
+        t.filled = filled_;
+        // Only the first phase of an iteration is stored.
+        t.Bind(runId_, 1, values_.data() + i, stockCount_);
+    }
+}
+
+void FlatRun::Publish() noexcept {
+    if (stockFns_)
+        for (std::size_t i = 0; i < stockCount_; ++i) stockFns_[i].Table().filled = filled_;
+    if (sharedFns_)
+        for (std::size_t i = 0; i < stockCount_; ++i) sharedFns_[i].Table().filled = filled_;
 }
 
 namespace {
@@ -243,6 +287,9 @@ template <FlatOp Op>
 
 template <FlatOp Op>
 void RunOf(double* r, const FlatInstruction* i, const FlatInstruction* end) noexcept {
+    // Unrolled: the loop's own count and test are most of what a stretch of
+    // short instructions costs beside them.
+#pragma GCC unroll 4
     for (; i != end; ++i) r[i->target] = Apply<Op>(r[i->a], r[i->b]);
 }
 
@@ -334,13 +381,12 @@ void FlatRun::Execute(const std::vector<FlatInstruction>& code,
     }
 }
 
-void FlatRun::Store(std::int32_t iteration, std::int32_t phase) noexcept {
-    const std::size_t index =
-        std::size_t(iteration) * std::size_t(phaseCount_) + std::size_t(phase);
+void FlatRun::Store(std::int32_t iteration) noexcept {
+    const std::size_t index = std::size_t(iteration);
     const std::int32_t* v = valueRegs_.data();
     const double* r = r_.data();
-    double* values = values_.data() + index * stockCount_;
-    for (std::size_t i = 0; i < stockCount_; ++i) values[i] = r[v[i]];
+    Detail::MemoSlot<double>* values = values_.data() + index * stockCount_;
+    for (std::size_t i = 0; i < stockCount_; ++i) values[i].value = r[v[i]];
     filled_ = index + 1;
 }
 
@@ -349,11 +395,12 @@ void FlatRun::Start() {
     Execute(plan_->initial, plan_->initialRuns);
     for (const FlatPlan::Stock& s : plan_->stocks)
         r_[std::size_t(s.value)] = r_[std::size_t(s.init)];
-    Store(0, 0);
+    Store(0);
     next_ = 0;
+    Publish();
 }
 
-template <class Update>
+template <bool Keep, class Update>
 void FlatRun::Stage(std::vector<double>& k, Update update, bool store, std::int32_t iteration,
                     std::int32_t phase) noexcept {
     Execute(plan_->step, plan_->stepRuns);
@@ -361,16 +408,20 @@ void FlatRun::Stage(std::vector<double>& k, Update update, bool store, std::int3
     double* kk = k.data();
     const std::int32_t* v = valueRegs_.data();
     const std::int32_t* d = derivativeRegs_.data();
-    const std::size_t index =
-        std::size_t(iteration) * std::size_t(phaseCount_) + std::size_t(phase);
     // The stocks' new values go to the registers and, where the point is
-    // stored, to the point's values as they are made.
+    // kept, to the point's values as they are made: a first phase among the
+    // stored ones, a stage point among the stages.
     const auto move = [&](auto stores) {
-        double* out = stores ? values_.data() + index * stockCount_ : nullptr;
+        double* out = nullptr;
+        if constexpr (decltype(stores)::value)
+            out = phase == 0 ? &values_[std::size_t(iteration) * stockCount_].value
+                             : stages_.data() + std::size_t(phase - 1) * stockCount_;
         if (apart_) {
+#pragma GCC unroll 2
             for (std::size_t i = 0; i < stockCount_; ++i) {
-                kk[i] = r[d[i]];
-                const double x = update(i);
+                const double di = r[d[i]];
+                if constexpr (Keep) kk[i] = di;
+                const double x = update(i, di);
                 r[v[i]] = x;
                 if constexpr (decltype(stores)::value) out[i] = x;
             }
@@ -379,7 +430,7 @@ void FlatRun::Stage(std::vector<double>& k, Update update, bool store, std::int3
             // read before any stock moves.
             for (std::size_t i = 0; i < stockCount_; ++i) kk[i] = r[d[i]];
             for (std::size_t i = 0; i < stockCount_; ++i) {
-                const double x = update(i);
+                const double x = update(i, kk[i]);
                 r[v[i]] = x;
                 if constexpr (decltype(stores)::value) out[i] = x;
             }
@@ -387,7 +438,7 @@ void FlatRun::Stage(std::vector<double>& k, Update update, bool store, std::int3
     };
     if (store) {
         move(std::true_type{});
-        filled_ = index + 1;
+        if (phase == 0) filled_ = std::size_t(iteration) + 1;
     } else {
         move(std::false_type{});
     }
@@ -403,51 +454,59 @@ void FlatRun::Advance(const Point& p) {
         Start();
         return;
     }
+    Iterate(p, next_, true);
+    next_ = next_ + 1;
+    Publish();
+}
+
+void FlatRun::Iterate(const Point& p, std::int32_t n, bool storeNext) {
     const double dt = p.Specs->DT;
-    const std::int32_t n = next_;
-    const bool hasNext = n + 1 < iterationCount_;
+    const bool hasNext = storeNext && n + 1 < iterationCount_;
     const double* k1 = k1_.data();
     const double* k2 = k2_.data();
     const double* k3 = k3_.data();
-    const double* k4 = k4_.data();
     const double* a = a_.data();
     if (p.Specs->Method != Method::Euler)
         for (std::size_t i = 0; i < stockCount_; ++i) a_[i] = r_[std::size_t(valueRegs_[i])];
     switch (p.Specs->Method) {
         case Method::Euler: {
             // A stock's register still holds its value at phase 0 when it
-            // moves (each stock moves only itself), so it needs no copy.
+            // moves (each stock moves only itself), so it needs no copy; no
+            // later stage reads the derivatives.
             const double* r = r_.data();
             const std::int32_t* v = valueRegs_.data();
             SetTime(p, n, 0);
-            Stage(k1_, [&](std::size_t i) { return k1[i] * dt + r[v[i]]; }, hasNext, n + 1, 0);
+            Stage<false>(k1_, [&](std::size_t i, double d1) { return d1 * dt + r[v[i]]; }, hasNext,
+                         n + 1, 0);
             break;
         }
         case Method::RungeKutta2:
             SetTime(p, n, 0);
-            Stage(k1_, [&](std::size_t i) { return k1[i] * dt + a[i]; }, true, n, 1);
+            Stage<true>(k1_, [&](std::size_t i, double d1) { return d1 * dt + a[i]; }, true, n, 1);
             SetTime(p, n, 1);
-            Stage(k2_, [&](std::size_t i) { return (k2[i] + k1[i]) * (dt * 0.5) + a[i]; }, hasNext,
-                  n + 1, 0);
+            Stage<false>(
+                k2_, [&](std::size_t i, double d2) { return (d2 + k1[i]) * (dt * 0.5) + a[i]; },
+                hasNext, n + 1, 0);
             break;
         case Method::RungeKutta4:
             SetTime(p, n, 0);
-            Stage(k1_, [&](std::size_t i) { return k1[i] * (dt * 0.5) + a[i]; }, true, n, 1);
+            Stage<true>(k1_, [&](std::size_t i, double d1) { return d1 * (dt * 0.5) + a[i]; }, true,
+                        n, 1);
             SetTime(p, n, 1);
-            Stage(k2_, [&](std::size_t i) { return (dt * 0.5) * k2[i] + a[i]; }, true, n, 2);
+            Stage<true>(k2_, [&](std::size_t i, double d2) { return (dt * 0.5) * d2 + a[i]; }, true,
+                        n, 2);
             SetTime(p, n, 2);
-            Stage(k3_, [&](std::size_t i) { return k3[i] * dt + a[i]; }, true, n, 3);
+            Stage<true>(k3_, [&](std::size_t i, double d3) { return d3 * dt + a[i]; }, true, n, 3);
             SetTime(p, n, 3);
-            Stage(
+            Stage<false>(
                 k4_,
-                [&](std::size_t i) {
-                    return (k4[i] + ((k3[i] + k3[i]) + ((k2[i] + k2[i]) + k1[i]))) * (dt / 6.0) +
-                           a[i];
+                [&](std::size_t i, double d4) {
+                    return (d4 + ((k3[i] + k3[i]) + ((k2[i] + k2[i]) + k1[i]))) * (dt / 6.0) + a[i];
                 },
                 hasNext, n + 1, 0);
             break;
     }
-    next_ = n + 1;
+    stageIteration_ = n;
 }
 
 // Ends a run's FlatRun when the run goes.
@@ -478,7 +537,11 @@ FlatRuns::FlatRuns(std::shared_ptr<const FlatPlan> plan) : plan_(std::move(plan)
     }
 }
 
-FlatRuns::~FlatRuns() = default;
+FlatRuns::~FlatRuns() {
+    // A run that outlives the functions (held by its own handles) no longer
+    // shows them its values.
+    for (const Owned& o : owned_) o.run->sharedFns_ = nullptr;
+}
 
 Dynamics<double> FlatRuns::Stock(std::int32_t stock) const {
     return Dynamics<double>(std::shared_ptr<const ComputationFn<double, Point>>(
@@ -506,6 +569,12 @@ FlatRun& FlatRuns::Begin(const Run& run) const {
             if (s.runId.load(std::memory_order_relaxed) == kFree) {
                 s.run.store(made, std::memory_order_relaxed);
                 s.runId.store(run.UniqueId, std::memory_order_release);
+                // The run in the first slot is read through the functions'
+                // own tables.
+                if (&s == &slots_[0]) {
+                    made->BindTables(stockFns_.get());
+                    made->sharedFns_ = stockFns_.get();
+                }
                 break;
             }
     }
@@ -531,6 +600,11 @@ void FlatRuns::End(std::uint64_t runId) const noexcept {
         std::lock_guard<std::mutex> guard(lock_);
         for (Slot& s : slots_)
             if (s.runId.load(std::memory_order_relaxed) == runId) {
+                if (&s == &slots_[0]) {
+                    const std::size_t stocks = plan_->stocks.size();
+                    for (std::size_t i = 0; i < stocks; ++i) stockFns_[i].Table().Unbind();
+                    s.run.load(std::memory_order_relaxed)->sharedFns_ = nullptr;
+                }
                 s.runId.store(kFree, std::memory_order_release);
                 s.run.store(nullptr, std::memory_order_relaxed);
             }

@@ -15,9 +15,13 @@
 // integral of the same derivative has.
 //
 // A FlatRun is the plan in one run: its registers, the stages of the
-// current iteration and the stored values of every stock at every point of
-// the grid, point by point (the stocks of one point side by side, as they
-// are computed and as a reader of every stock at a time reads them).  Each
+// current iteration and the stored values of every stock at every
+// iteration's first phase, iteration by iteration (the stocks of one point
+// side by side, as they are computed and as a reader of every stock at a
+// time reads them).  The stage points of an iteration are kept only for the
+// last iteration computed, overwritten by the next; a stage point of an
+// earlier one is computed again from its iteration's first phase, with the
+// same operations and so the same values.  Each
 // stock is read as a pure Dynamics<double>.  The plan computes a whole
 // iteration at a time, when a point not computed yet is asked for; since
 // nothing in it has an effect, computing ahead changes no value.
@@ -139,13 +143,10 @@ public:
     }
     // The same, of a point known to be of this run.
     [[gnu::always_inline]] double ValueAtOwn(std::int32_t stock, const Point& p) {
-        if (std::uint32_t(p.Phase) < std::uint32_t(phaseCount_)) [[likely]] {
-            // Only points of the grid are stored: an iteration before it
-            // gives an index past every stored one, as one after it does.
-            const auto index = std::size_t(std::int64_t(p.Iteration) * phaseCount_ + p.Phase);
-            if (index < filled_) [[likely]]
-                return values_[index * stockCount_ + std::size_t(stock)];
-        }
+        // An iteration before the grid gives an index past every stored
+        // one, as one after it does.
+        if (p.Phase == 0 && std::size_t(std::uint32_t(p.Iteration)) < filled_) [[likely]]
+            return values_[std::size_t(p.Iteration) * stockCount_ + std::size_t(stock)].value;
         return ValueAtSlow(stock, p);
     }
 
@@ -155,17 +156,31 @@ private:
     // and the next iteration's phase 0 (where the grid has it).
     void Start();
     void Advance(const Point& p);
+    // The stages of iteration n, and its next iteration's first phase
+    // stored where `storeNext` and the grid has it.
+    void Iterate(const Point& p, std::int32_t n, bool storeNext);
+    // The stages of an iteration computed before, again.
+    void Recompute(const Point& p, std::int32_t n);
     // The derivatives at the current point into k, and every stock moved to
     // update(i); the stocks' new values stored as the point (iteration,
     // phase) where `store`.
-    template <class Update>
+    // k is kept for a later stage only where `Keep`.
+    template <bool Keep, class Update>
     void Stage(std::vector<double>& k, Update update, bool store, std::int32_t iteration,
                std::int32_t phase) noexcept;
     // The time register at the point (iteration, phase) of the grid.
     void SetTime(const Point& p, std::int32_t iteration, std::int32_t phase) noexcept;
     void Execute(const std::vector<FlatInstruction>& code,
                  const std::vector<FlatRunOfOp>& runs) noexcept;
-    void Store(std::int32_t iteration, std::int32_t phase) noexcept;
+    void Store(std::int32_t iteration) noexcept;
+    // Shows the stored points to the stocks' functions bound to this run,
+    // whose readers then read them with no call.
+    void Publish() noexcept;
+    // Binds the functions' tables to this run's stored values (every
+    // function, one per stock, in the stocks' order).
+    template <class Fn>
+    void BindTables(Fn* fns) noexcept;
+    friend class FlatRuns;
 
     std::shared_ptr<const FlatPlan> plan_;
     const std::uint64_t runId_;
@@ -180,12 +195,15 @@ private:
     // derivative is read).
     std::vector<std::int32_t> valueRegs_, derivativeRegs_;
     bool apart_ = true;
-    // Point by point (iteration x phaseCount + phase), the stocks of a point
-    // side by side.
+    // Iteration by iteration, the stocks of its first phase side by side.
     const std::size_t stockCount_;
-    std::vector<double, Detail::RunBufferAllocator<double>> values_;
-    // The points [0, filled_) are stored.
+    std::vector<Detail::MemoSlot<double>, Detail::RunBufferAllocator<Detail::MemoSlot<double>>> values_;
+    // The first phases of the iterations [0, filled_) are stored.
     std::size_t filled_ = 0;
+    // Phase by phase from 1, the stocks at the stage points of the
+    // iteration stageIteration_ (-1: none).
+    std::vector<double> stages_;
+    std::int32_t stageIteration_ = -1;
     // The next iteration whose stages are to be computed; -1 before the start.
     std::int32_t next_ = -1;
     // The registers of the formula being read.
@@ -197,6 +215,9 @@ private:
     std::once_flag stockFnsMade_, formulaFnsMade_;
     std::unique_ptr<Detail::FlatStockFn[]> stockFns_;
     std::unique_ptr<Detail::FlatFormulaFn[]> formulaFns_;
+    // The functions of every run's stocks (FlatRuns) while they are bound
+    // to this run, else null.
+    Detail::FlatRunsStockFn* sharedFns_ = nullptr;
 };
 
 // The plan in every run of a series at once: its stocks and formulas as

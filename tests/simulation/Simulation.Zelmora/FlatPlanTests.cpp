@@ -223,3 +223,35 @@ TEST(FlatPlanTest, StocksMadeOnceReadEveryRunsOwnValues) {
     EXPECT_EQ(mismatches, std::vector<int>(mismatches.size(), 0));
     EXPECT_EQ(runs->RunsUnderWay(), 0u);
 }
+
+// Runs one after another on one thread, each by another method, read
+// through the same functions (the first slot's run, shown in the functions'
+// own tables): every run reads its own values, also when it reads its stage
+// points last to first.
+TEST(FlatPlanTest, RunsOneAfterAnotherReadTheirOwnValuesInAnyOrder) {
+    const auto runs = std::make_shared<const Zelmora::FlatRuns>(Plan(true));
+    const Pair planned{runs->Stock(0), runs->Stock(1)};
+    for (int round = 0; round < 2; ++round)
+        for (Method m : {Method::RungeKutta4, Method::Euler, Method::RungeKutta2}) {
+            const bool backwards = round == 1;
+            Zelmora::SimulationModule::RunBySeriesIndex(
+                1, 0, SpecsOf(m), Zelmora::Simulation<int>([&](const Zelmora::Run& r) {
+                    Pair kernel;
+                    const Dynamics<double> k = Dynamics<double>::From(3.0);
+                    const Dynamics<double> c = k / 2.0;
+                    kernel.a = SD::Integ(
+                        [&] { return Dynamics<double>::From(1.0) - SD::StockRef(kernel.a) / k; },
+                        Dynamics<double>::From(2.0));
+                    kernel.b = SD::Integ(
+                        [&] { return SD::StockRef(kernel.a) * c - SD::StockRef(kernel.b) / k; }, c);
+                    std::vector<Point> points = Grid(r);
+                    if (backwards) points.assign(points.rbegin(), points.rend());
+                    for (const Point& p : points) {
+                        EXPECT_EQ(planned.a(p), kernel.a(p)) << ToString(m) << " " << p.Iteration;
+                        EXPECT_EQ(planned.b(p), kernel.b(p)) << ToString(m) << " " << p.Iteration;
+                    }
+                    return 0;
+                }));
+        }
+    EXPECT_EQ(runs->RunsUnderWay(), 0u);
+}
