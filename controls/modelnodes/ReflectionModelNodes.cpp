@@ -40,7 +40,12 @@ void ReflectionParameterNode::SetParameterReference(Names::NameReference* refere
 
 void ReflectionParameterNode::UpdateParameter() {
     const Graphs::Graph* graph = GraphOrNull();
-    if (graph == nullptr || !graph->IsModeling()) return;
+    if (graph == nullptr || !graph->IsModeling()) {
+        // Off a model graph the reflection lets its reference go, so that it
+        // never keeps one whose reference node may be gone.
+        SetParameterReference(nullptr);
+        return;
+    }
     ReferenceNode* bound = GetReferenceNode();
     SetParameterReference(bound != nullptr ? bound->NameReferenceOrNull() : nullptr);
 }

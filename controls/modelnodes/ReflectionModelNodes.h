@@ -41,7 +41,7 @@ public:
     // ParameterReTargeted before ParameterRenamed.
     void SetParameterReference(Names::NameReference* reference);
     // Follows the reference of the reference node it is composed with; only
-    // on a model graph.
+    // on a model graph (off one, it follows none).
     void UpdateParameter();
     void ReferenceReTargeted();
 

@@ -256,6 +256,12 @@ TEST_F(RealSolutionTest, ReferencesAndReflectionsStandForTheModelOfTheirVariable
     auto link = Link(*reflection, *user);
     EXPECT_EQ(user->ConsistencyState(), ConsistentNode::State::Consistent);
 
+    // Taken off the graph, the reflection follows no reference any more.
+    graph->Nodes().RemoveRange({link});
+    graph->Nodes().RemoveRange({reflection});
+    EXPECT_EQ(reflection->ParameterReference(), nullptr);
+    EXPECT_EQ(reflection->ParameterTarget(), nullptr);
+
     // A reference to nothing stands for nothing.
     reference->AssignPath(NamePath::FromName(Name::FromText("Nowhere")));
     EXPECT_EQ(reference->GetVariableModel(), nullptr);
