@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "controls/cld/CldNodes.h"
+#include "diagrams/diagram/DiagramBuffer.h"
+#include "diagrams/diagram/DiagramEditorModel.h"
 #include "diagrams/graph/GraphXml.h"
 #include "diagrams/graph/NodeRegistry.h"
 #include "tests/controls/sfm/SfmNodeFixture.h"
@@ -12,6 +14,7 @@ namespace Corvanta::CLD {
 namespace {
 
 using SFM::Testing::SfmNodeTest;
+namespace NT = Diagrams::Nodes::Testing;
 
 struct CausalLoops : SfmNodeTest {
     CausalLoops() { RegisterCausalLoopKinds(); }
@@ -92,7 +95,7 @@ TEST_F(CausalLoops, AnArrowGetsOnePolarityOnce) {
     EXPECT_EQ(polarity->Geometry().Z(), 19);
 }
 
-TEST_F(CausalLoops, ATextOpensItsLabelAndAPolarityDoesNot) {
+TEST_F(CausalLoops, TextsAndPolaritiesHaveTheirOwnLayers) {
     auto text = Make<TextNodeEntity>(TextNodeEntity::Kind());
     EXPECT_EQ(text->LabelLayer().Text(), "Label");
     EXPECT_EQ(text->LabelLayer().Font()->Name(), "Arial");
@@ -112,6 +115,46 @@ TEST_F(CausalLoops, ATextOpensItsLabelAndAPolarityDoesNot) {
     // Not the stock-and-flow sign, which is red.
     auto sfm = Make<SFM::PolarityNodeEntity>(SFM::PolarityNodeEntity::Kind());
     EXPECT_NE(*sfm->LabelLayer().Color(), *polarity->LabelLayer().Color());
+}
+
+// Placing a node as the toolbox does, on a shown diagram whose panel
+// offers a label box.
+struct PlacedCausalLoops : ::testing::Test {
+    PlacedCausalLoops() {
+        RegisterCausalLoopKinds();
+        graph->SetOperationActionRegister(setup.Register);
+        graph->SetActiveContext(setup.Context);
+        graph->SetSolutionOrNull(std::make_shared<NT::NoSolution>());
+        editor.Panel()->SetViewportSize(400, 300);
+        editor.Panel()->SetLabelBoxHost(&host);
+        editor.Diagram().SetGraph(graph);
+    }
+    ~PlacedCausalLoops() override { editor.Diagram().SetGraph(nullptr); }
+    template <class N>
+    std::shared_ptr<N> Place(const Graphs::NodeFactory& kind) {
+        auto n = std::dynamic_pointer_cast<N>(kind.Create());
+        n->SetRectangle(100, 100, 60, 20);
+        graph->Prototypes().AddRange({n});
+        n->SetIsPrototype(false);
+        return n;
+    }
+    NT::RecordingBoxHost host;
+    NT::MeasurerScope measure;
+    Actions::ActionLogger history;
+    Diagrams::Operations::OperationSetup setup = Diagrams::Operations::OperationSetup::Create(history);
+    std::shared_ptr<NT::TestModelGraph> graph = std::make_shared<NT::TestModelGraph>("g");
+    std::unique_ptr<Diagrams::Controls::DiagramBuffer> buffer = Diagrams::Controls::DiagramBuffer::Create();
+    Diagrams::Controls::DiagramEditorModel editor{*buffer};
+};
+
+TEST_F(PlacedCausalLoops, ANewTextOpensItsLabelBoxAndANewPolarityDoesNot) {
+    auto text = Place<TextNodeEntity>(TextNodeEntity::Kind());
+    EXPECT_EQ(host.opened, 1);
+    EXPECT_EQ(host.request.Text, "Label");
+    text->RemoveLabelBox();
+    auto polarity = Place<PolarityNodeEntity>(PolarityNodeEntity::Kind());
+    EXPECT_EQ(host.opened, 1);
+    EXPECT_EQ(polarity->LabelLayer().Text(), "+/-");
 }
 
 TEST_F(CausalLoops, TheKindsRoundTripThroughTheGraphFile) {
