@@ -74,7 +74,7 @@ void FlowCopyingTracer::PrependingOperation::Apply(Graphs::NodeCopies& copies, s
     if (copies.Contains(*v.Flow)) throw Base::InvalidOperationException("The flow has been copied already");
     copies.Add(*v.Flow, v.Copy);
     for (const Relation& r : v.Flow->Relations()) {
-        if (r == v.FromLevel || r == v.ToLevel) continue;
+        if ((v.FromLevel && r == *v.FromLevel) || (v.ToLevel && r == *v.ToLevel)) continue;
         Node* source = r.Source == v.Flow ? v.Copy.get() : copies.CopyOf(*r.Source);
         Node* target = r.Target == v.Flow ? v.Copy.get() : copies.CopyOf(*r.Target);
         if (source != nullptr && target != nullptr) relations.emplace_back(r.Descriptor, source, target);
