@@ -71,6 +71,68 @@ std::unique_ptr<Graphs::GeometricComponent> RateNode::CreateGeometricComponent()
     return std::make_unique<SubGeometricComponent>(*this);
 }
 
+std::unique_ptr<Diagrams::Controls::DiagramComponent> RateNode::CreateDiagramComponent() {
+    return std::make_unique<SubDiagramComponent>(*this);
+}
+
+// ---- the valve --------------------------------------------------------------------
+
+Diagrams::Controls::Renderable RateNode::SubDiagramComponent::Render() {
+    return Diagrams::Controls::Rendering::Combine(Nodes::ShapeNode::SubDiagramComponent::Render(),
+                                                  RenderOverlay<SubRenderable>(*rate_, Provider()));
+}
+
+RateNode::SubDiagramComponent::SubRenderable::SubRenderable(const RateNode& node,
+                                                            Diagrams::Controls::Canvas& panel,
+                                                            const Diagrams::Controls::IDiagramNodeProvider& provider)
+    : ShapeOverlay(node, panel, provider) {
+    const FlowNodeModel* flow = node.FlowNode();
+    if (flow == nullptr) return;
+    Draw1(flow->FlowDirection());
+    Draw2(flow->FlowDirection());
+}
+
+void RateNode::SubDiagramComponent::SubRenderable::Draw1(FlowDirection direction) {
+    const Frame& f = Geometry();
+    const double cx = f.CenterX(), cy = f.CenterY();
+    switch (direction) {
+        case FlowDirection::Left:
+        case FlowDirection::Right:
+            Draw({{f.InnerLeft() + f.InnerWidth() / 4, cy}, {f.InnerLeft() + 3 * f.InnerWidth() / 4, cy}});
+            return;
+        case FlowDirection::Up:
+        case FlowDirection::Down:
+            Draw({{cx, f.InnerTop() + f.InnerHeight() / 4}, {cx, f.InnerTop() + 3 * f.InnerHeight() / 4}});
+            return;
+        case FlowDirection::None:
+            break;
+    }
+    Draw({{0, 0}, {0, 0}});
+}
+
+void RateNode::SubDiagramComponent::SubRenderable::Draw2(FlowDirection direction) {
+    const Frame& f = Geometry();
+    const double cx = f.CenterX(), cy = f.CenterY();
+    const double qw = f.InnerWidth() / 4, qh = f.InnerHeight() / 4;
+    switch (direction) {
+        case FlowDirection::Left:
+            Draw({{cx, cy - qh}, {f.InnerLeft() + qw, cy}, {cx, cy + qh}});
+            return;
+        case FlowDirection::Right:
+            Draw({{cx, cy - qh}, {f.InnerLeft() + 3 * qw, cy}, {cx, cy + qh}});
+            return;
+        case FlowDirection::Up:
+            Draw({{cx - qw, cy}, {cx, f.InnerTop() + qh}, {cx + qw, cy}});
+            return;
+        case FlowDirection::Down:
+            Draw({{cx - qw, cy}, {cx, f.InnerTop() + 3 * qh}, {cx + qw, cy}});
+            return;
+        case FlowDirection::None:
+            break;
+    }
+    Draw({{0, 0}, {0, 0}, {0, 0}});
+}
+
 // ---- the flow as model, the alias ----------------------------------------------------
 
 bool RateNodeVariable::IsSpecializedOutflow() const {

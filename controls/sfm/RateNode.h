@@ -13,6 +13,7 @@
 #include "controls/modelnodes/TableNode.h"
 #include "controls/sfm/FlowNode.h"
 #include "controls/sfm/RateModelNotifier.h"
+#include "controls/sfm/ShapeOverlay.h"
 
 namespace Corvanta::SFM {
 
@@ -37,12 +38,15 @@ public:
     Base::Subscription ExpressionRecompiled(std::function<void()> h) override;
 
     class SubGeometricComponent;
+    class SubDiagramComponent;
+    using SubDiagramProvider = ShapeNode::SubDiagramProvider;
 
 protected:
     void OnAttachedChanged(const Graphs::EventArgs& e) override;
     void OnRelationAdded(const Graphs::RelationEventArgs& e) override;
     void OnRelationRemoved(const Graphs::RelationEventArgs& e) override;
     std::unique_ptr<Graphs::GeometricComponent> CreateGeometricComponent() override;
+    std::unique_ptr<Diagrams::Controls::DiagramComponent> CreateDiagramComponent() override;
     virtual void OnFlowNodeChanged() {}
 
 private:
@@ -58,6 +62,32 @@ class RateNode::SubGeometricComponent : public Nodes::ShapeNode::SubGeometricCom
 public:
     using Nodes::ShapeNode::SubGeometricComponent::SubGeometricComponent;
     std::int32_t DefaultZ() const override { return 4; }
+};
+
+// The shape, then the valve's arrow over it.
+class RateNode::SubDiagramComponent : public Nodes::ShapeNode::SubDiagramComponent {
+public:
+    explicit SubDiagramComponent(RateNode& node) : Nodes::ShapeNode::SubDiagramComponent(node), rate_(&node) {}
+    Diagrams::Controls::Renderable Render() override;
+
+    class SubRenderable;
+
+private:
+    RateNode* rate_;
+};
+
+// An arrow across the inner half of the outline in the direction of the
+// rate's flow: a stem and a head (arm, tip, arm).  A flow without a
+// direction (its pipe's handle being dragged) collapses both to the origin;
+// a rate without a flow draws nothing.
+class RateNode::SubDiagramComponent::SubRenderable final : public ShapeOverlay {
+public:
+    SubRenderable(const RateNode& node, Diagrams::Controls::Canvas& panel,
+                  const Diagrams::Controls::IDiagramNodeProvider& provider);
+
+private:
+    void Draw1(FlowDirection direction);
+    void Draw2(FlowDirection direction);
 };
 
 class RateNodeParameter : public RateNode {

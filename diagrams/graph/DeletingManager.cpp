@@ -177,6 +177,16 @@ void NodeCopies::Add(Node& node, NodePtr copy) {
     entries_.emplace_back(&node, std::move(copy));
 }
 
+bool NodeCopies::Remove(const Node& node) {
+    auto it = index_.find(&node);
+    if (it == index_.end()) return false;
+    const std::size_t at = it->second;
+    index_.erase(it);
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
+    for (std::size_t i = at; i < entries_.size(); ++i) index_[entries_[i].first] = i;
+    return true;
+}
+
 std::vector<NodePtr> NodeCopies::Values() const {
     std::vector<NodePtr> values;
     values.reserve(entries_.size());

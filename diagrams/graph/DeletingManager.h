@@ -100,6 +100,9 @@ public:
     bool Contains(const Node& node) const { return index_.count(&node) != 0; }
     Node* CopyOf(const Node& node) const;
     void Add(Node& node, NodePtr copy);
+    // Forgets the copy of node (a tracer that made one it no longer needs);
+    // false when there is none.
+    bool Remove(const Node& node);
     std::vector<NodePtr> Values() const;
 
 private:

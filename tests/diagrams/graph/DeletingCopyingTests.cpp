@@ -130,3 +130,24 @@ TEST(DeletingLongChainTest, DeletingAndCopyingALongChainOfParts) {
 
 }  // namespace
 }  // namespace Corvanta::Diagrams::Graphs
+
+namespace Corvanta::Diagrams::Graphs {
+namespace {
+
+TEST(NodeCopiesTest, ARemovedCopyLeavesTheOthersInOrderAndFindable) {
+    auto a = Testing::MakeNode("a"), b = Testing::MakeNode("b"), c = Testing::MakeNode("c");
+    auto ca = Testing::MakeNode("ca"), cb = Testing::MakeNode("cb"), cc = Testing::MakeNode("cc");
+    NodeCopies copies;
+    copies.Add(*a, ca);
+    copies.Add(*b, cb);
+    copies.Add(*c, cc);
+    EXPECT_TRUE(copies.Remove(*b));
+    EXPECT_FALSE(copies.Remove(*b));
+    EXPECT_FALSE(copies.Contains(*b));
+    EXPECT_EQ(copies.CopyOf(*c), cc.get());
+    EXPECT_EQ(copies.CopyOf(*a), ca.get());
+    EXPECT_EQ(copies.Values(), (std::vector<NodePtr>{ca, cc}));
+}
+
+}  // namespace
+}  // namespace Corvanta::Diagrams::Graphs
