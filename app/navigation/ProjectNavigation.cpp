@@ -168,6 +168,7 @@ ProjectNavigation::ProjectNavigation(IDiagramTable& diagrams)
         if (navigator_.EntryItem() && tree_) {
             navigator_.ShowEntryIn(*tree_);
             ExpandAll();
+            CheckAll();
         }
     });
     QObject::connect(tree_, &QTreeWidget::itemSelectionChanged, tree_,
@@ -268,6 +269,14 @@ void ProjectNavigation::CheckSpace(V::VariableSpaceProjector& projector) {
     if (dynamic_cast<Projects::Project*>(&key)) return;
     const bool included = projector.ProjectedSpace() != nullptr && projector.IsIncluded();
     SetForeground(dynamic_cast<Names::INamed*>(&key), included);
+}
+
+// New items start black; a tree built while a sub-model is projected shows
+// at once what it leaves out.
+void ProjectNavigation::CheckAll() {
+    if (!projector_) return;
+    for (V::VariableSpaceProjector& p : projector_->SpaceProjectors()) CheckSpace(p);
+    for (V::VariableProjector& p : projector_->VariableProjectors()) CheckVariable(p);
 }
 
 void ProjectNavigation::CheckVariable(V::VariableProjector& projector) {

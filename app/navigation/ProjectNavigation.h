@@ -89,6 +89,7 @@ private:
     void SetForeground(Names::INamed* named, bool included);
     void CheckSpace(Variables::VariableSpaceProjector& projector);
     void CheckVariable(Variables::VariableProjector& projector);
+    void CheckAll();
     bool TabsShown() const;
     Projects::Project* CurrentProject() const;
     void Add(std::unique_ptr<MenuItem> item, QMenu* into);

@@ -242,6 +242,14 @@ TEST_F(NavigationTest, AnExcludedDiagramAndItsVariablesTurnGrayAndBlackAgainWhen
     EXPECT_EQ(color(stock), ProjectNavigation::IncludedColor);
     EXPECT_EQ(color(flow), ProjectNavigation::IncludedColor);
 
+    // A tree built while the sub-model is projected shows the same at once.
+    ProjectNavigation later(world.diagrams);
+    later.SetProjectForm(&world.form);
+    EXPECT_EQ(later.ItemOf(other.get())->foreground(0).color().rgba(), ProjectNavigation::ExcludedColor);
+    EXPECT_EQ(later.ItemOf(rate)->foreground(0).color().rgba(), ProjectNavigation::ExcludedColor);
+    EXPECT_EQ(later.ItemOf(stock)->foreground(0).color().rgba(), ProjectNavigation::IncludedColor);
+    later.SetProjectForm(nullptr);
+
     world.project->Solution()->SystemProjector()->SetProjectedSubdomain(nullptr);
     EXPECT_EQ(color(other.get()), ProjectNavigation::IncludedColor);
     EXPECT_EQ(color(rate), ProjectNavigation::IncludedColor);
