@@ -112,7 +112,12 @@ ProjectReferencing::ReferenceChanger::ReferenceChanger(ProjectReferencing& owner
 void ProjectReferencing::ReferenceChanger::Start() {
     auto node = std::dynamic_pointer_cast<ReferenceNode>(node_.lock());
     auto graph = graph_.lock();
-    if (!node || !graph) return;
+    if (!graph) return;
+    // The node went before the dialog could ask: only the step is closed.
+    if (!node || node->GraphOrNull() != graph.get()) {
+        graph->CompleteAction();
+        return;
+    }
     auto* dialog = new Editors::NameLocationControl;
     QPointer<QObject> guard(dialog);
     auto self = shared_from_this();

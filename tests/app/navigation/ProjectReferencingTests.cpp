@@ -130,6 +130,14 @@ TEST_F(ReferencingTest, APlacedReferenceOpensTheStepAndThenTheDialogAtItsLocatio
     EXPECT_EQ(reg->open, 1);
 }
 
+TEST_F(ReferencingTest, AReferenceRemovedBeforeTheDialogOnlyClosesTheStep) {
+    auto reference = PlaceReference(nullptr);
+    graph->Nodes().RemoveRange({reference});
+    TestSupport::RecordingProjectForm::Flush();
+    EXPECT_EQ(Dialog(), nullptr);
+    EXPECT_EQ(reg->open, 0);
+}
+
 TEST_F(ReferencingTest, CancelLeavesTheNodeAsPlacedAndClosesTheStep) {
     auto reference = PlaceReference(nullptr);
     TestSupport::RecordingProjectForm::Flush();
