@@ -310,12 +310,22 @@ void ProjectNavigation::Rename(Names::INamed* named) {
     prompt->InitBackground(form_->Documents().TabControl());
     ProjectPopup* popup = &form_->PopupArea();
     QObject::connect(prompt, &TextPromptControl::CancelClick, prompt, [popup] { popup->SetIsOpen(false); });
+    // A graph or node that went meanwhile is not renamed; the project is
+    // checked against the window's.
+    std::weak_ptr<const void> life;
+    if (auto* node = dynamic_cast<Graphs::Node*>(named))
+        life = node->shared_from_this();
+    else if (auto* graph = dynamic_cast<Graphs::Graph*>(named))
+        life = graph->shared_from_this();
+    const bool isProject = !life.lock();
+    IProjectForm* form = form_;
     // The item's own rules decide on the name; the rename is refused through
     // them (an error goes to the popup through the entry guard).
-    QObject::connect(prompt, &TextPromptControl::OKClick, prompt, [popup, prompt, named] {
+    QObject::connect(prompt, &TextPromptControl::OKClick, prompt, [popup, prompt, named, life, isProject, form] {
         const std::string text = prompt->PromptBox()->text().toStdString();
         popup->SetIsOpen(false);
-        Base::Guarded([&] { named->SetName(Names::Name::FromText(text)); });
+        const bool alive = isProject ? static_cast<Names::INamed*>(form->Project()) == named : !life.expired();
+        if (alive) Base::Guarded([&] { named->SetName(Names::Name::FromText(text)); });
     });
     form_->Popup([prompt](ProjectPopup& p) { p.SetChild(prompt); });
 }
