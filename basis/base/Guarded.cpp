@@ -90,6 +90,15 @@ ErrorReporter SetErrorReporter(ErrorReporter reporter) {
     return reporter;
 }
 
+ErrorReport DescribeError(std::exception_ptr error, std::source_location where) {
+    if (!error) return ErrorReport{std::string(), std::string(), Where(where)};
+    try {
+        std::rethrow_exception(std::move(error));
+    } catch (...) {
+        return Describe(where);
+    }
+}
+
 void ReportCurrentException(std::source_location where) noexcept {
     try {
         ErrorReport report = Describe(where);

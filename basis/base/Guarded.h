@@ -2,6 +2,7 @@
 // The entry guard.  Everything the toolkit calls into (slots, connected
 // lambdas, posted functors, event overrides) runs through Guarded, so an
 // error in a handler is reported instead of ending the application.
+#include <exception>
 #include <functional>
 #include <source_location>
 #include <string>
@@ -47,6 +48,10 @@ private:
 // it to the reporter.  Throws nothing.
 void ReportCurrentException(
     std::source_location where = std::source_location::current()) noexcept;
+
+// The report of a stored error, caught at `where`, without reporting it.
+ErrorReport DescribeError(std::exception_ptr error,
+                          std::source_location where = std::source_location::current());
 
 // Runs f; whatever it throws is reported as above and goes no further.
 // True when f returned normally.

@@ -34,6 +34,7 @@ public:
     static const Graphs::RelationDescriptor& LinkToNode();
 
     SubParameterList& InputParameters() noexcept { return inputs_; }
+    const SubParameterList& InputParameters() const noexcept { return inputs_; }
     bool IsRegistered() const noexcept { return registered_; }
     // Only a link-to-node relation whose source is a parameter link.
     void Register(const Graphs::Relation& relation);

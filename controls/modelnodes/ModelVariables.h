@@ -1,17 +1,10 @@
 #pragma once
-// What a variable node needs of the project's solution: the variable that
-// the solution's variable graph indexes under a named item.  A solution
-// that does not offer it has no variables for the nodes.
-#include "basis/names/INamed.h"
+// The solution's port through which a variable node finds its variable.
 #include "basis/variables/Variable.h"
+#include "controls/project/ModelVariables.h"
 
 namespace Corvanta::Diagrams::Nodes {
 
-class IModelVariables {
-public:
-    virtual ~IModelVariables() = default;
-    // Null when the item has no variable.
-    virtual Variables::VariablePtr VariableOf(Names::INamed& item) = 0;
-};
+using Projects::IModelVariables;
 
 }  // namespace Corvanta::Diagrams::Nodes

@@ -73,6 +73,10 @@ std::shared_ptr<ICompletion> ModelSolution::VariableSpaceOf(Names::INameSpace& n
     return std::make_shared<SpaceCompletion>(std::move(space));
 }
 
+std::shared_ptr<Variables::Variable> ModelSolution::VariableOf(Names::INamed& item) {
+    return solution_.VariableSystem().Variables().Item(&item);
+}
+
 void ModelSolution::SetBuiltIn(std::string_view name, double value) {
     Variables::VariableBuiltIns::SetBuiltIn(solution_.VariableSystem().CompSystem(), name, value);
 }

@@ -9,12 +9,13 @@
 #include <string_view>
 
 #include "basis/solution/Solution.h"
+#include "controls/project/ModelVariables.h"
 #include "controls/project/Project.h"
 #include "controls/project/SolutionPort.h"
 
 namespace Corvanta::Projects {
 
-class ModelSolution final : public ISolutionPort {
+class ModelSolution final : public ISolutionPort, public IModelVariables {
 public:
     // The solution over the project's name system (its key), with the
     // shell's result system.
@@ -37,6 +38,8 @@ public:
     void SetBuiltIn(std::string_view name, double value) override;
     void SetBuiltIn(std::string_view name, std::int32_t value) override;
     IVariableSystemProjector* SystemProjector() override { return &projector_; }
+    // The variable the variable system indexes under the item, or null.
+    std::shared_ptr<Variables::Variable> VariableOf(Names::INamed& item) override;
 
 private:
     // The variable system's projector seen through the sub-models: a

@@ -99,6 +99,7 @@ struct PlanUnit {
     // A static unit of the plan: its value, the same in every run (a
     // constant, as its lazy translation folds it); null for any other.
     TranslationSim flatConstant;
+    std::optional<TranslationOption> flatValue;
     // Translated again for every value of an index, in or under an index
     // space: the flat plan leaves it alone.
     bool indexed = false;
@@ -125,6 +126,13 @@ const std::string& Key::ToString() const noexcept {
     return unit->text;
 }
 
+// A unit whose translation the flat plan gives in every run, with no entry
+// in the run's map: a constant, a stock, a name for one or a formula of
+// the plan.
+bool FromPlan(const PlanUnit& u) noexcept {
+    return u.flatValue.has_value();
+}
+
 struct Plan {
     // A deque keeps the entries in place while the closure grows.
     std::deque<PlanUnit> units;
@@ -134,6 +142,8 @@ struct Plan {
     std::vector<Key> influence;
     // The pure part of the model, evaluated flat; null when it has no stock.
     std::shared_ptr<const Z::FlatPlan> flat;
+    // The flat plan in every run, which its stocks and formulas read.
+    std::shared_ptr<const Z::FlatRuns> flatRuns;
 };
 
 // The translations of units as the terms of one map read them.  Terms find
@@ -155,7 +165,14 @@ public:
         for (C::CompUnit* index : indices) keys.push_back(KeyOf(*index));
         return MapOrFail().Arr(KeyOf(element), std::move(keys));
     }
-    TranslationSim Find(Key key) const { return MapOrFail().Item(key); }
+    TranslationSim Find(Key key) const {
+        if (FromPlan(*key.unit)) {
+            // As a read of the map, after the run it fails alike.
+            MapOrFail();
+            return FromPlanSim(*key.unit);
+        }
+        return MapOrFail().Item(key);
+    }
     bool HasExpr(const C::CompUnit& unit) const override { return KeyOf(unit)->hasExpr; }
     C::CompSignal SignalOf(const C::CompUnit& unit) const override {
         return KeyOf(unit)->signal;
@@ -176,12 +193,8 @@ public:
         return *map;
     }
 
-    // The flat plan in this map's run, made on its first stock.
-    Z::FlatRun& Flat(const Z::Run& run) {
-        std::lock_guard<std::mutex> guard(lock_);
-        if (!flat_) flat_ = std::make_shared<Z::FlatRun>(plan_.flat, run);
-        return *flat_;
-    }
+    // The same translation in every run.
+    static TranslationSim FromPlanSim(const PlanUnit& u) { return u.flatConstant; }
 
     // Keeps the look-up until the run goes.
     void Pin(const Z::Run& run) {
@@ -196,13 +209,11 @@ public:
     void ReleaseWithRun() noexcept override {
         std::shared_ptr<PlanLookup> self;
         std::optional<Map> map;
-        std::shared_ptr<Z::FlatRun> flat;
         {
             std::lock_guard<std::mutex> guard(lock_);
             self = std::move(self_);
             map = std::move(map_);
             map_.reset();
-            flat = std::move(flat_);
         }
         // Dropped here, outside the lock: the map may release the last
         // holder of this look-up.
@@ -213,7 +224,6 @@ private:
     mutable std::mutex lock_;
     std::optional<Map> map_;
     std::shared_ptr<PlanLookup> self_;
-    std::shared_ptr<Z::FlatRun> flat_;
 };
 
 // The look-up as the translation of one unit reads it: a read that the run
@@ -267,24 +277,12 @@ TranslationSim PlanTranslator::GetTranslation(const Map& map) const {
     // One look-up serves every unit translated in the map.
     std::shared_ptr<PlanLookup> lookup = map.Companion<PlanLookup>(
         [this, &map] { return std::make_shared<PlanLookup>(*plan_, map); });
-    if (key_->flatConstant) return key_->flatConstant;
+    // A constant, a stock, a name for one or a formula over them reads the
+    // flat plan's values: a pure dynamics of doubles, as its lazy
+    // translation is, and nothing else of it is translated.
+    if (FromPlan(*key_.unit)) return lookup->FromPlanSim(*key_.unit);
     TranslationSim translation;
-    if (key_->flatStock >= 0 || key_->flatRead >= 0) {
-        // A stock, a name for one or a formula over them reads the flat
-        // plan's values: a pure dynamics of doubles, as its lazy translation
-        // is, and nothing else of it is translated.
-        const bool formula = key_->flatFormula;
-        const std::int32_t at = key_->flatStock >= 0 ? key_->flatStock : key_->flatRead;
-        return TranslationSim([lookup = std::move(lookup), formula, at](const Z::Run& run) {
-            lookup->Pin(run);
-            Z::FlatRun& flat = lookup->Flat(run);
-            return TranslationOption::NewSomeTranslation(
-                TR::Translation::NewDoubleTranslation(TR::TranslationComp::New(
-                    TR::CompKind::Dynamics, TR::ValueType::Double,
-                    TR::TranslationValue::NewTranslationItem(formula ? flat.Formula(at)
-                                                                     : flat.Stock(at)))));
-        });
-    } else if (!key_->twin) {
+    if (!key_->twin) {
         translation = key_->expr->GetTranslation(ReaderLookup(*plan_, *lookup, *key_.unit));
     } else {
         const ReaderLookup reader(*plan_, *lookup, *key_.unit);
@@ -494,16 +492,20 @@ private:
         }
         if (!term && type == typeid(E::ResultExpr)) {
             const auto* result = static_cast<const E::ResultExpr*>(u.expr.get());
-            // A result unit that names another unit (as the time's does)
-            // is that unit.
+            // A result unit translates as its term: one that names another
+            // unit (as the time's does) is that unit, and one of the pure
+            // forms (as the model's start, stop and step times are) is a
+            // formula.
             const auto* read = dynamic_cast<const Terms::CompTerm*>(result->Term().get());
-            if (u.twin || !read || !Collect(*read, n.deps) || n.deps.size() != 1 ||
-                (read->Kind() != Terms::TermKind::Reference &&
-                 read->Kind() != Terms::TermKind::Instance))
-                return;
+            if (u.twin || !read || !Collect(*read, n.deps)) return;
             n.term = read;
-            n.form = Form::Alias;
-            n.target = n.deps.front();
+            if (read->Kind() == Terms::TermKind::Reference ||
+                read->Kind() == Terms::TermKind::Instance) {
+                n.form = Form::Alias;
+                n.target = n.deps.front();
+            } else {
+                n.form = Form::Formula;
+            }
             return;
         }
         if (!term || !Collect(*term, n.deps)) return;
@@ -740,12 +742,25 @@ private:
                 formulaUnits.push_back(i);
             }
         }
+        // A stock's synchronisation and entity units translate to no
+        // translation whatever they read: fixed for every run too.
+        for (std::size_t i = 0; i < nodes_.size(); ++i) {
+            PlanUnit& u = plan_.units[i];
+            if (!u.expr || u.twin) continue;
+            const E::CompExpr& expr = *u.expr;
+            const std::type_info& type = typeid(expr);
+            if (type == typeid(E::StockSynchExpr) || type == typeid(E::StockEntityExpr)) {
+                u.flatValue = TranslationOption::NoneTranslation();
+                u.flatConstant = TranslationSim::From(*u.flatValue);
+            }
+        }
         const std::vector<double> statics = flat_->StaticRegisters();
         for (std::size_t i : order_) {
             const Node& n = nodes_[i];
-            if (needed[i] && n.pure && !n.dynamic && !n.isInt)
-                plan_.units[i].flatConstant =
-                    TranslationSim::From(TO::FromDouble(statics[std::size_t(n.reg)]));
+            if (needed[i] && n.pure && !n.dynamic && !n.isInt) {
+                plan_.units[i].flatValue = TO::FromDouble(statics[std::size_t(n.reg)]);
+                plan_.units[i].flatConstant = TranslationSim::From(*plan_.units[i].flatValue);
+            }
         }
         const std::vector<std::int32_t> formulas =
             flat_->AddFormulas(formulaRegisters, kFormulaLimit);
@@ -755,6 +770,26 @@ private:
                 plan_.units[formulaUnits[k]].flatFormula = true;
             }
         plan_.flat = std::move(flat_);
+        // A stock, a name for one and a formula over them read the flat
+        // plan's values in whatever run reads them: a pure dynamics of
+        // doubles, as its lazy translation is, the same in every run.
+        auto runs = std::make_shared<const Z::FlatRuns>(plan_.flat);
+        std::vector<std::optional<TranslationOption>> stockOptions(plan_.flat->stocks.size()),
+            formulaOptions(plan_.flat->formulas.size());
+        for (PlanUnit& u : plan_.units) {
+            if (u.flatStock < 0 && u.flatRead < 0) continue;
+            const std::int32_t at = u.flatStock >= 0 ? u.flatStock : u.flatRead;
+            auto& o = (u.flatFormula ? formulaOptions : stockOptions)[std::size_t(at)];
+            if (!o)
+                o = TranslationOption::NewSomeTranslation(
+                    TR::Translation::NewDoubleTranslation(TR::TranslationComp::New(
+                        TR::CompKind::Dynamics, TR::ValueType::Double,
+                        TR::TranslationValue::NewTranslationItem(
+                            u.flatFormula ? runs->Formula(at) : runs->Stock(at)))));
+            u.flatValue = *o;
+            u.flatConstant = TranslationSim::From(*o);
+        }
+        plan_.flatRuns = std::move(runs);
     }
 
     // The instructions of a formula read on its own, at most.
@@ -828,30 +863,121 @@ std::vector<std::string> GetPlannedStocks(C::CompDomain& domain) {
     return texts;
 }
 
+namespace {
+
+// How the keys of the plan depend on one another, for the runs' maps.
+TR::TranslationFunctions<Key, KeyLess> Functions(const std::shared_ptr<const Plan>& plan) {
+    return {
+        [plan](const Key& key) -> TR::ITranslatorPtr<Key, KeyLess> {
+            return {plan, &key->translator};
+        },
+        [plan](const Key& key) {
+            const auto first =
+                plan->influence.begin() + static_cast<std::ptrdiff_t>(key->influenceAt);
+            return std::vector<Key>(first, first + static_cast<std::ptrdiff_t>(key->influenceCount));
+        },
+        [plan](const Key& key) -> std::optional<Key> {
+            if (key->initial) return key->initial;
+            return std::nullopt;
+        },
+        [plan](const Key& key) -> std::optional<Key> {
+            if (key->parent) return key->parent;
+            return std::nullopt;
+        }};
+}
+
+// What every run of a planned model does alike, worked out once: the keys
+// that its map binds (those the flat plan does not give), the result of
+// every key in key order, and the results that are the same in every run
+// (the plan's constants), made here.
+struct RunShape {
+    std::shared_ptr<const TR::TranslationFunctions<Key, KeyLess>> functions;
+    std::shared_ptr<const std::vector<Key>> mapped;
+    std::vector<Key> keys;
+    struct Result {
+        // The position in `keys` whose translation the result presents: as
+        // with one insert_or_assign after another in the order of units, a
+        // repeated key keeps its last translation.
+        std::size_t last;
+        std::string name;
+        std::optional<Z::Results::ResultId> id;
+        std::optional<Z::Results::ResultSource> fixed;
+    };
+    std::vector<Result> results;
+};
+
+std::shared_ptr<const RunShape> ShapeOf(const std::shared_ptr<const Plan>& plan,
+                                        TR::TranslationFunctions<Key, KeyLess> functions) {
+    auto shape = std::make_shared<RunShape>();
+    shape->functions =
+        std::make_shared<const TR::TranslationFunctions<Key, KeyLess>>(std::move(functions));
+    shape->keys = plan->presented;
+    // Creation numbers and positions sort as plain pairs: equal keys stay in
+    // the order of units.
+    std::vector<std::pair<std::int64_t, std::size_t>> order;
+    order.reserve(shape->keys.size());
+    for (std::size_t i = 0; i < shape->keys.size(); ++i)
+        order.emplace_back(shape->keys[i].number, i);
+    std::sort(order.begin(), order.end());
+    auto mapped = std::make_shared<std::vector<Key>>();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i + 1 < order.size() && order[i + 1].first == order[i].first) continue;
+        const Key& key = shape->keys[order[i].second];
+        RunShape::Result& r = shape->results.emplace_back();
+        r.last = order[i].second;
+        r.name = key->encodedName;
+        r.id = Z::Results::ResultId::NewCustomResultId(key->text);
+        if (key->flatValue) r.fixed = TO::ResultSource(r.name, *key->flatValue, *r.id);
+        if (!FromPlan(*key.unit)) mapped->push_back(key);
+    }
+    shape->mapped = std::move(mapped);
+    return shape;
+}
+
+// One run of a planned model: the translations of the keys in the order of
+// units (errors propagate from the first that fails), the plan's from the
+// plan and the rest from the run's map, then the result set.
+Z::Results::ResultSetPtr RunPlanned(const Plan& plan, const RunShape& shape,
+                                    const Z::Run& run) {
+    // A run too long for the stocks' tables fails as it starts.
+    if (plan.flatRuns) plan.flatRuns->Begin(run);
+    const Map map = Map::ForRun(shape.functions, shape.mapped, run);
+    std::vector<TranslationOption> translated;
+    translated.reserve(shape.keys.size());
+    for (const Key& k : shape.keys) {
+        if (k->flatValue) {
+            // Its result is made once for every run.
+            translated.push_back(TranslationOption::NoneTranslation());
+            continue;
+        }
+        TranslationOption o = map.Item(k)(run);
+        TR::Detail::PerformDoAction(o, run);
+        translated.push_back(std::move(o));
+    }
+    std::vector<Z::Results::ResultSource> sources;
+    sources.reserve(shape.results.size());
+    for (const RunShape::Result& r : shape.results)
+        sources.push_back(r.fixed ? *r.fixed : TO::ResultSource(r.name, translated[r.last], *r.id));
+    return Z::Results::ResultSetModule::Create(std::move(sources));
+}
+
+}  // namespace
+
 ModelSimulation Translate(C::CompDomain& domain, Evaluation evaluation) {
     std::shared_ptr<Plan> built = PlanBuilder().Build(domain);
     if (evaluation == Evaluation::Planned) FlatCompiler(*built).Compile();
     std::shared_ptr<const Plan> plan = std::move(built);
+    if (evaluation == Evaluation::Planned) {
+        std::shared_ptr<const RunShape> shape = ShapeOf(plan, Functions(plan));
+        return ModelSimulation([plan, shape = std::move(shape)](const Z::Run& run) {
+            return RunPlanned(*plan, *shape, run);
+        });
+    }
+    TR::TranslationFunctions<Key, KeyLess> f = Functions(plan);
     TR::SimulationOf<TR::TranslatorModule::OrderedTranslations<Key>> step =
         TR::TranslatorModule::TranslateInOrder<Key, KeyLess>(
-            plan->presented,
-            [plan](const Key& key) -> TR::ITranslatorPtr<Key, KeyLess> {
-                return {plan, &key->translator};
-            },
-            [plan](const Key& key) {
-                const auto first = plan->influence.begin() +
-                                   static_cast<std::ptrdiff_t>(key->influenceAt);
-                return std::vector<Key>(first,
-                                        first + static_cast<std::ptrdiff_t>(key->influenceCount));
-            },
-            [plan](const Key& key) -> std::optional<Key> {
-                if (key->initial) return key->initial;
-                return std::nullopt;
-            },
-            [plan](const Key& key) -> std::optional<Key> {
-                if (key->parent) return key->parent;
-                return std::nullopt;
-            });
+            plan->presented, std::move(f.tr), std::move(f.influence), std::move(f.init),
+            std::move(f.parent));
     return ModelSimulation([plan, step = std::move(step)](const Z::Run& run) {
         const auto translations = step(run);
         return TO::Results(

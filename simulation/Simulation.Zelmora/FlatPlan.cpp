@@ -13,36 +13,41 @@
 
 namespace Simulation::Zelmora {
 
-namespace {
+namespace Detail {
 
-// A stock of the plan as a dynamics.
-class StockFn final : public ComputationFn<double, Point> {
+// A stock of the plan as a dynamics of one run.
+class FlatStockFn final : public ComputationFn<double, Point> {
 public:
-    StockFn(std::shared_ptr<FlatRun> run, std::int32_t stock)
-        : run_(std::move(run)), stock_(stock) {}
-
     double Invoke(const Point& p) const override { return run_->ValueAt(stock_, p); }
     bool IsPure() const noexcept override { return true; }
 
-private:
-    const std::shared_ptr<FlatRun> run_;
-    const std::int32_t stock_;
+    FlatRun* run_ = nullptr;
+    std::int32_t stock_ = 0;
 };
 
-class FormulaFn final : public ComputationFn<double, Point> {
+// The same, of the run of each point.
+class FlatRunsStockFn final : public ComputationFn<double, Point> {
 public:
-    FormulaFn(std::shared_ptr<FlatRun> run, std::int32_t formula)
-        : run_(std::move(run)), formula_(formula) {}
-
-    double Invoke(const Point& p) const override { return run_->FormulaAt(formula_, p); }
+    double Invoke(const Point& p) const override { return runs_->Of(p).ValueAtOwn(stock_, p); }
     bool IsPure() const noexcept override { return true; }
 
-private:
-    const std::shared_ptr<FlatRun> run_;
-    const std::int32_t formula_;
+    const FlatRuns* runs_ = nullptr;
+    std::int32_t stock_ = 0;
 };
 
-}  // namespace
+class FlatFormulaFn final : public ComputationFn<double, Point> {
+public:
+    double Invoke(const Point& p) const override {
+        return (runs_ ? runs_->Of(p) : *run_).FormulaAt(formula_, p);
+    }
+    bool IsPure() const noexcept override { return true; }
+
+    FlatRun* run_ = nullptr;
+    const FlatRuns* runs_ = nullptr;
+    std::int32_t formula_ = 0;
+};
+
+}  // namespace Detail
 
 std::vector<std::int32_t> FlatPlan::AddFormulas(const std::vector<std::int32_t>& regs,
                                                 std::size_t limit) {
@@ -145,11 +150,28 @@ FlatRun::FlatRun(std::shared_ptr<const FlatPlan> plan, const Run& run)
 FlatRun::~FlatRun() = default;
 
 Dynamics<double> FlatRun::Stock(std::int32_t stock) {
-    return Dynamics<double>(std::make_shared<const StockFn>(shared_from_this(), stock));
+    std::call_once(stockFnsMade_, [this] {
+        stockFns_ = std::make_unique<Detail::FlatStockFn[]>(stockCount_);
+        for (std::size_t i = 0; i < stockCount_; ++i) {
+            stockFns_[i].run_ = this;
+            stockFns_[i].stock_ = std::int32_t(i);
+        }
+    });
+    return Dynamics<double>(std::shared_ptr<const ComputationFn<double, Point>>(
+        shared_from_this(), &stockFns_[std::size_t(stock)]));
 }
 
 Dynamics<double> FlatRun::Formula(std::int32_t formula) {
-    return Dynamics<double>(std::make_shared<const FormulaFn>(shared_from_this(), formula));
+    std::call_once(formulaFnsMade_, [this] {
+        const std::size_t n = plan_->formulas.size();
+        formulaFns_ = std::make_unique<Detail::FlatFormulaFn[]>(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            formulaFns_[i].run_ = this;
+            formulaFns_[i].formula_ = std::int32_t(i);
+        }
+    });
+    return Dynamics<double>(std::shared_ptr<const ComputationFn<double, Point>>(
+        shared_from_this(), &formulaFns_[std::size_t(formula)]));
 }
 
 double FlatRun::FormulaAt(std::int32_t formula, const Point& p) {
@@ -426,6 +448,100 @@ void FlatRun::Advance(const Point& p) {
             break;
     }
     next_ = n + 1;
+}
+
+// Ends a run's FlatRun when the run goes.
+class FlatRuns::Ender final : public IRunReleasable {
+public:
+    Ender(std::weak_ptr<const FlatRuns> runs, std::uint64_t runId)
+        : runs_(std::move(runs)), runId_(runId) {}
+    void ReleaseWithRun() noexcept override {
+        if (const auto runs = runs_.lock()) runs->End(runId_);
+    }
+
+private:
+    const std::weak_ptr<const FlatRuns> runs_;
+    const std::uint64_t runId_;
+};
+
+FlatRuns::FlatRuns(std::shared_ptr<const FlatPlan> plan) : plan_(std::move(plan)) {
+    const std::size_t stocks = plan_->stocks.size(), formulas = plan_->formulas.size();
+    stockFns_ = std::make_unique<Detail::FlatRunsStockFn[]>(stocks);
+    for (std::size_t i = 0; i < stocks; ++i) {
+        stockFns_[i].runs_ = this;
+        stockFns_[i].stock_ = std::int32_t(i);
+    }
+    formulaFns_ = std::make_unique<Detail::FlatFormulaFn[]>(formulas);
+    for (std::size_t i = 0; i < formulas; ++i) {
+        formulaFns_[i].runs_ = this;
+        formulaFns_[i].formula_ = std::int32_t(i);
+    }
+}
+
+FlatRuns::~FlatRuns() = default;
+
+Dynamics<double> FlatRuns::Stock(std::int32_t stock) const {
+    return Dynamics<double>(std::shared_ptr<const ComputationFn<double, Point>>(
+        shared_from_this(), &stockFns_[std::size_t(stock)]));
+}
+
+Dynamics<double> FlatRuns::Formula(std::int32_t formula) const {
+    return Dynamics<double>(std::shared_ptr<const ComputationFn<double, Point>>(
+        shared_from_this(), &formulaFns_[std::size_t(formula)]));
+}
+
+FlatRun& FlatRuns::Begin(const Run& run) const {
+    std::shared_ptr<Ender> ender;
+    FlatRun* made = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        for (const Owned& o : owned_)
+            if (o.runId == run.UniqueId) return *o.run;
+        Owned o{run.UniqueId, std::make_shared<FlatRun>(plan_, run),
+                std::make_shared<Ender>(weak_from_this(), run.UniqueId)};
+        made = o.run.get();
+        ender = o.ender;
+        owned_.push_back(std::move(o));
+        for (Slot& s : slots_)
+            if (s.runId.load(std::memory_order_relaxed) == kFree) {
+                s.run.store(made, std::memory_order_relaxed);
+                s.runId.store(run.UniqueId, std::memory_order_release);
+                break;
+            }
+    }
+    run.ReleaseWithRun(std::weak_ptr<IRunReleasable>(ender));
+    return *made;
+}
+
+std::size_t FlatRuns::RunsUnderWay() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return owned_.size();
+}
+
+FlatRun& FlatRuns::OfSlow(const Point& p) const {
+    const std::uint64_t id = p.Run->UniqueId;
+    for (const Slot& s : slots_)
+        if (s.runId.load(std::memory_order_acquire) == id) return *s.run.load(std::memory_order_relaxed);
+    return Begin(*p.Run);
+}
+
+void FlatRuns::End(std::uint64_t runId) const noexcept {
+    Owned ended;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        for (Slot& s : slots_)
+            if (s.runId.load(std::memory_order_relaxed) == runId) {
+                s.runId.store(kFree, std::memory_order_release);
+                s.run.store(nullptr, std::memory_order_relaxed);
+            }
+        for (auto it = owned_.begin(); it != owned_.end(); ++it)
+            if (it->runId == runId) {
+                ended = std::move(*it);
+                owned_.erase(it);
+                break;
+            }
+    }
+    // Dropped here, outside the lock.
 }
 
 }  // namespace Simulation::Zelmora

@@ -21,8 +21,10 @@
 // stock is read as a pure Dynamics<double>.  The plan computes a whole
 // iteration at a time, when a point not computed yet is asked for; since
 // nothing in it has an effect, computing ahead changes no value.
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "simulation/Simulation.Zelmora/Computation.h"
@@ -107,6 +109,13 @@ struct FlatPlan {
     std::vector<std::int32_t> AddFormulas(const std::vector<std::int32_t>& regs, std::size_t limit);
 };
 
+class FlatRuns;
+namespace Detail {
+class FlatStockFn;
+class FlatRunsStockFn;
+class FlatFormulaFn;
+}  // namespace Detail
+
 class FlatRun : public std::enable_shared_from_this<FlatRun> {
 public:
     FlatRun(std::shared_ptr<const FlatPlan> plan, const Run& run);
@@ -124,10 +133,16 @@ public:
     // an event point (phase -1) reads its iteration's phase 0, and a point
     // off the grid fails as a memoised integral's read does.
     [[gnu::always_inline]] double ValueAt(std::int32_t stock, const Point& p) {
-        if (p.Run->UniqueId == runId_ && p.Phase >= 0 && p.Phase < phaseCount_ &&
-            std::uint32_t(p.Iteration) < std::uint32_t(iterationCount_)) [[likely]] {
-            const std::size_t index =
-                std::size_t(p.Iteration) * std::size_t(phaseCount_) + std::size_t(p.Phase);
+        if (p.Run->UniqueId == runId_) [[likely]]
+            return ValueAtOwn(stock, p);
+        return ValueAtSlow(stock, p);
+    }
+    // The same, of a point known to be of this run.
+    [[gnu::always_inline]] double ValueAtOwn(std::int32_t stock, const Point& p) {
+        if (std::uint32_t(p.Phase) < std::uint32_t(phaseCount_)) [[likely]] {
+            // Only points of the grid are stored: an iteration before it
+            // gives an index past every stored one, as one after it does.
+            const auto index = std::size_t(std::int64_t(p.Iteration) * phaseCount_ + p.Phase);
             if (index < filled_) [[likely]]
                 return values_[index * stockCount_ + std::size_t(stock)];
         }
@@ -175,6 +190,70 @@ private:
     std::int32_t next_ = -1;
     // The registers of the formula being read.
     std::vector<double> formulaRegisters_;
+    // The functions of the stocks and formulas as the model reads them,
+    // made together at the first demand and lying side by side, so that a
+    // reader of every stock at a point walks them in order; each handle
+    // shares the ownership of the run.
+    std::once_flag stockFnsMade_, formulaFnsMade_;
+    std::unique_ptr<Detail::FlatStockFn[]> stockFns_;
+    std::unique_ptr<Detail::FlatFormulaFn[]> formulaFns_;
+};
+
+// The plan in every run of a series at once: its stocks and formulas as
+// functions that hold no run, each reading the FlatRun of its point's run,
+// so that what presents them is made once for every run.  A run's FlatRun
+// is made when the run begins it (or at its first read) and dropped when
+// the run ends.
+class FlatRuns : public std::enable_shared_from_this<FlatRuns> {
+public:
+    explicit FlatRuns(std::shared_ptr<const FlatPlan> plan);
+    ~FlatRuns();
+    FlatRuns(const FlatRuns&) = delete;
+    FlatRuns& operator=(const FlatRuns&) = delete;
+
+    Dynamics<double> Stock(std::int32_t stock) const;
+    Dynamics<double> Formula(std::int32_t formula) const;
+
+    // The run's FlatRun, made now if it is not yet: a run too long for the
+    // stocks' tables fails here.
+    FlatRun& Begin(const Run& run) const;
+    // How many runs have a FlatRun now.
+    std::size_t RunsUnderWay() const;
+
+    // The FlatRun of the point's run.  A series run on one thread after
+    // another finds its run in the first slot.
+    [[gnu::always_inline]] FlatRun& Of(const Point& p) const {
+        if (slots_[0].runId.load(std::memory_order_acquire) == p.Run->UniqueId) [[likely]]
+            return *slots_[0].run.load(std::memory_order_relaxed);
+        return OfSlow(p);
+    }
+
+private:
+    class Ender;
+    [[gnu::noinline]] FlatRun& OfSlow(const Point& p) const;
+    void End(std::uint64_t runId) const noexcept;
+
+    // The runs under way, looked up without a lock: a slot's run is set
+    // before its identifier, and only the run's own end clears it.
+    // No run has this identifier.
+    static constexpr std::uint64_t kFree = ~std::uint64_t(0);
+    struct Slot {
+        std::atomic<std::uint64_t> runId{kFree};
+        std::atomic<FlatRun*> run{nullptr};
+    };
+    static constexpr std::size_t kSlots = 16;
+    mutable Slot slots_[kSlots];
+    struct Owned {
+        std::uint64_t runId = 0;
+        std::shared_ptr<FlatRun> run;
+        std::shared_ptr<Ender> ender;
+    };
+    mutable std::mutex lock_;
+    // Every run under way; those beyond the slots are found here.
+    mutable std::vector<Owned> owned_;
+    const std::shared_ptr<const FlatPlan> plan_;
+    std::unique_ptr<Detail::FlatRunsStockFn[]> stockFns_;
+    std::unique_ptr<Detail::FlatFormulaFn[]> formulaFns_;
 };
 
 }  // namespace Simulation::Zelmora

@@ -130,6 +130,10 @@ TEST_F(ProjectSolutionTest, ActivatingGivesASpacePerGraphAVariablePerNodeAndADom
     EXPECT_EQ(VariableName(NodeOf(*main, "Flow")), "Main.Flow");
     EXPECT_EQ(VariableName(NodeOf(*other, "Rate")), "Other.Rate");
     EXPECT_NE(Port().VariableSpaceOf(*main), nullptr);
+    // The nodes find their variables through the solution.
+    IModelVariables& variables = Port();
+    EXPECT_EQ(variables.VariableOf(NodeOf(*main, "Flow")), System().Variables().Item(&NodeOf(*main, "Flow")));
+    EXPECT_EQ(variables.VariableOf(*main), nullptr);
 
     EXPECT_EQ(System().Domains().Count(), 2u);
     EXPECT_NE(System().Domains().Item(partA.get()), nullptr);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "lang/application/CompTranslator.h"
+#include "simulation/Simulation.Zelmora.Results/ResultSourceModule.h"
 #include "tests/lang/application/ApplicationTestSupport.h"
 #include "tests/lang/terms/TermTestSupport.h"
 
@@ -97,6 +98,20 @@ const std::vector<Case>& Cases() {
           {"x", "integ (second - x, 0)"},
           {"plain", "integ (1 - plain, 2)"}},
          1},
+        {"a stream and random values beside pure stocks",
+         {{"arrivals", "Stream.exponential(2)"},
+          {"firsts", "Stream.take(arrivals, 3)"},
+          {"noise", "normal(0, 1)"},
+          {"level", "integ (1 - level / 2, 0)"},
+          {"noisy", "integ (level + noise - noisy, 0)"},
+          {"calm", "integ (level - calm, 1)"}},
+         2},
+        {"the model's time settings read by stocks, and the run count falling back",
+         {{"x", "integ (1 / dt - x / stoptime + starttime, 0)"},
+          {"y", "integ (runCount - y, 0)"},
+          {"z", "integ (x * dt - z, 1)"},
+          {"w", "integ (1 - w, starttime + 1)"}},
+         3},
         {"a recurrent loop", {{"a", "b + 1.0"}, {"b", "a * 2.0"}, {"s", "integ (a - s, 0)"}}, 0},
         {"a conveyor", {{"x", "integ (1 - x, 0)"}, {"c", "conveyor (x, 2, 10, 0)"}}, 1, true},
     };
@@ -107,6 +122,8 @@ const std::vector<Case>& Cases() {
 // order of the result set, or the text of the error that the run ends with.
 struct Outcome {
     std::vector<std::uint64_t> bits;
+    // The name and kind of every source of the result set, in its order.
+    std::vector<std::string> sources;
     std::string error;
 };
 
@@ -114,9 +131,13 @@ Outcome RunOnce(const ModelSimulation& model, const Z::Specs& specs) {
     Outcome o;
     try {
         o.bits = Z::SimulationModule::RunBySeriesIndex(
-            1, 0, specs, Z::Simulation<std::vector<std::uint64_t>>([&model](const Z::Run& r) {
+            1, 0, specs, Z::Simulation<std::vector<std::uint64_t>>([&model, &o](const Z::Run& r) {
                 const R::ResultSetPtr set = model(r);
                 std::vector<Z::Eventive<double>> values;
+                for (const R::ResultSource& s : set->Sources()) {
+                    o.sources.push_back(R::ResultSourceModule::Name(s) + " " +
+                                        std::to_string(static_cast<int>(s.Tag())));
+                }
                 for (const R::ResultSource& s : set->Sources())
                     if (s.IsResultItemSource())
                         if (auto v = s.Item()->TryGetDoubleValue()) values.push_back(v->Data());
@@ -154,6 +175,7 @@ TEST_P(FlatPlanTest, GivesTheSameValuesAndErrorsBothWays) {
             const Outcome flat =
                 RunOnce(CompTranslator::Translate(system.RootDomain(), Evaluation::Planned), specs);
             EXPECT_EQ(flat.error, lazy.error);
+            EXPECT_EQ(flat.sources, lazy.sources);
             EXPECT_EQ(flat.bits.size(), lazy.bits.size());
             EXPECT_TRUE(flat.bits == lazy.bits);
             EXPECT_EQ(!lazy.error.empty(), c.fails) << lazy.error;

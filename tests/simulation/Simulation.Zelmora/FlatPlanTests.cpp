@@ -8,6 +8,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "simulation/Simulation.Zelmora/DynamicsArithmetic.h"
@@ -189,4 +190,36 @@ TEST(FlatPlanTest, AFormulaReadOnItsOwnHasTheArithmeticsValueAtEveryPoint) {
                 }));
         }
     }
+}
+
+// The plan's stocks made once for every run: runs on many threads at once
+// (more than it finds without a lock), each reading the same functions,
+// read their own run's values, and each run's values go with it.
+TEST(FlatPlanTest, StocksMadeOnceReadEveryRunsOwnValues) {
+    const auto runs = std::make_shared<const Zelmora::FlatRuns>(Plan(true));
+    const Pair planned{runs->Stock(0), runs->Stock(1)};
+    std::vector<std::thread> threads;
+    std::vector<int> mismatches(24, 0);
+    for (std::size_t t = 0; t < mismatches.size(); ++t)
+        threads.emplace_back([&, t] {
+            const Method m = t % 2 ? Method::RungeKutta4 : Method::Euler;
+            Zelmora::SimulationModule::RunBySeriesIndex(
+                1, 0, SpecsOf(m), Zelmora::Simulation<int>([&](const Zelmora::Run& r) {
+                    Pair kernel;
+                    const Dynamics<double> k = Dynamics<double>::From(3.0);
+                    const Dynamics<double> c = k / 2.0;
+                    kernel.a = SD::Integ(
+                        [&] { return Dynamics<double>::From(1.0) - SD::StockRef(kernel.a) / k; },
+                        Dynamics<double>::From(2.0));
+                    kernel.b = SD::Integ(
+                        [&] { return SD::StockRef(kernel.a) * c - SD::StockRef(kernel.b) / k; }, c);
+                    for (const Point& p : Grid(r))
+                        if (planned.a(p) != kernel.a(p) || planned.b(p) != kernel.b(p))
+                            ++mismatches[t];
+                    return 0;
+                }));
+        });
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(mismatches, std::vector<int>(mismatches.size(), 0));
+    EXPECT_EQ(runs->RunsUnderWay(), 0u);
 }
