@@ -22,7 +22,7 @@
 namespace {
 
 using namespace Corvanta;
-using Shell::Testing::NavigationWorld;
+using App::Testing::NavigationWorld;
 
 constexpr int kGraphSize = 50;
 
@@ -36,7 +36,7 @@ struct Project {
             world.project->Graphs().Add(graph);
             std::vector<Diagrams::Graphs::NodePtr> made;
             for (int n = 0; n < kGraphSize; ++n)
-                made.push_back(std::make_shared<Shell::Testing::GraphNode>(
+                made.push_back(std::make_shared<App::Testing::GraphNode>(
                     "g" + std::to_string(g) + "n" + std::to_string(n), "Tank " + std::to_string(n + 1), *graph));
             graph->Nodes().AddRange(made);
         }
@@ -58,7 +58,7 @@ void BM_NavigatorFill(benchmark::State& state) {
 
 void BM_NavigationFill(benchmark::State& state) {
     Project project(state.range(0));
-    Shell::ProjectNavigation navigation(project.world.diagrams);
+    App::ProjectNavigation navigation(project.world.diagrams);
     for (auto _ : state) {
         navigation.SetProjectForm(&project.world.form);
         benchmark::DoNotOptimize(navigation.Tree()->topLevelItem(0));

@@ -8,7 +8,7 @@ class Graph;
 class Node;
 }  // namespace Corvanta::Diagrams::Graphs
 
-namespace Corvanta::Shell {
+namespace Corvanta::App {
 
 class IDiagramTable {
 public:
@@ -26,4 +26,4 @@ public:
     virtual void DeleteSelectedTab() = 0;
 };
 
-}  // namespace Corvanta::Shell
+}  // namespace Corvanta::App

@@ -20,7 +20,9 @@
 #include "controls/solution/ModelSolution.h"
 #include "diagrams/graph/Graph.h"
 
-namespace Corvanta::Shell {
+namespace Corvanta::App {
+
+using namespace Shell;
 
 namespace Graphs = Diagrams::Graphs;
 namespace V = Variables;
@@ -370,4 +372,4 @@ QMenu* ProjectNavigation::BuildContextMenu() {
     return menu_;
 }
 
-}  // namespace Corvanta::Shell
+}  // namespace Corvanta::App

@@ -31,9 +31,13 @@ class Project;
 }
 
 namespace Corvanta::Shell {
+class IProjectForm;
+}
+
+namespace Corvanta::App {
 
 class IDiagramTable;
-class IProjectForm;
+using Shell::IProjectForm;
 
 class ProjectNavigation {
 public:
@@ -105,4 +109,4 @@ private:
     std::vector<std::unique_ptr<MenuItem>> entries_;
 };
 
-}  // namespace Corvanta::Shell
+}  // namespace Corvanta::App

@@ -16,7 +16,9 @@
 #include "controls/nodes/RectangleNode.h"
 #include "diagrams/graph/Graph.h"
 
-namespace Corvanta::Shell {
+namespace Corvanta::App {
+
+using namespace Shell;
 
 namespace Graphs = Diagrams::Graphs;
 using Diagrams::Nodes::ReferenceNode;
@@ -195,4 +197,4 @@ void ProjectReferencing::ReferenceChanger::Bind(const Names::NamePathPtr& path) 
                                  owner_->ReflectionFactory());
 }
 
-}  // namespace Corvanta::Shell
+}  // namespace Corvanta::App

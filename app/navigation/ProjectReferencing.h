@@ -21,8 +21,12 @@
 #include "controls/project/NodeInitializator.h"
 
 namespace Corvanta::Shell {
-
 class IProjectForm;
+}
+
+namespace Corvanta::App {
+
+using Shell::IProjectForm;
 
 class ProjectReferencing {
 public:
@@ -101,4 +105,4 @@ private:
     std::string failure_;
 };
 
-}  // namespace Corvanta::Shell
+}  // namespace Corvanta::App

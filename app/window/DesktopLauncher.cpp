@@ -2,8 +2,8 @@
 
 #include <QDesktopServices>
 
-namespace Corvanta::Shell {
+namespace Corvanta::App {
 
 bool DesktopLauncher::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
-}  // namespace Corvanta::Shell
+}  // namespace Corvanta::App

@@ -3,7 +3,7 @@
 // a port so that the help commands can be tested without a desktop.
 #include <QUrl>
 
-namespace Corvanta::Shell {
+namespace Corvanta::App {
 
 class IDesktopLauncher {
 public:
@@ -19,4 +19,4 @@ public:
     bool OpenUrl(const QUrl& url) override;
 };
 
-}  // namespace Corvanta::Shell
+}  // namespace Corvanta::App

@@ -17,7 +17,9 @@
 #define CORVANTA_VERSION "0.0.0.0"
 #endif
 
-namespace Corvanta::Shell {
+namespace Corvanta::App {
+
+using namespace Shell;
 
 namespace {
 
@@ -206,4 +208,4 @@ void ProjectHelp::Fail(const std::string& message) const {
         std::cerr << message << '\n';
 }
 
-}  // namespace Corvanta::Shell
+}  // namespace Corvanta::App

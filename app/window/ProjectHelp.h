@@ -13,9 +13,13 @@
 #include "basis/base/StringTable.h"
 
 namespace Corvanta::Shell {
+class IProjectForm;
+}
+
+namespace Corvanta::App {
 
 class IDesktopLauncher;
-class IProjectForm;
+using Shell::IProjectForm;
 
 class ProjectHelp {
 public:
@@ -69,4 +73,4 @@ private:
     IProjectForm* form_ = nullptr;
 };
 
-}  // namespace Corvanta::Shell
+}  // namespace Corvanta::App

@@ -17,7 +17,7 @@
 #include "support/RecordingProjectForm.h"
 #include "tests/basis/results/ResultDoubles.h"
 
-namespace Corvanta::Shell::Testing {
+namespace Corvanta::App::Testing {
 
 inline std::unique_ptr<Results::ResultSystem> MakeResults(Variables::VariableTranslator& t) {
     return std::make_unique<Results::Testing::TestSystem>(t);
@@ -132,4 +132,4 @@ struct NavigationWorld {
     }
 };
 
-}  // namespace Corvanta::Shell::Testing
+}  // namespace Corvanta::App::Testing

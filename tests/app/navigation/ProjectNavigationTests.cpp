@@ -18,8 +18,8 @@
 namespace {
 
 using namespace Corvanta;
-using Shell::ProjectNavigation;
-using Shell::Testing::NavigationWorld;
+using App::ProjectNavigation;
+using App::Testing::NavigationWorld;
 
 std::vector<std::string> Children(const QTreeWidgetItem* item) {
     std::vector<std::string> texts;

@@ -27,7 +27,7 @@ using Diagrams::Nodes::ReflectionNode;
 using Editors::NameLocationControl;
 using Names::Name;
 using Names::NamePath;
-using Shell::ProjectReferencing;
+using App::ProjectReferencing;
 
 struct ProjectSolution : Projects::Testing::FakeSolution {
     Names::INameSpace* space = nullptr;

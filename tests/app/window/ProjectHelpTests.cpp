@@ -19,6 +19,7 @@
 namespace {
 
 using namespace Corvanta::Shell;
+using namespace Corvanta::App;
 using Corvanta::Base::CultureInfo;
 using Corvanta::Base::CurrentUICultureScope;
 namespace fs = std::filesystem;
