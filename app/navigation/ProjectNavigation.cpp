@@ -255,14 +255,22 @@ void ProjectNavigation::ExpandAll() {
     while (!todo.empty()) {
         QTreeWidgetItem* item = todo.back();
         todo.pop_back();
-        item->setExpanded(true);
+        // A leaf has nothing to show, and every expanded item costs the view a
+        // persistent index that each later row change updates.
+        if (item->childCount() == 0) continue;
+        if (!item->isExpanded()) item->setExpanded(true);
         for (int i = 0; i < item->childCount(); ++i) todo.push_back(item->child(i));
     }
 }
 
 void ProjectNavigation::SetForeground(Names::INamed* named, bool included) {
-    if (QTreeWidgetItem* item = navigator_.GetItem(named))
-        item->setForeground(0, QColor::fromRgba(included ? IncludedColor : ExcludedColor));
+    QTreeWidgetItem* item = navigator_.GetItem(named);
+    if (!item) return;
+    const QRgb color = included ? IncludedColor : ExcludedColor;
+    // A new item has no foreground of its own and shows black.
+    const QBrush current = item->foreground(0);
+    const QRgb shown = current.style() == Qt::NoBrush ? IncludedColor : current.color().rgba();
+    if (shown != color) item->setForeground(0, QColor::fromRgba(color));
 }
 
 void ProjectNavigation::CheckSpace(V::VariableSpaceProjector& projector) {
