@@ -253,8 +253,10 @@ private:
 // stack of child lists) and yields the variable that a collection holds for
 // each item, skipping the items without one.  It descends into a child name
 // space only when the graph given holds a space for it (none: only the
-// root's children).  A step after the collection has changed fails with an
-// assertion.  Also a range: for (const VariablePtr& v : enumerator).
+// root's children).  The walk is made when the enumerator is; while
+// nothing it read has changed, the collection's last one serves.  A step
+// after the collection has changed fails with an assertion.  Also a range:
+// for (const VariablePtr& v : enumerator).
 class VariableEnumerator {
 public:
     VariableEnumerator(const VariableCollection& collection, Names::INameSpace* root,
