@@ -54,6 +54,13 @@ public:
     virtual std::shared_ptr<INamed> Find(const Name& name) const = 0;
     // The items in the collection's order.
     virtual std::vector<std::shared_ptr<INamed>> Items() const = 0;
+    // The same items as a list that stays as it is for as long as it is
+    // held: a walk holds it instead of copying the items.  A collection that
+    // keeps one hands out the same list until it changes, so an unchanged
+    // list also says that the collection did not change.
+    virtual std::shared_ptr<const std::vector<std::shared_ptr<INamed>>> ItemsSnapshot() const {
+        return std::make_shared<const std::vector<std::shared_ptr<INamed>>>(Items());
+    }
 };
 
 class INameSpace : public virtual INamed {

@@ -49,10 +49,16 @@ int NameList::Add(std::shared_ptr<INamed> item) {
     return AddUnchecked(std::move(item));
 }
 
+std::shared_ptr<const std::vector<std::shared_ptr<INamed>>> NameList::ItemsSnapshot() const {
+    if (!snapshot_) snapshot_ = std::make_shared<const std::vector<std::shared_ptr<INamed>>>(items_);
+    return snapshot_;
+}
+
 int NameList::AddUnchecked(std::shared_ptr<INamed> item) {
     if (!item) throw Base::ArgumentNullException();
     OnNameAdding(*item);
     items_.push_back(item);
+    snapshot_.reset();
     int index = static_cast<int>(items_.size()) - 1;
     Announce(item, index);
     return index;
@@ -64,6 +70,7 @@ void NameList::Insert(int index, std::shared_ptr<INamed> item) {
     CheckUnique(item->GetName(), -1);
     OnNameAdding(*item);
     items_.insert(items_.begin() + index, item);
+    snapshot_.reset();
     Announce(item, index);
 }
 
@@ -85,6 +92,7 @@ void NameList::RemoveAt(int index) {
     CheckPosition(index, static_cast<int>(items_.size()) - 1);
     std::shared_ptr<INamed> item = std::move(items_[static_cast<std::size_t>(index)]);
     items_.erase(items_.begin() + index);
+    snapshot_.reset();
     auto args = GetNameEventArgs(item, index);
     OnNameRemoved(*args);
 }
@@ -114,6 +122,7 @@ void NameList::Move(int from, int to) {
                 std::move(items_[static_cast<std::size_t>(i + 1)]);
         items_[static_cast<std::size_t>(to)] = std::move(item);
     }
+    snapshot_.reset();
     auto args = GetNameMoveArgs(items_[static_cast<std::size_t>(to)].get(), from, to);
     OnNameMoved(*args);
 }

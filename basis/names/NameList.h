@@ -36,6 +36,8 @@ public:
     std::size_t Count() const override { return items_.size(); }
     std::shared_ptr<INamed> Find(const Name& name) const override;
     std::vector<std::shared_ptr<INamed>> Items() const override { return items_; }
+    // Kept until the next change, which drops it.
+    std::shared_ptr<const std::vector<std::shared_ptr<INamed>>> ItemsSnapshot() const override;
     auto begin() const noexcept { return items_.begin(); }
     auto end() const noexcept { return items_.end(); }
 
@@ -127,6 +129,7 @@ private:
     void Announce(const std::shared_ptr<INamed>& item, int index);
 
     std::vector<std::shared_ptr<INamed>> items_;
+    mutable std::shared_ptr<const std::vector<std::shared_ptr<INamed>>> snapshot_;
     std::shared_ptr<const void> life_ = std::make_shared<int>(0);
     Base::Event<void*, IndexedNameProbeArgs&> probing_;
     Base::Event<void*, const IndexedNameChangeArgs&> changing_;

@@ -47,11 +47,18 @@ std::shared_ptr<INamed> NameSet::Find(const Name& name) const {
 }
 
 std::vector<std::shared_ptr<INamed>> NameSet::Items() const {
-    std::vector<std::shared_ptr<INamed>> out;
-    out.reserve(count_);
-    for (const auto& [key, sector] : sectors_)
-        for (const auto& [index, item] : sector.Items()) out.push_back(item);
-    return out;
+    return *ItemsSnapshot();
+}
+
+std::shared_ptr<const std::vector<std::shared_ptr<INamed>>> NameSet::ItemsSnapshot() const {
+    if (!snapshot_) {
+        auto out = std::make_shared<std::vector<std::shared_ptr<INamed>>>();
+        out->reserve(count_);
+        for (const auto& [key, sector] : sectors_)
+            for (const auto& [index, item] : sector.Items()) out->push_back(item);
+        snapshot_ = std::move(out);
+    }
+    return snapshot_;
 }
 
 void NameSet::AddRange(const std::vector<std::shared_ptr<INamed>>& items) {
@@ -104,6 +111,7 @@ void NameSet::Register(const std::shared_ptr<INamed>& item) {
     }
     if (s == sectors_.end()) s = sectors_.emplace(name.EncodedBase(), NameSector()).first;
     s->second.Add(name.Index(), item);
+    snapshot_.reset();
     ++count_;
     Subscribe(item.get());
 }
@@ -118,6 +126,7 @@ bool NameSet::Unregister(const std::shared_ptr<INamed>& item) {
     const auto* filed = s->second.Find(name.Index());
     if (!filed || filed->get() != item.get()) return false;
     s->second.Remove(name.Index());
+    snapshot_.reset();
     --count_;
     if (s->second.Empty()) sectors_.erase(s);
     return true;
@@ -156,6 +165,7 @@ void NameSet::Refile(INamed* item, const Name& oldName, const Name& newName) {
         }
     }
     if (!held) return;
+    snapshot_.reset();
     auto t = sectors_.find(newName.EncodedBase());
     if (t == sectors_.end()) t = sectors_.emplace(newName.EncodedBase(), NameSector()).first;
     t->second.Add(newName.Index(), std::move(held));

@@ -78,6 +78,9 @@ public:
     bool Contains(const Name& name) const override { return Find(name) != nullptr; }
     // By family order, then by number.
     std::vector<std::shared_ptr<INamed>> Items() const override;
+    // Made at the first walk after a change and dropped at the next change,
+    // so a removed item is not kept alive by the set.
+    std::shared_ptr<const std::vector<std::shared_ptr<INamed>>> ItemsSnapshot() const override;
 
     // Registers each item in order, renaming a duplicate to the next free
     // number of its family, then announces the range.  When an item refuses
@@ -135,6 +138,7 @@ private:
     void Refile(INamed* item, const Name& oldName, const Name& newName);
 
     Sectors sectors_;
+    mutable std::shared_ptr<const std::vector<std::shared_ptr<INamed>>> snapshot_;
     std::size_t count_ = 0;
     Base::Event<void*, NameProbeArgs&> probing_;
     Base::Event<void*, const NameChangeArgs&> changing_;

@@ -24,17 +24,21 @@ namespace Detail {
 // the event arguments over it.
 template <class Item, class Args>
 class PartTable {
+    using Entry = std::pair<const VariableDomain*, Item*>;
+
 public:
     using Event = Base::Event<const Args&>;
 
     std::int32_t Count() const noexcept {
-        return table_ ? static_cast<std::int32_t>(table_->size()) : 0;
+        return (first_.first ? 1 : 0) + static_cast<std::int32_t>(more_.size());
     }
     // The parts, in the order they came.
     std::vector<Item*> Parts() const {
         std::vector<Item*> parts;
-        if (table_)
-            for (const auto& [domain, part] : *table_) parts.push_back(part);
+        if (!first_.first) return parts;
+        parts.reserve(1 + more_.size());
+        parts.push_back(first_.second);
+        for (const auto& [domain, part] : more_) parts.push_back(part);
         return parts;
     }
     void CopyTo(std::vector<Item*>& array, std::size_t index) const {
@@ -44,9 +48,9 @@ public:
     }
     // The part of the domain, or null.
     Item* Find(const VariableDomain& domain) const noexcept {
-        if (table_)
-            for (const auto& [d, part] : *table_)
-                if (d == &domain) return part;
+        if (first_.first == &domain) return first_.second;
+        for (const auto& [d, part] : more_)
+            if (d == &domain) return part;
         return nullptr;
     }
     // The part of the domain as the collection's part class, or null;
@@ -80,17 +84,28 @@ public:
     // is: its initial count goes).
     void CallAdding(const VariableDomain& domain, Item& part, bool ownerComplete) {
         Raise(adding_, part);
-        if (!table_) table_ = std::make_unique<std::vector<std::pair<const VariableDomain*, Item*>>>();
         if (ownerComplete) part.SetComplete();
-        table_->emplace_back(&domain, &part);
+        if (!first_.first)
+            first_ = Entry(&domain, &part);
+        else
+            more_.emplace_back(&domain, &part);
     }
     // The part leaves (incomplete again), then the removed event.
     void CallRemoved(const VariableDomain& domain, Item& part, bool ownerComplete) {
-        if (table_) {
-            for (auto it = table_->begin(); it != table_->end(); ++it) {
+        if (first_.first == &domain) {
+            if (ownerComplete) part.UnsetComplete();
+            // The next part moves up: the order stays the one they came in.
+            if (more_.empty()) {
+                first_ = Entry(nullptr, nullptr);
+            } else {
+                first_ = more_.front();
+                more_.erase(more_.begin());
+            }
+        } else {
+            for (auto it = more_.begin(); it != more_.end(); ++it) {
                 if (it->first != &domain) continue;
                 if (ownerComplete) part.UnsetComplete();
-                table_->erase(it);
+                more_.erase(it);
                 break;
             }
         }
@@ -98,6 +113,13 @@ public:
     }
     void CallAdded(Item& part) { Raise(added_, part); }
     void CallRemoving(Item& part) { Raise(removing_, part); }
+
+private:
+    // The first part sits in the table itself, ahead of the events: most
+    // principal items have one part or two, and a switch of the projected
+    // domain asks every principal item for its part.
+    Entry first_{nullptr, nullptr};
+    std::vector<Entry> more_;
 
 protected:
     Event adding_;
@@ -109,7 +131,6 @@ private:
     static void Raise(const Event& event, Item& part) {
         if (!event.IsEmpty()) event.Raise(Args(part));
     }
-    std::unique_ptr<std::vector<std::pair<const VariableDomain*, Item*>>> table_;
 };
 
 }  // namespace Detail

@@ -10,7 +10,7 @@
 namespace Corvanta::Variables {
 
 Variable::Variable(VariableSpace& space, Names::INamed& key, std::int64_t incompleteCount)
-    : space_(space), key_(key), incompleteCount_(incompleteCount) {}
+    : incompleteCount_(incompleteCount), space_(space), key_(key) {}
 
 Variable::~Variable() = default;
 
@@ -105,63 +105,63 @@ void Variable::RenameArgument(VariableArgument& argument) {
 // ---- base hooks --------------------------------------------------------------
 
 void Variable::OnActivated() {
-    activeChanged_.Raise(*this);
+    if (handlers_) handlers_->activeChanged.Raise(*this);
     if (!argument_) SetArgument();
 }
 
 void Variable::OnDeactivated() {
-    activeChanged_.Raise(*this);
+    if (handlers_) handlers_->activeChanged.Raise(*this);
     if (argument_) SetArgument(nullptr);
 }
 
 void Variable::OnIncluded() {
-    includedChanged_.Raise(*this);
+    if (handlers_) handlers_->includedChanged.Raise(*this);
     if (const VariableArgumentPtr a = argument_) IncludeArgument(*a);
 }
 
 void Variable::OnExcluded() {
-    includedChanged_.Raise(*this);
+    if (handlers_) handlers_->includedChanged.Raise(*this);
     if (const VariableArgumentPtr a = argument_) ExcludeArgument(*a);
 }
 
 void Variable::OnResolvedChanged() {
-    resolvedChanged_.Raise(*this);
+    if (handlers_) handlers_->resolvedChanged.Raise(*this);
     if (integrated_) space_.OnVariableResolvedChanged(*this);
 }
 void Variable::OnDefinedChanged() {
-    definedChanged_.Raise(*this);
+    if (handlers_) handlers_->definedChanged.Raise(*this);
     if (integrated_) space_.OnVariableDefinedChanged(*this);
 }
 void Variable::OnConnectedChanged() {
-    connectedChanged_.Raise(*this);
+    if (handlers_) handlers_->connectedChanged.Raise(*this);
     if (integrated_) space_.OnVariableConnectedChanged(*this);
 }
 void Variable::OnReferencedChanged() {
-    referencedChanged_.Raise(*this);
+    if (handlers_) handlers_->referencedChanged.Raise(*this);
     if (integrated_) space_.OnVariableReferencedChanged(*this);
 }
 void Variable::OnCompleteChanged() {
-    completeChanged_.Raise(*this);
+    if (handlers_) handlers_->completeChanged.Raise(*this);
     if (integrated_) space_.OnVariableCompleteChanged(*this);
 }
 
 void Variable::OnNameChanged() {
-    nameChanged_.Raise(*this);
+    if (handlers_) handlers_->nameChanged.Raise(*this);
     if (const VariableArgumentPtr a = argument_) RenameArgument(*a);
 }
 
 void Variable::OnPeriodResolvedChanged(VariablePeriod period) {
-    if (!periodResolvedChanged_.IsEmpty())
-        periodResolvedChanged_.Raise(*this, VariablePeriodEventArgs(period));
+    if (handlers_ && !handlers_->periodResolvedChanged.IsEmpty())
+        handlers_->periodResolvedChanged.Raise(*this, VariablePeriodEventArgs(period));
 }
 
 void Variable::OnPeriodDefinedChanged(VariablePeriod period) {
-    if (!periodDefinedChanged_.IsEmpty())
-        periodDefinedChanged_.Raise(*this, VariablePeriodEventArgs(period));
+    if (handlers_ && !handlers_->periodDefinedChanged.IsEmpty())
+        handlers_->periodDefinedChanged.Raise(*this, VariablePeriodEventArgs(period));
 }
 
 void Variable::OnArgumentChanged() {
-    argumentChanged_.Raise(*this);
+    if (handlers_) handlers_->argumentChanged.Raise(*this);
     if (!integrated_) return;
     space_.Graph().Variables().OnVariableArgumentChanged(*this);
     space_.Variables().OnVariableArgumentChanged(*this);

@@ -85,18 +85,18 @@ public:
     // space's.
     void RenameArgument(VariableArgument& argument);
 
-    Event& ActiveChanged() noexcept { return activeChanged_; }
-    Event& IncludedChanged() noexcept { return includedChanged_; }
-    Event& ResolvedChanged() noexcept { return resolvedChanged_; }
-    Event& DefinedChanged() noexcept { return definedChanged_; }
-    Event& ConnectedChanged() noexcept { return connectedChanged_; }
-    Event& ReferencedChanged() noexcept { return referencedChanged_; }
-    Event& CompleteChanged() noexcept { return completeChanged_; }
+    Event& ActiveChanged() { return Handlers().activeChanged; }
+    Event& IncludedChanged() { return Handlers().includedChanged; }
+    Event& ResolvedChanged() { return Handlers().resolvedChanged; }
+    Event& DefinedChanged() { return Handlers().definedChanged; }
+    Event& ConnectedChanged() { return Handlers().connectedChanged; }
+    Event& ReferencedChanged() { return Handlers().referencedChanged; }
+    Event& CompleteChanged() { return Handlers().completeChanged; }
     // The editors follow a variable's renames through it.
-    Event& NameChanged() noexcept { return nameChanged_; }
-    PeriodEvent& PeriodResolvedChanged() noexcept { return periodResolvedChanged_; }
-    PeriodEvent& PeriodDefinedChanged() noexcept { return periodDefinedChanged_; }
-    Event& ArgumentChanged() noexcept { return argumentChanged_; }
+    Event& NameChanged() { return Handlers().nameChanged; }
+    PeriodEvent& PeriodResolvedChanged() { return Handlers().periodResolvedChanged; }
+    PeriodEvent& PeriodDefinedChanged() { return Handlers().periodDefinedChanged; }
+    Event& ArgumentChanged() { return Handlers().argumentChanged; }
 
     // ---- hooks that only the layers implement ----------------------------
     // Before the active flag is set (cleared).
@@ -157,26 +157,38 @@ protected:
 private:
     friend struct Detail::ItemAccess;
 
-    VariableArgumentPtr argument_;
-    VariableSpace& space_;
-    Names::INamed& key_;
-    Event activeChanged_;
-    Event includedChanged_;
-    Event resolvedChanged_;
-    Event definedChanged_;
-    Event connectedChanged_;
-    Event referencedChanged_;
-    Event completeChanged_;
-    Event nameChanged_;
-    PeriodEvent periodResolvedChanged_;
-    PeriodEvent periodDefinedChanged_;
-    Event argumentChanged_;
+    // The events, made at the first subscription: most variables have no
+    // listener, and without them the states that every walk reads share the
+    // variable's first cache lines with the layers' own.
+    struct Handlers_ {
+        Event activeChanged;
+        Event includedChanged;
+        Event resolvedChanged;
+        Event definedChanged;
+        Event connectedChanged;
+        Event referencedChanged;
+        Event completeChanged;
+        Event nameChanged;
+        PeriodEvent periodResolvedChanged;
+        PeriodEvent periodDefinedChanged;
+        Event argumentChanged;
+    };
+    Handlers_& Handlers() {
+        if (!handlers_) handlers_ = std::make_unique<Handlers_>();
+        return *handlers_;
+    }
+
+    // First: the states that a walk over the variables reads.
     std::int64_t referenceCount_ = 0;
     std::int64_t incompleteCount_;
     bool integrated_ = false;
     bool allocated_ = false;
     bool active_ = false;
     bool included_ = false;
+    VariableArgumentPtr argument_;
+    VariableSpace& space_;
+    Names::INamed& key_;
+    std::unique_ptr<Handlers_> handlers_;
 };
 
 }  // namespace Corvanta::Variables

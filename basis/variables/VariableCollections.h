@@ -16,6 +16,7 @@
 #include <memory>
 #include <span>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "basis/base/Errors.h"
@@ -116,12 +117,17 @@ public:
     // Null for a null item, for nothing filed and for an object of another
     // kind filed under the key.
     std::shared_ptr<T> Get(Names::INamed* item) const {
+        const std::shared_ptr<T>* value = Find(item);
+        return value ? *value : nullptr;
+    }
+    // What Get gives, read in place: valid until the item's entry goes.
+    const std::shared_ptr<T>* Find(Names::INamed* item) const {
         if (!item || !token_) return nullptr;
         auto& context = item->Context();
         auto it = context.find(token_.get());
         if (it == context.end()) return nullptr;
         const auto* entry = std::any_cast<Entry>(&it->second);
-        return entry ? entry->value : nullptr;
+        return entry && entry->value ? &entry->value : nullptr;
     }
     // An item that has something filed under the key fails with an argument
     // error.
@@ -216,7 +222,28 @@ private:
     void Enter(Variable& variable);
     void Leave(Variable& variable);
 
+    // The variables of the last walk in its order, with what the walk read:
+    // the snapshot of every name list it went through (by the name space
+    // that holds the list), the collection's version and the version of the
+    // graph's spaces.  While all of these are the same, a walk yields the
+    // same variables, so it steps over this list instead of the name tree
+    // and the items' contexts.  Enumerators hold it: a later walk that finds
+    // it stale makes a new one.  The snapshots are watched, not held, so no
+    // removed item outlives its list here; a name collection hands out the
+    // same snapshot only while it has not changed.
+    struct Walk {
+        using Snapshot = std::weak_ptr<const std::vector<std::shared_ptr<Names::INamed>>>;
+        Names::INameSpace* root = nullptr;
+        const VariableGraph* graph = nullptr;
+        std::int64_t version = 0;
+        std::int64_t spacesVersion = 0;
+        std::vector<std::pair<Names::INameSpace*, Snapshot>> lists;
+        std::vector<Variable*> variables;
+    };
+    std::shared_ptr<const Walk> WalkFrom(Names::INameSpace* root, const VariableGraph* graph) const;
+
     Detail::ContextSlot<Variable> slot_;
+    mutable std::shared_ptr<const Walk> walk_;
     std::int64_t version = 0;
     std::int32_t count_ = 0;
     bool integrates_;
@@ -226,8 +253,10 @@ private:
 // stack of child lists) and yields the variable that a collection holds for
 // each item, skipping the items without one.  It descends into a child name
 // space only when the graph given holds a space for it (none: only the
-// root's children).  A step after the collection has changed fails with an
-// assertion.  Also a range: for (const VariablePtr& v : enumerator).
+// root's children).  The walk is made when the enumerator is; while
+// nothing it read has changed, the collection's last one serves.  A step
+// after the collection has changed fails with an assertion.  Also a range:
+// for (const VariablePtr& v : enumerator).
 class VariableEnumerator {
 public:
     VariableEnumerator(const VariableCollection& collection, Names::INameSpace* root,
@@ -259,16 +288,10 @@ public:
     std::default_sentinel_t end() const noexcept { return {}; }
 
 private:
-    struct Frame {
-        std::vector<std::shared_ptr<Names::INamed>> items;
-        std::size_t next = 0;
-    };
-    void Push(Names::INameSpace* space);
-
     const VariableCollection& vars;
     std::int64_t state;
-    const VariableGraph* graph_;
-    std::vector<Frame> stack_;
+    std::shared_ptr<const VariableCollection::Walk> walk_;
+    std::size_t next_ = 0;
     VariablePtr current_;
 };
 

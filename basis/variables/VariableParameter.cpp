@@ -27,7 +27,8 @@ ParameterState VariableParameter::StateOf(const LC::CompUnit& unit) {
 }
 
 VariableParameter::VariableParameter(LC::CompUnit& unit)
-    : unit_(&unit), name_(NameOf(unit)), target_(TargetOf(unit)), state_(StateOf(unit)) {}
+    : unit_(&unit), ownUnit_(dynamic_cast<const BasicSpace::SubSpace::Unit*>(&unit) != nullptr),
+      name_(NameOf(unit)), target_(TargetOf(unit)), state_(StateOf(unit)) {}
 
 VariableParameter::~VariableParameter() = default;
 
@@ -71,7 +72,9 @@ void VariableParameter::ReferenceReTagged(const void* tag) {
     // A handler of the events below may take this parameter out of its list.
     auto keep = weak_from_this().lock();
     if (tag == &VariableTag::ParameterName()) {
-        SetParameterName(NameOf(*unit_));
+        SetParameterName(ownUnit_
+                             ? static_cast<const BasicSpace::SubSpace::Unit&>(*unit_).ParameterName()
+                             : NameOf(*unit_));
     } else if (tag == &VariableTag::ParameterTarget()) {
         Names::INamed* target = TargetOf(*unit_);
         if (target == target_) return;

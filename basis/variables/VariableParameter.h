@@ -97,6 +97,9 @@ private:
 
     std::unique_ptr<Parameters::ParameterContext> context_;
     Lang::Computations::CompUnit* unit_;
+    // The unit is one of the model's own parameter units: asked once, since
+    // every parameter of an equation that names it asks at every rename.
+    bool ownUnit_ = false;
     Names::NamePathPtr name_;
     Names::INamed* target_;
     Base::Event<void*, const Parameters::ParameterRenameArgs&> renamed_;

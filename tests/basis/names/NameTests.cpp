@@ -219,6 +219,33 @@ TEST(NameStorage, KeepsPerItemValuesOfEachStorage) {
     EXPECT_THROW(third.AddValue(item, &k1, 1), Corvanta::Base::InvalidCastException);
 }
 
+// More keys than the bag keeps in place, removed from the middle: every other
+// key keeps its value, and a copy of the item's context shares the bag.
+TEST(NameStorage, KeepsManyKeysOfOneItemApart) {
+    TestNamed item("x");
+    NameStorage storage;
+    int keys[5] = {};
+    for (int i = 0; i < 5; ++i) storage.AddValue(item, &keys[i], std::string(1, char('a' + i)));
+    for (int removed : {1, 0, 3}) {
+        storage.RemoveValue(item, &keys[removed]);
+        EXPECT_EQ(storage.FindValue(item, &keys[removed]), nullptr);
+    }
+    for (int kept : {2, 4}) {
+        const std::any* value = storage.FindValue(item, &keys[kept]);
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(std::any_cast<std::string>(*value), std::string(1, char('a' + kept)));
+    }
+    storage.AddValue(item, &keys[0], std::string("again"));
+    EXPECT_EQ(std::any_cast<std::string>(storage.GetValue(item, &keys[0])), "again");
+
+    TestNamed twin("y");
+    twin.Context() = item.Context();
+    storage.RemoveValue(item, &keys[2]);
+    EXPECT_FALSE(storage.GetValue(twin, &keys[2]).has_value());
+    item.Context().clear();
+    EXPECT_EQ(std::any_cast<std::string>(storage.GetValue(twin, &keys[4])), "e");
+}
+
 TEST(NameExtractor, KeepsTheNamedItemsInOrder) {
     struct Plain {
         virtual ~Plain() = default;

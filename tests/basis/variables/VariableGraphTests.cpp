@@ -300,6 +300,32 @@ TEST_F(VariableEnumeratorTest, WalksTheNameTreeDepthFirstThroughHeldSpaces) {
     EXPECT_THROW(system.Variables().CopyTo(small, 0), Base::ArgumentException);
 }
 
+// A walk that finds the names and the collection as the last one left them
+// reuses its order; any change of a name list it went through is seen.
+TEST_F(VariableEnumeratorTest, AWalkFollowsTheNamesChangedSinceTheLastOne) {
+    const Lines before{"Main.Flow", "Main.Sector.Inner", "Main.Stock", "Other.Rate"};
+    EXPECT_EQ(Walk(system.Variables().GetEnumerator()), before);
+    EXPECT_EQ(Walk(system.Variables().GetEnumerator()), before);
+
+    tree.flow->SetName(Names::Name::FromText("Zeta"));
+    EXPECT_EQ(Walk(system.Variables().GetEnumerator()),
+              (Lines{"Main.Sector.Inner", "Main.Stock", "Main.Zeta", "Other.Rate"}));
+    EXPECT_EQ(Walk(main->Variables().GetEnumerator()), (Lines{"Main.Stock", "Main.Zeta"}));
+    // A rename inside a sub-space reorders that list alone.
+    tree.inner->SetName(Names::Name::FromText("A"));
+    EXPECT_EQ(Walk(system.Variables().GetEnumerator()),
+              (Lines{"Main.Sector.A", "Main.Stock", "Main.Zeta", "Other.Rate"}));
+    // A name without a variable changes the list but not what is yielded.
+    auto extra = tree.main->AddNode("Extra");
+    EXPECT_EQ(Walk(main->Variables().GetEnumerator()), (Lines{"Main.Stock", "Main.Zeta"}));
+    tree.main->Remove(extra);
+    // An enumerator made before a rename keeps the order it was made with.
+    VariableEnumerator early = main->Variables().GetEnumerator();
+    tree.stock->SetName(Names::Name::FromText("Zz"));
+    EXPECT_EQ(Walk(std::move(early)), (Lines{"Main.Zz", "Main.Zeta"}));
+    EXPECT_EQ(Walk(main->Variables().GetEnumerator()), (Lines{"Main.Zeta", "Main.Zz"}));
+}
+
 TEST_F(VariableEnumeratorTest, FailsWhenAVariableIsAddedMeanwhile) {
     auto level = tree.main->AddNode("Level");
     struct Case {
