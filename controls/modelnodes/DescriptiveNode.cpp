@@ -63,39 +63,10 @@ void DescriptiveNode::UnsafeCopyContents(const Graphs::Node& source) {
 }
 
 DescriptiveNodeChange::DescriptiveNodeChange(DescriptiveNode& node, std::string text, bool isNew)
-    : node_(node.weak_from_this()) {
-    if (isNew) {
-        new_ = std::move(text);
-        hasNew_ = true;
-    } else {
-        old_ = std::move(text);
-        hasOld_ = true;
-    }
-}
+    : NodeTextChange(node.weak_from_this(), std::move(text), isNew) {}
 
 void DescriptiveNodeChange::Apply(const std::string& text) {
-    if (auto node = std::static_pointer_cast<DescriptiveNode>(node_.lock())) node->SetDescriptionUnlogged(text);
-}
-
-void DescriptiveNodeChange::Undo() {
-    Action::Undo();
-    if (hasOld_) Apply(old_);
-}
-
-void DescriptiveNodeChange::Redo() {
-    Action::Redo();
-    if (hasNew_) Apply(new_);
-}
-
-bool DescriptiveNodeChange::CanInclude(const Actions::IAction& next) const {
-    const auto* other = dynamic_cast<const DescriptiveNodeChange*>(&next);
-    return other != nullptr && !hasNew_ && !other->node_.owner_before(node_) && !node_.owner_before(other->node_);
-}
-
-void DescriptiveNodeChange::Include(Actions::IAction& next) {
-    const auto& other = dynamic_cast<const DescriptiveNodeChange&>(next);
-    new_ = other.new_;
-    hasNew_ = other.hasNew_;
+    if (auto node = std::static_pointer_cast<DescriptiveNode>(NodeRef().lock())) node->SetDescriptionUnlogged(text);
 }
 
 }  // namespace Corvanta::Diagrams::Nodes

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "basis/actions/Action.h"
 #include "basis/base/Event.h"
 #include "controls/modelnodes/ComputationalNode.h"
+#include "controls/modelnodes/NodeTextChange.h"
 
 namespace Corvanta::Diagrams::Nodes {
 
@@ -38,24 +38,14 @@ private:
     PlainEvent descriptionChanging_, descriptionChanged_;
 };
 
-// The old and the new description of one change; the record taken after the
-// change merges into the one taken before it.
-class DescriptiveNodeChange final : public Actions::Action {
+// The old and the new description of one change.
+class DescriptiveNodeChange final : public NodeTextChange {
 public:
     DescriptiveNodeChange(DescriptiveNode& node, std::string text, bool isNew);
-    void Undo() override;
-    void Redo() override;
-    bool CanInclude(const Actions::IAction& next) const override;
-    void Include(Actions::IAction& next) override;
-    bool IsEmpty() const override { return hasOld_ && hasNew_ && old_ == new_; }
     std::string ToString() const override { return "DescriptiveNodeChange"; }
 
 private:
-    void Apply(const std::string& text);
-
-    std::weak_ptr<Graphs::Node> node_;
-    std::string old_, new_;
-    bool hasOld_ = false, hasNew_ = false;
+    void Apply(const std::string& text) override;
 };
 
 }  // namespace Corvanta::Diagrams::Nodes

@@ -343,40 +343,10 @@ void EquationNode::SubEquation::SubParameter::OnParameterRestated(Variables::Par
 // ---- undo records ----
 
 EquationNodeChange::EquationNodeChange(EquationNode& node, std::string text, bool isNew)
-    : node_(node.weak_from_this()) {
-    if (isNew) {
-        new_ = std::move(text);
-        hasNew_ = true;
-    } else {
-        old_ = std::move(text);
-        hasOld_ = true;
-    }
-}
+    : NodeTextChange(node.weak_from_this(), std::move(text), isNew) {}
 
 void EquationNodeChange::Apply(const std::string& text) {
-    if (auto node = std::static_pointer_cast<EquationNode>(node_.lock())) node->SetExpressionUnlogged(text);
-}
-
-void EquationNodeChange::Undo() {
-    Action::Undo();
-    if (hasOld_) Apply(old_);
-}
-
-void EquationNodeChange::Redo() {
-    Action::Redo();
-    if (hasNew_) Apply(new_);
-}
-
-bool EquationNodeChange::CanInclude(const Actions::IAction& next) const {
-    const auto* other = dynamic_cast<const EquationNodeChange*>(&next);
-    return other != nullptr && !hasNew_ && !other->node_.owner_before(node_) &&
-           !node_.owner_before(other->node_);
-}
-
-void EquationNodeChange::Include(Actions::IAction& next) {
-    const auto& other = dynamic_cast<const EquationNodeChange&>(next);
-    new_ = other.new_;
-    hasNew_ = other.hasNew_;
+    if (auto node = std::static_pointer_cast<EquationNode>(NodeRef().lock())) node->SetExpressionUnlogged(text);
 }
 
 EquationParameterRenaming::EquationParameterRenaming(EquationNode& node, NamePathPtr oldName,

@@ -12,6 +12,7 @@
 #include "basis/base/Event.h"
 #include "basis/base/StringTable.h"
 #include "basis/variables/VariableEquation.h"
+#include "controls/modelnodes/NodeTextChange.h"
 #include "controls/modelnodes/VariableNode.h"
 #include "diagrams/graph/Relation.h"
 
@@ -182,25 +183,13 @@ private:
 
 // The old and the new text of one change; the record taken after the change
 // merges into the one taken before it.
-class EquationNodeChange final : public Actions::Action {
+class EquationNodeChange final : public NodeTextChange {
 public:
     EquationNodeChange(EquationNode& node, std::string text, bool isNew);
-    const std::string& OldText() const noexcept { return old_; }
-    const std::string& NewText() const noexcept { return new_; }
-
-    void Undo() override;
-    void Redo() override;
-    bool CanInclude(const Actions::IAction& next) const override;
-    void Include(Actions::IAction& next) override;
-    bool IsEmpty() const override { return hasOld_ && hasNew_ && old_ == new_; }
     std::string ToString() const override { return "EquationNodeChange"; }
 
 private:
-    void Apply(const std::string& text);
-
-    std::weak_ptr<Graphs::Node> node_;
-    std::string old_, new_;
-    bool hasOld_ = false, hasNew_ = false;
+    void Apply(const std::string& text) override;
 };
 
 // The two halves of a parameter rename in the node's equation.
