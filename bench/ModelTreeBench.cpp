@@ -143,11 +143,7 @@ class RatioReporter : public Corvanta::Bench::RateReporter {
 public:
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const auto& rates = RatesByArgs();
-        auto ns = [&](const char* args, const char* name) {
-            auto it = rates.find(args);
-            return it == rates.end() ? 0.0 : 1e9 / Rate(it->second, name);
-        };
+        auto ns = [&](const char* args, const char* name) { return NanosecondsPerItem(args, name); };
         for (const char* name : {"BM_Walk", "BM_Build", "BM_Renumber", "BM_Layout"})
             std::printf("%s: 1000 variables %.0f ns, 10000 variables %.0f ns, ratio %.1f (linear is 10)\n", name,
                         ns("1000", name), ns("10000", name), ns("10000", name) / ns("1000", name));

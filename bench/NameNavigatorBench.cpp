@@ -139,11 +139,7 @@ class RatioReporter : public Corvanta::Bench::RateReporter {
 public:
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const auto& rates = RatesByArgs();
-        auto ns = [&](const char* args, const char* name) {
-            auto it = rates.find(args);
-            return it == rates.end() ? 0.0 : 1e9 / Rate(it->second, name);
-        };
+        auto ns = [&](const char* args, const char* name) { return NanosecondsPerItem(args, name); };
         for (const char* fill : {"BM_Walk", "BM_Fill", "BM_FillShown"})
             std::printf("%s: 500 names %.0f ns, 5000 names %.0f ns, ratio %.1f (linear is 10)\n",
                         fill, ns("500", fill), ns("5000", fill), ns("5000", fill) / ns("500", fill));

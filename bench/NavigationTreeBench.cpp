@@ -76,11 +76,7 @@ class RatioReporter : public Corvanta::Bench::RateReporter {
 public:
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const auto& rates = RatesByArgs();
-        auto ns = [&](const char* args, const char* name) {
-            auto it = rates.find(args);
-            return it == rates.end() ? 0.0 : 1e9 / Rate(it->second, name);
-        };
+        auto ns = [&](const char* args, const char* name) { return NanosecondsPerItem(args, name); };
         for (const char* fill : {"BM_NavigatorFill", "BM_NavigationFill"})
             std::printf("%s: 500 nodes %.0f ns, 5000 nodes %.0f ns, ratio %.1f (linear is 10, limit 12)\n", fill,
                         ns("500", fill), ns("5000", fill), ns("5000", fill) / ns("500", fill));
