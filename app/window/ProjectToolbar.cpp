@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include <mutex>
+#include <utility>
 
 #include "app/simulation/ProjectSimulation.h"
 #include "app/window/ProjectHelp.h"
@@ -47,11 +48,13 @@ constexpr B SpacerAfter[] = {B::SaveAll, B::Delete, B::Redo, B::Stop, B::ZoomIn}
 
 QIcon LoadIcon(const char* image) {
     QIcon icon;
-    // addFile finds the @2x forms beside each file.
-    icon.addFile(QStringLiteral(":/toolbar/ProjectToolBar24x24/%1.png").arg(QLatin1String(image)), QSize(24, 24),
-                 QIcon::Normal);
-    icon.addFile(QStringLiteral(":/toolbar/ProjectToolBar24x24Disabled/%1.png").arg(QLatin1String(image)),
-                 QSize(24, 24), QIcon::Disabled);
+    const QString name = QLatin1String(image);
+    for (const auto& [folder, mode] : {std::pair{"ProjectToolBar24x24", QIcon::Normal},
+                                       std::pair{"ProjectToolBar24x24Disabled", QIcon::Disabled}}) {
+        const QString base = QStringLiteral(":/toolbar/%1/%2").arg(QLatin1String(folder), name);
+        icon.addFile(base + QStringLiteral(".png"), QSize(24, 24), mode);
+        icon.addFile(base + QStringLiteral("@2x.png"), QSize(48, 48), mode);
+    }
     return icon;
 }
 
