@@ -296,7 +296,9 @@ void ProjectMenu::OnProjectFormChanged() {
     SimulationMenuUpdate();
     WindowMenuUpdate();
     IsolationUpdate();
-    if (parts_.help) feedback->setVisible(parts_.help->CanSendFeedback());
+    for (QAction* item : {topic, feedback, about}) item->setEnabled(parts_.help != nullptr);
+    // Without an address there is no one to write to.
+    feedback->setVisible(!parts_.help || parts_.help->CanSendFeedback());
     ProjectFormChanged.Raise();
 }
 

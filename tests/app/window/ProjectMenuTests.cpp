@@ -241,6 +241,7 @@ TEST_F(ProjectMenuTest, TheEditItemsFollowTheirCommandsAndRefuseWhileIsolated) {
 TEST_F(ProjectMenuTest, FeedbackIsHiddenWithoutAnAddress) {
     EXPECT_TRUE(PlacedActions(menu).count(menu.feedback));
     EXPECT_TRUE(menu.feedback->isVisible());
+    for (QAction* item : {menu.topic, menu.feedback, menu.about}) EXPECT_TRUE(item->isEnabled());
     ProjectHelp silent(launcher, "/nowhere", "");
     ProjectParts parts = Parts();
     parts.help = &silent;
@@ -252,7 +253,7 @@ TEST_F(ProjectMenuTest, FeedbackIsHiddenWithoutAnAddress) {
 TEST_F(ProjectMenuTest, UnboundEverythingIsOff) {
     menu.SetProjectForm({});
     for (QAction* a : {menu.open, menu.save, menu.start, menu.stop, menu.undo, menu.cut, menu.exportItem,
-                       menu.equationEditor, menu.zoomIn})
+                       menu.equationEditor, menu.zoomIn, menu.about, menu.parameters})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     menu.start->trigger();
     EXPECT_TRUE(form.Shown.empty());
