@@ -111,11 +111,13 @@ void DiagramTable::AddPage(const std::shared_ptr<Graphs::Graph>& graph, int inde
         [this, page] { sharedSubtab_ = page->InnerTable().TabControl()->currentIndex(); });
     page->SetGraph(graph);
     pages_.push_back(std::move(entry));
+    page->TabItem()->setUpdatesEnabled(false);
     const int at = std::clamp(index, 0, Count());
     TabControl()->insertTab(at, page->TabItem(), QString::fromStdString(GetDiagramTitle(*graph)));
     Register(page);
     // Only a selection change tells the pages which one is shown.
     SynchronizeDisplayControl();
+    PaintOnlySelected();
     TabsChanged.Raise();
 }
 
@@ -157,7 +159,20 @@ void DiagramTable::OnPresentableChanged(Graphs::Graph& graph) {
     RenewTitle(&graph, graphs_->IndexOf(&graph));
 }
 
+// A tab switch makes Qt's page stack turn updates off and on again over
+// every widget below it, hidden pages included, which would make a switch
+// cost as much as all diagrams together.  A page whose updates are turned off
+// by hand is passed over, so only the selected tab's page takes updates.
+void DiagramTable::PaintOnlySelected() {
+    QWidget* selected = TabControl() ? TabControl()->currentWidget() : nullptr;
+    if (selected == painted_) return;
+    if (painted_) painted_->setUpdatesEnabled(false);
+    painted_ = selected;
+    if (painted_) painted_->setUpdatesEnabled(true);
+}
+
 void DiagramTable::OnSelectedIndexChanged() {
+    PaintOnlySelected();
     EditableTable::OnSelectedIndexChanged();
     DiagramPage* page = PageAt(SelectedIndex());
     if (page == nullptr) return;

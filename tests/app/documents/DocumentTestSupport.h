@@ -16,7 +16,7 @@
 #include "controls/sfm/SmallKinds.h"
 #include "controls/sfm/StockNode.h"
 #include "controls/solution/ModelSolution.h"
-#include "tests/app/navigation/NavigationTestSupport.h"
+#include "app/navigation/NavigationTestSupport.h"
 
 namespace Corvanta::Documents::Testing {
 
