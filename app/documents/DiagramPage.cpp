@@ -89,7 +89,7 @@ DesignPage::DesignPage(DiagramPage& page)
 
 DesignPage::~DesignPage() {
     // The toolbar's input routing goes before the panel it runs on.
-    toolbar_->SetDiagramPanel(nullptr);
+    if (toolbar_) toolbar_->SetDiagramPanel(nullptr);
     subscriptions_.clear();
 }
 

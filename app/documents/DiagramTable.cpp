@@ -99,7 +99,9 @@ void DiagramTable::SetGraphs(Projects::GraphCollection* graphs) {
     GraphsChanged.Raise();
 }
 
+// Once the tab control went with its parent widget, there are no tabs to keep.
 void DiagramTable::AddPage(const std::shared_ptr<Graphs::Graph>& graph, int index) {
+    if (!TabControl()) return;
     if (!graph) throw Base::InvalidOperationException();
     Entry entry;
     entry.page = std::make_unique<DiagramPage>();
@@ -122,6 +124,7 @@ void DiagramTable::AddPage(const std::shared_ptr<Graphs::Graph>& graph, int inde
 }
 
 void DiagramTable::RemovePage(Graphs::Graph* graph, int index) {
+    if (!TabControl()) return;
     DiagramPage* page = PageAt(index);
     if (page == nullptr || page->Graph().get() != graph) throw Base::InvalidOperationException();
     auto it = std::find_if(pages_.begin(), pages_.end(), [page](const Entry& e) { return e.page.get() == page; });
@@ -135,6 +138,7 @@ void DiagramTable::RemovePage(Graphs::Graph* graph, int index) {
 }
 
 void DiagramTable::MovePage(Graphs::Graph* graph, int from, int to) {
+    if (!TabControl()) return;
     DiagramPage* page = PageAt(from);
     if (page != nullptr && page->Graph().get() == graph) {
         Unregister(page);
@@ -149,6 +153,7 @@ void DiagramTable::MovePage(Graphs::Graph* graph, int from, int to) {
 }
 
 void DiagramTable::RenewTitle(Graphs::Graph* graph, int index) {
+    if (!TabControl()) return;
     DiagramPage* page = PageAt(index);
     if (page == nullptr || graph == nullptr || page->Graph().get() != graph) throw Base::InvalidOperationException();
     TabControl()->setTabText(index, QString::fromStdString(GetDiagramTitle(*graph)));

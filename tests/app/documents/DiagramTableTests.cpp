@@ -35,6 +35,19 @@ TEST(DiagramTableTest, TabsFollowTheCollection) {
     }
 }
 
+// The window may go before its table: the pages' widgets went with it.
+TEST(DiagramTableTest, OutlivesItsParentWidget) {
+    DocumentWorld w;
+    w.AddGraph("A");
+    auto parent = std::make_unique<QWidget>();
+    auto table = std::make_unique<DiagramTable>(parent.get(), w.form, w.project.get());
+    EXPECT_EQ(table->Count(), 1);
+    parent.reset();
+    EXPECT_EQ(table->TabControl(), nullptr);
+    w.AddGraph("B");
+    table.reset();
+}
+
 TEST(DiagramTableTest, NewDiagramTakesTheNextFreeNumber) {
     DocumentWorld w;
     w.AddGraph("Diagram 1");
