@@ -142,9 +142,11 @@ function(_corvanta_closure lib outvar)
 endfunction()
 
 # corvanta_benchmark(NAME LINKS libs...): bench/NAME.cpp as the Google
-# Benchmark program bench_NAME, with the support code of bench/support/.
+# Benchmark program bench_NAME, with the support code of bench/support/ and
+# the allocator the application ships (cmake/Allocator.cmake).
 function(corvanta_benchmark name)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   add_executable(bench_${name} ${CMAKE_SOURCE_DIR}/bench/${name}.cpp)
   target_link_libraries(bench_${name} PRIVATE ${ARG_LINKS} bench_support)
+  corvanta_use_allocator(bench_${name})
 endfunction()

@@ -15,6 +15,9 @@ shift $(( $# > 0 ? 1 : 0 ))
 packages=(cmake ninja-build ccache g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libtbb-dev libxml2-dev zlib1g-dev libicu-dev qt6-base-dev
           clang-16 libclang-rt-16-dev mono-mcs xvfb fonts-liberation)
+# mimalloc is the allocator of the application and the benchmarks
+# (cmake/Allocator.cmake).
+packages+=(libmimalloc-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

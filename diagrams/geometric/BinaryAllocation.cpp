@@ -1,7 +1,10 @@
 #include "diagrams/geometric/BinaryAllocation.h"
 
+#include <algorithm>
 #include <any>
+#include <bit>
 #include <cmath>
+#include <limits>
 
 #include "basis/base/Convert.h"
 #include "basis/base/Errors.h"
@@ -263,24 +266,28 @@ void Tree::Refit(Node* n) {
 
 void Tree::Add(Node& node) {
     node.Box = node.Bounds;
+    ++count_;
     if (head_.IsLeftEmpty) {
         Node::Add(head_, node, false);
         return;
     }
     Node* cur = head_.Left;
-    for (;;) {
+    std::int32_t depth = 1;  // of cur's children
+    for (;; ++depth) {
         switch (cur->Kind) {
             case Node::Separator:
                 if (!SeparatorPlane::GetIndicator(*cur, node.Bounds)) {
                     if (cur->IsRightThread) {
                         Node::Add(*cur, node, true);
-                        return Refit(cur);
+                        Refit(cur);
+                        return Balance(node, depth);
                     }
                     cur = cur->Right;
                 } else {
                     if (cur->IsLeftEmpty) {
                         Node::Add(*cur, node, false);
-                        return Refit(cur);
+                        Refit(cur);
+                        return Balance(node, depth);
                     }
                     cur = cur->Left;
                 }
@@ -288,16 +295,178 @@ void Tree::Add(Node& node) {
             case Node::Connector:
                 if (cur->IsLeftEmpty) {
                     Node::Add(*cur, node, false);
-                    return Refit(cur);
+                    Refit(cur);
+                    return Balance(node, depth);
                 }
                 cur = cur->Left;
                 break;
             case Node::Informative:
-                return Divide(*cur, node);
+                // The leaf becomes a separator (or connector) over both.
+                Divide(*cur, node);
+                return Balance(node, depth);
             default:
                 throw Base::InvalidOperationException();
         }
     }
+}
+
+namespace {
+
+// The elements of a subtree: deeper than three times the logarithm of this
+// many elements is too deep (a tree filed at random stays within it).
+std::int32_t DepthLimit(std::int32_t elements) {
+    return 3 * static_cast<std::int32_t>(std::bit_width(static_cast<std::uint32_t>(elements)));
+}
+
+template <class F>
+void ForEachNode(Node& root, F&& f) {
+    std::vector<Node*> stack{&root};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        if (!n->IsRightThread) stack.push_back(n->Right);
+        if (!n->IsLeftEmpty) stack.push_back(n->Left);
+        f(*n);
+    }
+}
+
+std::int32_t CountElements(Node& root) {
+    std::int32_t n = 0;
+    ForEachNode(root, [&n](Node& x) { n += x.Kind == Node::Informative; });
+    return n;
+}
+
+}  // namespace
+
+void Tree::Balance(Node& node, std::int32_t depth) {
+    if (count_ < 8 || depth <= DepthLimit(count_)) return;
+    // Up from the new leaf to the first subtree that is too deep for the
+    // elements it holds; the whole tree is, so one is found.
+    Node* u = &node;
+    std::int32_t elements = 1;
+    for (std::int32_t height = 1; u->Parent != &head_; ++height) {
+        Node* p = u->Parent;
+        const bool fromLeft = IsLeftChild(*p, *u);
+        if (fromLeft ? !p->IsRightThread : !p->IsLeftEmpty)
+            elements += CountElements(fromLeft ? *p->Right : *p->Left);
+        u = p;
+        if (height > DepthLimit(elements)) break;
+    }
+    Rebuild(*u);
+}
+
+namespace {
+
+// Whether a whole position lies at or above `below` and strictly under
+// `above` (so it separates the edges up to one from those from the other
+// on); it is written to `position`.
+bool SplitsBetween(double below, double above, std::int32_t& position) {
+    const std::int32_t p = Base::ToInt32Saturating(std::ceil(below));
+    if (!(below <= p && p < above)) return false;
+    position = p;
+    return true;
+}
+
+}  // namespace
+
+void Tree::Rebuild(Node& root) {
+    std::vector<Node*> elements, inner;
+    ForEachNode(root, [&elements, &inner](Node& n) {
+        (n.Kind == Node::Informative ? elements : inner).push_back(&n);
+    });
+    for (Node* e : elements)
+        if (std::isnan(e->Bounds.X) || std::isnan(e->Bounds.Y) || std::isnan(e->Bounds.Width) ||
+            std::isnan(e->Bounds.Height))
+            return;  // cannot be ordered: left as it is
+    // Cut the subtree out: its parent's side becomes empty again (a right
+    // side threads to the subtree's successor), then rebuild it there.
+    Node& parent = *root.Parent;
+    const bool right = !IsLeftChild(parent, root);
+    if (right) {
+        Node* last = &root;
+        while (!last->IsRightThread) last = last->Right;
+        parent.Right = last->Right;
+        parent.IsRightThread = true;
+    } else {
+        parent.Left = nullptr;
+        parent.IsLeftEmpty = true;
+    }
+    for (Node* n : inner) {
+        n->Left = n->Right = nullptr;
+        PushFree(*n);
+    }
+    for (Node* e : elements) e->Left = e->Right = nullptr;
+    Build(parent, right, elements.data(), elements.data() + elements.size());
+}
+
+Node& Tree::Build(Node& parent, bool right, Node** first, Node** last) {
+    const std::size_t n = static_cast<std::size_t>(last - first);
+    if (n == 1) {
+        Node::Add(parent, **first, right);
+        (*first)->Box = (*first)->Bounds;
+        return **first;
+    }
+    // The line nearest the median of the coordinate that spreads widest
+    // (left or top edges, then right or bottom); elements on one spot share
+    // a connector, split in halves.
+    auto spread = [first, last](SeparatorType t) {
+        double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+        for (Node** e = first; e != last; ++e) {
+            lo = std::fmin(lo, Edge(t, (*e)->Bounds));
+            hi = std::fmax(hi, Edge(t, (*e)->Bounds));
+        }
+        return hi - lo;
+    };
+    const bool byX = spread(SeparatorType::LeftEdge) >= spread(SeparatorType::TopEdge);
+    const SeparatorType order[] = {
+        byX ? SeparatorType::LeftEdge : SeparatorType::TopEdge,
+        byX ? SeparatorType::TopEdge : SeparatorType::LeftEdge,
+        byX ? SeparatorType::RightEdge : SeparatorType::BottomEdge,
+        byX ? SeparatorType::BottomEdge : SeparatorType::RightEdge};
+    Node* split = nullptr;
+    std::size_t at = n / 2;
+    for (SeparatorType t : order) {
+        const auto less = [t](const Node* a, const Node* b) {
+            return Edge(t, a->Bounds) < Edge(t, b->Bounds);
+        };
+        std::int32_t position = 0;
+        // Mostly the median splits; only ties need the whole order, to find
+        // the valid cut nearest the middle.
+        std::nth_element(first, first + n / 2, last, less);
+        const Node* const* below = std::max_element(first, first + n / 2, less);
+        if (SplitsBetween(Edge(t, (*below)->Bounds), Edge(t, first[n / 2]->Bounds), position)) {
+            at = n / 2;
+        } else {
+            std::sort(first, last, less);
+            at = 0;
+            for (std::size_t d = 0; d <= n / 2 && at == 0; ++d) {
+                for (std::size_t c : {n / 2 + d, n / 2 - d}) {
+                    if (c >= 1 && c < n &&
+                        SplitsBetween(Edge(t, first[c - 1]->Bounds), Edge(t, first[c]->Bounds),
+                                      position)) {
+                        at = c;
+                        break;
+                    }
+                }
+            }
+            if (at == 0) continue;
+        }
+        split = &NewInner(Node::Separator);
+        split->Type = t;
+        split->Position = position;
+        break;
+    }
+    if (split == nullptr) {
+        split = &NewInner(Node::Connector);
+        split->Type = SeparatorType::LeftEdge;
+        split->Position = 0;
+        at = n / 2;
+    }
+    Node::Add(parent, *split, right);
+    Node& l = Build(*split, false, first, first + at);
+    Node& r = Build(*split, true, first + at, last);
+    split->Box = Hull(l.Box, r.Box);
+    return *split;
 }
 
 void Tree::Divide(Node& leaf, Node& node) {
@@ -327,6 +496,7 @@ void Tree::Divide(Node& leaf, Node& node) {
 }
 
 Node& Tree::Remove(Node& node) {
+    --count_;
     Node& parent = *node.Parent;
     Node::Release(parent, !IsLeftChild(parent, node));
     if (parent.Kind == Node::Separator || parent.Kind == Node::Connector) {

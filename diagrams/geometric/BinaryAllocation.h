@@ -141,6 +141,14 @@ bool IsDescendant(const Node& separator, const RectangleD& q);
 // slab, whose freed nodes stay valid and are reused: a removed element
 // keeps its former separator as Parent, and re-filing it after a move
 // reuses that separator when it can.
+//
+// Elements filed in reading order (the way a diagram is often built) make
+// a tree whose depth grows with the square root of its size.  An insertion
+// that lands deeper than three times the binary logarithm of the tree's size
+// rebuilds the smallest subtree on its path that is too deep for its own
+// size around median lines (a scapegoat tree), so insertions stay
+// logarithmic, amortised.  A rebuild may change the order of the elements
+// within the tree, which is a geometric order anyway.
 class Tree {
 public:
     explicit Tree(std::int32_t depth);
@@ -152,6 +160,8 @@ public:
     Node& Head() noexcept { return head_; }
     const Node& Head() const noexcept { return head_; }
     bool IsEmpty() const noexcept { return head_.IsLeftEmpty; }
+    // The number of elements filed.
+    std::int32_t Count() const noexcept { return count_; }
 
     // Files an informative node (its Bounds set) into the tree.
     void Add(Node& node);
@@ -160,6 +170,11 @@ public:
 
 private:
     void Divide(Node& leaf, Node& node);
+    // After an insertion at that depth (edges below the root): rebuilds the
+    // subtree that has grown too deep, if any.
+    void Balance(Node& node, std::int32_t depth);
+    void Rebuild(Node& root);
+    Node& Build(Node& parent, bool right, Node** first, Node** last);
     // Recomputes the boxes from n up to the head, stopping where a box stays.
     void Refit(Node* n);
     Node& NewInner(std::int32_t kind);
@@ -171,6 +186,7 @@ private:
     std::vector<std::unique_ptr<Node[]>> chunks_;
     std::int32_t used_ = 0;  // nodes handed out of the last chunk
     Node* free_ = nullptr;
+    std::int32_t count_ = 0;
 };
 
 }  // namespace Trees

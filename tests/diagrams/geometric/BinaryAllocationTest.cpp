@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <random>
@@ -279,6 +280,74 @@ TEST(TreeNodeTest, MisuseOfThePrimitivesFails) {
 
 // Every query agrees with a scan of all elements, through inserts in reading
 // order and at random, moves, depth changes and removals.
+// The depth of the deepest element below the tree's root (0 for a root
+// leaf), walked with an explicit stack.
+int MaxDepth(const Trees::Tree& tree) {
+    if (tree.IsEmpty()) return -1;
+    int deepest = 0;
+    std::vector<std::pair<const Node*, int>> stack{{tree.Head().Left, 0}};
+    while (!stack.empty()) {
+        auto [n, d] = stack.back();
+        stack.pop_back();
+        deepest = std::max(deepest, d);
+        if (!n->IsLeftEmpty) stack.push_back({n->Left, d + 1});
+        if (!n->IsRightThread) stack.push_back({n->Right, d + 1});
+    }
+    return deepest;
+}
+
+TEST(BinaryAllocationTest, StaysShallowWhateverTheOrderOfInsertion) {
+    // A grid in reading order, a grid column by column, and many elements
+    // on one spot (pasted over one another): each keeps the tree within
+    // three times the logarithm of its size, and every query still finds all.
+    struct Case {
+        const char* name;
+        std::function<RectangleD(int)> at;
+    };
+    const Case cases[] = {
+        {"reading order", [](int i) { return RectangleD(i % 64 * 20.0, i / 64 * 20.0, 15, 15); }},
+        {"by columns", [](int i) { return RectangleD(i / 64 * 20.0, i % 64 * 20.0, 15, 15); }},
+        {"one spot", [](int i) { return RectangleD(100 + i % 2 * 0.5, 100, 15, 15); }},
+    };
+    constexpr int n = 4096;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<Item>> items;
+        BinaryAllocation index;
+        for (int i = 0; i < n; ++i) {
+            items.push_back(std::make_unique<Item>(c.at(i)));
+            index.Add(*items.back());
+        }
+        const Trees::Tree& tree = index.GetTree(0);
+        EXPECT_EQ(tree.Count(), n);
+        EXPECT_LE(MaxDepth(tree), 3 * 13 + 1);
+        std::mt19937_64 random(3);
+        std::uniform_real_distribution<double> coord(-10, 64 * 20 + 10);
+        for (int q = 0; q < 200; ++q) {
+            const PointD p(coord(random), coord(random));
+            std::vector<ILocatable*> expected;
+            for (auto& i : items) {
+                const RectangleD& b = i->bounds;
+                if (b.X <= p.X && p.X <= b.Right() && b.Y <= p.Y && p.Y <= b.Bottom())
+                    expected.push_back(i.get());
+            }
+            auto actual = All(index.PointIntersection(p, q % 2 == 0));
+            std::sort(actual.begin(), actual.end());
+            std::sort(expected.begin(), expected.end());
+            ASSERT_EQ(actual, expected);
+        }
+        EXPECT_EQ(All(index).size(), static_cast<std::size_t>(n));
+        // Taking elements out and filing them again after a move keeps the
+        // tree whole.
+        for (int i = 0; i < n; i += 2) items[i]->Move(c.at((i + 7) % n));
+        for (int i = 0; i < n; i += 3) index.Remove(*items[i]);
+        EXPECT_EQ(tree.Count(), n - (n + 2) / 3);
+        EXPECT_EQ(All(index).size(), static_cast<std::size_t>(tree.Count()));
+        auto hits = All(index.RectIntersection({-1e9, -1e9, 2e9, 2e9}, false));
+        EXPECT_EQ(hits.size(), static_cast<std::size_t>(tree.Count()));
+    }
+}
+
 TEST(BinaryAllocationTest, AgreesWithALinearScan) {
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> coord(-500, 500), size(0, 60);
