@@ -20,7 +20,7 @@ namespace {
 using namespace Testing;
 using TestSupport::RecordingProjectForm;
 
-using EquationEditorTest = EditorTest;
+using EquationEditorTest = EquationWindowFixture;
 
 TEST_F(EquationEditorTest, AStockShowsItsPanesWithTheirCaptionsAndAnAuxiliaryRemovesTheFlowTabs) {
     EXPECT_EQ(window.windowTitle().toStdString(), "Equation Editor");
@@ -206,6 +206,34 @@ TEST(EquationEditorTexts, EveryTextHasBothLanguages) {
     EXPECT_TRUE(TestSupport::IsComplete(OutflowPanel::Texts(), {"outflowsForText"}));
     EXPECT_TRUE(TestSupport::IsComplete(DiscriminantPanel::Texts(),
                                         {"directionText", "specialityText", "stockText", "generalText"}));
+}
+
+TEST_F(EquationEditorTest, ANameLabelStandsForItsVariableAndOKAppliesAndCloses) {
+    auto a = Auxiliary("A", "5");
+    Select(labels["A"].get());
+    EXPECT_EQ(editor.Monitor().VariableModel(), a.get());
+    EXPECT_EQ(EquationBox()->toPlainText().toStdString(), "5");
+    TypeInto(EquationBox(), "6");
+    QTest::mouseClick(editor.OKButton(), Qt::LeftButton);
+    EXPECT_EQ(a->Expression(), "6");
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(editor.Modified());
+}
+
+TEST_F(EquationEditorTest, ARenamedParameterMovesToItsPlaceInTheArgumentList) {
+    auto b = Auxiliary("B", "1");
+    auto c = Auxiliary("C", "2");
+    auto a = Auxiliary("A", "B + C");
+    Link(*b, *a);
+    Link(*c, *a);
+    Select(a.get());
+    ArgumentView& arguments = *editor.Equation()->Arguments();
+    EXPECT_EQ(arguments.Names(), (std::vector<std::string>{"B", "C"}));
+    labels["B"]->LabelLayer().SetText("D");
+    EXPECT_EQ(arguments.Names(), (std::vector<std::string>{"C", "D"}));
+    EXPECT_EQ(a->Expression(), "D + C");
+    EXPECT_EQ(EquationBox()->toPlainText().toStdString(), "D + C");
+    EXPECT_FALSE(editor.Modified());
 }
 
 }  // namespace

@@ -161,14 +161,14 @@ struct ModelFixture : NT::RealSolution {
 
 // The editor's window opened over the project window as the project window
 // opens it, following a page of the document tabs.
-struct EditorTest : ::testing::Test, ModelFixture {
+struct EquationWindowFixture : ::testing::Test, ModelFixture {
     TestSupport::RecordingProjectForm recording;
     ProjectLogForm form{recording, Log()};
     NodePage page;
     EquationForm window{form.TopLevel()};
     EquationEditor& editor = *window.Editor();
 
-    EditorTest() {
+    EquationWindowFixture() {
         form.Documents().TabControl()->addTab(page.TabItem(), "page");
         form.Documents().Register(&page);
         form.TopLevel()->show();
@@ -178,7 +178,7 @@ struct EditorTest : ::testing::Test, ModelFixture {
         editor.SetProjectForm(&form);
         TestSupport::RecordingProjectForm::Flush();
     }
-    ~EditorTest() override {
+    ~EquationWindowFixture() override {
         window.hide();
         editor.SetProjectForm(nullptr);
     }

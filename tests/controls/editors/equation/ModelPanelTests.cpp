@@ -21,7 +21,7 @@ using namespace Testing;
 using SFM::FlowSpeciality;
 using SFM::StockType;
 
-using PaneTest = EditorTest;
+using PaneTest = EquationWindowFixture;
 
 std::string Hex(const QColor& color) { return color.name(QColor::HexArgb).toUpper().toStdString(); }
 
