@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTabBar>
 #include <QTest>
+
+#include <cstdint>
+#include <vector>
 
 #include "basis/actions/ActionOperator.h"
 #include "controls/editors/equation/DiscriminantPanel.h"
@@ -144,8 +149,15 @@ TEST_F(EquationEditorTest, AWindowHoldingAnEditDoesNotCloseAndCancelDiscardsAndC
     TypeInto(EquationBox(), "8");
     EXPECT_FALSE(window.close());
     EXPECT_TRUE(window.isVisible());
-    // Hidden with its edits it keeps following the node.
+    // Hidden with its edits, it keeps following the node and the panes keep
+    // their edits.
+    window.hide();
+    RecordingProjectForm::Flush();
     EXPECT_TRUE(editor.IsMonitoring());
+    EXPECT_EQ(editor.Equation()->VariableModel(), a.get());
+    EXPECT_EQ(EquationBox()->toPlainText().toStdString(), "8");
+    window.show();
+    RecordingProjectForm::Flush();
     QTest::mouseClick(editor.CancelButton(), Qt::LeftButton);
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(editor.Modified());
@@ -234,6 +246,27 @@ TEST_F(EquationEditorTest, ARenamedParameterMovesToItsPlaceInTheArgumentList) {
     EXPECT_EQ(a->Expression(), "D + C");
     EXPECT_EQ(EquationBox()->toPlainText().toStdString(), "D + C");
     EXPECT_FALSE(editor.Modified());
+}
+
+TEST_F(EquationEditorTest, ActivateFocusesTheEquationUnlessTheVariableHasALookupTable) {
+    auto a = Auxiliary("A", "5");
+    auto t = Auxiliary("T", "time");
+    t->SetExpressionTable(std::make_shared<const Data::Table>(Data::TableDescriptor{}, std::vector<double>{},
+                                                              std::vector<double>{}, std::vector<std::int32_t>{}));
+    Select(a.get());
+    MakeActive();
+    editor.Tabs()->setCurrentIndex(1);
+    editor.Activate();
+    EXPECT_EQ(editor.Tabs()->currentIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), EquationBox());
+    EXPECT_EQ(EquationBox()->textCursor().position(), 1);
+
+    Select(t.get());
+    editor.Tabs()->setCurrentIndex(1);
+    editor.Tabs()->tabBar()->setFocus();
+    editor.Activate();
+    EXPECT_EQ(editor.Tabs()->currentIndex(), 1);
+    EXPECT_NE(QApplication::focusWidget(), EquationBox());
 }
 
 }  // namespace
