@@ -718,14 +718,17 @@ private:
             else
                 n.reg = EmitTerm(*n.term, n.dynamic ? flat_->step : flat_->initial);
         }
-        std::unordered_map<std::int32_t, std::int32_t> stockOfRegister;
         for (std::size_t i : stocks) {
             const Node& n = nodes_[i];
             plan_.units[i].flatStock = static_cast<std::int32_t>(flat_->stocks.size());
-            stockOfRegister.emplace(n.reg, plan_.units[i].flatStock);
             flat_->stocks.push_back({n.reg, nodes_[n.input].reg, nodes_[n.init].reg});
         }
-        flat_->Arrange();
+        const std::vector<std::int32_t> renumbered = flat_->Arrange();
+        for (Node& n : nodes_)
+            if (n.reg >= 0) n.reg = renumbered[static_cast<std::size_t>(n.reg)];
+        std::unordered_map<std::int32_t, std::int32_t> stockOfRegister;
+        for (std::size_t k = 0; k < flat_->stocks.size(); ++k)
+            stockOfRegister.emplace(flat_->stocks[k].value, static_cast<std::int32_t>(k));
         // The dynamic units of the plan that results present (a stock's
         // name, its rate) read the plan too, instead of being translated
         // anew in every run; a formula of many instructions stays lazy.

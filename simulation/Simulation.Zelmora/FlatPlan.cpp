@@ -1,6 +1,7 @@
 #include "simulation/Simulation.Zelmora/FlatPlan.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <type_traits>
 #include <unordered_map>
@@ -143,9 +144,15 @@ FlatRun::FlatRun(std::shared_ptr<const FlatPlan> plan, const Run& run)
         const std::size_t slots = std::size_t(iterationCount_) * std::size_t(phaseCount_);
         if (slots > values_.max_size() / stocks || slots > Detail::MaxMemoTableBytes / sizeof(double))
             Detail::ThrowMemoTableTooLarge(iterationCount_, phaseCount_, sizeof(double));
+        // Iterations are computed a few at a time, so that what shows them
+        // to their readers and the step's own setup are paid once for
+        // several; few enough that a batch stays in the cache its readers
+        // then read it from.
+        batch_ = std::clamp<std::size_t>(kBatchValues / stocks, 1, kMaxBatch);
+        stageOf_.assign(batch_, -1);
         try {
             values_.resize(std::size_t(iterationCount_) * stocks);
-            stages_.resize(std::size_t(phaseCount_ - 1) * stocks);
+            stages_.resize(batch_ * std::size_t(phaseCount_ - 1) * stocks);
         } catch (const std::bad_alloc&) {
             Detail::ThrowMemoTableTooLarge(iterationCount_, phaseCount_, sizeof(double));
         }
@@ -229,18 +236,37 @@ double FlatRun::ValueAtSlow(std::int32_t stock, const Point& p) {
     }
     // One relaxed load per integration step, as the integrals check.
     if (h == 0) {
-        while (std::size_t(k) >= filled_) {
-            p.Run->CheckCancellation();
-            Advance(p);
+        if (std::size_t(k) >= filled_) {
+            while (std::size_t(k) >= filled_) {
+                p.Run->CheckCancellation();
+                Advance(p);
+            }
+            Ahead(p, k);
         }
         return values_[std::size_t(k) * stockCount_ + std::size_t(stock)].value;
     }
-    while (k >= next_) {
-        p.Run->CheckCancellation();
-        Advance(p);
+    if (k >= next_) {
+        while (k >= next_) {
+            p.Run->CheckCancellation();
+            Advance(p);
+        }
+        Ahead(p, k);
     }
-    if (k != stageIteration_) Recompute(p, k);
-    return stages_[std::size_t(h - 1) * stockCount_ + std::size_t(stock)];
+    if (stageOf_[std::size_t(k) % batch_] != k) Recompute(p, k);
+    return stages_[StageAt(k, h) + std::size_t(stock)];
+}
+
+void FlatRun::Ahead(const Point& p, std::int32_t k) {
+    // The last iteration's stages wait for a read of them: no next point
+    // is stored with them.
+    const std::int64_t until = std::min<std::int64_t>(std::int64_t(k) + std::int64_t(batch_),
+                                                      std::int64_t(iterationCount_) - 1);
+    while (next_ < until) {
+        p.Run->CheckCancellation();
+        Iterate(p, next_, true);
+        ++next_;
+    }
+    Publish();
 }
 
 void FlatRun::Recompute(const Point& p, std::int32_t n) {
@@ -293,6 +319,62 @@ void RunOf(double* r, const FlatInstruction* i, const FlatInstruction* end) noex
     for (; i != end; ++i) r[i->target] = Apply<Op>(r[i->a], r[i->b]);
 }
 
+// A stretch whose registers advance together: the targets, and each operand
+// that advances, lie side by side.  No instruction of a stretch reads what
+// another one writes (they are of one depth), so the arrays do not overlap
+// where they are used.
+// Two lanes at a time, written out, since the build's optimisation level
+// does not vectorise a loop whose count it does not know.  Each lane is the
+// scalar operation, so the values are the same bit for bit.
+using Lanes = double __attribute__((vector_size(16)));
+
+template <int S>
+[[gnu::always_inline]] inline Lanes LanesAt(const double* x, std::size_t j) noexcept {
+    Lanes v;
+    if constexpr (S == 1) {
+        std::memcpy(&v, x + j, sizeof v);
+    } else {
+        v = Lanes{x[0], x[0]};
+    }
+    return v;
+}
+
+template <FlatOp Op>
+[[gnu::always_inline]] inline Lanes ApplyLanes(Lanes a, Lanes b) noexcept {
+    if constexpr (Op == FlatOp::Add) return a + b;
+    if constexpr (Op == FlatOp::Sub) return a - b;
+    if constexpr (Op == FlatOp::Mul) return a * b;
+    if constexpr (Op == FlatOp::Div) return a / b;
+    if constexpr (Op == FlatOp::Neg) return -a;
+}
+
+template <FlatOp Op, int SA, int SB>
+void LoopOf(double* r, const FlatInstruction& first, std::size_t n) noexcept {
+    double* __restrict t = r + first.target;
+    const double* __restrict a = r + first.a;
+    const double* __restrict b = r + first.b;
+    std::size_t j = 0;
+    for (; j + 4 <= n; j += 4) {
+        const Lanes x = ApplyLanes<Op>(LanesAt<SA>(a, j), LanesAt<SB>(b, j));
+        const Lanes y = ApplyLanes<Op>(LanesAt<SA>(a, j + 2), LanesAt<SB>(b, j + 2));
+        std::memcpy(t + j, &x, sizeof x);
+        std::memcpy(t + j + 2, &y, sizeof y);
+    }
+    for (; j < n; ++j) t[j] = Apply<Op>(a[SA * j], b[SB * j]);
+}
+
+template <FlatOp Op>
+void StretchOf(double* r, const FlatInstruction* base, const FlatRunOfOp& run) noexcept {
+    const FlatInstruction* b = base + run.begin;
+    const std::size_t n = run.end - run.begin;
+    switch (run.shape) {
+        case FlatShape::Indexed: RunOf<Op>(r, b, b + n); break;
+        case FlatShape::BothAdvance: LoopOf<Op, 1, 1>(r, *b, n); break;
+        case FlatShape::AAdvances: LoopOf<Op, 1, 0>(r, *b, n); break;
+        case FlatShape::BAdvances: LoopOf<Op, 0, 1>(r, *b, n); break;
+    }
+}
+
 void Arrange(std::vector<FlatInstruction>& code, std::vector<FlatRunOfOp>& runs) {
     runs.clear();
     if (code.empty()) return;
@@ -327,11 +409,85 @@ void Arrange(std::vector<FlatInstruction>& code, std::vector<FlatRunOfOp>& runs)
     code = std::move(arranged);
 }
 
+// The stretches split where their registers advance together for long
+// enough to pay for a loop of their own.
+void Shape(const std::vector<FlatInstruction>& code, std::vector<FlatRunOfOp>& runs) {
+    constexpr std::uint32_t kLeast = 4;
+    std::vector<FlatRunOfOp> shaped;
+    for (const FlatRunOfOp& run : runs) {
+        std::uint32_t pending = run.begin, j = run.begin;
+        while (j < run.end) {
+            std::uint32_t k = j + 1;
+            FlatShape shape = FlatShape::Indexed;
+            if (k < run.end && code[k].target == code[j].target + 1) {
+                const std::int32_t da = code[k].a - code[j].a, db = code[k].b - code[j].b;
+                const bool neg = run.op == FlatOp::Neg;
+                if (da == 1 && (db == 1 || neg))
+                    shape = neg ? FlatShape::AAdvances : FlatShape::BothAdvance;
+                else if (da == 1 && db == 0)
+                    shape = FlatShape::AAdvances;
+                else if (da == 0 && db == 1 && !neg)
+                    shape = FlatShape::BAdvances;
+                if (shape != FlatShape::Indexed) {
+                    const std::int32_t sa = shape == FlatShape::BAdvances ? 0 : 1;
+                    const std::int32_t sb = shape == FlatShape::AAdvances && !neg ? 0 : 1;
+                    while (k < run.end && code[k].target == code[j].target + std::int32_t(k - j) &&
+                           code[k].a == code[j].a + sa * std::int32_t(k - j) &&
+                           (neg || code[k].b == code[j].b + sb * std::int32_t(k - j)))
+                        ++k;
+                }
+            }
+            if (shape == FlatShape::Indexed || k - j < kLeast) {
+                ++j;
+                continue;
+            }
+            if (pending < j) shaped.push_back({run.op, pending, j});
+            shaped.push_back({run.op, j, k, shape});
+            pending = j = k;
+        }
+        if (pending < run.end) shaped.push_back({run.op, pending, run.end});
+    }
+    runs = std::move(shaped);
+}
+
 }  // namespace
 
-void FlatPlan::Arrange() {
+std::vector<std::int32_t> FlatPlan::Arrange() {
     Zelmora::Arrange(initial, initialRuns);
     Zelmora::Arrange(step, stepRuns);
+    const std::size_t count = registers.size();
+    std::vector<std::int32_t> newOf(count, -1);
+    std::int32_t next = 0;
+    const auto take = [&](std::int32_t r) {
+        if (r >= 0 && newOf[std::size_t(r)] < 0) newOf[std::size_t(r)] = next++;
+    };
+    std::vector<bool> stepTarget(count, false);
+    for (const FlatInstruction& i : step) stepTarget[std::size_t(i.target)] = true;
+    for (const Stock& st : stocks) take(st.value);
+    for (const Stock& st : stocks)
+        if (stepTarget[std::size_t(st.derivative)]) take(st.derivative);
+    for (const FlatInstruction& i : step) take(i.target);
+    for (std::size_t r = 0; r < count; ++r) take(std::int32_t(r));
+    const auto to = [&newOf](std::int32_t& r) { r = newOf[std::size_t(r)]; };
+    std::vector<double> renumbered(count);
+    for (std::size_t r = 0; r < count; ++r) renumbered[std::size_t(newOf[r])] = registers[r];
+    registers = std::move(renumbered);
+    for (auto* code : {&initial, &step})
+        for (FlatInstruction& i : *code) {
+            to(i.target);
+            to(i.a);
+            to(i.b);
+        }
+    for (Stock& st : stocks) {
+        to(st.value);
+        to(st.derivative);
+        to(st.init);
+    }
+    if (time >= 0) to(time);
+    for (Load& l : formulaLoads)
+        if (l.reg >= 0) to(l.reg);
+    Zelmora::Shape(step, stepRuns);
+    return newOf;
 }
 
 std::vector<double> FlatPlan::StaticRegisters() const {
@@ -369,14 +525,12 @@ void FlatRun::Execute(const std::vector<FlatInstruction>& code,
         return;
     }
     for (const FlatRunOfOp& run : runs) {
-        const FlatInstruction* b = base + run.begin;
-        const FlatInstruction* e = base + run.end;
         switch (run.op) {
-            case FlatOp::Add: RunOf<FlatOp::Add>(r, b, e); break;
-            case FlatOp::Sub: RunOf<FlatOp::Sub>(r, b, e); break;
-            case FlatOp::Mul: RunOf<FlatOp::Mul>(r, b, e); break;
-            case FlatOp::Div: RunOf<FlatOp::Div>(r, b, e); break;
-            case FlatOp::Neg: RunOf<FlatOp::Neg>(r, b, e); break;
+            case FlatOp::Add: StretchOf<FlatOp::Add>(r, base, run); break;
+            case FlatOp::Sub: StretchOf<FlatOp::Sub>(r, base, run); break;
+            case FlatOp::Mul: StretchOf<FlatOp::Mul>(r, base, run); break;
+            case FlatOp::Div: StretchOf<FlatOp::Div>(r, base, run); break;
+            case FlatOp::Neg: StretchOf<FlatOp::Neg>(r, base, run); break;
         }
     }
 }
@@ -397,7 +551,6 @@ void FlatRun::Start() {
         r_[std::size_t(s.value)] = r_[std::size_t(s.init)];
     Store(0);
     next_ = 0;
-    Publish();
 }
 
 template <bool Keep, class Update>
@@ -415,7 +568,7 @@ void FlatRun::Stage(std::vector<double>& k, Update update, bool store, std::int3
         double* out = nullptr;
         if constexpr (decltype(stores)::value)
             out = phase == 0 ? &values_[std::size_t(iteration) * stockCount_].value
-                             : stages_.data() + std::size_t(phase - 1) * stockCount_;
+                             : stages_.data() + StageAt(iteration, phase);
         if (apart_) {
 #pragma GCC unroll 2
             for (std::size_t i = 0; i < stockCount_; ++i) {
@@ -456,7 +609,6 @@ void FlatRun::Advance(const Point& p) {
     }
     Iterate(p, next_, true);
     next_ = next_ + 1;
-    Publish();
 }
 
 void FlatRun::Iterate(const Point& p, std::int32_t n, bool storeNext) {
@@ -506,7 +658,7 @@ void FlatRun::Iterate(const Point& p, std::int32_t n, bool storeNext) {
                 hasNext, n + 1, 0);
             break;
     }
-    stageIteration_ = n;
+    stageOf_[std::size_t(n) % batch_] = n;
 }
 
 // Ends a run's FlatRun when the run goes.
