@@ -137,6 +137,10 @@ FlatRun::FlatRun(std::shared_ptr<const FlatPlan> plan, const Run& run)
     const std::unordered_set<std::int32_t> values(valueRegs_.begin(), valueRegs_.end());
     apart_ = std::none_of(derivativeRegs_.begin(), derivativeRegs_.end(),
                           [&values](std::int32_t d) { return values.contains(d); });
+    contiguous_ = apart_ && stocks > 0;
+    for (std::size_t i = 0; i < stocks && contiguous_; ++i)
+        contiguous_ = valueRegs_[i] == valueRegs_[0] + std::int32_t(i) &&
+                      derivativeRegs_[i] == derivativeRegs_[0] + std::int32_t(i);
     // Sized up front and left unwritten: a page is touched when its first
     // point is stored.
     // Refused as a memoised integral's table is, with the same error.
@@ -569,12 +573,26 @@ void FlatRun::Stage(std::vector<double>& k, Update update, bool store, std::int3
         if constexpr (decltype(stores)::value)
             out = phase == 0 ? &values_[std::size_t(iteration) * stockCount_].value
                              : stages_.data() + StageAt(iteration, phase);
-        if (apart_) {
+        if (contiguous_) {
+            // The stocks' values and their derivatives each side by side.
+            double* __restrict val = r + v[0];
+            const double* __restrict der = r + d[0];
+            double* __restrict o = out;
+            double* __restrict kq = kk;
+#pragma GCC unroll 2
+            for (std::size_t i = 0; i < stockCount_; ++i) {
+                const double di = der[i];
+                if constexpr (Keep) kq[i] = di;
+                const double x = update(i, di, val[i]);
+                val[i] = x;
+                if constexpr (decltype(stores)::value) o[i] = x;
+            }
+        } else if (apart_) {
 #pragma GCC unroll 2
             for (std::size_t i = 0; i < stockCount_; ++i) {
                 const double di = r[d[i]];
                 if constexpr (Keep) kk[i] = di;
-                const double x = update(i, di);
+                const double x = update(i, di, r[v[i]]);
                 r[v[i]] = x;
                 if constexpr (decltype(stores)::value) out[i] = x;
             }
@@ -583,7 +601,7 @@ void FlatRun::Stage(std::vector<double>& k, Update update, bool store, std::int3
             // read before any stock moves.
             for (std::size_t i = 0; i < stockCount_; ++i) kk[i] = r[d[i]];
             for (std::size_t i = 0; i < stockCount_; ++i) {
-                const double x = update(i, kk[i]);
+                const double x = update(i, kk[i], r[v[i]]);
                 r[v[i]] = x;
                 if constexpr (decltype(stores)::value) out[i] = x;
             }
@@ -621,38 +639,38 @@ void FlatRun::Iterate(const Point& p, std::int32_t n, bool storeNext) {
     if (p.Specs->Method != Method::Euler)
         for (std::size_t i = 0; i < stockCount_; ++i) a_[i] = r_[std::size_t(valueRegs_[i])];
     switch (p.Specs->Method) {
-        case Method::Euler: {
-            // A stock's register still holds its value at phase 0 when it
-            // moves (each stock moves only itself), so it needs no copy; no
-            // later stage reads the derivatives.
-            const double* r = r_.data();
-            const std::int32_t* v = valueRegs_.data();
+        case Method::Euler:
+            // A stock still holds its value at phase 0 when it moves (each
+            // stock moves only itself), so it needs no copy; no later stage
+            // reads the derivatives.
             SetTime(p, n, 0);
-            Stage<false>(k1_, [&](std::size_t i, double d1) { return d1 * dt + r[v[i]]; }, hasNext,
+            Stage<false>(k1_, [&](std::size_t, double d1, double x) { return d1 * dt + x; }, hasNext,
                          n + 1, 0);
             break;
-        }
         case Method::RungeKutta2:
             SetTime(p, n, 0);
-            Stage<true>(k1_, [&](std::size_t i, double d1) { return d1 * dt + a[i]; }, true, n, 1);
+            Stage<true>(k1_, [&](std::size_t i, double d1, double) { return d1 * dt + a[i]; }, true,
+                        n, 1);
             SetTime(p, n, 1);
             Stage<false>(
-                k2_, [&](std::size_t i, double d2) { return (d2 + k1[i]) * (dt * 0.5) + a[i]; },
+                k2_,
+                [&](std::size_t i, double d2, double) { return (d2 + k1[i]) * (dt * 0.5) + a[i]; },
                 hasNext, n + 1, 0);
             break;
         case Method::RungeKutta4:
             SetTime(p, n, 0);
-            Stage<true>(k1_, [&](std::size_t i, double d1) { return d1 * (dt * 0.5) + a[i]; }, true,
-                        n, 1);
+            Stage<true>(k1_, [&](std::size_t i, double d1, double) { return d1 * (dt * 0.5) + a[i]; },
+                        true, n, 1);
             SetTime(p, n, 1);
-            Stage<true>(k2_, [&](std::size_t i, double d2) { return (dt * 0.5) * d2 + a[i]; }, true,
-                        n, 2);
+            Stage<true>(k2_, [&](std::size_t i, double d2, double) { return (dt * 0.5) * d2 + a[i]; },
+                        true, n, 2);
             SetTime(p, n, 2);
-            Stage<true>(k3_, [&](std::size_t i, double d3) { return d3 * dt + a[i]; }, true, n, 3);
+            Stage<true>(k3_, [&](std::size_t i, double d3, double) { return d3 * dt + a[i]; }, true, n,
+                        3);
             SetTime(p, n, 3);
             Stage<false>(
                 k4_,
-                [&](std::size_t i, double d4) {
+                [&](std::size_t i, double d4, double) {
                     return (d4 + ((k3[i] + k3[i]) + ((k2[i] + k2[i]) + k1[i]))) * (dt / 6.0) + a[i];
                 },
                 hasNext, n + 1, 0);

@@ -214,6 +214,9 @@ private:
     // derivative is read).
     std::vector<std::int32_t> valueRegs_, derivativeRegs_;
     bool apart_ = true;
+    // Whether, besides, the values and the derivatives each lie side by
+    // side, in the stocks' order.
+    bool contiguous_ = false;
     // Iteration by iteration, the stocks of its first phase side by side.
     const std::size_t stockCount_;
     std::vector<Detail::MemoSlot<double>, Detail::RunBufferAllocator<Detail::MemoSlot<double>>> values_;
