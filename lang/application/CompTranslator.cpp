@@ -15,11 +15,15 @@
 #include "basis/base/Errors.h"
 #include "lang/computations/CompBranch.h"
 #include "lang/computations/CompUnit.h"
+#include "lang/computations/types/CompType.h"
 #include "lang/computations/spaces/CompSpace.h"
 #include "lang/exprs/CompExprs.h"
 #include "lang/exprs/DynamicsExprs.h"
+#include "lang/exprs/ModuleExprs.h"
+#include "lang/exprs/ValueExprs.h"
 #include "lang/terms/CompTerm.h"
 #include "lang/terms/CoreTerms.h"
+#include "lang/terms/LookupTerms.h"
 #include "lang/terms/OperatorTerms.h"
 #include "simulation/Simulation.Zelmora.Results/ResultId.h"
 #include "simulation/Simulation.Zelmora/FlatPlan.h"
@@ -396,7 +400,8 @@ public:
 private:
     // A chain is a delay or a smoothing of a fixed order: as many stocks,
     // which no unit names, and the unit's value over the last of them.
-    enum class Form { Unsupported, Formula, Alias, Stock, Chain, Time };
+    // A lookup is a table's function applied to one pure value.
+    enum class Form { Unsupported, Formula, Alias, Stock, Chain, Lookup, Time };
     struct Node {
         Form form = Form::Unsupported;
         const Terms::CompTerm* term = nullptr;
@@ -411,6 +416,9 @@ private:
         std::int32_t order = 0;
         bool delay = false;
         std::int32_t stage = -1, share = -1;
+        // A lookup's table in the flat plan and whether it is read stepwise.
+        std::int32_t table = -1;
+        bool stepwise = false;
         bool pure = true;
         bool isInt = false;
         bool dynamic = false;
@@ -520,6 +528,34 @@ private:
         // than a cast that fails for most units.
         const E::CompExpr& expr = *u.expr;
         const std::type_info& type = typeid(expr);
+        if (!term && type == typeid(E::ModuleInstanceExpr)) {
+            // A lookup table's function (or its step-wise one) of one
+            // argument; any other call stays lazy.
+            const auto& call = static_cast<const E::ModuleInstanceExpr&>(expr);
+            const auto def = IndexOf(call.DefinitionUnit());
+            if (call.InputUnits().size() != 1 || !def ||
+                !C::Types::CompType::IsFunction(plan_.units[*def].signal.Type.get()))
+                return;
+            const auto input = IndexOf(call.InputUnits().front());
+            const auto table = TableOf(*def, n.stepwise, 0);
+            if (!input || !table) return;
+            n.form = Form::Lookup;
+            n.input = *input;
+            n.deps = {n.input};
+            n.table = static_cast<std::int32_t>(tables_.size());
+            tables_.push_back(table);
+            return;
+        }
+        if (!term && !u.twin && type == typeid(E::ReferenceExpr)) {
+            // A read of another unit (a call's initial value reads its twin
+            // so).
+            const auto at = IndexOf(static_cast<const E::ReferenceExpr&>(expr).Target());
+            if (!at) return;
+            n.form = Form::Alias;
+            n.target = *at;
+            n.deps = {n.target};
+            return;
+        }
         if (!term && !u.twin && type == typeid(E::TimeExpr)) {
             // The time of the point, which the plan sets at every stage.
             n.form = Form::Time;
@@ -550,6 +586,38 @@ private:
             term->Kind() == Terms::TermKind::Reference || term->Kind() == Terms::TermKind::Instance;
         n.form = reference ? Form::Alias : Form::Formula;
         if (reference) n.target = n.deps.front();
+    }
+
+    static bool IsRead(const Terms::CompTerm& term) noexcept {
+        return term.Kind() == Terms::TermKind::Reference || term.Kind() == Terms::TermKind::Instance;
+    }
+
+    // The table of the points that the function unit names (through names
+    // for it), and whether it is its step-wise function; null for any other.
+    const Terms::TableTerm* TableOf(std::size_t unit, bool& stepwise, int depth) const {
+        const PlanUnit& u = plan_.units[unit];
+        if (!u.expr || depth > 16) return nullptr;
+        const E::CompExpr& expr = *u.expr;
+        if (typeid(expr) == typeid(E::TableExpr))
+            return static_cast<const E::TableExpr&>(expr).Table().get();
+        const Terms::CompTerm* term = TermOf(u.expr);
+        if (!term) return nullptr;
+        if (IsRead(*term)) {
+            const auto at = IndexOf(static_cast<const Terms::UnitReadTerm&>(*term).Target());
+            return at ? TableOf(*at, stepwise, depth + 1) : nullptr;
+        }
+        if (term->Kind() != Terms::TermKind::TableFunc || stepwise) return nullptr;
+        const auto& step = static_cast<const Terms::TableFuncTerm&>(*term);
+        const auto* table = dynamic_cast<const Terms::CompTerm*>(step.Table().get());
+        if (step.FuncKind() != 0 || !table || !IsRead(*table)) return nullptr;
+        const auto at = IndexOf(static_cast<const Terms::UnitReadTerm&>(*table).Target());
+        bool inner = false;
+        const Terms::TableTerm* points = at ? TableOf(*at, inner, depth + 1) : nullptr;
+        // The step-wise function of a step-wise function is refused as the
+        // run refuses it.
+        if (!points || inner) return nullptr;
+        stepwise = true;
+        return points;
     }
 
     // The unit and every unit that reads it, at any depth, leave the plan.
@@ -641,6 +709,14 @@ private:
         for (std::size_t i : order_) {
             Node& n = nodes_[i];
             if (!n.pure || n.form == Form::Time || n.form == Form::Chain) continue;
+            if (n.form == Form::Lookup) {
+                n.dynamic = nodes_[n.input].dynamic;
+                if (plan_.units[i].twin && n.dynamic) {
+                    Reject(i);
+                    rejected = true;
+                }
+                continue;
+            }
             if (n.form == Form::Alias) {
                 const Node& t = nodes_[n.target];
                 n.isInt = t.isInt;
@@ -781,6 +857,9 @@ private:
                 }
         }
         flat_ = std::make_shared<Z::FlatPlan>();
+        // Made as a run of the lazy path makes them, from the same points.
+        for (const Terms::TableTerm* t : tables_)
+            flat_->tables.push_back(std::make_shared<const Z::Table>(t->Xs(), t->Ys()));
         for (std::size_t i : stocks) nodes_[i].reg = NewRegister(0);
         for (std::size_t i : chains) {
             Node& n = nodes_[i];
@@ -803,6 +882,10 @@ private:
                 n.share = Instruction(Z::FlatOp::Div, nodes_[n.time].reg,
                                       NewRegister(static_cast<double>(n.order)), flat_->initial);
                 n.reg = Instruction(Z::FlatOp::Div, n.stage + n.order - 1, n.share, flat_->step);
+            } else if (n.form == Form::Lookup) {
+                n.reg = Instruction(n.stepwise ? Z::FlatOp::LookupStepwise : Z::FlatOp::Lookup,
+                                    nodes_[n.input].reg, n.table,
+                                    n.dynamic ? flat_->step : flat_->initial);
             } else {
                 n.reg = EmitTerm(*n.term, n.dynamic ? flat_->step : flat_->initial);
             }
@@ -899,7 +982,9 @@ private:
     std::vector<std::size_t> order_;
     // By operation and code (initial, step): the register of each
     // instruction emitted, by its operands.
-    std::unordered_map<std::uint64_t, std::int32_t> emitted_[5][2];
+    std::unordered_map<std::uint64_t, std::int32_t> emitted_[7][2];
+    // The tables of the lookups, by number.
+    std::vector<const Terms::TableTerm*> tables_;
     std::int32_t round_ = 0;
     std::shared_ptr<Z::FlatPlan> flat_;
 };

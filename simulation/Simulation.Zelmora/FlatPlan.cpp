@@ -95,12 +95,12 @@ std::vector<std::int32_t> FlatPlan::AddFormulas(const std::vector<std::int32_t>&
             const FlatInstruction& i = step[std::size_t(p)];
             if (!expanded) {
                 work.push_back({r, true});
-                if (i.op != FlatOp::Neg) work.push_back({i.b, false});
+                if (ReadsB(i.op)) work.push_back({i.b, false});
                 work.push_back({i.a, false});
                 continue;
             }
             local.emplace_back(r, l);
-            const std::int32_t b = i.op == FlatOp::Neg ? 0 : localOf(i.b);
+            const std::int32_t b = ReadsB(i.op) ? localOf(i.b) : IsLookup(i.op) ? i.b : 0;
             formulaCode.push_back({i.op, l, localOf(i.a), b});
             fits = formulaCode.size() - codeBegin <= limit;
         }
@@ -220,6 +220,8 @@ double FlatRun::FormulaAt(std::int32_t formula, const Point& p) {
             case FlatOp::Mul: r[i.target] = r[i.a] * r[i.b]; break;
             case FlatOp::Div: r[i.target] = r[i.a] / r[i.b]; break;
             case FlatOp::Neg: r[i.target] = -r[i.a]; break;
+            case FlatOp::Lookup:
+            case FlatOp::LookupStepwise: r[i.target] = plan_->LookUp(i, r[i.a]); break;
         }
     }
     return r[f.result];
@@ -393,7 +395,7 @@ void Arrange(std::vector<FlatInstruction>& code, std::vector<FlatRunOfOp>& runs)
     for (std::size_t k = 0; k < code.size(); ++k) {
         const FlatInstruction& i = code[k];
         std::uint32_t d = depth(i.a);
-        if (i.op != FlatOp::Neg) d = std::max(d, depth(i.b));
+        if (ReadsB(i.op)) d = std::max(d, depth(i.b));
         depthOf[i.target] = d + 1;
         keyed.emplace_back(d + 1, k);
     }
@@ -419,6 +421,10 @@ void Shape(const std::vector<FlatInstruction>& code, std::vector<FlatRunOfOp>& r
     constexpr std::uint32_t kLeast = 4;
     std::vector<FlatRunOfOp> shaped;
     for (const FlatRunOfOp& run : runs) {
+        if (IsLookup(run.op)) {
+            shaped.push_back(run);
+            continue;
+        }
         std::uint32_t pending = run.begin, j = run.begin;
         while (j < run.end) {
             std::uint32_t k = j + 1;
@@ -480,7 +486,7 @@ std::vector<std::int32_t> FlatPlan::Arrange() {
         for (FlatInstruction& i : *code) {
             to(i.target);
             to(i.a);
-            to(i.b);
+            if (!IsLookup(i.op)) to(i.b);
         }
     for (Stock& st : stocks) {
         to(st.value);
@@ -500,13 +506,15 @@ std::vector<double> FlatPlan::StaticRegisters() const {
     // register makes immaterial.
     for (const FlatInstruction& i : initial) {
         double& t = r[std::size_t(i.target)];
-        const double a = r[std::size_t(i.a)], b = r[std::size_t(i.b)];
+        const double a = r[std::size_t(i.a)], b = ReadsB(i.op) ? r[std::size_t(i.b)] : 0.0;
         switch (i.op) {
             case FlatOp::Add: t = Apply<FlatOp::Add>(a, b); break;
             case FlatOp::Sub: t = Apply<FlatOp::Sub>(a, b); break;
             case FlatOp::Mul: t = Apply<FlatOp::Mul>(a, b); break;
             case FlatOp::Div: t = Apply<FlatOp::Div>(a, b); break;
             case FlatOp::Neg: t = Apply<FlatOp::Neg>(a, b); break;
+            case FlatOp::Lookup:
+            case FlatOp::LookupStepwise: t = LookUp(i, a); break;
         }
     }
     return r;
@@ -524,6 +532,8 @@ void FlatRun::Execute(const std::vector<FlatInstruction>& code,
                 case FlatOp::Mul: RunOf<FlatOp::Mul>(r, &i, &i + 1); break;
                 case FlatOp::Div: RunOf<FlatOp::Div>(r, &i, &i + 1); break;
                 case FlatOp::Neg: RunOf<FlatOp::Neg>(r, &i, &i + 1); break;
+                case FlatOp::Lookup:
+                case FlatOp::LookupStepwise: r[i.target] = plan_->LookUp(i, r[i.a]); break;
             }
         }
         return;
@@ -535,6 +545,11 @@ void FlatRun::Execute(const std::vector<FlatInstruction>& code,
             case FlatOp::Mul: StretchOf<FlatOp::Mul>(r, base, run); break;
             case FlatOp::Div: StretchOf<FlatOp::Div>(r, base, run); break;
             case FlatOp::Neg: StretchOf<FlatOp::Neg>(r, base, run); break;
+            case FlatOp::Lookup:
+            case FlatOp::LookupStepwise:
+                for (std::uint32_t k = run.begin; k < run.end; ++k)
+                    r[base[k].target] = plan_->LookUp(base[k], r[base[k].a]);
+                break;
         }
     }
 }

@@ -33,12 +33,16 @@
 
 #include "simulation/Simulation.Zelmora/Computation.h"
 #include "simulation/Simulation.Zelmora/RunBuffers.h"
+#include "simulation/Simulation.Zelmora/Table.h"
 
 namespace Simulation::Zelmora {
 
-enum class FlatOp : std::uint8_t { Add, Sub, Mul, Div, Neg };
+enum class FlatOp : std::uint8_t { Add, Sub, Mul, Div, Neg, Lookup, LookupStepwise };
 
-// r[target] = r[a] op r[b] (Neg reads only a).
+// r[target] = r[a] op r[b]; Neg reads only a, and a lookup reads a and
+// looks it up in the plan's table b.
+inline constexpr bool ReadsB(FlatOp op) noexcept { return op < FlatOp::Neg; }
+inline constexpr bool IsLookup(FlatOp op) noexcept { return op > FlatOp::Neg; }
 struct FlatInstruction {
     FlatOp op;
     std::int32_t target;
@@ -78,6 +82,13 @@ struct FlatPlan {
     // The register of the time, set to the time of each stage's point before
     // the step instructions run; -1 when nothing reads the time.
     std::int32_t time = -1;
+    // The lookup tables that the lookups read, by number.
+    std::vector<std::shared_ptr<const Table>> tables;
+    // The value of a lookup instruction at x, as a lookup of the table does.
+    double LookUp(const FlatInstruction& i, double x) const {
+        const Table& t = *tables[std::size_t(i.b)];
+        return i.op == FlatOp::Lookup ? t.Lookup(x) : t.LookupStepwise(x);
+    }
 
     // Reorders each code by the depth of its instructions (an instruction
     // after every one whose register it reads), then by operation within a
