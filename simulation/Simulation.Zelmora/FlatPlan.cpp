@@ -630,6 +630,39 @@ void FlatRun::Stage(std::vector<double>& k, Update update, bool store, std::int3
     }
 }
 
+namespace {
+
+template <bool Stores>
+void EulerLanes(double* __restrict val, const double* __restrict der, double* __restrict out,
+                std::size_t n, double dt) noexcept {
+    const Lanes step{dt, dt};
+    std::size_t i = 0;
+    // Two lanes at a time, each the scalar d * dt + x.
+    for (; i + 2 <= n; i += 2) {
+        Lanes d, x;
+        std::memcpy(&d, der + i, sizeof d);
+        std::memcpy(&x, val + i, sizeof x);
+        x = d * step + x;
+        std::memcpy(val + i, &x, sizeof x);
+        if constexpr (Stores) std::memcpy(out + i, &x, sizeof x);
+    }
+    for (; i < n; ++i) {
+        val[i] = der[i] * dt + val[i];
+        if constexpr (Stores) out[i] = val[i];
+    }
+}
+
+}  // namespace
+
+void FlatRun::MoveByEuler(double dt, double* out) noexcept {
+    double* val = r_.data() + valueRegs_[0];
+    const double* der = r_.data() + derivativeRegs_[0];
+    if (out)
+        EulerLanes<true>(val, der, out, stockCount_, dt);
+    else
+        EulerLanes<false>(val, der, nullptr, stockCount_, dt);
+}
+
 void FlatRun::SetTime(const Point& p, std::int32_t iteration, std::int32_t phase) noexcept {
     if (plan_->time >= 0)
         r_[std::size_t(plan_->time)] = SpecsModule::integTime(*p.Specs, iteration, phase);
@@ -659,8 +692,14 @@ void FlatRun::Iterate(const Point& p, std::int32_t n, bool storeNext) {
             // stock moves only itself), so it needs no copy; no later stage
             // reads the derivatives.
             SetTime(p, n, 0);
-            Stage<false>(k1_, [&](std::size_t, double d1, double x) { return d1 * dt + x; }, hasNext,
-                         n + 1, 0);
+            if (contiguous_) {
+                Execute(plan_->step, plan_->stepRuns);
+                MoveByEuler(dt, hasNext ? &values_[std::size_t(n + 1) * stockCount_].value : nullptr);
+                if (hasNext) filled_ = std::size_t(n) + 2;
+            } else {
+                Stage<false>(k1_, [&](std::size_t, double d1, double x) { return d1 * dt + x; },
+                             hasNext, n + 1, 0);
+            }
             break;
         case Method::RungeKutta2:
             SetTime(p, n, 0);

@@ -198,6 +198,10 @@ private:
     template <bool Keep, class Update>
     void Stage(std::vector<double>& k, Update update, bool store, std::int32_t iteration,
                std::int32_t phase) noexcept;
+    // Every stock moved by one Euler step, where the values and the
+    // derivatives each lie side by side; the new values stored at `out`
+    // too, unless it is null.
+    void MoveByEuler(double dt, double* out) noexcept;
     // The time register at the point (iteration, phase) of the grid.
     void SetTime(const Point& p, std::int32_t iteration, std::int32_t phase) noexcept;
     void Execute(const std::vector<FlatInstruction>& code,
