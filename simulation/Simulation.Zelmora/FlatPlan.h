@@ -238,7 +238,7 @@ private:
     // The first phases of the iterations [0, filled_) are stored.
     std::size_t filled_ = 0;
     // How many iterations are computed at a time, at most.
-    static constexpr std::size_t kBatchValues = 16384, kMaxBatch = 64;
+    static constexpr std::size_t kBatchValues = 65536, kMaxBatch = 64;
     std::size_t batch_ = 1;
     // Phase by phase from 1, the stocks at the stage points of the last
     // iterations computed, iteration n in the place n % batch_, which holds
