@@ -15,11 +15,15 @@
 #include "basis/base/Errors.h"
 #include "lang/computations/CompBranch.h"
 #include "lang/computations/CompUnit.h"
+#include "lang/computations/types/CompType.h"
 #include "lang/computations/spaces/CompSpace.h"
 #include "lang/exprs/CompExprs.h"
 #include "lang/exprs/DynamicsExprs.h"
+#include "lang/exprs/ModuleExprs.h"
+#include "lang/exprs/ValueExprs.h"
 #include "lang/terms/CompTerm.h"
 #include "lang/terms/CoreTerms.h"
+#include "lang/terms/LookupTerms.h"
 #include "lang/terms/OperatorTerms.h"
 #include "simulation/Simulation.Zelmora.Results/ResultId.h"
 #include "simulation/Simulation.Zelmora/FlatPlan.h"
@@ -96,6 +100,8 @@ struct PlanUnit {
     // the formula of the plan that it is (-1 when it is none).
     std::int32_t flatRead = -1;
     bool flatFormula = false;
+    // A delay or smoothing whose stages the flat plan computes.
+    bool flatChain = false;
     // A static unit of the plan: its value, the same in every run (a
     // constant, as its lazy translation folds it); null for any other.
     TranslationSim flatConstant;
@@ -392,14 +398,27 @@ public:
     }
 
 private:
-    enum class Form { Unsupported, Formula, Alias, Stock, Time };
+    // A chain is a delay or a smoothing of a fixed order: as many stocks,
+    // which no unit names, and the unit's value over the last of them.
+    // A lookup is a table's function applied to one pure value.
+    enum class Form { Unsupported, Formula, Alias, Stock, Chain, Lookup, Time };
     struct Node {
         Form form = Form::Unsupported;
         const Terms::CompTerm* term = nullptr;
         std::vector<std::size_t> deps;
         std::vector<std::size_t> readers;
         std::size_t target = 0;  // an alias's unit
-        std::size_t input = 0, init = 0;  // a stock's
+        std::size_t input = 0, init = 0;  // a stock's or a chain's
+        // A chain's time (delay or averaging) unit and order, whether it is
+        // a delay (else a smoothing), its first stage's register and the
+        // register of its time over its order.
+        std::size_t time = 0;
+        std::int32_t order = 0;
+        bool delay = false;
+        std::int32_t stage = -1, share = -1;
+        // A lookup's table in the flat plan and whether it is read stepwise.
+        std::int32_t table = -1;
+        bool stepwise = false;
         bool pure = true;
         bool isInt = false;
         bool dynamic = false;
@@ -417,6 +436,19 @@ private:
         const auto it = plan_.byAddress.find(unit);
         if (it == plan_.byAddress.end()) return std::nullopt;
         return it->second->index;
+    }
+
+    // The first of a node's dependencies that its value needs at its point:
+    // a stock's value and a smoothing's (its last stage) are there before
+    // anything is computed; a delay's is its last stage over its time.
+    static std::size_t OrderedFrom(const Node& n) noexcept {
+        if (n.form == Form::Stock || (n.form == Form::Chain && !n.delay)) return n.deps.size();
+        if (n.form == Form::Chain) return 2;
+        return 0;
+    }
+    // Whether a node's value is a stock's register, there at every point.
+    static bool IsStockValue(const Node& n) noexcept {
+        return n.form == Form::Stock || (n.form == Form::Chain && !n.delay);
     }
 
     // Whether the term is of the pure forms; collects the units it reads.
@@ -460,12 +492,24 @@ private:
         if (!u.expr || u.indexed) return;
         if (const auto* stock = dynamic_cast<const E::StockExpr*>(u.expr.get())) {
             const auto input = IndexOf(stock->Input());
-            if (stock->Of() != E::StockKind::Integ || !input || !u.initial || u.twin) return;
-            n.form = Form::Stock;
+            if (!input || !u.initial || u.twin) return;
             n.dynamic = true;
             n.input = *input;
             n.init = u.initial->index;
             n.deps = {n.input, n.init};
+            if (stock->Of() == E::StockKind::Integ) {
+                n.form = Form::Stock;
+                return;
+            }
+            // A chain of a bounded order; a longer one, and an order the
+            // run refuses, stay lazy.
+            const auto time = IndexOf(stock->Time());
+            if (!time || stock->Order() < 1 || stock->Order() > kChainLimit) return;
+            n.form = Form::Chain;
+            n.time = *time;
+            n.order = stock->Order();
+            n.delay = stock->Of() == E::StockKind::DelayN;
+            n.deps.push_back(n.time);
             return;
         }
         if (u.twin && u.reuseOwner) {
@@ -484,6 +528,34 @@ private:
         // than a cast that fails for most units.
         const E::CompExpr& expr = *u.expr;
         const std::type_info& type = typeid(expr);
+        if (!term && type == typeid(E::ModuleInstanceExpr)) {
+            // A lookup table's function (or its step-wise one) of one
+            // argument; any other call stays lazy.
+            const auto& call = static_cast<const E::ModuleInstanceExpr&>(expr);
+            const auto def = IndexOf(call.DefinitionUnit());
+            if (call.InputUnits().size() != 1 || !def ||
+                !C::Types::CompType::IsFunction(plan_.units[*def].signal.Type.get()))
+                return;
+            const auto input = IndexOf(call.InputUnits().front());
+            const auto table = TableOf(*def, n.stepwise, 0);
+            if (!input || !table) return;
+            n.form = Form::Lookup;
+            n.input = *input;
+            n.deps = {n.input};
+            n.table = static_cast<std::int32_t>(tables_.size());
+            tables_.push_back(table);
+            return;
+        }
+        if (!term && !u.twin && type == typeid(E::ReferenceExpr)) {
+            // A read of another unit (a call's initial value reads its twin
+            // so).
+            const auto at = IndexOf(static_cast<const E::ReferenceExpr&>(expr).Target());
+            if (!at) return;
+            n.form = Form::Alias;
+            n.target = *at;
+            n.deps = {n.target};
+            return;
+        }
         if (!term && !u.twin && type == typeid(E::TimeExpr)) {
             // The time of the point, which the plan sets at every stage.
             n.form = Form::Time;
@@ -516,6 +588,38 @@ private:
         if (reference) n.target = n.deps.front();
     }
 
+    static bool IsRead(const Terms::CompTerm& term) noexcept {
+        return term.Kind() == Terms::TermKind::Reference || term.Kind() == Terms::TermKind::Instance;
+    }
+
+    // The table of the points that the function unit names (through names
+    // for it), and whether it is its step-wise function; null for any other.
+    const Terms::TableTerm* TableOf(std::size_t unit, bool& stepwise, int depth) const {
+        const PlanUnit& u = plan_.units[unit];
+        if (!u.expr || depth > 16) return nullptr;
+        const E::CompExpr& expr = *u.expr;
+        if (typeid(expr) == typeid(E::TableExpr))
+            return static_cast<const E::TableExpr&>(expr).Table().get();
+        const Terms::CompTerm* term = TermOf(u.expr);
+        if (!term) return nullptr;
+        if (IsRead(*term)) {
+            const auto at = IndexOf(static_cast<const Terms::UnitReadTerm&>(*term).Target());
+            return at ? TableOf(*at, stepwise, depth + 1) : nullptr;
+        }
+        if (term->Kind() != Terms::TermKind::TableFunc || stepwise) return nullptr;
+        const auto& step = static_cast<const Terms::TableFuncTerm&>(*term);
+        const auto* table = dynamic_cast<const Terms::CompTerm*>(step.Table().get());
+        if (step.FuncKind() != 0 || !table || !IsRead(*table)) return nullptr;
+        const auto at = IndexOf(static_cast<const Terms::UnitReadTerm&>(*table).Target());
+        bool inner = false;
+        const Terms::TableTerm* points = at ? TableOf(*at, inner, depth + 1) : nullptr;
+        // The step-wise function of a step-wise function is refused as the
+        // run refuses it.
+        if (!points || inner) return nullptr;
+        stepwise = true;
+        return points;
+    }
+
     // The unit and every unit that reads it, at any depth, leave the plan.
     void Reject(std::size_t i) {
         if (!nodes_[i].pure) return;
@@ -546,10 +650,11 @@ private:
             while (!stack.empty()) {
                 auto& [j, next] = stack.back();
                 Node& n = nodes_[j];
-                if (n.form != Form::Stock && next < n.deps.size()) {
+                if (next < OrderedFrom(n)) next = OrderedFrom(n);
+                if (next < n.deps.size()) {
                     const std::size_t d = n.deps[next++];
                     Node& m = nodes_[d];
-                    if (!m.pure || m.form == Form::Stock) continue;
+                    if (!m.pure || IsStockValue(m)) continue;
                     if (m.mark == open) {
                         Reject(d);
                         rejected = true;
@@ -603,11 +708,19 @@ private:
         bool rejected = Order(order_);
         for (std::size_t i : order_) {
             Node& n = nodes_[i];
-            if (!n.pure || n.form == Form::Time) continue;
+            if (!n.pure || n.form == Form::Time || n.form == Form::Chain) continue;
+            if (n.form == Form::Lookup) {
+                n.dynamic = nodes_[n.input].dynamic;
+                if (plan_.units[i].twin && n.dynamic) {
+                    Reject(i);
+                    rejected = true;
+                }
+                continue;
+            }
             if (n.form == Form::Alias) {
                 const Node& t = nodes_[n.target];
                 n.isInt = t.isInt;
-                n.dynamic = t.form == Form::Stock || t.dynamic;
+                n.dynamic = t.form == Form::Stock || t.form == Form::Chain || t.dynamic;
                 if (plan_.units[i].twin && n.dynamic) {
                     Reject(i);
                     rejected = true;
@@ -624,9 +737,13 @@ private:
         }
         for (std::size_t i = 0; i < nodes_.size(); ++i) {
             Node& n = nodes_[i];
-            if (n.form != Form::Stock || !n.pure) continue;
+            if ((n.form != Form::Stock && n.form != Form::Chain) || !n.pure) continue;
             const Node& init = nodes_[n.init];
-            if (!nodes_[n.input].pure || !init.pure || init.dynamic) {
+            // A delay's stages start from its time at the start, which the
+            // plan has only as a static value.
+            const bool time = n.form != Form::Chain ||
+                              (nodes_[n.time].pure && !(n.delay && nodes_[n.time].dynamic));
+            if (!nodes_[n.input].pure || !init.pure || init.dynamic || !time) {
                 Reject(i);
                 rejected = true;
             }
@@ -677,22 +794,55 @@ private:
         }
     }
 
+    // The stages of a delay or a smoothing with the kernel's arithmetic,
+    // operation for operation:
+    //   smoothing  y0' = (x - y0) / (t / n),  yk' = (y(k-1) - yk) / (t / n),
+    //              every stage from the initial value;
+    //   delay      y0' = x - y0 / s,  yk' = y(k-1) / s - yk / s,  s = t / n,
+    //              every stage from s * init.
+    void EmitChain(Node& n) {
+        using Z::FlatOp;
+        const std::int32_t x = nodes_[n.input].reg, init = nodes_[n.init].reg;
+        std::vector<Z::FlatInstruction>& step = flat_->step;
+        if (n.delay) {
+            const std::int32_t start = Instruction(FlatOp::Mul, n.share, init, flat_->initial);
+            for (std::int32_t k = 0; k < n.order; ++k) {
+                const std::int32_t y = n.stage + k;
+                const std::int32_t in =
+                    k == 0 ? x : Instruction(FlatOp::Div, y - 1, n.share, step);
+                const std::int32_t out = Instruction(FlatOp::Div, y, n.share, step);
+                flat_->stocks.push_back({y, Instruction(FlatOp::Sub, in, out, step), start});
+            }
+            return;
+        }
+        const Node& time = nodes_[n.time];
+        const std::int32_t share =
+            Instruction(FlatOp::Div, time.reg, NewRegister(static_cast<double>(n.order)),
+                        time.dynamic ? step : flat_->initial);
+        for (std::int32_t k = 0; k < n.order; ++k) {
+            const std::int32_t y = n.stage + k;
+            const std::int32_t gap = Instruction(FlatOp::Sub, k == 0 ? x : y - 1, y, step);
+            flat_->stocks.push_back({y, Instruction(FlatOp::Div, gap, share, step), init});
+        }
+    }
+
     void Emit() {
         // Only what the pure stocks need is evaluated.
         std::vector<std::size_t> stocks;
         std::vector<bool> needed(nodes_.size(), false);
         std::vector<std::size_t> work;
+        std::vector<std::size_t> chains;
         for (std::size_t i = 0; i < nodes_.size(); ++i)
-            if (nodes_[i].pure && nodes_[i].form == Form::Stock) {
-                stocks.push_back(i);
+            if (nodes_[i].pure && (nodes_[i].form == Form::Stock || nodes_[i].form == Form::Chain)) {
+                (nodes_[i].form == Form::Stock ? stocks : chains).push_back(i);
                 needed[i] = true;
                 work.push_back(i);
             }
-        if (stocks.empty()) return;
+        if (stocks.empty() && chains.empty()) return;
         // The static units too (constants, initial values), which results
         // present: computed once here, they cost a run nothing.
         for (std::size_t i = 0; i < nodes_.size(); ++i)
-            if (nodes_[i].pure && nodes_[i].form != Form::Stock && !nodes_[i].dynamic &&
+            if (nodes_[i].pure && !nodes_[i].dynamic &&
                 !needed[i]) {
                 needed[i] = true;
                 work.push_back(i);
@@ -707,25 +857,55 @@ private:
                 }
         }
         flat_ = std::make_shared<Z::FlatPlan>();
+        // Made as a run of the lazy path makes them, from the same points.
+        for (const Terms::TableTerm* t : tables_)
+            flat_->tables.push_back(std::make_shared<const Z::Table>(t->Xs(), t->Ys()));
         for (std::size_t i : stocks) nodes_[i].reg = NewRegister(0);
+        for (std::size_t i : chains) {
+            Node& n = nodes_[i];
+            n.stage = NewRegister(0);
+            for (std::int32_t k = 1; k < n.order; ++k) NewRegister(0);
+            // A smoothing reads as its last stage.
+            if (!n.delay) n.reg = n.stage + n.order - 1;
+        }
         for (std::size_t i : order_) {
             Node& n = nodes_[i];
             if (!needed[i]) continue;
-            if (n.form == Form::Alias)
+            if (n.form == Form::Alias) {
                 n.reg = nodes_[n.target].reg;
-            else if (n.form == Form::Time)
+            } else if (n.form == Form::Time) {
                 n.reg = flat_->time >= 0 ? flat_->time : (flat_->time = NewRegister(0));
-            else
+            } else if (n.form == Form::Chain) {
+                // A delay's outflow: its last stage over its share of the
+                // delay time, which is static.
+                if (!n.delay) continue;
+                n.share = Instruction(Z::FlatOp::Div, nodes_[n.time].reg,
+                                      NewRegister(static_cast<double>(n.order)), flat_->initial);
+                n.reg = Instruction(Z::FlatOp::Div, n.stage + n.order - 1, n.share, flat_->step);
+            } else if (n.form == Form::Lookup) {
+                n.reg = Instruction(n.stepwise ? Z::FlatOp::LookupStepwise : Z::FlatOp::Lookup,
+                                    nodes_[n.input].reg, n.table,
+                                    n.dynamic ? flat_->step : flat_->initial);
+            } else {
                 n.reg = EmitTerm(*n.term, n.dynamic ? flat_->step : flat_->initial);
+            }
         }
-        std::unordered_map<std::int32_t, std::int32_t> stockOfRegister;
         for (std::size_t i : stocks) {
             const Node& n = nodes_[i];
             plan_.units[i].flatStock = static_cast<std::int32_t>(flat_->stocks.size());
-            stockOfRegister.emplace(n.reg, plan_.units[i].flatStock);
             flat_->stocks.push_back({n.reg, nodes_[n.input].reg, nodes_[n.init].reg});
         }
-        flat_->Arrange();
+        // The chains' stages, after every register their rates read.
+        for (std::size_t i : chains) {
+            EmitChain(nodes_[i]);
+            plan_.units[i].flatChain = true;
+        }
+        const std::vector<std::int32_t> renumbered = flat_->Arrange();
+        for (Node& n : nodes_)
+            if (n.reg >= 0) n.reg = renumbered[static_cast<std::size_t>(n.reg)];
+        std::unordered_map<std::int32_t, std::int32_t> stockOfRegister;
+        for (std::size_t k = 0; k < flat_->stocks.size(); ++k)
+            stockOfRegister.emplace(flat_->stocks[k].value, static_cast<std::int32_t>(k));
         // The dynamic units of the plan that results present (a stock's
         // name, its rate) read the plan too, instead of being translated
         // anew in every run; a formula of many instructions stays lazy.
@@ -794,13 +974,17 @@ private:
 
     // The instructions of a formula read on its own, at most.
     static constexpr std::size_t kFormulaLimit = 64;
+    // The longest delay or smoothing the plan takes.
+    static constexpr std::int32_t kChainLimit = 1000;
 
     Plan& plan_;
     std::vector<Node> nodes_;
     std::vector<std::size_t> order_;
     // By operation and code (initial, step): the register of each
     // instruction emitted, by its operands.
-    std::unordered_map<std::uint64_t, std::int32_t> emitted_[5][2];
+    std::unordered_map<std::uint64_t, std::int32_t> emitted_[7][2];
+    // The tables of the lookups, by number.
+    std::vector<const Terms::TableTerm*> tables_;
     std::int32_t round_ = 0;
     std::shared_ptr<Z::FlatPlan> flat_;
 };
@@ -860,6 +1044,8 @@ std::vector<std::string> GetPlannedStocks(C::CompDomain& domain) {
               [](const PlanUnit* a, const PlanUnit* b) { return a->flatStock < b->flatStock; });
     std::vector<std::string> texts;
     for (const PlanUnit* u : stocks) texts.push_back(u->text);
+    for (const PlanUnit& u : plan->units)
+        if (u.flatChain) texts.push_back(u.text);
     return texts;
 }
 

@@ -38,8 +38,9 @@ enum class Evaluation { Planned, Lazy };
 ModelSimulation Translate(Computations::CompDomain& domain,
                           Evaluation evaluation = Evaluation::Planned);
 
-// The texts of the stocks that the flat plan takes, in the plan's order;
-// every other unit is translated lazily.
+// The texts of the stocks that the flat plan takes, in the plan's order,
+// then of the delays and smoothings whose stages it computes; every other
+// unit is translated lazily.
 std::vector<std::string> GetPlannedStocks(Computations::CompDomain& domain);
 
 // The relations that Translate copies into its plan, read from the graph.

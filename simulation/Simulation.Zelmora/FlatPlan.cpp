@@ -1,6 +1,7 @@
 #include "simulation/Simulation.Zelmora/FlatPlan.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <type_traits>
 #include <unordered_map>
@@ -94,12 +95,12 @@ std::vector<std::int32_t> FlatPlan::AddFormulas(const std::vector<std::int32_t>&
             const FlatInstruction& i = step[std::size_t(p)];
             if (!expanded) {
                 work.push_back({r, true});
-                if (i.op != FlatOp::Neg) work.push_back({i.b, false});
+                if (ReadsB(i.op)) work.push_back({i.b, false});
                 work.push_back({i.a, false});
                 continue;
             }
             local.emplace_back(r, l);
-            const std::int32_t b = i.op == FlatOp::Neg ? 0 : localOf(i.b);
+            const std::int32_t b = ReadsB(i.op) ? localOf(i.b) : IsLookup(i.op) ? i.b : 0;
             formulaCode.push_back({i.op, l, localOf(i.a), b});
             fits = formulaCode.size() - codeBegin <= limit;
         }
@@ -136,6 +137,10 @@ FlatRun::FlatRun(std::shared_ptr<const FlatPlan> plan, const Run& run)
     const std::unordered_set<std::int32_t> values(valueRegs_.begin(), valueRegs_.end());
     apart_ = std::none_of(derivativeRegs_.begin(), derivativeRegs_.end(),
                           [&values](std::int32_t d) { return values.contains(d); });
+    contiguous_ = apart_ && stocks > 0;
+    for (std::size_t i = 0; i < stocks && contiguous_; ++i)
+        contiguous_ = valueRegs_[i] == valueRegs_[0] + std::int32_t(i) &&
+                      derivativeRegs_[i] == derivativeRegs_[0] + std::int32_t(i);
     // Sized up front and left unwritten: a page is touched when its first
     // point is stored.
     // Refused as a memoised integral's table is, with the same error.
@@ -143,9 +148,15 @@ FlatRun::FlatRun(std::shared_ptr<const FlatPlan> plan, const Run& run)
         const std::size_t slots = std::size_t(iterationCount_) * std::size_t(phaseCount_);
         if (slots > values_.max_size() / stocks || slots > Detail::MaxMemoTableBytes / sizeof(double))
             Detail::ThrowMemoTableTooLarge(iterationCount_, phaseCount_, sizeof(double));
+        // Iterations are computed a few at a time, so that what shows them
+        // to their readers and the step's own setup are paid once for
+        // several; few enough that a batch stays in the cache its readers
+        // then read it from.
+        batch_ = std::clamp<std::size_t>(kBatchValues / stocks, 1, kMaxBatch);
+        stageOf_.assign(batch_, -1);
         try {
             values_.resize(std::size_t(iterationCount_) * stocks);
-            stages_.resize(std::size_t(phaseCount_ - 1) * stocks);
+            stages_.resize(batch_ * std::size_t(phaseCount_ - 1) * stocks);
         } catch (const std::bad_alloc&) {
             Detail::ThrowMemoTableTooLarge(iterationCount_, phaseCount_, sizeof(double));
         }
@@ -209,6 +220,8 @@ double FlatRun::FormulaAt(std::int32_t formula, const Point& p) {
             case FlatOp::Mul: r[i.target] = r[i.a] * r[i.b]; break;
             case FlatOp::Div: r[i.target] = r[i.a] / r[i.b]; break;
             case FlatOp::Neg: r[i.target] = -r[i.a]; break;
+            case FlatOp::Lookup:
+            case FlatOp::LookupStepwise: r[i.target] = plan_->LookUp(i, r[i.a]); break;
         }
     }
     return r[f.result];
@@ -229,18 +242,37 @@ double FlatRun::ValueAtSlow(std::int32_t stock, const Point& p) {
     }
     // One relaxed load per integration step, as the integrals check.
     if (h == 0) {
-        while (std::size_t(k) >= filled_) {
-            p.Run->CheckCancellation();
-            Advance(p);
+        if (std::size_t(k) >= filled_) {
+            while (std::size_t(k) >= filled_) {
+                p.Run->CheckCancellation();
+                Advance(p);
+            }
+            Ahead(p, k);
         }
         return values_[std::size_t(k) * stockCount_ + std::size_t(stock)].value;
     }
-    while (k >= next_) {
-        p.Run->CheckCancellation();
-        Advance(p);
+    if (k >= next_) {
+        while (k >= next_) {
+            p.Run->CheckCancellation();
+            Advance(p);
+        }
+        Ahead(p, k);
     }
-    if (k != stageIteration_) Recompute(p, k);
-    return stages_[std::size_t(h - 1) * stockCount_ + std::size_t(stock)];
+    if (stageOf_[std::size_t(k) % batch_] != k) Recompute(p, k);
+    return stages_[StageAt(k, h) + std::size_t(stock)];
+}
+
+void FlatRun::Ahead(const Point& p, std::int32_t k) {
+    // The last iteration's stages wait for a read of them: no next point
+    // is stored with them.
+    const std::int64_t until = std::min<std::int64_t>(std::int64_t(k) + std::int64_t(batch_),
+                                                      std::int64_t(iterationCount_) - 1);
+    while (next_ < until) {
+        p.Run->CheckCancellation();
+        Iterate(p, next_, true);
+        ++next_;
+    }
+    Publish();
 }
 
 void FlatRun::Recompute(const Point& p, std::int32_t n) {
@@ -293,6 +325,62 @@ void RunOf(double* r, const FlatInstruction* i, const FlatInstruction* end) noex
     for (; i != end; ++i) r[i->target] = Apply<Op>(r[i->a], r[i->b]);
 }
 
+// A stretch whose registers advance together: the targets, and each operand
+// that advances, lie side by side.  No instruction of a stretch reads what
+// another one writes (they are of one depth), so the arrays do not overlap
+// where they are used.
+// Two lanes at a time, written out, since the build's optimisation level
+// does not vectorise a loop whose count it does not know.  Each lane is the
+// scalar operation, so the values are the same bit for bit.
+using Lanes = double __attribute__((vector_size(16)));
+
+template <int S>
+[[gnu::always_inline]] inline Lanes LanesAt(const double* x, std::size_t j) noexcept {
+    Lanes v;
+    if constexpr (S == 1) {
+        std::memcpy(&v, x + j, sizeof v);
+    } else {
+        v = Lanes{x[0], x[0]};
+    }
+    return v;
+}
+
+template <FlatOp Op>
+[[gnu::always_inline]] inline Lanes ApplyLanes(Lanes a, Lanes b) noexcept {
+    if constexpr (Op == FlatOp::Add) return a + b;
+    if constexpr (Op == FlatOp::Sub) return a - b;
+    if constexpr (Op == FlatOp::Mul) return a * b;
+    if constexpr (Op == FlatOp::Div) return a / b;
+    if constexpr (Op == FlatOp::Neg) return -a;
+}
+
+template <FlatOp Op, int SA, int SB>
+void LoopOf(double* r, const FlatInstruction& first, std::size_t n) noexcept {
+    double* __restrict t = r + first.target;
+    const double* __restrict a = r + first.a;
+    const double* __restrict b = r + first.b;
+    std::size_t j = 0;
+    for (; j + 4 <= n; j += 4) {
+        const Lanes x = ApplyLanes<Op>(LanesAt<SA>(a, j), LanesAt<SB>(b, j));
+        const Lanes y = ApplyLanes<Op>(LanesAt<SA>(a, j + 2), LanesAt<SB>(b, j + 2));
+        std::memcpy(t + j, &x, sizeof x);
+        std::memcpy(t + j + 2, &y, sizeof y);
+    }
+    for (; j < n; ++j) t[j] = Apply<Op>(a[SA * j], b[SB * j]);
+}
+
+template <FlatOp Op>
+void StretchOf(double* r, const FlatInstruction* base, const FlatRunOfOp& run) noexcept {
+    const FlatInstruction* b = base + run.begin;
+    const std::size_t n = run.end - run.begin;
+    switch (run.shape) {
+        case FlatShape::Indexed: RunOf<Op>(r, b, b + n); break;
+        case FlatShape::BothAdvance: LoopOf<Op, 1, 1>(r, *b, n); break;
+        case FlatShape::AAdvances: LoopOf<Op, 1, 0>(r, *b, n); break;
+        case FlatShape::BAdvances: LoopOf<Op, 0, 1>(r, *b, n); break;
+    }
+}
+
 void Arrange(std::vector<FlatInstruction>& code, std::vector<FlatRunOfOp>& runs) {
     runs.clear();
     if (code.empty()) return;
@@ -307,7 +395,7 @@ void Arrange(std::vector<FlatInstruction>& code, std::vector<FlatRunOfOp>& runs)
     for (std::size_t k = 0; k < code.size(); ++k) {
         const FlatInstruction& i = code[k];
         std::uint32_t d = depth(i.a);
-        if (i.op != FlatOp::Neg) d = std::max(d, depth(i.b));
+        if (ReadsB(i.op)) d = std::max(d, depth(i.b));
         depthOf[i.target] = d + 1;
         keyed.emplace_back(d + 1, k);
     }
@@ -327,11 +415,89 @@ void Arrange(std::vector<FlatInstruction>& code, std::vector<FlatRunOfOp>& runs)
     code = std::move(arranged);
 }
 
+// The stretches split where their registers advance together for long
+// enough to pay for a loop of their own.
+void Shape(const std::vector<FlatInstruction>& code, std::vector<FlatRunOfOp>& runs) {
+    constexpr std::uint32_t kLeast = 4;
+    std::vector<FlatRunOfOp> shaped;
+    for (const FlatRunOfOp& run : runs) {
+        if (IsLookup(run.op)) {
+            shaped.push_back(run);
+            continue;
+        }
+        std::uint32_t pending = run.begin, j = run.begin;
+        while (j < run.end) {
+            std::uint32_t k = j + 1;
+            FlatShape shape = FlatShape::Indexed;
+            if (k < run.end && code[k].target == code[j].target + 1) {
+                const std::int32_t da = code[k].a - code[j].a, db = code[k].b - code[j].b;
+                const bool neg = run.op == FlatOp::Neg;
+                if (da == 1 && (db == 1 || neg))
+                    shape = neg ? FlatShape::AAdvances : FlatShape::BothAdvance;
+                else if (da == 1 && db == 0)
+                    shape = FlatShape::AAdvances;
+                else if (da == 0 && db == 1 && !neg)
+                    shape = FlatShape::BAdvances;
+                if (shape != FlatShape::Indexed) {
+                    const std::int32_t sa = shape == FlatShape::BAdvances ? 0 : 1;
+                    const std::int32_t sb = shape == FlatShape::AAdvances && !neg ? 0 : 1;
+                    while (k < run.end && code[k].target == code[j].target + std::int32_t(k - j) &&
+                           code[k].a == code[j].a + sa * std::int32_t(k - j) &&
+                           (neg || code[k].b == code[j].b + sb * std::int32_t(k - j)))
+                        ++k;
+                }
+            }
+            if (shape == FlatShape::Indexed || k - j < kLeast) {
+                ++j;
+                continue;
+            }
+            if (pending < j) shaped.push_back({run.op, pending, j});
+            shaped.push_back({run.op, j, k, shape});
+            pending = j = k;
+        }
+        if (pending < run.end) shaped.push_back({run.op, pending, run.end});
+    }
+    runs = std::move(shaped);
+}
+
 }  // namespace
 
-void FlatPlan::Arrange() {
+std::vector<std::int32_t> FlatPlan::Arrange() {
     Zelmora::Arrange(initial, initialRuns);
     Zelmora::Arrange(step, stepRuns);
+    const std::size_t count = registers.size();
+    std::vector<std::int32_t> newOf(count, -1);
+    std::int32_t next = 0;
+    const auto take = [&](std::int32_t r) {
+        if (r >= 0 && newOf[std::size_t(r)] < 0) newOf[std::size_t(r)] = next++;
+    };
+    std::vector<bool> stepTarget(count, false);
+    for (const FlatInstruction& i : step) stepTarget[std::size_t(i.target)] = true;
+    for (const Stock& st : stocks) take(st.value);
+    for (const Stock& st : stocks)
+        if (stepTarget[std::size_t(st.derivative)]) take(st.derivative);
+    for (const FlatInstruction& i : step) take(i.target);
+    for (std::size_t r = 0; r < count; ++r) take(std::int32_t(r));
+    const auto to = [&newOf](std::int32_t& r) { r = newOf[std::size_t(r)]; };
+    std::vector<double> renumbered(count);
+    for (std::size_t r = 0; r < count; ++r) renumbered[std::size_t(newOf[r])] = registers[r];
+    registers = std::move(renumbered);
+    for (auto* code : {&initial, &step})
+        for (FlatInstruction& i : *code) {
+            to(i.target);
+            to(i.a);
+            if (!IsLookup(i.op)) to(i.b);
+        }
+    for (Stock& st : stocks) {
+        to(st.value);
+        to(st.derivative);
+        to(st.init);
+    }
+    if (time >= 0) to(time);
+    for (Load& l : formulaLoads)
+        if (l.reg >= 0) to(l.reg);
+    Zelmora::Shape(step, stepRuns);
+    return newOf;
 }
 
 std::vector<double> FlatPlan::StaticRegisters() const {
@@ -340,13 +506,15 @@ std::vector<double> FlatPlan::StaticRegisters() const {
     // register makes immaterial.
     for (const FlatInstruction& i : initial) {
         double& t = r[std::size_t(i.target)];
-        const double a = r[std::size_t(i.a)], b = r[std::size_t(i.b)];
+        const double a = r[std::size_t(i.a)], b = ReadsB(i.op) ? r[std::size_t(i.b)] : 0.0;
         switch (i.op) {
             case FlatOp::Add: t = Apply<FlatOp::Add>(a, b); break;
             case FlatOp::Sub: t = Apply<FlatOp::Sub>(a, b); break;
             case FlatOp::Mul: t = Apply<FlatOp::Mul>(a, b); break;
             case FlatOp::Div: t = Apply<FlatOp::Div>(a, b); break;
             case FlatOp::Neg: t = Apply<FlatOp::Neg>(a, b); break;
+            case FlatOp::Lookup:
+            case FlatOp::LookupStepwise: t = LookUp(i, a); break;
         }
     }
     return r;
@@ -364,19 +532,24 @@ void FlatRun::Execute(const std::vector<FlatInstruction>& code,
                 case FlatOp::Mul: RunOf<FlatOp::Mul>(r, &i, &i + 1); break;
                 case FlatOp::Div: RunOf<FlatOp::Div>(r, &i, &i + 1); break;
                 case FlatOp::Neg: RunOf<FlatOp::Neg>(r, &i, &i + 1); break;
+                case FlatOp::Lookup:
+                case FlatOp::LookupStepwise: r[i.target] = plan_->LookUp(i, r[i.a]); break;
             }
         }
         return;
     }
     for (const FlatRunOfOp& run : runs) {
-        const FlatInstruction* b = base + run.begin;
-        const FlatInstruction* e = base + run.end;
         switch (run.op) {
-            case FlatOp::Add: RunOf<FlatOp::Add>(r, b, e); break;
-            case FlatOp::Sub: RunOf<FlatOp::Sub>(r, b, e); break;
-            case FlatOp::Mul: RunOf<FlatOp::Mul>(r, b, e); break;
-            case FlatOp::Div: RunOf<FlatOp::Div>(r, b, e); break;
-            case FlatOp::Neg: RunOf<FlatOp::Neg>(r, b, e); break;
+            case FlatOp::Add: StretchOf<FlatOp::Add>(r, base, run); break;
+            case FlatOp::Sub: StretchOf<FlatOp::Sub>(r, base, run); break;
+            case FlatOp::Mul: StretchOf<FlatOp::Mul>(r, base, run); break;
+            case FlatOp::Div: StretchOf<FlatOp::Div>(r, base, run); break;
+            case FlatOp::Neg: StretchOf<FlatOp::Neg>(r, base, run); break;
+            case FlatOp::Lookup:
+            case FlatOp::LookupStepwise:
+                for (std::uint32_t k = run.begin; k < run.end; ++k)
+                    r[base[k].target] = plan_->LookUp(base[k], r[base[k].a]);
+                break;
         }
     }
 }
@@ -397,7 +570,6 @@ void FlatRun::Start() {
         r_[std::size_t(s.value)] = r_[std::size_t(s.init)];
     Store(0);
     next_ = 0;
-    Publish();
 }
 
 template <bool Keep, class Update>
@@ -415,13 +587,27 @@ void FlatRun::Stage(std::vector<double>& k, Update update, bool store, std::int3
         double* out = nullptr;
         if constexpr (decltype(stores)::value)
             out = phase == 0 ? &values_[std::size_t(iteration) * stockCount_].value
-                             : stages_.data() + std::size_t(phase - 1) * stockCount_;
-        if (apart_) {
+                             : stages_.data() + StageAt(iteration, phase);
+        if (contiguous_) {
+            // The stocks' values and their derivatives each side by side.
+            double* __restrict val = r + v[0];
+            const double* __restrict der = r + d[0];
+            double* __restrict o = out;
+            double* __restrict kq = kk;
+#pragma GCC unroll 2
+            for (std::size_t i = 0; i < stockCount_; ++i) {
+                const double di = der[i];
+                if constexpr (Keep) kq[i] = di;
+                const double x = update(i, di, val[i]);
+                val[i] = x;
+                if constexpr (decltype(stores)::value) o[i] = x;
+            }
+        } else if (apart_) {
 #pragma GCC unroll 2
             for (std::size_t i = 0; i < stockCount_; ++i) {
                 const double di = r[d[i]];
                 if constexpr (Keep) kk[i] = di;
-                const double x = update(i, di);
+                const double x = update(i, di, r[v[i]]);
                 r[v[i]] = x;
                 if constexpr (decltype(stores)::value) out[i] = x;
             }
@@ -430,7 +616,7 @@ void FlatRun::Stage(std::vector<double>& k, Update update, bool store, std::int3
             // read before any stock moves.
             for (std::size_t i = 0; i < stockCount_; ++i) kk[i] = r[d[i]];
             for (std::size_t i = 0; i < stockCount_; ++i) {
-                const double x = update(i, kk[i]);
+                const double x = update(i, kk[i], r[v[i]]);
                 r[v[i]] = x;
                 if constexpr (decltype(stores)::value) out[i] = x;
             }
@@ -442,6 +628,39 @@ void FlatRun::Stage(std::vector<double>& k, Update update, bool store, std::int3
     } else {
         move(std::false_type{});
     }
+}
+
+namespace {
+
+template <bool Stores>
+void EulerLanes(double* __restrict val, const double* __restrict der, double* __restrict out,
+                std::size_t n, double dt) noexcept {
+    const Lanes step{dt, dt};
+    std::size_t i = 0;
+    // Two lanes at a time, each the scalar d * dt + x.
+    for (; i + 2 <= n; i += 2) {
+        Lanes d, x;
+        std::memcpy(&d, der + i, sizeof d);
+        std::memcpy(&x, val + i, sizeof x);
+        x = d * step + x;
+        std::memcpy(val + i, &x, sizeof x);
+        if constexpr (Stores) std::memcpy(out + i, &x, sizeof x);
+    }
+    for (; i < n; ++i) {
+        val[i] = der[i] * dt + val[i];
+        if constexpr (Stores) out[i] = val[i];
+    }
+}
+
+}  // namespace
+
+void FlatRun::MoveByEuler(double dt, double* out) noexcept {
+    double* val = r_.data() + valueRegs_[0];
+    const double* der = r_.data() + derivativeRegs_[0];
+    if (out)
+        EulerLanes<true>(val, der, out, stockCount_, dt);
+    else
+        EulerLanes<false>(val, der, nullptr, stockCount_, dt);
 }
 
 void FlatRun::SetTime(const Point& p, std::int32_t iteration, std::int32_t phase) noexcept {
@@ -456,7 +675,6 @@ void FlatRun::Advance(const Point& p) {
     }
     Iterate(p, next_, true);
     next_ = next_ + 1;
-    Publish();
 }
 
 void FlatRun::Iterate(const Point& p, std::int32_t n, bool storeNext) {
@@ -469,44 +687,50 @@ void FlatRun::Iterate(const Point& p, std::int32_t n, bool storeNext) {
     if (p.Specs->Method != Method::Euler)
         for (std::size_t i = 0; i < stockCount_; ++i) a_[i] = r_[std::size_t(valueRegs_[i])];
     switch (p.Specs->Method) {
-        case Method::Euler: {
-            // A stock's register still holds its value at phase 0 when it
-            // moves (each stock moves only itself), so it needs no copy; no
-            // later stage reads the derivatives.
-            const double* r = r_.data();
-            const std::int32_t* v = valueRegs_.data();
+        case Method::Euler:
+            // A stock still holds its value at phase 0 when it moves (each
+            // stock moves only itself), so it needs no copy; no later stage
+            // reads the derivatives.
             SetTime(p, n, 0);
-            Stage<false>(k1_, [&](std::size_t i, double d1) { return d1 * dt + r[v[i]]; }, hasNext,
-                         n + 1, 0);
+            if (contiguous_) {
+                Execute(plan_->step, plan_->stepRuns);
+                MoveByEuler(dt, hasNext ? &values_[std::size_t(n + 1) * stockCount_].value : nullptr);
+                if (hasNext) filled_ = std::size_t(n) + 2;
+            } else {
+                Stage<false>(k1_, [&](std::size_t, double d1, double x) { return d1 * dt + x; },
+                             hasNext, n + 1, 0);
+            }
             break;
-        }
         case Method::RungeKutta2:
             SetTime(p, n, 0);
-            Stage<true>(k1_, [&](std::size_t i, double d1) { return d1 * dt + a[i]; }, true, n, 1);
+            Stage<true>(k1_, [&](std::size_t i, double d1, double) { return d1 * dt + a[i]; }, true,
+                        n, 1);
             SetTime(p, n, 1);
             Stage<false>(
-                k2_, [&](std::size_t i, double d2) { return (d2 + k1[i]) * (dt * 0.5) + a[i]; },
+                k2_,
+                [&](std::size_t i, double d2, double) { return (d2 + k1[i]) * (dt * 0.5) + a[i]; },
                 hasNext, n + 1, 0);
             break;
         case Method::RungeKutta4:
             SetTime(p, n, 0);
-            Stage<true>(k1_, [&](std::size_t i, double d1) { return d1 * (dt * 0.5) + a[i]; }, true,
-                        n, 1);
+            Stage<true>(k1_, [&](std::size_t i, double d1, double) { return d1 * (dt * 0.5) + a[i]; },
+                        true, n, 1);
             SetTime(p, n, 1);
-            Stage<true>(k2_, [&](std::size_t i, double d2) { return (dt * 0.5) * d2 + a[i]; }, true,
-                        n, 2);
+            Stage<true>(k2_, [&](std::size_t i, double d2, double) { return (dt * 0.5) * d2 + a[i]; },
+                        true, n, 2);
             SetTime(p, n, 2);
-            Stage<true>(k3_, [&](std::size_t i, double d3) { return d3 * dt + a[i]; }, true, n, 3);
+            Stage<true>(k3_, [&](std::size_t i, double d3, double) { return d3 * dt + a[i]; }, true, n,
+                        3);
             SetTime(p, n, 3);
             Stage<false>(
                 k4_,
-                [&](std::size_t i, double d4) {
+                [&](std::size_t i, double d4, double) {
                     return (d4 + ((k3[i] + k3[i]) + ((k2[i] + k2[i]) + k1[i]))) * (dt / 6.0) + a[i];
                 },
                 hasNext, n + 1, 0);
             break;
     }
-    stageIteration_ = n;
+    stageOf_[std::size_t(n) % batch_] = n;
 }
 
 // Ends a run's FlatRun when the run goes.

@@ -19,12 +19,12 @@
 // iteration's first phase, iteration by iteration (the stocks of one point
 // side by side, as they are computed and as a reader of every stock at a
 // time reads them).  The stage points of an iteration are kept only for the
-// last iteration computed, overwritten by the next; a stage point of an
+// last iterations computed, overwritten by later ones; a stage point of an
 // earlier one is computed again from its iteration's first phase, with the
-// same operations and so the same values.  Each
-// stock is read as a pure Dynamics<double>.  The plan computes a whole
-// iteration at a time, when a point not computed yet is asked for; since
-// nothing in it has an effect, computing ahead changes no value.
+// same operations and so the same values.  Each stock is read as a pure
+// Dynamics<double>.  The plan computes whole iterations, a few at a time,
+// when a point not computed yet is asked for; since nothing in it has an
+// effect, computing ahead changes no value.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -33,12 +33,16 @@
 
 #include "simulation/Simulation.Zelmora/Computation.h"
 #include "simulation/Simulation.Zelmora/RunBuffers.h"
+#include "simulation/Simulation.Zelmora/Table.h"
 
 namespace Simulation::Zelmora {
 
-enum class FlatOp : std::uint8_t { Add, Sub, Mul, Div, Neg };
+enum class FlatOp : std::uint8_t { Add, Sub, Mul, Div, Neg, Lookup, LookupStepwise };
 
-// r[target] = r[a] op r[b] (Neg reads only a).
+// r[target] = r[a] op r[b]; Neg reads only a, and a lookup reads a and
+// looks it up in the plan's table b.
+inline constexpr bool ReadsB(FlatOp op) noexcept { return op < FlatOp::Neg; }
+inline constexpr bool IsLookup(FlatOp op) noexcept { return op > FlatOp::Neg; }
 struct FlatInstruction {
     FlatOp op;
     std::int32_t target;
@@ -46,11 +50,17 @@ struct FlatInstruction {
     std::int32_t b;
 };
 
-// A stretch [begin, end) of a code's instructions with one operation.
+// A stretch [begin, end) of a code's instructions with one operation.  In a
+// stretch of a shape other than Indexed the registers advance by one from
+// instruction to instruction (the target always, each operand by its
+// shape), so it runs as a loop over three arrays, which the compiler
+// vectorises, with no instruction read.
+enum class FlatShape : std::uint8_t { Indexed, BothAdvance, AAdvances, BAdvances };
 struct FlatRunOfOp {
     FlatOp op;
     std::uint32_t begin;
     std::uint32_t end;
+    FlatShape shape = FlatShape::Indexed;
 };
 
 struct FlatPlan {
@@ -72,14 +82,25 @@ struct FlatPlan {
     // The register of the time, set to the time of each stage's point before
     // the step instructions run; -1 when nothing reads the time.
     std::int32_t time = -1;
+    // The lookup tables that the lookups read, by number.
+    std::vector<std::shared_ptr<const Table>> tables;
+    // The value of a lookup instruction at x, as a lookup of the table does.
+    double LookUp(const FlatInstruction& i, double x) const {
+        const Table& t = *tables[std::size_t(i.b)];
+        return i.op == FlatOp::Lookup ? t.Lookup(x) : t.LookupStepwise(x);
+    }
 
     // Reorders each code by the depth of its instructions (an instruction
     // after every one whose register it reads), then by operation within a
     // depth, and notes the stretches of one operation, which run as plain
     // loops.  Every instruction writes a register of its own, so the order
     // changes no value.  A code without stretches runs instruction by
-    // instruction, in its order.
-    void Arrange();
+    // instruction, in its order.  The registers are numbered anew: the
+    // stocks' values first, then their derivatives, in the stocks' order,
+    // then the step's targets as they run, so that stretches whose
+    // registers advance together run as plain array loops, and the stocks
+    // move over two arrays.  Gives every former register's new number.
+    std::vector<std::int32_t> Arrange();
     // The registers once the initial instructions have run: the static
     // values, the same in every run.
     std::vector<double> StaticRegisters() const;
@@ -156,6 +177,15 @@ private:
     // and the next iteration's phase 0 (where the grid has it).
     void Start();
     void Advance(const Point& p);
+    // Computes ahead of the iteration k up to a batch, short of the last
+    // iteration, and shows the stored points to the readers.
+    void Ahead(const Point& p, std::int32_t k);
+    // Where the stage point (iteration, phase > 0) lies in the stages.
+    std::size_t StageAt(std::int32_t iteration, std::int32_t phase) const noexcept {
+        return ((std::size_t(iteration) % batch_) * std::size_t(phaseCount_ - 1) +
+                std::size_t(phase - 1)) *
+               stockCount_;
+    }
     // The stages of iteration n, and its next iteration's first phase
     // stored where `storeNext` and the grid has it.
     void Iterate(const Point& p, std::int32_t n, bool storeNext);
@@ -168,6 +198,10 @@ private:
     template <bool Keep, class Update>
     void Stage(std::vector<double>& k, Update update, bool store, std::int32_t iteration,
                std::int32_t phase) noexcept;
+    // Every stock moved by one Euler step, where the values and the
+    // derivatives each lie side by side; the new values stored at `out`
+    // too, unless it is null.
+    void MoveByEuler(double dt, double* out) noexcept;
     // The time register at the point (iteration, phase) of the grid.
     void SetTime(const Point& p, std::int32_t iteration, std::int32_t phase) noexcept;
     void Execute(const std::vector<FlatInstruction>& code,
@@ -195,15 +229,22 @@ private:
     // derivative is read).
     std::vector<std::int32_t> valueRegs_, derivativeRegs_;
     bool apart_ = true;
+    // Whether, besides, the values and the derivatives each lie side by
+    // side, in the stocks' order.
+    bool contiguous_ = false;
     // Iteration by iteration, the stocks of its first phase side by side.
     const std::size_t stockCount_;
     std::vector<Detail::MemoSlot<double>, Detail::RunBufferAllocator<Detail::MemoSlot<double>>> values_;
     // The first phases of the iterations [0, filled_) are stored.
     std::size_t filled_ = 0;
-    // Phase by phase from 1, the stocks at the stage points of the
-    // iteration stageIteration_ (-1: none).
+    // How many iterations are computed at a time, at most.
+    static constexpr std::size_t kBatchValues = 65536, kMaxBatch = 64;
+    std::size_t batch_ = 1;
+    // Phase by phase from 1, the stocks at the stage points of the last
+    // iterations computed, iteration n in the place n % batch_, which holds
+    // the stages of the iteration stageOf_[n % batch_] (-1: none).
     std::vector<double> stages_;
-    std::int32_t stageIteration_ = -1;
+    std::vector<std::int32_t> stageOf_;
     // The next iteration whose stages are to be computed; -1 before the start.
     std::int32_t next_ = -1;
     // The registers of the formula being read.

@@ -4,7 +4,9 @@
 // and the same error for a point off the grid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <random>
 #include <exception>
 #include <memory>
 #include <string>
@@ -69,31 +71,40 @@ std::vector<Point> Grid(const Zelmora::Run& r) {
 }  // namespace
 
 TEST(FlatPlanTest, StocksHaveTheIntegralsValuesAtEveryPointInAnyOrder) {
-    for (Method m : {Method::Euler, Method::RungeKutta2, Method::RungeKutta4}) {
-        for (bool backwards : {false, true}) {
-            const bool arranged = backwards;
-            Zelmora::SimulationModule::RunBySeriesIndex(
-                1, 0, SpecsOf(m), Zelmora::Simulation<int>([&](const Zelmora::Run& r) {
-                    Pair kernel;
-                    const Dynamics<double> k = Dynamics<double>::From(3.0);
-                    const Dynamics<double> c = k / 2.0;
-                    kernel.a = SD::Integ([&] { return Dynamics<double>::From(1.0) - SD::StockRef(kernel.a) / k; },
-                                         Dynamics<double>::From(2.0));
-                    kernel.b = SD::Integ(
-                        [&] { return SD::StockRef(kernel.a) * c - SD::StockRef(kernel.b) / k; }, c);
-                    auto flat = std::make_shared<Zelmora::FlatRun>(Plan(arranged), r);
-                    const Pair planned{flat->Stock(0), flat->Stock(1)};
-                    std::vector<Point> points = Grid(r);
-                    if (backwards) points.assign(points.rbegin(), points.rend());
-                    for (const Point& p : points) {
-                        EXPECT_EQ(planned.b(p), kernel.b(p)) << ToString(m) << " " << p.Iteration;
-                        EXPECT_EQ(planned.a(p), kernel.a(p)) << ToString(m) << " " << p.Iteration;
-                    }
-                    const Point event{&r, &r.Specs, 1.1, 0, Zelmora::EventIteration(r.Specs, 1.1),
-                                      -1};
-                    EXPECT_EQ(planned.b(event), kernel.b(event));
-                    return 0;
-                }));
+    // The longer run has more iterations than the plan computes at a time,
+    // so that stage points are computed again once they are overwritten.
+    for (double stop : {3.0, 60.0}) {
+        for (Method m : {Method::Euler, Method::RungeKutta2, Method::RungeKutta4}) {
+            // Forwards, backwards and shuffled.
+            for (int order : {0, 1, 2}) {
+                const bool arranged = order > 0;
+                Zelmora::Specs specs = SpecsOf(m);
+                specs.StopTime = stop;
+                Zelmora::SimulationModule::RunBySeriesIndex(
+                    1, 0, specs, Zelmora::Simulation<int>([&](const Zelmora::Run& r) {
+                        Pair kernel;
+                        const Dynamics<double> k = Dynamics<double>::From(3.0);
+                        const Dynamics<double> c = k / 2.0;
+                        kernel.a = SD::Integ(
+                            [&] { return Dynamics<double>::From(1.0) - SD::StockRef(kernel.a) / k; },
+                            Dynamics<double>::From(2.0));
+                        kernel.b = SD::Integ(
+                            [&] { return SD::StockRef(kernel.a) * c - SD::StockRef(kernel.b) / k; }, c);
+                        auto flat = std::make_shared<Zelmora::FlatRun>(Plan(arranged), r);
+                        const Pair planned{flat->Stock(0), flat->Stock(1)};
+                        std::vector<Point> points = Grid(r);
+                        if (order == 1) points.assign(points.rbegin(), points.rend());
+                        if (order == 2) std::shuffle(points.begin(), points.end(), std::mt19937(7));
+                        for (const Point& p : points) {
+                            EXPECT_EQ(planned.b(p), kernel.b(p)) << ToString(m) << " " << p.Iteration;
+                            EXPECT_EQ(planned.a(p), kernel.a(p)) << ToString(m) << " " << p.Iteration;
+                        }
+                        const Point event{&r, &r.Specs, 1.1, 0,
+                                          Zelmora::EventIteration(r.Specs, 1.1), -1};
+                        EXPECT_EQ(planned.b(event), kernel.b(event));
+                        return 0;
+                    }));
+            }
         }
     }
 }
