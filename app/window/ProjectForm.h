@@ -154,14 +154,18 @@ public:
     // disposes the project.  The second call does nothing.
     void TearDown(std::chrono::milliseconds bound = std::chrono::seconds(5));
 
+    // The menu bar, the toolbar and the navigation tree stop following the
+    // form (before the window that holds them goes).  Once.
+    void DetachViews();
+
     // The parts, for the window and the tests.
     Projects::ProjectFile& File() const noexcept { return *file_; }
     ProjectSimulation& Simulation() const noexcept { return *simulation_; }
     ProjectNavigation& Navigation() const noexcept { return *navigation_; }
     ProjectHelp& Help() const noexcept { return *help_; }
-    ProjectMenu* Menu() const noexcept { return menu_; }
-    ProjectToolbar* Toolbar() const noexcept { return toolbar_; }
-    QTabWidget* NavigationTabs() const noexcept { return navigationTabs_; }
+    ProjectMenu* Menu() const;
+    ProjectToolbar* Toolbar() const;
+    QTabWidget* NavigationTabs() const;
     Base::ICommand& UndoCommand() const noexcept { return *undo_; }
     Base::ICommand& RedoCommand() const noexcept { return *redo_; }
     Projects::ModelSolution* Solution() const;
@@ -221,6 +225,7 @@ private:
     bool asking_ = false;
     bool qtDialogs_ = false;
     bool tornDown_ = false;
+    bool viewsDetached_ = false;
     std::vector<Base::Subscription> subscriptions_;
 };
 

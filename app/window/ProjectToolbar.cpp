@@ -1,5 +1,7 @@
 #include "app/window/ProjectToolbar.h"
 
+#include "basis/base/Guarded.h"
+
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -94,7 +96,7 @@ ProjectToolbar::ProjectToolbar(QWidget* parent) : QWidget(parent) {
         button->setEnabled(false);
         button->setVisible(false);
         const Button which = spec.button;
-        connect(button, &QToolButton::clicked, this, [this, which] { Clicked(which); });
+        connect(button, &QToolButton::clicked, this, [this, which] { Base::Guarded([&] { Clicked(which); }); });
         buttons_[spec.button] = button;
     }
     auto* layout = new QHBoxLayout(this);
