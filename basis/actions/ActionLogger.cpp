@@ -198,11 +198,13 @@ void ActionLogger::Undo() {
     std::exception_ptr error;
     {
         Actions::LoggingSuspension guard(*this);
+        ++replaying_;
         try {
             DoUndo();
         } catch (...) {
             error = std::current_exception();
         }
+        --replaying_;
     }
     CheckRedo();
     CheckUndo();
@@ -215,11 +217,13 @@ void ActionLogger::Redo() {
     std::exception_ptr error;
     {
         Actions::LoggingSuspension guard(*this);
+        ++replaying_;
         try {
             DoRedo();
         } catch (...) {
             error = std::current_exception();
         }
+        --replaying_;
     }
     CheckUndo();
     CheckRedo();

@@ -44,6 +44,10 @@ public:
     // change nothing.
     void Undo();
     void Redo();
+    // True while Undo or Redo replays the history.  Not the same as logging
+    // being suspended: an editor that suspends its own tracking must still
+    // tell an undo of its operation from its own work.
+    bool IsReplaying() const noexcept { return replaying_ > 0; }
     // Empties the history.  A group that is open stays open, so that its
     // later actions and its closing bracket or break still work.
     void Clear();
@@ -117,6 +121,7 @@ private:
     int limit_ = DefaultLimit;
     int openDepth_ = 0;
     int suspension_ = 0;
+    int replaying_ = 0;
     int current_ = -1;
     int recoveryIndex_ = -1;
     int savedIndex_ = -1;

@@ -373,3 +373,46 @@ TEST_F(LoggerTest, FailedUndoInsideABreakStillRemovesTheGroup) {
 }
 
 }  // namespace
+
+namespace {
+
+// Notes what the logger says while it undoes or redoes it.
+class ReplayProbe final : public Action {
+public:
+    ReplayProbe(ActionLogger& logger, std::vector<bool>& seen) : logger_(logger), seen_(seen) {}
+    void Undo() override {
+        Action::Undo();
+        seen_.push_back(logger_.IsReplaying());
+        if (fail) throw Corvanta::Base::Exception("undo failed");
+    }
+    void Redo() override {
+        Action::Redo();
+        seen_.push_back(logger_.IsReplaying());
+    }
+    std::string ToString() const override { return "probe"; }
+    bool fail = false;
+
+private:
+    ActionLogger& logger_;
+    std::vector<bool>& seen_;
+};
+
+}  // namespace
+
+TEST_F(LoggerTest, ReplayingHoldsOnlyWhileUndoOrRedoRunsAndIsNotSuspension) {
+    std::vector<bool> seen;
+    auto probe = std::make_shared<ReplayProbe>(logger, seen);
+    logger.Log(probe);
+    EXPECT_FALSE(logger.IsReplaying());
+    logger.SuspendLogging();
+    EXPECT_FALSE(logger.IsReplaying());
+    logger.ResumeLogging();
+    logger.Undo();
+    logger.Redo();
+    EXPECT_EQ(seen, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(logger.IsReplaying());
+    // A failing undo leaves the flag down.
+    probe->fail = true;
+    EXPECT_THROW(logger.Undo(), Corvanta::Base::Exception);
+    EXPECT_FALSE(logger.IsReplaying());
+}

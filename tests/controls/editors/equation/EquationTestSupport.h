@@ -1,0 +1,126 @@
+#pragma once
+// Real stocks, rates and auxiliaries over the real model solution, a
+// project window whose undo log is the project's, and a page of the
+// document tabs whose selected element the test sets.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <memory>
+#include <string>
+
+#include "controls/sfm/RateNode.h"
+#include "controls/sfm/SmallKinds.h"
+#include "controls/sfm/StockNode.h"
+#include "controls/shell/DocumentPage.h"
+#include "support/RecordingProjectForm.h"
+#include "tests/controls/modelnodes/RealSolutionFixture.h"
+
+namespace Corvanta::Editors::Testing {
+
+namespace Graphs = Diagrams::Graphs;
+namespace NT = Diagrams::Nodes::Testing;
+using SFM::AuxiliaryNodeEntity;
+using SFM::BoundaryNodeEntity;
+using SFM::FlowNodeEntity;
+using SFM::RateNodeEntity;
+using SFM::StockNodeEntity;
+
+// The recording project window, except that its undo log is the one the
+// project's graphs log into.
+class ProjectLogForm final : public Shell::IProjectForm {
+public:
+    ProjectLogForm(TestSupport::RecordingProjectForm& inner, Actions::ActionLogger& log) : inner_(inner), log_(log) {}
+    void Popup(const Shell::PopupFiller& f) override { inner_.Popup(f); }
+    void PopupWithFinalization(const Shell::PopupFiller& f, std::function<void()> done) override {
+        inner_.PopupWithFinalization(f, std::move(done));
+    }
+    Shell::ProjectPopup& PopupArea() override { return inner_.PopupArea(); }
+    Shell::FormIsolation& Isolation() override { return inner_.Isolation(); }
+    Shell::EditableTable& Documents() override { return inner_.Documents(); }
+    Actions::ActionLogger& Logger() override { return log_; }
+    QWidget* TopLevel() override { return inner_.TopLevel(); }
+    Projects::LoggingProject* Project() override { return inner_.Project(); }
+    void ActivateSubdomainEditor() override { inner_.ActivateSubdomainEditor(); }
+    Names::Adapters::AdapterServer* NameAdapters() override { return nullptr; }
+    Variables::ResultSystem* ResultSystem() override { return nullptr; }
+
+private:
+    TestSupport::RecordingProjectForm& inner_;
+    Actions::ActionLogger& log_;
+};
+
+// A page whose selected element the test sets, as the design page hands
+// diagram nodes.
+class NodePage final : public Shell::DocumentPageBase {
+public:
+    void Select(Graphs::Node* node) {
+        selected_ = Shell::DocumentElement::Of(node);
+        SelectedElementChanged.Raise();
+    }
+    std::string ExportName() const override { return {}; }
+    std::string PrintName() const override { return {}; }
+    Shell::DocumentElement SelectedElement() const override { return selected_; }
+    Shell::DocumentElement HoverElement() const override { return {}; }
+    QWidget* DisplayControl() const override { return nullptr; }
+
+private:
+    Shell::DocumentElement selected_;
+};
+
+struct ModelFixture : NT::RealSolution {
+    ModelFixture() {
+        SFM::RegisterStockAndFlowKinds();
+        Activate();
+    }
+
+    template <class N>
+    std::shared_ptr<N> Variable(const Graphs::NodeFactory& kind, const std::string& name, const std::string& text) {
+        auto n = std::dynamic_pointer_cast<N>(kind.Create());
+        n->SetRectangle(0, 0, 25, 25);
+        n->SetExpression(text);
+        auto label = std::dynamic_pointer_cast<SFM::NameNodeEntity>(SFM::NameNodeEntity::Kind().Create());
+        label->LabelLayer().SetText(name);
+        graph->Nodes().AddRange({n, label});
+        n->AddTarget(n->NameRelationDescriptor(), *label);
+        return n;
+    }
+    std::shared_ptr<StockNodeEntity> Stock(const std::string& name, const std::string& text = "0") {
+        return Variable<StockNodeEntity>(StockNodeEntity::Kind(), name, text);
+    }
+    std::shared_ptr<AuxiliaryNodeEntity> Auxiliary(const std::string& name, const std::string& text = "1") {
+        return Variable<AuxiliaryNodeEntity>(AuxiliaryNodeEntity::Kind(), name, text);
+    }
+    std::shared_ptr<BoundaryNodeEntity> Cloud() {
+        auto b = std::dynamic_pointer_cast<BoundaryNodeEntity>(BoundaryNodeEntity::Kind().Create());
+        graph->Nodes().AddRange({b});
+        return b;
+    }
+    // A flow between the nodes with a rate of that name.
+    std::shared_ptr<FlowNodeEntity> Flow(Graphs::Node& from, Graphs::Node& to, const std::string& rate,
+                                         const std::string& text = "1", bool bidirectional = true) {
+        auto flow = std::dynamic_pointer_cast<FlowNodeEntity>(FlowNodeEntity::Kind().Create());
+        flow->FlowLayer().SetBidirectional(bidirectional);
+        graph->Nodes().AddRange({flow});
+        flow->SetSourceNode(&from);
+        flow->SetTargetNode(&to);
+        auto valve = Variable<RateNodeEntity>(RateNodeEntity::Kind(), rate, text);
+        valve->AddTarget(SFM::FlowNode::RateWithFlow(), *flow);
+        return flow;
+    }
+    static RateNodeEntity& RateOf(FlowNodeEntity& flow) { return dynamic_cast<RateNodeEntity&>(*flow.RateNode()); }
+    Actions::ActionLogger& Log() { return reg->log; }
+};
+
+// What the user does in a text box: select everything and type `text`.
+inline void TypeInto(QPlainTextEdit* box, const QString& text) {
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Delete);
+    else
+        QTest::keyClicks(box, text);
+}
+
+}  // namespace Corvanta::Editors::Testing
