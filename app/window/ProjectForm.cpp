@@ -22,6 +22,11 @@
 #include "basis/names/adapters/AdapterEventArgs.h"
 #include "basis/names/adapters/AdapterServer.h"
 #include "controls/editors/SubdomainForm.h"
+#include "controls/editors/equation/EquationEditor.h"
+#include "controls/charts/PlotModel.h"
+#include "controls/modelnodes/VariableNode.h"
+#include "controls/sfm/RateNode.h"
+#include "controls/sfm/StockNode.h"
 #include "controls/editors/plot/PlotEditor.h"
 #include "controls/files/FilePickers.h"
 #include "controls/project/LoggingProject.h"
@@ -138,6 +143,17 @@ ProjectForm::ProjectForm(Projects::SolutionFactory solutionFactory)
     // How the three editor windows are made; each is made when first required.
     editors_.resize(3);
     for (auto& slot : editors_) slot = std::make_unique<EditorSlot>();
+    EditorSlot& equation = Slot(Editor::Equation);
+    equation.make = [](ProjectForm& form) -> QWidget* { return new Editors::EquationForm(form.TopLevel()); };
+    equation.bind = [](QWidget& w, Shell::IProjectForm* form) {
+        Editors::EquationEditor* editor = static_cast<Editors::EquationForm&>(w).Editor();
+        editor->SetProjectForm(form);
+        if (form) editor->SetIsMonitoring(true);
+    };
+    equation.modified = [](const QWidget& w) {
+        return static_cast<const Editors::EquationForm&>(w).Editor()->Modified();
+    };
+    equation.activate = [](QWidget& w) { static_cast<Editors::EquationForm&>(w).Editor()->Activate(); };
     EditorSlot& plot = Slot(Editor::Plot);
     plot.make = [](ProjectForm& form) -> QWidget* { return new Editors::PlotForm(form.TopLevel()); };
     plot.bind = [](QWidget& w, Shell::IProjectForm* form) {
@@ -547,8 +563,21 @@ void ProjectForm::SetEditorOpen(bool value) {
 }
 
 void ProjectForm::DocumentEditorCalled() {
-    if (IsOpen(Editor::Equation)) Activate(Editor::Equation);
-    else if (IsOpen(Editor::Plot)) Activate(Editor::Plot);
+    const Shell::DocumentElement& e = documents_->SelectedElement();
+    Diagrams::Graphs::Node* node = e.As<Diagrams::Graphs::Node>();
+    const bool variable = e.As<SFM::StockNodeEntity>() || e.As<SFM::RateNodeEntity>() ||
+                          e.As<SFM::AuxiliaryNodeEntity>() || e.As<Diagrams::Nodes::VariableNode>() ||
+                          (node && Editors::EquationMonitor::VariableModelOf(node));
+    const bool chart = e.As<Charts::PlotModel>() || e.As<Charts::PlotModelProvider>() ||
+                       (node && dynamic_cast<Charts::PlotModel*>(node));
+    if (variable)
+        Activate(Editor::Equation);
+    else if (chart)
+        Activate(Editor::Plot);
+    else if (IsOpen(Editor::Equation))
+        Activate(Editor::Equation);
+    else if (IsOpen(Editor::Plot))
+        Activate(Editor::Plot);
 }
 
 void ProjectForm::AdapterProbing(Names::Adapters::AdapterProbeArgs& args) {
