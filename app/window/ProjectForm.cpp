@@ -10,6 +10,7 @@
 
 #include <iostream>
 
+#include "app/documents/DiagramTable.h"
 #include "app/navigation/IDiagramTable.h"
 #include "app/navigation/ProjectNavigation.h"
 #include "app/navigation/ProjectReferencing.h"
@@ -48,40 +49,6 @@ namespace {
 QString Tr(const Base::StringTable& table, const char* key) { return QString::fromStdString(table.Text(key)); }
 
 }  // namespace
-
-// The document tabs: the project's diagrams, each made a graph of the
-// project.  The navigation tree and the file commands reach them here.
-class ProjectForm::GraphTable final : public Shell::EditableTable, public IDiagramTable {
-public:
-    explicit GraphTable(ProjectForm& form) : form_(form) {}
-
-    void ShowDiagramTab(Diagrams::Graphs::Graph&) override {}
-    void SelectDiagramTab(int index) override {
-        if (index < TabControl()->count()) TabControl()->setCurrentIndex(index);
-    }
-    bool IsEquationSubtabSelected() const override { return false; }
-    void SelectEquationSubtab(Diagrams::Graphs::Node&) override {}
-    void SelectDesignSubtab(Diagrams::Graphs::Node&) override {}
-    void CreateDiagram() override {
-        Projects::Project& project = *form_.project_;
-        auto& graphs = project.Graphs();
-        std::string name;
-        for (int n = 1;; ++n) {
-            name = "Diagram " + std::to_string(n);
-            bool taken = false;
-            for (std::size_t i = 0; i < graphs.Count() && !taken; ++i)
-                taken = graphs.GraphAt(static_cast<int>(i))->GetName().Text() == name;
-            if (!taken) break;
-        }
-        auto graph = graphs.Builder()->CreateGraph(Diagrams::Id::Gen());
-        graph->SetName(Names::Name::FromText(name));
-        graphs.Add(graph);
-    }
-    void DeleteSelectedTab() override {}
-
-private:
-    ProjectForm& form_;
-};
 
 // The file commands' view of the form.
 class ProjectForm::FilePort final : public Projects::IProjectWindow {
@@ -194,7 +161,11 @@ ProjectForm::ProjectForm(Projects::SolutionFactory solutionFactory)
     subscriptions_.push_back(project_->GraphAdapterServer().AdapterProbing(probing));
     subscriptions_.push_back(project_->SubdomainAdapterServer().AdapterProbing(probing));
 
-    documents_ = std::make_unique<GraphTable>(*this);
+    // The diagram tabs, one per graph of the project; the same object is
+    // the window's document table.
+    documents_ = std::make_unique<Documents::DiagramTable>(nullptr, *this, project_.get());
+    tableMenu_ = std::make_unique<Documents::DiagramTableMenu>();
+    tableMenu_->SetDiagramTable(documents_.get());
     subscriptions_.push_back(documents_->PopupCalled.Subscribe(
         [this](const Shell::DocumentCallEventArgs& e) { Popup(e.Fill); }));
     subscriptions_.push_back(documents_->EditorCalled.Subscribe([this] { DocumentEditorCalled(); }));
@@ -280,13 +251,11 @@ ProjectForm::~ProjectForm() {
     reporter_.reset();
     // Nobody took the layout over: it goes with the form.  The document
     // tabs inside it belong to the table, which deletes them itself.
-    if (root_ && !root_->parentWidget()) {
-        if (documents_->TabControl()) documents_->TabControl()->setParent(nullptr);
-        delete root_.data();
-    }
+    if (root_ && !root_->parentWidget()) delete root_.data();
     for (auto& slot : editors_)
         if (slot->window) delete slot->window.data();
     simulation_->SetProjectForm(nullptr);
+    tableMenu_->SetDiagramTable(nullptr);
 }
 
 void ProjectForm::DetachViews() {
@@ -295,6 +264,12 @@ void ProjectForm::DetachViews() {
     if (menu_) menu_->SetProjectForm({});
     if (toolbar_) toolbar_->SetProjectForm({});
     navigation_->SetProjectForm(nullptr);
+    // The pages' widgets belong to the table and go with it, not with the
+    // window.
+    if (QTabWidget* tabs = documents_->TabControl()) {
+        tabs->hide();
+        tabs->setParent(nullptr);
+    }
 }
 
 Projects::ModelSolution* ProjectForm::Solution() const {
@@ -598,6 +573,7 @@ void ProjectForm::TearDown(std::chrono::milliseconds bound) {
     Diagrams::Controls::DiagramBuffer::Instance().Clear();
     logger_.Clear();
     DetachViews();
+    documents_->SetGraphs(nullptr);
     if (Projects::ModelSolution* solution = Solution()) solution->GetSolution().ResultSystem().Deactivate();
     project_->Dispose();
 }

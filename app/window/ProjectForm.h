@@ -57,6 +57,10 @@ class ProjectFile;
 namespace Corvanta::Shell {
 class PopupErrorReporter;
 }
+namespace Corvanta::Documents {
+class DiagramTable;
+class DiagramTableMenu;
+}  // namespace Corvanta::Documents
 
 namespace Corvanta::App {
 
@@ -169,6 +173,7 @@ public:
     Base::ICommand& UndoCommand() const noexcept { return *undo_; }
     Base::ICommand& RedoCommand() const noexcept { return *redo_; }
     Projects::ModelSolution* Solution() const;
+    Documents::DiagramTable& DiagramTabs() const noexcept { return *documents_; }
 
     Base::Event<> Closed;
     Base::Event<> Activated;
@@ -178,7 +183,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    class GraphTable;
     class FilePort;
     struct EditorSlot;
 
@@ -200,7 +204,8 @@ private:
     std::shared_ptr<Diagrams::Operations::OperationActionRegister> register_;
     Shell::FormIsolation isolation_;
     std::shared_ptr<Projects::LoggingProject> project_;
-    std::unique_ptr<GraphTable> documents_;
+    std::unique_ptr<Documents::DiagramTable> documents_;
+    std::unique_ptr<Documents::DiagramTableMenu> tableMenu_;
     std::unique_ptr<HistoryCommand> undoInner_, redoInner_;
     std::unique_ptr<IsolatedCommand> undo_, redo_;
     std::unique_ptr<ProjectNavigation> navigation_;
