@@ -36,6 +36,8 @@
 #include "app/documents/DiagramTable.h"
 #include "app/window/ProjectForm.h"
 #include "app/window/ProjectToolbar.h"
+#include "controls/project/LoggingProject.h"
+#include "controls/shell/ProjectPopup.h"
 #include "app/window/Startup.h"
 #include "controls/charts/GraphNode.h"
 #include "controls/editors/ParameterEditBox.h"
@@ -223,7 +225,7 @@ void Chart(int tab, Diagrams::Geometric::Point centre, const char* kind, const c
 }
 
 // The equation of the node in the equation editor, applied with OK.
-void Equation(QPoint at, const char* text) {
+void Equation(QPoint at, const char* text, bool tryClosing = false) {
     Click(at);
     DoubleClick(at);
     auto* equationForm = qobject_cast<Editors::EquationForm*>(form->FormOf(IEditorWindows::Editor::Equation));
@@ -234,6 +236,15 @@ void Equation(QPoint at, const char* text) {
     QTest::keyClicks(box, text);
     Pump();
     Shot(std::string("04-equation-") + text);
+    if (tryClosing) {
+        // Unapplied edits: the window refuses to close and the editor stays.
+        EXPECT_FALSE(window->close());
+        Pump(100);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(equationForm->isVisible());
+        EXPECT_EQ(form->FormOf(IEditorWindows::Editor::Equation), equationForm);
+        EXPECT_FALSE(form->PopupArea().IsOpen());
+    }
     QTest::mouseClick(equationForm->Editor()->OKButton(), Qt::LeftButton);
     Pump(200);
     EXPECT_FALSE(form->IsOpen(IEditorWindows::Editor::Equation));
@@ -269,7 +280,7 @@ TEST(Smoke, AStockFilledByAFlowRunsTo35OnItsChart) {
     Shot("03-stock-and-flow");
 
     // Their equations: the stock starts at 5, the rate is 3.
-    Equation(stockAt, "5");
+    Equation(stockAt, "5", true);
     Equation(CentreOf(*flow->RateNode()), "3");
 
     // A chart of the stock's last value, and on the second diagram a time series.
@@ -327,6 +338,55 @@ TEST(Reopened, HoldsTheStockTheFlowTheRateEquationAndTheCharts) {
     EXPECT_NE(Find<Charts::GraphNodeEntity>(0), nullptr);
     EXPECT_NE(Find<Charts::GraphNodeEntity>(1), nullptr);
     Shot("09-reopened");
+}
+
+// Run under LANG=ru_RU.UTF-8: the window, its menus, its popups and Qt's
+// own dialogs speak Russian.
+bool IsRussian(const QString& text) {
+    for (const QChar c : text)
+        if (c.script() == QChar::Script_Cyrillic) return true;
+    return false;
+}
+void CollectTexts(const QWidget* menu, QStringList& into) {
+    for (QAction* a : menu->actions()) {
+        if (!a->isSeparator() && !a->text().isEmpty()) into << a->text();
+        if (a->menu()) CollectTexts(a->menu(), into);
+    }
+}
+
+TEST(Russian, TheWindowItsMenusItsPopupsAndQtsDialogsSpeakRussian) {
+    ASSERT_NE(form, nullptr);
+    Pump(200);
+    EXPECT_EQ(form->Project()->GetName().Text(), "Модель 1");
+    EXPECT_TRUE(IsRussian(window->windowTitle())) << window->windowTitle().toStdString();
+    EXPECT_TRUE(IsRussian(form->NavigationTabs()->tabText(0)));
+    // The diagram tabs show the diagrams' names ("Diagram 1"): names of the
+    // model, which its equations use, not texts of the window.
+    QStringList texts;
+    CollectTexts(form->Menu(), texts);
+    for (const QString& text : texts) EXPECT_TRUE(IsRussian(text)) << "menu item " << text.toStdString();
+    for (QToolButton* button : form->Toolbar()->findChildren<QToolButton*>())
+        if (!button->toolTip().isEmpty()) {
+            EXPECT_TRUE(IsRussian(button->toolTip())) << button->toolTip().toStdString();
+        }
+    form->Ask("Вопрос?", [](bool) {});
+    Pump(100);
+    for (auto* button : form->PopupArea().Child()->findChildren<QPushButton*>())
+        EXPECT_TRUE(IsRussian(button->text())) << "popup button " << button->text().toStdString();
+    Shot("10-russian-question");
+    form->PopupArea().SetIsOpen(false);
+    // Qt's own file dialog, as Save As shows it.
+    QFileDialog dialog(window);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.show();
+    Pump(200);
+    Shot("11-russian-file-dialog");
+    for (auto* button : dialog.findChildren<QPushButton*>())
+        if (button->isVisible() && !button->text().isEmpty()) {
+            EXPECT_TRUE(IsRussian(button->text())) << "dialog button " << button->text().toStdString();
+        }
+    dialog.reject();
 }
 
 }  // namespace

@@ -35,4 +35,6 @@ if [ -s "$out/app.err" ]; then echo "the application wrote to stderr:"; cat "$ou
 
 echo "-- the reopened project"
 "$tests" --gtest_filter='Reopened.*' "$out/smoke.zelmora"
+echo "-- the window in Russian"
+LANG=ru_RU.UTF-8 LC_ALL= LANGUAGE= "$tests" --gtest_filter='Russian.*'
 echo "screenshots: $out"

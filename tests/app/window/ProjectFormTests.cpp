@@ -19,6 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "app/documents/DesignPage.h"
+#include "app/documents/DesignToolBar.h"
+#include "app/documents/DiagramPage.h"
+#include "app/documents/DiagramTable.h"
+#include "app/documents/EquationPage.h"
 #include "app/simulation/BasicResults.h"
 #include "app/window/ProjectForm.h"
 #include "app/window/ProjectHelp.h"
@@ -376,7 +381,10 @@ TEST(ApplicationTextsTest, EveryTableOfTheApplicationIsCompleteInBothLanguages) 
              &Editors::PlotForm::Texts(), &Editors::EquationEditor::Texts(), &Editors::EquationForm::Texts(),
              &Editors::ModelPanelStub::Texts(), &Editors::ArgumentView::Texts(), &Editors::InflowPanel::Texts(),
              &Editors::OutflowPanel::Texts(), &Editors::DiscriminantPanel::Texts(),
-             &Editors::FlowParameterGridView::Texts(), &Editors::FlowParameterGridPanel::Texts()})
+             &Editors::FlowParameterGridView::Texts(), &Editors::FlowParameterGridPanel::Texts(),
+             &Documents::DesignPage::Texts(), &Documents::DesignToolBar::Texts(), &Documents::DiagramPage::Texts(),
+             &Documents::DiagramTable::Texts(), &Documents::DiagramTableMenu::Texts(),
+             &Documents::EquationPage::Texts()})
         EXPECT_TRUE(TestSupport::IsComplete(*table)) << table->Name();
 }
 
