@@ -12,7 +12,7 @@ export XDG_RUNTIME_DIR="$(mktemp -d)"; chmod 700 "$XDG_RUNTIME_DIR"
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 # Under LeakSanitizer: the X, font and D-Bus libraries keep caches for the
 # life of the process; their leaks are theirs, never ours.
-export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export CORVANTA_SMOKE_OUT="$out" CORVANTA_SMOKE_FILE="$out/smoke.zelmora"
 
 echo "-- the window driven as a user would"
