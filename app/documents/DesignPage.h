@@ -5,6 +5,8 @@
 // offers the commander's cut, copy, paste, delete and select all, and asks
 // for the editor on a double click unless editing is blocked (a label is
 // being edited in place).
+#include <QPointer>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,11 +15,11 @@
 #include "basis/base/StringTable.h"
 #include "controls/shell/DocumentPage.h"
 #include "diagrams/controls/DiagramEditor.h"
+#include "app/documents/DesignToolBar.h"
 #include "diagrams/graph/Graph.h"
 
 namespace Corvanta::Documents {
 
-class DesignToolBar;
 class DiagramPage;
 
 class DesignPage : public Shell::DocumentPageBase {
@@ -66,8 +68,9 @@ protected:
 
 private:
     DiagramPage* page_;
-    Diagrams::Controls::DiagramEditor* editor_;
-    DesignToolBar* toolbar_;
+    // Qt may delete them with their tab item's parent before the page goes.
+    QPointer<Diagrams::Controls::DiagramEditor> editor_;
+    QPointer<DesignToolBar> toolbar_;
     std::vector<Base::Subscription> subscriptions_;
 };
 

@@ -89,7 +89,7 @@ DesignPage::DesignPage(DiagramPage& page)
 
 DesignPage::~DesignPage() {
     // The toolbar's input routing goes before the panel it runs on.
-    toolbar_->SetDiagramPanel(nullptr);
+    if (toolbar_) toolbar_->SetDiagramPanel(nullptr);
     subscriptions_.clear();
 }
 
@@ -180,6 +180,10 @@ DiagramPage::DiagramPage()
     InnerTable().Register(design_.get());
     tabs.addTab(equations_->TabItem(), QString::fromStdString(Texts().Text("equationText")));
     InnerTable().Register(equations_.get());
+    // The focus given to the tab goes to its sub-tabs, and stays remembered
+    // there while another tab is shown: coming back, Qt's page stack then
+    // refocuses it at once instead of walking the focus chain of every page.
+    TabItem()->setFocusProxy(&tabs);
 }
 
 DiagramPage::~DiagramPage() {

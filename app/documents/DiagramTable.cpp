@@ -99,7 +99,9 @@ void DiagramTable::SetGraphs(Projects::GraphCollection* graphs) {
     GraphsChanged.Raise();
 }
 
+// Once the tab control went with its parent widget, there are no tabs to keep.
 void DiagramTable::AddPage(const std::shared_ptr<Graphs::Graph>& graph, int index) {
+    if (!TabControl()) return;
     if (!graph) throw Base::InvalidOperationException();
     Entry entry;
     entry.page = std::make_unique<DiagramPage>();
@@ -111,15 +113,18 @@ void DiagramTable::AddPage(const std::shared_ptr<Graphs::Graph>& graph, int inde
         [this, page] { sharedSubtab_ = page->InnerTable().TabControl()->currentIndex(); });
     page->SetGraph(graph);
     pages_.push_back(std::move(entry));
+    page->TabItem()->setUpdatesEnabled(false);
     const int at = std::clamp(index, 0, Count());
     TabControl()->insertTab(at, page->TabItem(), QString::fromStdString(GetDiagramTitle(*graph)));
     Register(page);
     // Only a selection change tells the pages which one is shown.
     SynchronizeDisplayControl();
+    PaintOnlySelected();
     TabsChanged.Raise();
 }
 
 void DiagramTable::RemovePage(Graphs::Graph* graph, int index) {
+    if (!TabControl()) return;
     DiagramPage* page = PageAt(index);
     if (page == nullptr || page->Graph().get() != graph) throw Base::InvalidOperationException();
     auto it = std::find_if(pages_.begin(), pages_.end(), [page](const Entry& e) { return e.page.get() == page; });
@@ -133,6 +138,7 @@ void DiagramTable::RemovePage(Graphs::Graph* graph, int index) {
 }
 
 void DiagramTable::MovePage(Graphs::Graph* graph, int from, int to) {
+    if (!TabControl()) return;
     DiagramPage* page = PageAt(from);
     if (page != nullptr && page->Graph().get() == graph) {
         Unregister(page);
@@ -147,6 +153,7 @@ void DiagramTable::MovePage(Graphs::Graph* graph, int from, int to) {
 }
 
 void DiagramTable::RenewTitle(Graphs::Graph* graph, int index) {
+    if (!TabControl()) return;
     DiagramPage* page = PageAt(index);
     if (page == nullptr || graph == nullptr || page->Graph().get() != graph) throw Base::InvalidOperationException();
     TabControl()->setTabText(index, QString::fromStdString(GetDiagramTitle(*graph)));
@@ -157,7 +164,20 @@ void DiagramTable::OnPresentableChanged(Graphs::Graph& graph) {
     RenewTitle(&graph, graphs_->IndexOf(&graph));
 }
 
+// A tab switch makes Qt's page stack turn updates off and on again over
+// every widget below it, hidden pages included, which would make a switch
+// cost as much as all diagrams together.  A page whose updates are turned off
+// by hand is passed over, so only the selected tab's page takes updates.
+void DiagramTable::PaintOnlySelected() {
+    QWidget* selected = TabControl() ? TabControl()->currentWidget() : nullptr;
+    if (selected == painted_) return;
+    if (painted_) painted_->setUpdatesEnabled(false);
+    painted_ = selected;
+    if (painted_) painted_->setUpdatesEnabled(true);
+}
+
 void DiagramTable::OnSelectedIndexChanged() {
+    PaintOnlySelected();
     EditableTable::OnSelectedIndexChanged();
     DiagramPage* page = PageAt(SelectedIndex());
     if (page == nullptr) return;

@@ -97,6 +97,7 @@ private:
     void RenewTitle(Diagrams::Graphs::Graph* graph, int index);
     void OnPresentableChanged(Diagrams::Graphs::Graph& graph);
     int SelectedIndex() const;
+    void PaintOnlySelected();
 
     Shell::IProjectForm* form_;
     Projects::GraphCollection* graphs_ = nullptr;
@@ -108,6 +109,7 @@ private:
     std::vector<Entry> pages_;
     std::vector<Base::Subscription> collection_;
     std::shared_ptr<DiagramTable*> life_;
+    QPointer<QWidget> painted_;
 };
 
 // The context menu of the diagram tab strip.

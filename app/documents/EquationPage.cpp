@@ -47,8 +47,8 @@ EquationPage::EquationPage(DiagramPage& page)
 
 EquationPage::~EquationPage() {
     selectedChanged_ = {};
-    // The view goes with the tab item, before the control it paints.
-    delete view_;
+    // The view goes before the control it paints (Qt may have taken it).
+    delete view_.data();
     selected_.reset();
 }
 

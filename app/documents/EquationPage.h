@@ -8,6 +8,8 @@
 // The export builds the whole text in memory and then replaces the chosen
 // file atomically, so a failure leaves the old file as it was; any failure
 // (the file that cannot be written included) is shown in a message popup.
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -62,7 +64,7 @@ private:
 
     DiagramPage* page_;
     std::unique_ptr<ModelTree::ModelControl> control_;
-    Models::ModelView* view_;
+    QPointer<Models::ModelView> view_;
     ModelTree::ModelNodePtr selected_;
     Base::Subscription selectedChanged_;
 };

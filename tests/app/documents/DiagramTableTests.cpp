@@ -25,8 +25,27 @@ TEST(DiagramTableTest, TabsFollowTheCollection) {
     w.project->Graphs().Remove(b.get());
     EXPECT_EQ(w.Titles(), (std::vector<std::string>{"A", "C"}));
     EXPECT_EQ(w.table->GetDiagramTab(b.get()), nullptr);
-    // Every tab shows its own graph, in collection order.
-    for (int i = 0; i < w.table->Count(); ++i) EXPECT_EQ(w.Page(i).Graph(), w.project->Graphs().GraphAt(i));
+    // Every tab shows its own graph, in collection order; only the selected
+    // one is displayed and takes updates.
+    for (int i = 0; i < w.table->Count(); ++i) {
+        EXPECT_EQ(w.Page(i).Graph(), w.project->Graphs().GraphAt(i));
+        const bool selected = i == w.table->TabControl()->currentIndex();
+        EXPECT_EQ(w.Page(i).Displayed(), selected);
+        EXPECT_EQ(w.Page(i).TabItem()->updatesEnabled(), selected);
+    }
+}
+
+// The window may go before its table: the pages' widgets went with it.
+TEST(DiagramTableTest, OutlivesItsParentWidget) {
+    DocumentWorld w;
+    w.AddGraph("A");
+    auto parent = std::make_unique<QWidget>();
+    auto table = std::make_unique<DiagramTable>(parent.get(), w.form, w.project.get());
+    EXPECT_EQ(table->Count(), 1);
+    parent.reset();
+    EXPECT_EQ(table->TabControl(), nullptr);
+    w.AddGraph("B");
+    table.reset();
 }
 
 TEST(DiagramTableTest, NewDiagramTakesTheNextFreeNumber) {

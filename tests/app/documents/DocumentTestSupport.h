@@ -16,7 +16,7 @@
 #include "controls/sfm/SmallKinds.h"
 #include "controls/sfm/StockNode.h"
 #include "controls/solution/ModelSolution.h"
-#include "tests/app/navigation/NavigationTestSupport.h"
+#include "app/navigation/NavigationTestSupport.h"
 
 namespace Corvanta::Documents::Testing {
 
@@ -98,6 +98,7 @@ struct DocumentWorld {
         n->SetRectangle(left, top, n->DefaultSize().Width, n->DefaultSize().Height);
         auto label = std::dynamic_pointer_cast<SFM::NameNodeEntity>(SFM::NameNodeEntity::Kind().Create());
         label->LabelLayer().SetText(name);
+        label->SetRectangle(left, top + n->DefaultSize().Height + 4, 90, 18);
         graph.Nodes().AddRange({n, label});
         n->AddTarget(n->NameRelationDescriptor(), *label);
         return n;

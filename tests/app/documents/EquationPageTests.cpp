@@ -149,9 +149,16 @@ TEST(EquationPageTest, Screenshot) {
     w.AddGraph("Diagram 2");
     auto population = w.Stock(*a, "Population", 120, 80);
     auto births = w.Auxiliary(*a, "Birth rate", 60, 220);
-    w.Stock(*a, "Resources", 340, 80);
-    w.Auxiliary(*a, "Deaths", 300, 240);
-    population->SetRectangle(120, 80, population->DefaultSize().Width, population->DefaultSize().Height);
+    auto resources = w.Stock(*a, "Resources", 340, 80);
+    auto deaths = w.Auxiliary(*a, "Deaths", 300, 240);
+    population->SetExpression("1000");
+    resources->SetExpression("500");
+    births->SetExpression("0.03 * Population");
+    deaths->SetExpression("0.01 * Population");
+    // The lines were made while the labels were not yet bound to their
+    // variables: a new tree shows the variables' blocks.
+    w.Page(0).SetGraph(nullptr);
+    w.Page(0).SetGraph(a);
     w.table->SelectDiagramTab(0);
     QTabWidget* tabs = w.table->TabControl();
     tabs->resize(760, 520);
