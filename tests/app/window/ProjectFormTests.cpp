@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@
 #include "basis/base/Errors.h"
 #include "basis/base/Guarded.h"
 #include "basis/names/adapters/AdapterEventArgs.h"
+#include "basis/variables/VariableSpace.h"
+#include "controls/solution/ModelSolution.h"
 #include "controls/editors/AssistantPanel.h"
 #include "controls/editors/Lexemes.h"
 #include "controls/editors/NameListEditor.h"
@@ -150,6 +153,16 @@ TEST_F(ProjectFormTest, ANewWindowHoldsAnEmptyHistoryModel1AndA300PixelModelPane
 TEST_F(ProjectFormTest, StartingWithoutAFileMakesThreeDiagramsThatCannotBeUndone) {
     form.File().OpenMany({});
     EXPECT_EQ(form.Project()->Graphs().Count(), 3u);
+    EXPECT_EQ(form.TabCount(), 3);
+    // The model root was activated before any diagram existed, so every
+    // diagram's variable space is complete (its variables compile).
+    auto& system = form.Solution()->GetSolution().VariableSystem();
+    for (std::size_t i = 0; i < form.Project()->Graphs().Count(); ++i) {
+        auto graph = form.Project()->Graphs().GraphAt(static_cast<int>(i));
+        Variables::VariableSpacePtr space = system.Spaces().Item(graph.get());
+        ASSERT_NE(space, nullptr);
+        EXPECT_TRUE(space->IsComplete()) << graph->GetName().Text();
+    }
     EXPECT_EQ(form.Project()->Graphs().GraphAt(0)->GetName().Text(), "Diagram 1");
     EXPECT_FALSE(form.Logger().CanUndo());
     EXPECT_FALSE(form.Logger().Modified());
@@ -338,14 +351,27 @@ TEST_F(ProjectFormTest, YesSavesAndThenCloses) {
 
 // --- Bad input and the tear-down ------------------------------------------------------
 
-TEST_F(ProjectFormTest, AMissingFileOnTheCommandLineIsShownAndLeavesAUsableWindow) {
-    form.File().OpenMany({"/nowhere/missing.zelmora"});
-    EXPECT_NE(Shown<Shell::MessageControl>(), nullptr);
-    EXPECT_EQ(form.Project()->Graphs().Count(), 3u);
-    form.PopupArea().SetIsOpen(false);
-    EXPECT_EQ(form.Isolation().Isolator(), nullptr);
-    form.CreateDiagram();
-    EXPECT_EQ(form.Project()->Graphs().Count(), 4u);
+TEST_F(ProjectFormTest, AMissingOrCorruptFileOnTheCommandLineIsShownAndLeavesAUsableWindow) {
+    const auto folder = std::filesystem::temp_directory_path() / ("i93-bad-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string corrupt = (folder / "corrupt.zelmora").string();
+    {
+        std::ofstream out(corrupt, std::ios::binary);
+        out << "this is no project file";
+    }
+    for (const std::string& path : {std::string("/nowhere/missing.zelmora"), corrupt}) {
+        ProjectForm fresh(BasicSolution::Factory());
+        fresh.File().OpenMany({path});
+        ASSERT_TRUE(fresh.PopupArea().IsOpen()) << path;
+        EXPECT_NE(qobject_cast<Shell::MessageControl*>(fresh.PopupArea().Child()), nullptr) << path;
+        EXPECT_EQ(fresh.Project()->Graphs().Count(), 3u) << path;
+        fresh.PopupArea().SetIsOpen(false);
+        EXPECT_EQ(fresh.Isolation().Isolator(), nullptr);
+        fresh.CreateDiagram();
+        EXPECT_EQ(fresh.Project()->Graphs().Count(), 4u);
+        EXPECT_TRUE(fresh.UndoCommand().CanExecute());
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(ProjectFormTest, TheTearDownClosesEverythingAndDisposesTheProjectOnce) {
