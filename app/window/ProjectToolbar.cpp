@@ -1,7 +1,5 @@
 #include "app/window/ProjectToolbar.h"
 
-#include "basis/base/Guarded.h"
-
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -13,6 +11,7 @@
 #include "app/simulation/ProjectSimulation.h"
 #include "app/window/ProjectHelp.h"
 #include "basis/actions/ActionLogger.h"
+#include "basis/base/Guarded.h"
 #include "controls/project/ProjectFile.h"
 #include "controls/shell/DocumentTable.h"
 #include "controls/shell/FormIsolation.h"
