@@ -96,6 +96,8 @@ DiscriminantPanel::DiscriminantPanel(QWidget* parent)
 }
 
 DiscriminantPanel::~DiscriminantPanel() {
+    // The boxes go after this panel: their last signals must not reach it.
+    for (QComboBox* box : {directionBox_, specialityBox_, stockBox_}) box->disconnect(this);
     stockTypeChanged_.Dispose();
     flowModelChanged_.Dispose();
     flowSubscriptions_.clear();

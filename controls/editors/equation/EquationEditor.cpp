@@ -298,6 +298,10 @@ EquationEditor::EquationEditor(QWidget* parent)
 }
 
 EquationEditor::~EquationEditor() {
+    // Nothing that the panes do from here on changes Modified or reaches
+    // this editor: they are destroyed after it.
+    ++suspension_;
+    for (ModelPanel* pane : Panes()) pane->disconnect(this);
     tracking_->Forget();
     subscriptions_.clear();
     monitor_.Dispose();
@@ -523,6 +527,7 @@ EquationForm::EquationForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::Too
 }
 
 EquationForm::~EquationForm() {
+    editor_->disconnect(this);
     if (Shell::IProjectForm* form = editor_->ProjectForm(); form && form->Isolation().Isolator() == this)
         form->Isolation().ClearIsolator();
 }

@@ -89,7 +89,7 @@ FlowParameterGridView::FlowParameterGridView(QWidget* parent)
     layout->addWidget(grid_);
     // The user's moves of the current row; the view's own resets report
     // their selection through SyncSelectedIndex.
-    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+    connect(grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         Base::Guarded([&] {
             if (syncing_ == 0) SyncSelectedIndex(GridIndex());
         });

@@ -200,6 +200,8 @@ EquationPanel::EquationPanel(QWidget* parent)
 }
 
 EquationPanel::~EquationPanel() {
+    // The children go after this pane: none of theirs may reach it then.
+    box_->disconnect(this);
     nodeSubscriptions_.clear();
     parameterSubscriptions_.clear();
 }
@@ -476,7 +478,10 @@ DescriptionPanel::DescriptionPanel(QWidget* parent)
             }));
 }
 
-DescriptionPanel::~DescriptionPanel() { subscriptions_.clear(); }
+DescriptionPanel::~DescriptionPanel() {
+    box_->disconnect(this);
+    subscriptions_.clear();
+}
 
 void DescriptionPanel::OnVariableModelChanging() {
     subscriptions_.clear();

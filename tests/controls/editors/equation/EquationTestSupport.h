@@ -8,9 +8,16 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <QTabWidget>
+
+#include <map>
 #include <memory>
 #include <string>
 
+#include "basis/actions/ActionOperator.h"
+#include "diagrams/operation/OperationInterfaces.h"
+#include "controls/editors/equation/EquationEditor.h"
+#include "controls/shell/FormIsolation.h"
 #include "controls/sfm/RateNode.h"
 #include "controls/sfm/SmallKinds.h"
 #include "controls/sfm/StockNode.h"
@@ -70,11 +77,37 @@ private:
     Shell::DocumentElement selected_;
 };
 
+// Hands a graph's actions to one undo log, as the project window's log
+// takes them.
+class LogRegister final : public Diagrams::Operations::IOperationActionRegister {
+public:
+    explicit LogRegister(Actions::ActionLogger& log) : log_(log) {}
+    bool IsLogging(Diagrams::Operations::OperationLevel) const override { return suspended_ == 0; }
+    bool IsInteractive() const override { return true; }
+    void SuspendLogging(Diagrams::Operations::OperationLevel) override { ++suspended_; }
+    void ResumeLogging(Diagrams::Operations::OperationLevel) override { --suspended_; }
+    void Log(std::shared_ptr<Diagrams::Operations::ISourceOperation>) override {}
+    Actions::IActionLogger& ActionLogger() override { return log_; }
+    void LogAction(std::shared_ptr<Actions::IAction> action) override { log_.Log(std::move(action)); }
+    void BeginOperation(const std::string& text, bool) override {
+        log_.Log(std::make_shared<Actions::OpenAction>(text));
+    }
+    void EndOperation(bool) override { log_.Log(std::make_shared<Actions::CloseAction>()); }
+    void CancelOperation() override { log_.Log(std::make_shared<Actions::BreakAction>()); }
+
+private:
+    Actions::ActionLogger& log_;
+    int suspended_ = 0;
+};
+
 struct ModelFixture : NT::RealSolution {
     ModelFixture() {
         SFM::RegisterStockAndFlowKinds();
         Activate();
+        // The graph holds its register weakly.
+        graph->SetOperationActionRegister(register_);
     }
+    ~ModelFixture() { history.Clear(); }
 
     template <class N>
     std::shared_ptr<N> Variable(const Graphs::NodeFactory& kind, const std::string& name, const std::string& text) {
@@ -85,6 +118,7 @@ struct ModelFixture : NT::RealSolution {
         label->LabelLayer().SetText(name);
         graph->Nodes().AddRange({n, label});
         n->AddTarget(n->NameRelationDescriptor(), *label);
+        labels[name] = label;
         return n;
     }
     std::shared_ptr<StockNodeEntity> Stock(const std::string& name, const std::string& text = "0") {
@@ -111,7 +145,67 @@ struct ModelFixture : NT::RealSolution {
         return flow;
     }
     static RateNodeEntity& RateOf(FlowNodeEntity& flow) { return dynamic_cast<RateNodeEntity&>(*flow.RateNode()); }
-    Actions::ActionLogger& Log() { return reg->log; }
+    std::shared_ptr<SFM::LinkNodeEntity> Link(Graphs::Node& from, Graphs::Node& to) {
+        auto link = std::dynamic_pointer_cast<SFM::LinkNodeEntity>(SFM::LinkNodeEntity::Kind().Create());
+        graph->Nodes().AddRange({link});
+        link->SetSourceNode(&from);
+        link->SetTargetNode(&to);
+        return link;
+    }
+    Actions::ActionLogger& Log() { return history; }
+
+    Actions::ActionLogger history;
+    std::shared_ptr<LogRegister> register_ = std::make_shared<LogRegister>(history);
+    std::map<std::string, std::shared_ptr<SFM::NameNodeEntity>> labels;
+};
+
+// The editor's window opened over the project window as the project window
+// opens it, following a page of the document tabs.
+struct EquationWindowFixture : ::testing::Test, ModelFixture {
+    TestSupport::RecordingProjectForm recording;
+    ProjectLogForm form{recording, Log()};
+    NodePage page;
+    EquationForm window{form.TopLevel()};
+    EquationEditor& editor = *window.Editor();
+
+    EquationWindowFixture() {
+        form.Documents().TabControl()->addTab(page.TabItem(), "page");
+        form.Documents().Register(&page);
+        form.TopLevel()->show();
+        form.Isolation().Add(&window);
+        editor.SetIsMonitoring(true);
+        window.show();
+        editor.SetProjectForm(&form);
+        TestSupport::RecordingProjectForm::Flush();
+    }
+    ~EquationWindowFixture() override {
+        window.hide();
+        editor.SetProjectForm(nullptr);
+    }
+
+    void Select(Graphs::Node* node) {
+        page.Select(node);
+        TestSupport::RecordingProjectForm::Flush();
+    }
+    std::vector<std::string> TabTitles() const {
+        std::vector<std::string> titles;
+        for (int i = 0; i < editor.Tabs()->count(); ++i) titles.push_back(editor.Tabs()->tabText(i).toStdString());
+        return titles;
+    }
+    int StartsNamed(const std::string& name) {
+        int n = 0;
+        for (const auto& action : Log().Actions())
+            if (auto* start = dynamic_cast<const Actions::ActionOperator::StartAction*>(action.get()))
+                n += start->Name() == name;
+        return n;
+    }
+    QPlainTextEdit* EquationBox() const { return editor.Equation()->EquationBox(); }
+    QPlainTextEdit* DescriptionBox() const { return editor.Description()->DescriptionBox(); }
+    // The window is the active one, so that the boxes can take the focus.
+    void MakeActive() {
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
 };
 
 // What the user does in a text box: select everything and type `text`.
