@@ -57,6 +57,8 @@
 #include "controls/project/ProjectArchive.h"
 #include "controls/project/ProjectFile.h"
 #include "controls/project/ProjectReading.h"
+#include "controls/charts/GraphNode.h"
+#include "controls/cld/CldNodes.h"
 #include "controls/sfm/FlowCopyingTracer.h"
 #include "controls/sfm/StockNode.h"
 #include "controls/shell/PopupControls.h"
@@ -232,6 +234,42 @@ TEST_F(ProjectFormTest, RequiringTheGraphEditorClosesTheEquationEditorAndAgainBr
     ASSERT_TRUE(form.IsOpen(Editor::Subdomain));
     window.close();
     EXPECT_FALSE(form.IsOpen(Editor::Subdomain));
+}
+
+TEST_F(ProjectFormTest, TheOpenEditorFollowsTheSelectedElementsKind) {
+    form.File().OpenMany({});
+    window.show();
+    auto graph = form.Project()->Graphs().GraphAt(0);
+    auto stock = std::dynamic_pointer_cast<SFM::StockNodeEntity>(SFM::StockNodeEntity::Kind().Create());
+    stock->SetRectangle(100, 100, stock->DefaultSize().Width, stock->DefaultSize().Height);
+    auto chart = std::dynamic_pointer_cast<Charts::GraphNodeEntity>(Charts::GraphNodeEntity::Kind().Create());
+    chart->SetRectangle(300, 100, 200, 150);
+    auto text = CLD::TextNodeEntity::Kind().Create();
+    graph->Nodes().AddRange({stock, chart, text});
+    Flush();
+
+    // Nothing open: a selection opens nothing.
+    graph->SelectedNodes().AddRange({stock});
+    Flush();
+    EXPECT_FALSE(form.EditorOpen());
+    // The graph editor open: a stock selected switches to the equation editor.
+    form.Activate(Editor::Plot);
+    graph->SelectedNodes().Clear();
+    graph->SelectedNodes().AddRange({stock});
+    Flush();
+    EXPECT_TRUE(form.IsOpen(Editor::Equation));
+    EXPECT_FALSE(form.IsOpen(Editor::Plot));
+    // A plain text keeps the equation editor; a chart switches to the graph editor.
+    graph->SelectedNodes().Clear();
+    graph->SelectedNodes().AddRange({text});
+    Flush();
+    EXPECT_TRUE(form.IsOpen(Editor::Equation));
+    graph->SelectedNodes().Clear();
+    graph->SelectedNodes().AddRange({chart});
+    Flush();
+    EXPECT_TRUE(form.IsOpen(Editor::Plot));
+    EXPECT_FALSE(form.IsOpen(Editor::Equation));
+    graph->SelectedNodes().Clear();
 }
 
 TEST_F(ProjectFormTest, CtrlZDuringAPopupDoesNothingAndUndoesOnceItHasClosed) {
