@@ -12,9 +12,13 @@ shift $(( $# > 0 ? 1 : 0 ))
 # cannot compile the ranges of the standard library the results use); mcs and xvfb
 # serve the code generation checks and the display tests.  Labels default to
 # Arial, whose metric-compatible Liberation Sans the measuring tests need.
+# The window's typeface is Inter, its Russian Qt texts come from
+# qt6-translations-l10n, and the smoke test finds and photographs the
+# window with xdotool and ImageMagick's import.
 packages=(cmake ninja-build ccache g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libtbb-dev libxml2-dev zlib1g-dev libicu-dev qt6-base-dev
-          clang-16 libclang-rt-16-dev mono-mcs xvfb fonts-liberation)
+          clang-16 libclang-rt-16-dev mono-mcs xvfb fonts-liberation
+          fonts-inter qt6-translations-l10n xdotool imagemagick)
 # mimalloc is the allocator of the application and the benchmarks
 # (cmake/Allocator.cmake).
 packages+=(libmimalloc-dev)

@@ -355,6 +355,11 @@ Solutions::Solution::ResultSystemFactory ResultSystemFactory() {
         return std::make_unique<BasicResultSystem>(translator);
     };
 }
+Projects::SolutionFactory Factory() {
+    return [](Projects::Project& project) -> std::shared_ptr<Projects::ISolutionPort> {
+        return std::make_shared<ChartModelSolution>(project, ResultSystemFactory());
+    };
+}
 }  // namespace BasicSolution
 
 }  // namespace Corvanta::App

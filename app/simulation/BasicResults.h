@@ -25,6 +25,8 @@
 #include "basis/results/ResultMonitor.h"
 #include "basis/results/ResultSimulation.h"
 #include "basis/solution/Solution.h"
+#include "controls/charts/GraphNode.h"
+#include "controls/solution/ModelSolution.h"
 #include "lang/application/CompTranslator.h"
 #include "lang/computations/CompSystem.h"
 
@@ -172,10 +174,21 @@ protected:
     Results::ResultDomainPtr CreateDomain(Names::INameDomain& key) override;
 };
 
-// The application's solution: the model's solution with a BasicResultSystem.
+// The application's solution: the model's solution with a BasicResultSystem,
+// which also tells the chart nodes the names of their series.
+class ChartModelSolution final : public Projects::ModelSolution, public Charts::IChartSolution {
+public:
+    using ModelSolution::ModelSolution;
+    std::optional<std::string> EncodedNameOf(Names::INamed& variable) override {
+        return ModelSolution::EncodedNameOf(variable);
+    }
+};
+
 namespace BasicSolution {
 // The result system factory of Solution and ModelSolution.
 Solutions::Solution::ResultSystemFactory ResultSystemFactory();
+// The project's solution factory: a ChartModelSolution over the project.
+Projects::SolutionFactory Factory();
 }  // namespace BasicSolution
 
 }  // namespace Corvanta::App

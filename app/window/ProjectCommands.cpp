@@ -1,6 +1,7 @@
 #include "app/window/ProjectCommands.h"
 
 #include "basis/actions/ActionLogger.h"
+#include "basis/base/Guarded.h"
 #include "controls/shell/DocumentTable.h"
 #include "controls/shell/FormIsolation.h"
 
@@ -23,11 +24,16 @@ bool HistoryCommand::CanExecute() const {
                                          : logger_.CanRedo() && !documents_.BlocksRedo();
 }
 
+// A failing action is reported (stderr and the window's popup) and goes no
+// further: the command runs from a key, a menu item or a button, all
+// inside the toolkit's loop.
 void HistoryCommand::ExecuteCore() {
-    if (direction_ == Direction::Undo)
-        logger_.Undo();
-    else
-        logger_.Redo();
+    Base::Guarded([this] {
+        if (direction_ == Direction::Undo)
+            logger_.Undo();
+        else
+            logger_.Redo();
+    });
 }
 
 IsolatedCommand::IsolatedCommand(Shell::FormIsolation& isolation, Base::ICommand& inner)

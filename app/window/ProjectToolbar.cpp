@@ -11,6 +11,7 @@
 #include "app/simulation/ProjectSimulation.h"
 #include "app/window/ProjectHelp.h"
 #include "basis/actions/ActionLogger.h"
+#include "basis/base/Guarded.h"
 #include "controls/project/ProjectFile.h"
 #include "controls/shell/DocumentTable.h"
 #include "controls/shell/FormIsolation.h"
@@ -94,7 +95,7 @@ ProjectToolbar::ProjectToolbar(QWidget* parent) : QWidget(parent) {
         button->setEnabled(false);
         button->setVisible(false);
         const Button which = spec.button;
-        connect(button, &QToolButton::clicked, this, [this, which] { Clicked(which); });
+        connect(button, &QToolButton::clicked, this, [this, which] { Base::Guarded([&] { Clicked(which); }); });
         buttons_[spec.button] = button;
     }
     auto* layout = new QHBoxLayout(this);

@@ -307,7 +307,7 @@ void ResultProtoModel::SetIsActive(bool value) {
     activeChanged_.Raise(*this);
 }
 
-void ResultProtoModel::SetResultSystem(Variables::ResultSystem* value) {
+void ResultProtoModel::SetResultSystem(Results::ResultSystem* value) {
     if (system_ == value) return;
     systemChanging_.Raise(*this);
     system_ = value;

@@ -16,7 +16,7 @@
 #include "controls/charts/AxisProtoModel.h"
 #include "controls/charts/PlotModel.h"
 
-namespace Corvanta::Variables {
+namespace Corvanta::Results {
 class ResultSystem;
 }
 
@@ -126,8 +126,8 @@ public:
     bool IsActive() const noexcept { return active_; }
     // Activates or deactivates the variable list with it.
     void SetIsActive(bool value);
-    Variables::ResultSystem* ResultSystem() const noexcept { return system_; }
-    void SetResultSystem(Variables::ResultSystem* value);
+    Results::ResultSystem* ResultSystem() const noexcept { return system_; }
+    void SetResultSystem(Results::ResultSystem* value);
 
     Base::Subscription IsActiveChanging(ResultHandler h) { return activeChanging_.Subscribe(std::move(h)); }
     Base::Subscription IsActiveChanged(ResultHandler h) { return activeChanged_.Subscribe(std::move(h)); }
@@ -136,7 +136,7 @@ public:
 
 private:
     bool active_ = false;
-    Variables::ResultSystem* system_ = nullptr;
+    Results::ResultSystem* system_ = nullptr;
     Base::Event<ResultProtoModel&> activeChanging_, activeChanged_, systemChanging_, systemChanged_;
 };
 

@@ -15,7 +15,7 @@ class ActionLogger;
 namespace Corvanta::Names::Adapters {
 class AdapterServer;
 }
-namespace Corvanta::Variables {
+namespace Corvanta::Results {
 class ResultSystem;
 }
 
@@ -56,7 +56,7 @@ public:
     // The name adapters of the project's names (the editors' variable
     // trees), and the result system of its solution; either may be none.
     virtual Names::Adapters::AdapterServer* NameAdapters() = 0;
-    virtual Variables::ResultSystem* ResultSystem() = 0;
+    virtual Results::ResultSystem* ResultSystem() = 0;
 };
 
 // A message with an "OK" that closes the popup.

@@ -2,6 +2,8 @@
 
 #include "basis/base/Errors.h"
 #include "basis/variables/VariableDomain.h"
+#include "basis/variables/VariableTranslator.h"
+#include "lang/computations/CompUnit.h"
 #include "basis/variables/VariableSpace.h"
 #include "diagrams/graph/Graph.h"
 
@@ -75,6 +77,14 @@ std::shared_ptr<ICompletion> ModelSolution::VariableSpaceOf(Names::INameSpace& n
 
 std::shared_ptr<Variables::Variable> ModelSolution::VariableOf(Names::INamed& item) {
     return solution_.VariableSystem().Variables().Item(&item);
+}
+
+std::optional<std::string> ModelSolution::EncodedNameOf(Names::INamed& item) const {
+    Variables::VariableDomain* projected = solution_.VariableSystemProjector().ProjectedDomain();
+    Lang::Computations::CompUnit* unit =
+        solution_.Translator().ToCompUnit(item, projected ? &projected->Key() : nullptr);
+    if (!unit) return std::nullopt;
+    return unit->GetEncodedName();
 }
 
 void ModelSolution::SetBuiltIn(std::string_view name, double value) {

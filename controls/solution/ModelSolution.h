@@ -6,6 +6,8 @@
 // projector in terms of the project's sub-models.
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "basis/solution/Solution.h"
@@ -15,7 +17,8 @@
 
 namespace Corvanta::Projects {
 
-class ModelSolution final : public ISolutionPort, public IModelVariables {
+// The application derives it to offer what its charts ask of a solution.
+class ModelSolution : public ISolutionPort, public IModelVariables {
 public:
     // The solution over the project's name system (its key), with the
     // shell's result system.
@@ -40,6 +43,11 @@ public:
     IVariableSystemProjector* SystemProjector() override { return &projector_; }
     // The variable the variable system indexes under the item, or null.
     std::shared_ptr<Variables::Variable> VariableOf(Names::INamed& item) override;
+    // The encoded name of the item's computation unit in the projected
+    // sub-model's domain (the whole system when none is projected): the
+    // name under which a run's results hold the variable.  None when the
+    // item has no unit there.
+    std::optional<std::string> EncodedNameOf(Names::INamed& item) const;
 
 private:
     // The variable system's projector seen through the sub-models: a

@@ -138,6 +138,8 @@ void PrependTracer(std::shared_ptr<IDeletingTracer> tracer) {
     tracers.insert(tracers.begin(), std::move(tracer));
 }
 
+const std::vector<std::shared_ptr<IDeletingTracer>>& Tracers() { return DeletingTracers(); }
+
 void Delete(Graph& graph, const std::vector<Node*>& nodes, const NodeIndicator& indicator,
             bool prototype) {
     std::optional<OperationScope<Graph>> scope;
@@ -237,6 +239,8 @@ void PrependTracer(std::shared_ptr<ICopyingTracer> tracer) {
     auto& tracers = CopyingTracers();
     tracers.insert(tracers.begin(), std::move(tracer));
 }
+
+const std::vector<std::shared_ptr<ICopyingTracer>>& Tracers() { return CopyingTracers(); }
 
 std::pair<std::vector<NodePtr>, std::vector<Relation>> Copy(Graph&, const std::vector<Node*>& nodes,
                                                             const NodeIndicator& indicator) {

@@ -90,6 +90,8 @@ public:
 
 namespace DeletingManager {
 void PrependTracer(std::shared_ptr<IDeletingTracer> tracer);
+// The tracers in the order they are consulted.
+const std::vector<std::shared_ptr<IDeletingTracer>>& Tracers();
 void Delete(Graph& graph, const std::vector<Node*>& nodes, const NodeIndicator& indicator,
             bool prototype);
 }  // namespace DeletingManager
@@ -155,6 +157,8 @@ private:
 
 namespace CopyingManager {
 void PrependTracer(std::shared_ptr<ICopyingTracer> tracer);
+// The tracers in the order they are consulted.
+const std::vector<std::shared_ptr<ICopyingTracer>>& Tracers();
 // The copies (new ids, the sources' contents) and the relations among them.
 std::pair<std::vector<NodePtr>, std::vector<Relation>> Copy(Graph& graph,
                                                             const std::vector<Node*>& nodes,

@@ -57,7 +57,7 @@ public:
     // Counts the requests; a test opens its own window.
     void ActivateSubdomainEditor() override { ++SubdomainEditorActivations; }
     Corvanta::Names::Adapters::AdapterServer* NameAdapters() override { return Adapters; }
-    Corvanta::Variables::ResultSystem* ResultSystem() override { return Results; }
+    Corvanta::Results::ResultSystem* ResultSystem() override { return Results; }
 
     Shell::PopupSession& Session() { return session_; }
 
@@ -79,7 +79,7 @@ public:
     int SubdomainEditorActivations = 0;
     // What NameAdapters and ResultSystem answer.
     Corvanta::Names::Adapters::AdapterServer* Adapters = nullptr;
-    Corvanta::Variables::ResultSystem* Results = nullptr;
+    Corvanta::Results::ResultSystem* Results = nullptr;
 
 private:
     std::unique_ptr<QWidget> window_;

@@ -228,5 +228,16 @@ TEST_F(BasicResultsTest, TheRunOutlivesTheWindowAndTouchesNothingFreed) {
     TestSupport::RecordingProjectForm::Flush();
 }
 
+// The chart nodes find their series under these names in a run's results.
+TEST_F(BasicResultsTest, TheSolutionNamesAVariablesSeriesByItsUnitAndNothingElse) {
+    auto* charts = dynamic_cast<Charts::IChartSolution*>(project->Solution().get());
+    ASSERT_NE(charts, nullptr);
+    LC::CompUnit* unit = Solution().Translator().ToCompUnit(*variable);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(charts->EncodedNameOf(*variable), unit->GetEncodedName());
+    Projects::Testing::NamedNode stranger("n-w", "w");
+    EXPECT_EQ(charts->EncodedNameOf(stranger), std::nullopt);
+}
+
 }  // namespace
 }  // namespace Corvanta::App::Testing

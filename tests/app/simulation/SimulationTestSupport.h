@@ -121,6 +121,7 @@ protected:
         auto main = AddProviderGraph("Model");
         auto node = std::make_shared<Projects::Testing::NamedNode>("n-v", "v");
         main->Nodes().AddRange({node});
+        variable = node;
         LC::CompUnit* v = Solution().Translator().ToCompUnit(*node);
         EXPECT_NE(v, nullptr);
         if (v)
@@ -198,10 +199,12 @@ protected:
     std::shared_ptr<int> translations = std::make_shared<int>(0);
     std::shared_ptr<Projects::Testing::LogRegister> reg = std::make_shared<Projects::Testing::LogRegister>();
     std::shared_ptr<Projects::LoggingProject> project = Projects::LoggingProject::Create(
-        Projects::ModelSolution::Factory(BasicSolution::ResultSystemFactory()), reg,
+        BasicSolution::Factory(), reg,
         std::make_shared<Diagrams::Graphs::Testing::TableContext>());
     TestSupport::RecordingProjectForm form;
     std::unique_ptr<ProjectSimulation> controller;
+    // The node "v" of the diagram "Model", whose unit has the equation 1.
+    std::shared_ptr<Projects::Testing::NamedNode> variable;
 };
 
 }  // namespace Corvanta::App::Testing

@@ -52,7 +52,7 @@ public:
     Projects::LoggingProject* Project() override { return inner_.Project(); }
     void ActivateSubdomainEditor() override { inner_.ActivateSubdomainEditor(); }
     Names::Adapters::AdapterServer* NameAdapters() override { return nullptr; }
-    Variables::ResultSystem* ResultSystem() override { return nullptr; }
+    Results::ResultSystem* ResultSystem() override { return nullptr; }
 
 private:
     TestSupport::RecordingProjectForm& inner_;

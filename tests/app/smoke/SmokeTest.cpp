@@ -1,0 +1,410 @@
+// The smoke test: the application as a new user meets it, on a real X
+// screen (Xvfb, the xcb platform).  The start-up function builds the real
+// window; QTest drives its widgets: a stock, a flow from a cloud into it,
+// their equations in the equation editor, a chart of the stock's last value
+// and a time series chosen in the graph editor, Start (which saves the
+// project through the real picker), the chart's value; then the binary
+// itself is started with the saved file, found, photographed and closed.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QImage>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/documents/DesignPage.h"
+#include "app/documents/DesignToolBar.h"
+#include "app/documents/DiagramPage.h"
+#include "app/documents/DiagramTable.h"
+#include "app/window/ProjectForm.h"
+#include "app/window/ProjectToolbar.h"
+#include "controls/project/LoggingProject.h"
+#include "controls/shell/ProjectPopup.h"
+#include "app/window/Startup.h"
+#include "controls/charts/GraphNode.h"
+#include "controls/editors/ParameterEditBox.h"
+#include "controls/editors/equation/EquationEditor.h"
+#include "controls/editors/equation/ModelPanel.h"
+#include "controls/editors/plot/PlotEditor.h"
+#include "controls/modelnodes/EquationNode.h"
+#include "controls/nodes/NamedNode.h"
+#include "controls/nodes/RectangleNode.h"
+#include "controls/sfm/FlowNode.h"
+#include "controls/sfm/SmallKinds.h"
+#include "controls/sfm/StockNode.h"
+#include "app/window/ProjectMenu.h"
+#include "diagrams/controls/DiagramEditor.h"
+
+namespace Corvanta::App::Smoke {
+namespace {
+
+ProjectForm* form = nullptr;
+MainWindow* window = nullptr;
+std::string outDir;
+
+using Tool = Documents::DesignToolBar::Tool;
+
+Documents::DesignPage& Design(int tab = 0) { return form->DiagramTabs().PageAt(tab)->DesignSubPage(); }
+QWidget* Viewport(int tab = 0) { return Design(tab).Editor().viewport(); }
+void Pump(int ms = 50) { QTest::qWait(ms); }
+// The whole screen, editor windows and popups included.
+QImage Shot(const std::string& name) {
+    Pump(150);
+    QImage image = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    image.save(QString::fromStdString(outDir + "/" + name + ".png"));
+    return image;
+}
+// Starts in the middle of the panel, far from the edges that scroll it.
+QPoint pointer(400, 300);
+// Moves the pointer there in small steps, as a hand does (a node being
+// placed follows it).
+void MoveTo(QPoint at, int tab = 0) {
+    const QPoint from = pointer;
+    for (int i = 1; i <= 8; ++i) {
+        QTest::mouseMove(Viewport(tab), from + (at - from) * i / 8);
+        QTest::qWait(10);
+    }
+    pointer = at;
+    Pump();
+}
+void Click(QPoint at, int tab = 0) {
+    MoveTo(at, tab);
+    QTest::mouseClick(Viewport(tab), Qt::LeftButton, Qt::NoModifier, at);
+    Pump();
+}
+void DoubleClick(QPoint at, int tab = 0) {
+    MoveTo(at, tab);
+    QTest::mouseDClick(Viewport(tab), Qt::LeftButton, Qt::NoModifier, at);
+    Pump(150);
+}
+// Types the text into the focused widget (a new node's label box) and
+// commits it.
+void TypeAndEnter(const QString& text) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClicks(focus, text);
+    QTest::keyClick(focus, Qt::Key_Return);
+    Pump();
+}
+std::vector<Diagrams::Graphs::Node*> Nodes(int tab = 0) {
+    return form->DiagramTabs().PageAt(tab)->Graph()->Nodes().ToVector();
+}
+template <class T>
+T* Find(int tab = 0) {
+    for (Diagrams::Graphs::Node* node : Nodes(tab))
+        if (auto* t = dynamic_cast<T*>(node)) return t;
+    return nullptr;
+}
+// The centre of a node in its panel's viewport.
+QPoint CentreOf(const Diagrams::Graphs::Node& node, int tab = 0) {
+    const auto* rect = dynamic_cast<const Diagrams::Nodes::RectangleNode*>(&node);
+    if (!rect) return {};
+    const auto r = rect->Rectangle();
+    const auto p = Design(tab).Editor().Model().DiagramToViewport({r.X + r.Width / 2, r.Y + r.Height / 2});
+    return {static_cast<int>(p.X), static_cast<int>(p.Y)};
+}
+template <class T>
+T* Visible() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) return t;
+    return nullptr;
+}
+// Chooses the path in the Qt file dialog once it shows.
+void ChooseInNextDialog(const std::string& path) {
+    QTimer::singleShot(200, [path] {
+        auto* dialog = Visible<QFileDialog>();
+        if (!dialog) return ChooseInNextDialog(path);
+        Shot("06-save-as");
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (name) name->setText(QString::fromStdString(path));
+        else dialog->selectFile(QString::fromStdString(path));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+}
+// The texts shown in the chart hosts of the tab's panel.
+std::vector<std::string> ChartTexts(int tab = 0) {
+    std::vector<std::string> texts;
+    for (auto* label : Viewport(tab)->findChildren<QLabel*>()) texts.push_back(label->text().toStdString());
+    return texts;
+}
+bool ShowsImage(int tab) {
+    for (auto* label : Viewport(tab)->findChildren<QLabel*>())
+        if (!label->pixmap().isNull()) return true;
+    return false;
+}
+template <class F>
+bool WaitFor(F condition, int ms = 20000) {
+    for (int waited = 0; waited < ms; waited += 50) {
+        if (condition()) return true;
+        Pump();
+    }
+    return condition();
+}
+// How many pixels in the rectangle differ from its first one.
+int Content(const QImage& image, QRect area) {
+    const QRgb first = image.pixel(area.topLeft());
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) count += image.pixel(x, y) != first ? 1 : 0;
+    return count;
+}
+QRect InWindow(const Diagrams::Graphs::Node& node, int tab) {
+    const auto* rect = dynamic_cast<const Diagrams::Nodes::RectangleNode*>(&node);
+    const auto r = rect->Rectangle();
+    const auto& model = Design(tab).Editor().Model();
+    const auto a = model.DiagramToViewport({r.X, r.Y});
+    const auto b = model.DiagramToViewport({r.X + r.Width, r.Y + r.Height});
+    const QPoint origin = Viewport(tab)->mapTo(window, QPoint(0, 0));
+    return QRect(QPoint(static_cast<int>(a.X), static_cast<int>(a.Y)) + origin,
+                 QPoint(static_cast<int>(b.X), static_cast<int>(b.Y)) + origin)
+        .intersected(Viewport(tab)->rect().translated(origin));
+}
+
+// Scrolls the tab's diagram back to its top left corner, with the
+// scroll bars.
+void ScrollHome(int tab) {
+    auto& editor = Design(tab).Editor();
+    editor.horizontalScrollBar()->setValue(editor.horizontalScrollBar()->minimum());
+    editor.verticalScrollBar()->setValue(editor.verticalScrollBar()->minimum());
+    Pump();
+}
+
+// Places a chart on the tab and makes it plot the stock as the kind.
+void Chart(int tab, Diagrams::Geometric::Point centre, const char* kind, const char* stock) {
+    ScrollHome(tab);
+    const auto p = Design(tab).Editor().Model().DiagramToViewport(centre);
+    const QPoint at(static_cast<int>(p.X), static_cast<int>(p.Y));
+    Design(tab).ToolBar().Button(Tool::Graph)->click();
+    MoveTo(at, tab);
+    Click(at, tab);
+    Charts::GraphNodeEntity* chart = Find<Charts::GraphNodeEntity>(tab);
+    ASSERT_NE(chart, nullptr);
+    ScrollHome(tab);
+    const auto r = chart->Rectangle();
+    std::cerr << "chart at " << r.X << ", " << r.Y << " (" << r.Width << " x " << r.Height << ")\n";
+    // The graph editor for the chart: a double click on it.
+    DoubleClick(CentreOf(*chart, tab), tab);
+    auto* plotForm = qobject_cast<Editors::PlotForm*>(form->FormOf(IEditorWindows::Editor::Plot));
+    ASSERT_NE(plotForm, nullptr);
+    Editors::PlotEditor* editor = plotForm->Editor();
+    QComboBox* type = editor->Panel()->TypeBox()->Box();
+    const int index = type->findText(kind);
+    ASSERT_GE(index, 0) << kind;
+    type->setFocus();
+    while (type->currentIndex() < index) QTest::keyClick(type, Qt::Key_Down);
+    while (type->currentIndex() > index) QTest::keyClick(type, Qt::Key_Up);
+    Pump();
+    QTreeWidget* variables = editor->Panel()->Parameters()->VariablesTree();
+    const auto found = variables->findItems(stock, Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_FALSE(found.isEmpty());
+    variables->setCurrentItem(found.front());
+    QTest::mouseClick(editor->Panel()->Parameters()->InButton(), Qt::LeftButton);
+    Pump();
+    Shot(std::string("05-graph-editor-") + std::to_string(tab));
+    QTest::mouseClick(editor->OKButton(), Qt::LeftButton);
+    Pump(200);
+    EXPECT_FALSE(form->IsOpen(IEditorWindows::Editor::Plot));
+}
+
+// The equation of the node in the equation editor, applied with OK.
+void Equation(QPoint at, const char* text, bool tryClosing = false) {
+    Click(at);
+    DoubleClick(at);
+    auto* equationForm = qobject_cast<Editors::EquationForm*>(form->FormOf(IEditorWindows::Editor::Equation));
+    ASSERT_NE(equationForm, nullptr);
+    QPlainTextEdit* box = equationForm->Editor()->Equation()->EquationBox();
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    Pump();
+    Shot(std::string("04-equation-") + text);
+    if (tryClosing) {
+        // Unapplied edits: the window refuses to close and the editor stays.
+        EXPECT_FALSE(window->close());
+        Pump(100);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(equationForm->isVisible());
+        EXPECT_EQ(form->FormOf(IEditorWindows::Editor::Equation), equationForm);
+        EXPECT_FALSE(form->PopupArea().IsOpen());
+    }
+    QTest::mouseClick(equationForm->Editor()->OKButton(), Qt::LeftButton);
+    Pump(200);
+    EXPECT_FALSE(form->IsOpen(IEditorWindows::Editor::Equation));
+}
+
+TEST(Smoke, AStockFilledByAFlowRunsTo35OnItsChart) {
+    ASSERT_NE(form, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    Shot("00-start");
+
+    // A stock, then a flow from empty space (a cloud) into it.
+    Design().ToolBar().Button(Tool::Stock)->click();
+    MoveTo({260, 120});
+    Click({260, 120});
+    TypeAndEnter("Level");
+    auto* stock = Find<SFM::StockNodeEntity>();
+    ASSERT_NE(stock, nullptr);
+    const QPoint stockAt = CentreOf(*stock);
+    Design().ToolBar().Button(Tool::Flow)->click();
+    const QPoint from(stockAt.x() - 200, stockAt.y());
+    MoveTo(from);
+    QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    Pump();
+    for (int x = from.x() + 10; x <= stockAt.x(); x += 10) MoveTo({x, stockAt.y()});
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, stockAt);
+    Pump();
+    TypeAndEnter("Inflow");
+    auto* flow = Find<SFM::FlowNodeEntity>();
+    ASSERT_NE(flow, nullptr);
+    ASSERT_NE(Find<SFM::BoundaryNodeEntity>(), nullptr);
+    ASSERT_NE(flow->RateNode(), nullptr);
+    Shot("03-stock-and-flow");
+
+    // Their equations: the stock starts at 5, the rate is 3.
+    Equation(stockAt, "5", true);
+    Equation(CentreOf(*flow->RateNode()), "3");
+
+    // A chart of the stock's last value, and on the second diagram a time series.
+    // A new chart is centred on the pointer.
+    Chart(0, {700, 470}, "Last Values", "Level");
+    form->DiagramTabs().SelectDiagramTab(1);
+    Pump(200);
+    Chart(1, {400, 300}, "Time Series", "Level");
+    form->DiagramTabs().SelectDiagramTab(0);
+    Pump(200);
+
+    // Start: the project is saved first, through the picker.
+    ChooseInNextDialog(std::getenv("CORVANTA_SMOKE_FILE"));
+    QToolButton* start = form->Toolbar()->ButtonOf(ProjectToolbar::Button::Start);
+    ASSERT_TRUE(start->isEnabled());
+    QTest::mouseClick(start, Qt::LeftButton);
+    const bool shown = WaitFor([] {
+        for (const std::string& text : ChartTexts(0))
+            if (text.find("35") != std::string::npos) return true;
+        return false;
+    });
+    const QImage image = Shot("07-after-run");
+    std::string texts;
+    for (const std::string& text : ChartTexts(0)) texts += "\n  " + text;
+    EXPECT_TRUE(shown) << "the chart shows none of 35:" << texts;
+    std::cerr << "the chart shows:" << texts << "\n";
+    EXPECT_GT(Content(image, InWindow(*Find<Charts::GraphNodeEntity>(0), 0)), 100);
+    EXPECT_TRUE(std::filesystem::exists(std::getenv("CORVANTA_SMOKE_FILE")));
+
+    form->DiagramTabs().SelectDiagramTab(1);
+    EXPECT_TRUE(WaitFor([] { return ShowsImage(1); }, 5000)) << "the time series shows no image";
+    const QImage series = Shot("08-time-series");
+    EXPECT_GT(Content(series, InWindow(*Find<Charts::GraphNodeEntity>(1), 1)), 1000);
+}
+
+// The project the first part saved, opened from the command line.
+TEST(Reopened, HoldsTheStockTheFlowTheRateEquationAndTheCharts) {
+    ASSERT_NE(form, nullptr);
+    Pump(300);
+    ASSERT_GE(form->DiagramTabs().Count(), 2);
+    auto* stock = Find<SFM::StockNodeEntity>(0);
+    auto* flow = Find<SFM::FlowNodeEntity>(0);
+    ASSERT_NE(stock, nullptr);
+    ASSERT_NE(flow, nullptr);
+    bool named = false;
+    for (Diagrams::Graphs::Node* node : Nodes(0))
+        if (auto* label = dynamic_cast<Diagrams::Nodes::NamedNode*>(node)) named |= label->GetName().Text() == "Level";
+    EXPECT_TRUE(named) << "no node is named Level";
+    auto* rate = dynamic_cast<Diagrams::Nodes::EquationNode*>(flow->RateNode());
+    ASSERT_NE(rate, nullptr);
+    EXPECT_EQ(rate->Expression(), "3");
+    auto* level = dynamic_cast<Diagrams::Nodes::EquationNode*>(stock);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->Expression(), "5");
+    EXPECT_NE(Find<Charts::GraphNodeEntity>(0), nullptr);
+    EXPECT_NE(Find<Charts::GraphNodeEntity>(1), nullptr);
+    Shot("09-reopened");
+}
+
+// Run under LANG=ru_RU.UTF-8: the window, its menus, its popups and Qt's
+// own dialogs speak Russian.
+bool IsRussian(const QString& text) {
+    for (const QChar c : text)
+        if (c.script() == QChar::Script_Cyrillic) return true;
+    return false;
+}
+void CollectTexts(const QWidget* menu, QStringList& into) {
+    for (QAction* a : menu->actions()) {
+        if (!a->isSeparator() && !a->text().isEmpty()) into << a->text();
+        if (a->menu()) CollectTexts(a->menu(), into);
+    }
+}
+
+TEST(Russian, TheWindowItsMenusItsPopupsAndQtsDialogsSpeakRussian) {
+    ASSERT_NE(form, nullptr);
+    Pump(200);
+    EXPECT_EQ(form->Project()->GetName().Text(), "Модель 1");
+    EXPECT_TRUE(IsRussian(window->windowTitle())) << window->windowTitle().toStdString();
+    EXPECT_TRUE(IsRussian(form->NavigationTabs()->tabText(0)));
+    // The diagram tabs show the diagrams' names ("Diagram 1"): names of the
+    // model, which its equations use, not texts of the window.
+    QStringList texts;
+    CollectTexts(form->Menu(), texts);
+    for (const QString& text : texts) EXPECT_TRUE(IsRussian(text)) << "menu item " << text.toStdString();
+    for (QToolButton* button : form->Toolbar()->findChildren<QToolButton*>())
+        if (!button->toolTip().isEmpty()) {
+            EXPECT_TRUE(IsRussian(button->toolTip())) << button->toolTip().toStdString();
+        }
+    form->Ask("Вопрос?", [](bool) {});
+    Pump(100);
+    for (auto* button : form->PopupArea().Child()->findChildren<QPushButton*>())
+        EXPECT_TRUE(IsRussian(button->text())) << "popup button " << button->text().toStdString();
+    Shot("10-russian-question");
+    form->PopupArea().SetIsOpen(false);
+    // Qt's own file dialog, as Save As shows it.
+    QFileDialog dialog(window);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.show();
+    Pump(200);
+    Shot("11-russian-file-dialog");
+    for (auto* button : dialog.findChildren<QPushButton*>())
+        if (button->isVisible() && !button->text().isEmpty()) {
+            EXPECT_TRUE(IsRussian(button->text())) << "dialog button " << button->text().toStdString();
+        }
+    dialog.reject();
+}
+
+}  // namespace
+}  // namespace Corvanta::App::Smoke
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    using namespace Corvanta::App;
+    int result = 1;
+    Smoke::outDir = std::getenv("CORVANTA_SMOKE_OUT") ? std::getenv("CORVANTA_SMOKE_OUT") : ".";
+    std::filesystem::create_directories(Smoke::outDir);
+    RunApplication(argc, argv, [&](ProjectForm& form, MainWindow& window) {
+        Smoke::form = &form;
+        Smoke::window = &window;
+        form.SetQtDialogs(true);
+        result = RUN_ALL_TESTS();
+        form.Logger().ResetModified();
+        QCoreApplication::exit(result);
+    });
+    return result;
+}

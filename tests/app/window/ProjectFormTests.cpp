@@ -1,0 +1,465 @@
+// The project window and the application's start: what a new window holds,
+// the node kinds and tracers, the editor windows, the popups and the keys
+// during them, the rename probe, the close question, failing undo, bad
+// files on the command line and the tear-down.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/documents/DesignPage.h"
+#include "app/documents/DesignToolBar.h"
+#include "app/documents/DiagramPage.h"
+#include "app/documents/DiagramTable.h"
+#include "app/documents/EquationPage.h"
+#include "app/simulation/BasicResults.h"
+#include "app/window/ProjectForm.h"
+#include "app/window/ProjectHelp.h"
+#include "app/window/ProjectMenu.h"
+#include "app/window/ProjectToolbar.h"
+#include "app/window/Startup.h"
+#include "app/navigation/ProjectNavigation.h"
+#include "app/navigation/ProjectReferencing.h"
+#include "app/simulation/ProjectSimulation.h"
+#include "basis/actions/Action.h"
+#include "basis/base/Errors.h"
+#include "basis/base/Guarded.h"
+#include "basis/names/adapters/AdapterEventArgs.h"
+#include "basis/variables/VariableSpace.h"
+#include "controls/solution/ModelSolution.h"
+#include "controls/editors/AssistantPanel.h"
+#include "controls/editors/Lexemes.h"
+#include "controls/editors/NameListEditor.h"
+#include "controls/editors/NameLocationControl.h"
+#include "controls/editors/ParameterEditBox.h"
+#include "controls/editors/SubdomainEditor.h"
+#include "controls/editors/SubdomainForm.h"
+#include "controls/editors/SubdomainMenuItem.h"
+#include "controls/editors/equation/DiscriminantPanel.h"
+#include "controls/editors/equation/EquationEditor.h"
+#include "controls/editors/equation/FlowParameterGrid.h"
+#include "controls/editors/equation/ModelPanel.h"
+#include "controls/editors/plot/PlotEditor.h"
+#include "controls/project/LoggingProject.h"
+#include "controls/project/ProjectArchive.h"
+#include "controls/project/ProjectFile.h"
+#include "controls/project/ProjectReading.h"
+#include "controls/charts/GraphNode.h"
+#include "controls/cld/CldNodes.h"
+#include "controls/sfm/FlowCopyingTracer.h"
+#include "controls/sfm/StockNode.h"
+#include "controls/shell/PopupControls.h"
+#include "controls/shell/ProjectPopup.h"
+#include "controls/shell/SelectParameterControl.h"
+#include "diagrams/graph/DeletingManager.h"
+#include "diagrams/graph/NodeRegistry.h"
+#include "tests/support/RecordingProjectForm.h"
+#include "tests/support/StringTableCheck.h"
+
+namespace Corvanta::App::Testing {
+namespace {
+
+using Editor = IEditorWindows::Editor;
+
+void Flush() { TestSupport::RecordingProjectForm::Flush(); }
+
+// An undoable step whose undo fails.
+class FailingAction final : public Actions::Action {
+public:
+    void Undo() override {
+        Action::Undo();
+        throw Base::InvalidOperationException("The undo broke.");
+    }
+};
+
+class ProjectFormTest : public ::testing::Test {
+protected:
+    ProjectFormTest() {
+        RegisterModelKinds();
+        form.BindContent(&window);
+        form.SetQtDialogs(true);
+    }
+    ~ProjectFormTest() override { Flush(); }
+
+    // A change the log holds: the project renamed.
+    void Rename(const std::string& text) {
+        form.Project()->SetName(Names::Name::FromText(text));
+        ASSERT_TRUE(form.Logger().CanUndo());
+    }
+    std::string ProjectName() { return form.Project()->GetName().Text(); }
+    template <class T>
+    T* Shown() {
+        return form.PopupArea().IsOpen() ? qobject_cast<T*>(form.PopupArea().Child()) : nullptr;
+    }
+    // Shows the window and makes it the active one, so its keys work.
+    void ShowActive() {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    // Cancels the next Qt file dialog once it is shown.
+    static void CancelNextDialog() {
+        QTimer::singleShot(0, [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) dialog->reject();
+        });
+    }
+    // Chooses the path in the next Qt file dialog once it is shown.
+    static void ChooseInNextDialog(const std::string& path) {
+        QTimer::singleShot(0, [path] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
+                    dialog->selectFile(QString::fromStdString(path));
+                    QMetaObject::invokeMethod(dialog, "accept");
+                }
+        });
+    }
+
+    ProjectForm form{BasicSolution::Factory()};
+    MainWindow window{form};
+};
+
+TEST_F(ProjectFormTest, ANewWindowHoldsAnEmptyHistoryModel1AndA300PixelModelPane) {
+    EXPECT_FALSE(form.Logger().CanUndo());
+    EXPECT_FALSE(form.UndoCommand().CanExecute());
+    EXPECT_EQ(ProjectName(), "Model 1");
+    EXPECT_EQ(&form.FileWindow().Project(), form.Project());
+    ASSERT_EQ(form.NavigationTabs()->count(), 1);
+    EXPECT_EQ(form.NavigationTabs()->tabText(0).toStdString(), "Model");
+    EXPECT_EQ(form.NavigationTabs()->widget(0), form.Navigation().Tree());
+    window.resize(1200, 700);
+    window.show();
+    Flush();
+    EXPECT_EQ(form.NavigationTabs()->width(), ProjectForm::NavigationWidth);
+    EXPECT_EQ(ProjectForm::NavigationWidth, 300);
+    // The result system the editors see is the solution's, activated.
+    ASSERT_NE(form.ResultSystem(), nullptr);
+    EXPECT_EQ(form.ResultSystem(), &form.Solution()->GetSolution().ResultSystem());
+    EXPECT_TRUE(form.ResultSystem()->IsActivated());
+    EXPECT_EQ(form.NameAdapters(), &form.Project()->GraphAdapterServer());
+}
+
+TEST_F(ProjectFormTest, StartingWithoutAFileMakesThreeDiagramsThatCannotBeUndone) {
+    form.File().OpenMany({});
+    EXPECT_EQ(form.Project()->Graphs().Count(), 3u);
+    EXPECT_EQ(form.TabCount(), 3);
+    // The model root was activated before any diagram existed, so every
+    // diagram's variable space is complete (its variables compile).
+    auto& system = form.Solution()->GetSolution().VariableSystem();
+    for (std::size_t i = 0; i < form.Project()->Graphs().Count(); ++i) {
+        auto graph = form.Project()->Graphs().GraphAt(static_cast<int>(i));
+        Variables::VariableSpacePtr space = system.Spaces().Item(graph.get());
+        ASSERT_NE(space, nullptr);
+        EXPECT_TRUE(space->IsComplete()) << graph->GetName().Text();
+    }
+    EXPECT_EQ(form.Project()->Graphs().GraphAt(0)->GetName().Text(), "Diagram 1");
+    EXPECT_FALSE(form.Logger().CanUndo());
+    EXPECT_FALSE(form.Logger().Modified());
+}
+
+TEST(StartupTest, TheFourteenKindsAndTheTwoTracersAreRegisteredOnce) {
+    RegisterModelKinds();
+    RegisterModelKinds();
+    std::set<std::string> names;
+    for (const auto& [name, factory] : Diagrams::Graphs::NodeRegistry::Factories()) {
+        names.insert(name);
+        EXPECT_EQ(factory->QualifiedName(), name);
+    }
+    const std::set<std::string> expected = {
+        "Corvanta.SFM.Boundary",  "Corvanta.SFM.Auxiliary", "Corvanta.SFM.Name",      "Corvanta.SFM.Link",
+        "Corvanta.SFM.Polarity",  "Corvanta.SFM.Flow",      "Corvanta.SFM.Rate",      "Corvanta.SFM.Stock",
+        "Corvanta.SFM.Reference", "Corvanta.SFM.Reflection", "Corvanta.Graphs.Graph", "Corvanta.CLD.Text",
+        "Corvanta.CLD.Polarity",  "Corvanta.CLD.Arrow"};
+    EXPECT_EQ(names, expected);
+
+    const auto& copying = Diagrams::Graphs::CopyingManager::Tracers();
+    ASSERT_FALSE(copying.empty());
+    EXPECT_NE(dynamic_cast<SFM::FlowCopyingTracer*>(copying.front().get()), nullptr);
+    EXPECT_EQ(std::count_if(copying.begin(), copying.end(),
+                            [](const auto& t) { return dynamic_cast<SFM::FlowCopyingTracer*>(t.get()); }),
+              1);
+    const auto& deleting = Diagrams::Graphs::DeletingManager::Tracers();
+    ASSERT_FALSE(deleting.empty());
+    EXPECT_NE(dynamic_cast<SFM::LevelDeletingTracer*>(deleting.front().get()), nullptr);
+    EXPECT_EQ(std::count_if(deleting.begin(), deleting.end(),
+                            [](const auto& t) { return dynamic_cast<SFM::LevelDeletingTracer*>(t.get()); }),
+              1);
+}
+
+TEST_F(ProjectFormTest, RequiringTheGraphEditorClosesTheEquationEditorAndAgainBringsTheSameWindow) {
+    window.show();
+    int changes = 0;
+    auto counted = form.EditorOpenChanged.Subscribe([&] { ++changes; });
+    form.Activate(Editor::Equation);
+    QPointer<QWidget> equation = form.FormOf(Editor::Equation);
+    ASSERT_NE(equation, nullptr);
+    EXPECT_TRUE(form.EditorOpen());
+    EXPECT_TRUE(form.Isolation().Contains(equation));
+
+    form.Activate(Editor::Plot);
+    QWidget* plot = form.FormOf(Editor::Plot);
+    ASSERT_NE(plot, nullptr);
+    EXPECT_FALSE(form.IsOpen(Editor::Equation));
+    Flush();
+    EXPECT_EQ(equation, nullptr);
+    form.Activate(Editor::Plot);
+    EXPECT_EQ(form.FormOf(Editor::Plot), plot);
+    EXPECT_TRUE(form.EditorOpen());
+    EXPECT_EQ(changes, 3);  // open, closed with the equation window, open
+
+    // The user closes the window itself.
+    QPointer<QWidget> closed = plot;
+    plot->close();
+    EXPECT_FALSE(form.IsOpen(Editor::Plot));
+    EXPECT_FALSE(form.EditorOpen());
+    Flush();
+    EXPECT_EQ(closed, nullptr);
+    EXPECT_EQ(changes, 4);
+
+    // The sub-model editor goes with the window.
+    form.ActivateSubdomainEditor();
+    ASSERT_TRUE(form.IsOpen(Editor::Subdomain));
+    window.close();
+    EXPECT_FALSE(form.IsOpen(Editor::Subdomain));
+}
+
+TEST_F(ProjectFormTest, TheOpenEditorFollowsTheSelectedElementsKind) {
+    form.File().OpenMany({});
+    window.show();
+    auto graph = form.Project()->Graphs().GraphAt(0);
+    auto stock = std::dynamic_pointer_cast<SFM::StockNodeEntity>(SFM::StockNodeEntity::Kind().Create());
+    stock->SetRectangle(100, 100, stock->DefaultSize().Width, stock->DefaultSize().Height);
+    auto chart = std::dynamic_pointer_cast<Charts::GraphNodeEntity>(Charts::GraphNodeEntity::Kind().Create());
+    chart->SetRectangle(300, 100, 200, 150);
+    auto text = CLD::TextNodeEntity::Kind().Create();
+    graph->Nodes().AddRange({stock, chart, text});
+    Flush();
+
+    // Nothing open: a selection opens nothing.
+    graph->SelectedNodes().AddRange({stock});
+    Flush();
+    EXPECT_FALSE(form.EditorOpen());
+    // The graph editor open: a stock selected switches to the equation editor.
+    form.Activate(Editor::Plot);
+    graph->SelectedNodes().Clear();
+    graph->SelectedNodes().AddRange({stock});
+    Flush();
+    EXPECT_TRUE(form.IsOpen(Editor::Equation));
+    EXPECT_FALSE(form.IsOpen(Editor::Plot));
+    // A plain text keeps the equation editor; a chart switches to the graph editor.
+    graph->SelectedNodes().Clear();
+    graph->SelectedNodes().AddRange({text});
+    Flush();
+    EXPECT_TRUE(form.IsOpen(Editor::Equation));
+    graph->SelectedNodes().Clear();
+    graph->SelectedNodes().AddRange({chart});
+    Flush();
+    EXPECT_TRUE(form.IsOpen(Editor::Plot));
+    EXPECT_FALSE(form.IsOpen(Editor::Equation));
+    graph->SelectedNodes().Clear();
+}
+
+TEST_F(ProjectFormTest, CtrlZDuringAPopupDoesNothingAndUndoesOnceItHasClosed) {
+    Rename("Other");
+    ShowActive();
+    Shell::ShowMessage(form, "Wait.");
+    ASSERT_NE(Shown<Shell::MessageControl>(), nullptr);
+    QApplication::setActiveWindow(&window);
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    form.UndoCommand().Execute();
+    EXPECT_EQ(ProjectName(), "Other");
+
+    form.PopupArea().SetIsOpen(false);
+    EXPECT_EQ(form.Isolation().Isolator(), nullptr);
+    QApplication::setActiveWindow(&window);
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ProjectName(), "Model 1");
+}
+
+TEST_F(ProjectFormTest, TwoPopupsInARowRunTheFirstFinalizationBeforeTheSecondIsFilled) {
+    std::vector<std::string> steps;
+    form.PopupWithFinalization([&](Shell::ProjectPopup&) { steps.push_back("fill 1"); },
+                               [&] { steps.push_back("final 1"); });
+    form.PopupWithFinalization([&](Shell::ProjectPopup&) { steps.push_back("fill 2"); },
+                               [&] { steps.push_back("final 2"); });
+    EXPECT_EQ(steps, (std::vector<std::string>{"fill 1", "final 1", "fill 2"}));
+    form.PopupArea().SetIsOpen(false);
+    EXPECT_EQ(steps.back(), "final 2");
+    EXPECT_EQ(steps.size(), 4u);
+}
+
+TEST_F(ProjectFormTest, ARenameProbeRefusesTheLanguagesOwnNames) {
+    struct Case {
+        const char* name;
+        bool accepted;
+    };
+    for (const Case& c : {Case{"pi", false}, Case{"time", false}, Case{"pi2", true}, Case{"time2", true}}) {
+        Names::Adapters::AdapterProbeArgs args(nullptr, Names::Name::FromText("x"), Names::Name::FromText(c.name));
+        ProjectForm::AdapterProbing(args);
+        EXPECT_EQ(args.IsAccepted(), c.accepted) << c.name;
+    }
+}
+
+TEST_F(ProjectFormTest, AFailingUndoIsReportedAndGoesNoFurther) {
+    form.Logger().Log(std::make_shared<FailingAction>());
+    ASSERT_TRUE(form.UndoCommand().CanExecute());
+    std::vector<std::string> reports;
+    Base::ErrorReporterScope scope([&](const Base::ErrorReport& r) { reports.push_back(r.Message); });
+    EXPECT_NO_THROW(form.UndoCommand().Execute());
+    EXPECT_EQ(reports, (std::vector<std::string>{"The undo broke."}));
+}
+
+// --- The close question ---------------------------------------------------------------
+
+TEST_F(ProjectFormTest, AnUnmodifiedWindowClosesAtOnce) {
+    window.show();
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(ProjectFormTest, AModifiedWindowAsksAndNoClosesIt) {
+    Rename("Other");
+    window.show();
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    auto* question = Shown<Shell::YesNoControl>();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->TextBlock()->text().toStdString(),
+              "Would you like to save changes to the current model?");
+    question->NoButton()->click();
+    Flush();
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(ProjectFormTest, ClosingTheQuestionWithoutAnAnswerKeepsTheWindowAndTheNextCloseAsksAgain) {
+    Rename("Other");
+    window.show();
+    EXPECT_FALSE(window.close());
+    ASSERT_NE(Shown<Shell::YesNoControl>(), nullptr);
+    form.PopupArea().SetIsOpen(false);
+    Flush();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.close());
+    EXPECT_NE(Shown<Shell::YesNoControl>(), nullptr);
+}
+
+TEST_F(ProjectFormTest, YesWithACancelledSaveAsKeepsTheWindowOpen) {
+    Rename("Other");
+    window.show();
+    EXPECT_FALSE(window.close());
+    auto* question = Shown<Shell::YesNoControl>();
+    ASSERT_NE(question, nullptr);
+    CancelNextDialog();
+    question->YesButton()->click();
+    Flush();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(form.Logger().Modified());
+}
+
+TEST_F(ProjectFormTest, YesSavesAndThenCloses) {
+    const auto folder = std::filesystem::temp_directory_path() / ("i93-close-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "closing.zelmora").string();
+    Rename("Other");
+    window.show();
+    EXPECT_FALSE(window.close());
+    auto* question = Shown<Shell::YesNoControl>();
+    ASSERT_NE(question, nullptr);
+    ChooseInNextDialog(path);
+    question->YesButton()->click();
+    Flush();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_FALSE(form.Logger().Modified());
+    std::filesystem::remove_all(folder);
+}
+
+// --- Bad input and the tear-down ------------------------------------------------------
+
+TEST_F(ProjectFormTest, AMissingOrCorruptFileOnTheCommandLineIsShownAndLeavesAUsableWindow) {
+    const auto folder = std::filesystem::temp_directory_path() / ("i93-bad-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string corrupt = (folder / "corrupt.zelmora").string();
+    {
+        std::ofstream out(corrupt, std::ios::binary);
+        out << "this is no project file";
+    }
+    for (const std::string& path : {std::string("/nowhere/missing.zelmora"), corrupt}) {
+        ProjectForm fresh(BasicSolution::Factory());
+        fresh.File().OpenMany({path});
+        ASSERT_TRUE(fresh.PopupArea().IsOpen()) << path;
+        EXPECT_NE(qobject_cast<Shell::MessageControl*>(fresh.PopupArea().Child()), nullptr) << path;
+        EXPECT_EQ(fresh.Project()->Graphs().Count(), 3u) << path;
+        fresh.PopupArea().SetIsOpen(false);
+        EXPECT_EQ(fresh.Isolation().Isolator(), nullptr);
+        fresh.CreateDiagram();
+        EXPECT_EQ(fresh.Project()->Graphs().Count(), 4u);
+        EXPECT_TRUE(fresh.UndoCommand().CanExecute());
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(ProjectFormTest, TheTearDownClosesEverythingAndDisposesTheProjectOnce) {
+    window.show();
+    form.Activate(Editor::Plot);
+    Shell::ShowMessage(form, "Still open.");
+    Rename("Other");
+    form.TearDown();
+    EXPECT_FALSE(form.IsOpen(Editor::Plot));
+    EXPECT_FALSE(form.PopupArea().IsOpen());
+    EXPECT_FALSE(form.Logger().CanUndo());
+    EXPECT_TRUE(form.Project()->IsDisposed());
+    EXPECT_FALSE(form.ResultSystem()->IsActivated());
+    form.TearDown();
+    EXPECT_TRUE(form.Project()->IsDisposed());
+}
+
+// --- Texts ----------------------------------------------------------------------------
+
+TEST(ApplicationTextsTest, EveryTableOfTheApplicationIsCompleteInBothLanguages) {
+    EXPECT_TRUE(TestSupport::IsComplete(ProjectForm::Texts(), {"projectNameText", "modelPaneText"}));
+    EXPECT_TRUE(TestSupport::IsComplete(StartupTexts(), {"AppTitle"}));
+    for (const Base::StringTable* table : {
+             &ProjectHelp::Texts(), &ProjectMenu::Texts(), &ProjectToolbar::Texts(), &ProjectNavigation::Texts(),
+             &ProjectReferencing::Texts(), &ProjectSimulation::Texts(), &Projects::ProjectFile::Texts(),
+             &Projects::ProjectArchive::Texts(), &Projects::ProjectReading::Texts(), &Projects::FileTexts(),
+             &Shell::ProjectPopup::Texts(), &Shell::MessageControl::Texts(), &Shell::LargeMessageControl::Texts(),
+             &Shell::YesNoControl::Texts(), &Shell::TextPromptControl::Texts(), &Shell::SelectParameterControl::Texts(),
+             &Editors::NameListEditor::Texts(), &Editors::NameLocationControl::Texts(), &Editors::ParameterEditBox::Texts(),
+             &Editors::AssistantPanel::Texts(), &Editors::Lexemes::Texts(), &Editors::SubdomainForm::Texts(),
+             &Editors::SubdomainEditor::Texts(), &Editors::SubdomainMenuItem::Texts(), &Editors::PlotTypeBox::Texts(),
+             &Editors::PlotTitleBox::Texts(), &Editors::ParameterPanelStub::Texts(), &Editors::PlotEditor::Texts(),
+             &Editors::PlotForm::Texts(), &Editors::EquationEditor::Texts(), &Editors::EquationForm::Texts(),
+             &Editors::ModelPanelStub::Texts(), &Editors::ArgumentView::Texts(), &Editors::InflowPanel::Texts(),
+             &Editors::OutflowPanel::Texts(), &Editors::DiscriminantPanel::Texts(),
+             &Editors::FlowParameterGridView::Texts(), &Editors::FlowParameterGridPanel::Texts(),
+             &Documents::DesignPage::Texts(), &Documents::DesignToolBar::Texts(), &Documents::DiagramPage::Texts(),
+             &Documents::DiagramTable::Texts(), &Documents::DiagramTableMenu::Texts(),
+             &Documents::EquationPage::Texts()})
+        EXPECT_TRUE(TestSupport::IsComplete(*table)) << table->Name();
+}
+
+TEST(ApplicationTextsTest, TheWindowsOwnTextsFollowTheUserInterfaceCulture) {
+    Base::CurrentUICultureScope russian(Base::CultureInfo::GetCultureInfo("ru-RU"));
+    EXPECT_EQ(StartupTexts().Text("AppTitle"), "Корванта");
+    EXPECT_EQ(ProjectForm::Texts().Text("projectNameText"), "Модель 1");
+    ProjectForm form(BasicSolution::Factory());
+    EXPECT_EQ(form.Project()->GetName().Text(), "Модель 1");
+    EXPECT_EQ(form.NavigationTabs()->tabText(0).toStdString(), "Модель");
+}
+
+}  // namespace
+}  // namespace Corvanta::App::Testing
