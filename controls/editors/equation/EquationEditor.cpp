@@ -150,22 +150,6 @@ void EquationMonitor::SyncInput() {
 
 // ---- EquationEditor ----
 
-// The editor as the undo brackets see it; it outlives the editor in the
-// history and then does nothing.
-class EquationEditor::Tracking final : public Projects::IModificationTracking {
-public:
-    explicit Tracking(EquationEditor& editor) : editor_(&editor) {}
-    void SuspendModification() override {
-        if (editor_) editor_->SuspendModification();
-    }
-    void ResumeModification() override {
-        if (editor_) editor_->ResumeModification();
-    }
-    void Forget() noexcept { editor_ = nullptr; }
-
-private:
-    EquationEditor* editor_;
-};
 
 const Base::StringTable& EquationEditor::Texts() {
     static const Base::StringTable table("EquationEditor", {
@@ -243,17 +227,8 @@ EquationEditor::EquationEditor(QWidget* parent)
     message_->setWordWrap(true);
     message_->hide();
 
-    for (QPushButton* b : {ok_, cancel_, apply_}) {
-        b->setAutoDefault(false);
-        b->setContentsMargins(2, 2, 2, 2);
-    }
     apply_->setEnabled(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(8, 8, 8, 8);
-    buttons->addStretch(1);
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
-    buttons->addWidget(apply_);
+    QHBoxLayout* buttons = EditorButtonRow({ok_, cancel_, apply_});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_, 1);
     layout->addWidget(message_);

@@ -31,6 +31,7 @@
 #include "basis/base/Event.h"
 #include "basis/base/StringTable.h"
 #include "controls/editors/equation/ModelPanel.h"
+#include "controls/editors/EditorWindowParts.h"
 #include "controls/shell/DocumentTableMonitor.h"
 
 class QLabel;
@@ -148,7 +149,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    class Tracking;
+    using Tracking = EditorTracking<EquationEditor>;
+    friend Tracking;
 
     std::vector<ModelPanel*> Panes() const;
     void SyncVariableModel();

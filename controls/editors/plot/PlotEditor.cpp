@@ -222,22 +222,6 @@ ParameterPanelStub::ParameterPanelStub(QWidget* parent)
 
 // ---- PlotEditor ----
 
-// The editor as the undo brackets see it; it outlives the editor in the
-// history and then does nothing.
-class PlotEditor::Tracking final : public Projects::IModificationTracking {
-public:
-    explicit Tracking(PlotEditor& editor) : editor_(&editor) {}
-    void SuspendModification() override {
-        if (editor_) editor_->SuspendModification();
-    }
-    void ResumeModification() override {
-        if (editor_) editor_->ResumeModification();
-    }
-    void Forget() noexcept { editor_ = nullptr; }
-
-private:
-    PlotEditor* editor_;
-};
 
 const Base::StringTable& PlotEditor::Texts() {
     static const Base::StringTable table("PlotEditor", {
@@ -276,17 +260,8 @@ PlotEditor::PlotEditor(QWidget* parent)
     message_->setWordWrap(true);
     message_->hide();
 
-    for (QPushButton* b : {ok_, cancel_, apply_}) {
-        b->setAutoDefault(false);
-        b->setContentsMargins(2, 2, 2, 2);
-    }
     apply_->setEnabled(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(8, 8, 8, 8);
-    buttons->addStretch(1);
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
-    buttons->addWidget(apply_);
+    QHBoxLayout* buttons = EditorButtonRow({ok_, cancel_, apply_});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_, 1);
     layout->addWidget(message_);

@@ -20,6 +20,7 @@
 #include "basis/base/Event.h"
 #include "basis/base/StringTable.h"
 #include "controls/charts/PlotProtoModel.h"
+#include "controls/editors/EditorWindowParts.h"
 #include "controls/shell/DocumentTableMonitor.h"
 
 class QComboBox;
@@ -212,7 +213,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    class Tracking;
+    using Tracking = EditorTracking<PlotEditor>;
+    friend Tracking;
 
     void SyncPlotModel();
     void SetModified(bool value);
