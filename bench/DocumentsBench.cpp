@@ -11,7 +11,6 @@
 // BM_ModelText is the baseline: the model text alone, without the file.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QTabWidget>
 
@@ -20,7 +19,7 @@
 #include <string>
 
 #include "app/documents/DocumentTestSupport.h"
-#include "bench/support/BenchSupport.h"
+#include "bench/support/WidgetBenchMain.h"
 
 namespace {
 
@@ -111,9 +110,4 @@ public:
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    RatioReporter reporter;
-    return Corvanta::Bench::RunBenchmarks(argc, argv, reporter);
-}
+int main(int argc, char** argv) { return Corvanta::Bench::RunWidgetBenchmarks<RatioReporter>(argc, argv); }

@@ -9,7 +9,6 @@
 // cost the same at both sizes (ratio about 1).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QScrollBar>
 
@@ -20,7 +19,7 @@
 
 #include "app/models/ModelView.h"
 #include "basis/names/adapters/AdapterServer.h"
-#include "bench/support/BenchSupport.h"
+#include "bench/support/WidgetBenchMain.h"
 #include "controls/modeltree/ModelControl.h"
 #include "controls/modeltree/ModelLayout.h"
 #include "controls/modeltree/ModelLines.h"
@@ -155,9 +154,4 @@ public:
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    RatioReporter reporter;
-    return Corvanta::Bench::RunBenchmarks(argc, argv, reporter);
-}
+int main(int argc, char** argv) { return Corvanta::Bench::RunWidgetBenchmarks<RatioReporter>(argc, argv); }

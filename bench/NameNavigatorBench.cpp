@@ -9,7 +9,6 @@
 // no longer fits a core's cache.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -17,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/support/BenchSupport.h"
+#include "bench/support/WidgetBenchMain.h"
 #include "basis/names/adapters/AdapterServer.h"
 #include "controls/editors/NameNavigator.h"
 #include "tests/basis/names/TestTree.h"
@@ -152,9 +151,4 @@ public:
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    RatioReporter reporter;
-    return Corvanta::Bench::RunBenchmarks(argc, argv, reporter);
-}
+int main(int argc, char** argv) { return Corvanta::Bench::RunWidgetBenchmarks<RatioReporter>(argc, argv); }

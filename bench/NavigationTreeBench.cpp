@@ -7,7 +7,6 @@
 // navigator over the same adapter server, without a tree view.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 
 #include <cstdio>
 #include <memory>
@@ -16,7 +15,7 @@
 
 #include "app/navigation/NavigationTestSupport.h"
 #include "app/navigation/ProjectNavigation.h"
-#include "bench/support/BenchSupport.h"
+#include "bench/support/WidgetBenchMain.h"
 #include "controls/editors/NameNavigator.h"
 
 namespace {
@@ -85,9 +84,4 @@ public:
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    RatioReporter reporter;
-    return Corvanta::Bench::RunBenchmarks(argc, argv, reporter);
-}
+int main(int argc, char** argv) { return Corvanta::Bench::RunWidgetBenchmarks<RatioReporter>(argc, argv); }
