@@ -65,6 +65,10 @@ protected:
     // after it (none when the diagram shows none).
     virtual void OnGraphChanging(Diagrams::Graphs::Graph* graph) { (void)graph; }
     virtual void OnGraphChanged(Diagrams::Graphs::Graph* graph) { (void)graph; }
+    // The graph the diagram shows, as of its last change.  Read it rather
+    // than the editor's: the diagram drops its graph while Qt is already
+    // destroying the editor (with the widget that held the tab).
+    const std::shared_ptr<Diagrams::Graphs::Graph>& ShownGraph() const noexcept { return shown_; }
 
 private:
     DiagramPage* page_;
@@ -72,6 +76,7 @@ private:
     QPointer<Diagrams::Controls::DiagramEditor> editor_;
     QPointer<DesignToolBar> toolbar_;
     std::vector<Base::Subscription> subscriptions_;
+    std::shared_ptr<Diagrams::Graphs::Graph> shown_;
 };
 
 }  // namespace Corvanta::Documents

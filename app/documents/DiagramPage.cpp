@@ -83,7 +83,8 @@ DesignPage::DesignPage(DiagramPage& page)
         }));
     subscriptions_.push_back(diagram.GraphChanged().Subscribe(
         [this](Diagrams::Controls::Diagram& d, const Diagrams::Controls::DiagramEventArgs&) {
-            OnGraphChanged(d.Graph().get());
+            shown_ = d.Graph();
+            OnGraphChanged(shown_.get());
         }));
 }
 
@@ -256,7 +257,7 @@ void DiagramPage::SubDesignPage::OnGraphChanging(Graphs::Graph* graph) {
 
 void DiagramPage::SubDesignPage::OnGraphChanged(Graphs::Graph* graph) {
     DiagramPage& page = Page();
-    page.graph_ = Editor().Diagram().Graph();
+    page.graph_ = ShownGraph();
     page.GraphChanged.Raise();
     page.Register(graph);
     if (graph != nullptr) {
