@@ -391,6 +391,17 @@ void TextNode::CreateLabelBox() {
     panel->SetVisibleDiagramCenter(center);
 }
 
+void TextNode::OnLabelLayerChanged(Layers::LabelLayerMember member) {
+    LabelNode::OnLabelLayerChanged(member);
+    // A new node's box opens with the kind's text, and the name is made
+    // unique after that ("Variable" becomes "Variable 2"): the box shows
+    // what the label now says.
+    if (member == Layers::LabelLayerMember::Text && box_) {
+        box_->SetText(LabelLayer().Text());
+        UpdateLabelBox();
+    }
+}
+
 void TextNode::UpdateLabelBox() {
     if (!box_) return;
     box_->Place(GetActualBounds(box_->Text()));

@@ -132,6 +132,7 @@ public:
 protected:
     std::unique_ptr<Controls::DiagramComponent> CreateDiagramComponent() override;
     void OnNormalizing(const Graphs::EventArgs& e) override;
+    void OnLabelLayerChanged(Layers::LabelLayerMember member) override;
 
 private:
     void DropLabelBox(bool apply);

@@ -212,6 +212,24 @@ TEST_F(TextNodeTest, WhileTheBoxIsOpenTheNodeDrawsNoTextAndNoHandles) {
     EXPECT_FALSE(editor.Commander().BlocksEdit());
 }
 
+// A new variable's box opens with its kind's text before the name is made
+// unique; the box must show the text the label ends up with.
+TEST_F(TextNodeTest, TheOpenBoxFollowsTheLabelsText) {
+    auto n = Add<TestTextNode>(TextKind(), {100, 100, 60, 20});
+    n->CreateLabelBox();
+    ASSERT_NE(host.open, nullptr);
+    EXPECT_EQ(host.open->text, "Label");
+    n->LabelLayer().SetText("Label 2");
+    ASSERT_NE(host.open, nullptr);
+    EXPECT_EQ(host.open->text, "Label 2");
+    host.Apply();
+    EXPECT_EQ(n->LabelLayer().Text(), "Label 2");
+    // With the box closed, a text change opens nothing.
+    n->LabelLayer().SetText("Label 3");
+    EXPECT_EQ(host.open, nullptr);
+    EXPECT_EQ(host.opened, 1);
+}
+
 TEST_F(TextNodeTest, WithoutAPanelNoBoxOpens) {
     auto n = Make<TestTextNode>(TextKind());
     n->CreateLabelBox();
