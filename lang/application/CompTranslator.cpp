@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -1092,25 +1093,52 @@ struct RunShape {
     std::vector<Result> results;
 };
 
+// The position of the last key of every creation number, by number.  The
+// units of one model are made one after another, so their numbers mostly
+// fill a range about as long as the keys: a table over that range orders
+// them in one pass (a sort of the keys cost the translation of a large
+// model more per unit than that of a small one).  Sparse numbers sort.
+std::vector<std::size_t> LastByNumber(const std::vector<Key>& keys) {
+    std::vector<std::size_t> order;
+    if (keys.empty()) return order;
+    const auto [lo, hi] = std::minmax_element(
+        keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.number < b.number; });
+    const std::uint64_t span =
+        static_cast<std::uint64_t>(hi->number) - static_cast<std::uint64_t>(lo->number);
+    if (span < 4 * static_cast<std::uint64_t>(keys.size()) + 64) {
+        constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+        std::vector<std::size_t> last(static_cast<std::size_t>(span) + 1, kNone);
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            last[static_cast<std::size_t>(static_cast<std::uint64_t>(keys[i].number) -
+                                          static_cast<std::uint64_t>(lo->number))] = i;
+        for (const std::size_t i : last)
+            if (i != kNone) order.push_back(i);
+        return order;
+    }
+    // Creation numbers and positions sort as plain pairs: of equal keys the
+    // last in the order of units comes last.
+    std::vector<std::pair<std::int64_t, std::size_t>> pairs;
+    pairs.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) pairs.emplace_back(keys[i].number, i);
+    std::sort(pairs.begin(), pairs.end());
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+        if (i + 1 == pairs.size() || pairs[i + 1].first != pairs[i].first)
+            order.push_back(pairs[i].second);
+    return order;
+}
+
 std::shared_ptr<const RunShape> ShapeOf(const std::shared_ptr<const Plan>& plan,
                                         TR::TranslationFunctions<Key, KeyLess> functions) {
     auto shape = std::make_shared<RunShape>();
     shape->functions =
         std::make_shared<const TR::TranslationFunctions<Key, KeyLess>>(std::move(functions));
     shape->keys = plan->presented;
-    // Creation numbers and positions sort as plain pairs: equal keys stay in
-    // the order of units.
-    std::vector<std::pair<std::int64_t, std::size_t>> order;
-    order.reserve(shape->keys.size());
-    for (std::size_t i = 0; i < shape->keys.size(); ++i)
-        order.emplace_back(shape->keys[i].number, i);
-    std::sort(order.begin(), order.end());
+    const std::vector<std::size_t> order = LastByNumber(shape->keys);
     auto mapped = std::make_shared<std::vector<Key>>();
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (i + 1 < order.size() && order[i + 1].first == order[i].first) continue;
-        const Key& key = shape->keys[order[i].second];
+    for (const std::size_t last : order) {
+        const Key& key = shape->keys[last];
         RunShape::Result& r = shape->results.emplace_back();
-        r.last = order[i].second;
+        r.last = last;
         r.name = key->encodedName;
         r.id = Z::Results::ResultId::NewCustomResultId(key->text);
         if (key->flatValue) r.fixed = TO::ResultSource(r.name, *key->flatValue, *r.id);

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -243,6 +244,29 @@ TEST_F(ModelFixture, ARunTooLongOrCancelledEndsTheSameWayBothWays) {
     const std::string stopped = errorOf(Evaluation::Lazy, &cancelled);
     EXPECT_NE(stopped, "<none>");
     EXPECT_EQ(errorOf(Evaluation::Planned, &cancelled), stopped);
+}
+
+// Units made far apart (another model made many between them) keep the
+// order of the results and their values both ways.
+TEST_F(ModelFixture, UnitsMadeFarApartGiveTheSameResultsBothWays) {
+    const auto chain = Chain(6);
+    for (std::size_t i = 0; i < 3; ++i) Define(chain[i].first, chain[i].second);
+    {
+        Computations::CompSystem other(std::make_shared<Exprs::ExprFactory>());
+        Computations::CompSystems::Initialize(other);
+        for (int i = 0; i < 5000; ++i)
+            other.RootDomain().Space().Units().Allocate("u" + std::to_string(i));
+    }
+    for (std::size_t i = 3; i < chain.size(); ++i) Define(chain[i].first, chain[i].second);
+    const Z::Specs specs = SpecsOf(Z::Method::RungeKutta4, 10, 0.25);
+    const Outcome lazy =
+        RunOnce(CompTranslator::Translate(system.RootDomain(), Evaluation::Lazy), specs);
+    const Outcome flat =
+        RunOnce(CompTranslator::Translate(system.RootDomain(), Evaluation::Planned), specs);
+    EXPECT_EQ(lazy.error, "");
+    EXPECT_EQ(flat.sources, lazy.sources);
+    EXPECT_FALSE(lazy.bits.empty());
+    EXPECT_TRUE(flat.bits == lazy.bits);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, FlatPlanTest, ::testing::Range<std::size_t>(0, Cases().size()),
