@@ -520,7 +520,7 @@ void ProjectForm::FormClosed(Editor editor) {
     QPointer<QWidget> window = slot.window;
     slot.window = nullptr;
     isolation_.Remove(window);
-    if (isolation_.Isolator() == window.data()) isolation_.ClearIsolator();
+    isolation_.Release(window.data());
     window->removeEventFilter(this);
     slot.bind(*window, nullptr);
     window->deleteLater();

@@ -1,9 +1,12 @@
 // What the editor windows (the equation editor, the chart's graph editor)
-// build alike: the undo brackets' view of the editor, and the button row.
+// build alike: the undo brackets' view of the editor, the button row, and
+// how the window stands to the main window that owns it.
 #pragma once
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QWidget>
 
 #include <initializer_list>
 
@@ -40,6 +43,46 @@ inline QHBoxLayout* EditorButtonRow(std::initializer_list<QPushButton*> buttons)
         row->addWidget(b);
     }
     return row;
+}
+
+// Shown as a window of its own, or inside whatever holds it.
+inline bool OwnVisible(const QWidget& editor) {
+    const QWidget* top = editor.window();
+    return top == &editor ? !editor.isHidden() : editor.isVisibleTo(top);
+}
+
+// The events after which an editor rereads what it shows.
+inline bool IsVisibilityEvent(const QEvent& event) {
+    switch (event.type()) {
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+    case QEvent::Show:
+    case QEvent::Hide: return true;
+    default: return false;
+    }
+}
+
+// A window with unapplied edits stays open while its main window is shown.
+inline bool HoldsItsEdits(const QWidget& window, bool modified) {
+    const QWidget* owner = window.parentWidget();
+    return modified && owner && owner->isVisible();
+}
+
+// Centred on the main window, when that is shown.
+inline void CentreOnOwner(QWidget& window) {
+    const QWidget* owner = window.parentWidget();
+    if (!owner || !owner->isVisible()) return;
+    QRect frame = window.frameGeometry();
+    frame.moveCenter(owner->frameGeometry().center());
+    window.move(frame.topLeft());
+}
+
+// The main window comes forward as the editor's window goes.
+inline void ReturnToOwner(QWidget& window) {
+    if (QWidget* owner = window.parentWidget()) {
+        owner->raise();
+        owner->activateWindow();
+    }
 }
 
 }  // namespace Corvanta::Editors

@@ -3,9 +3,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include <cstdio>
-
 #include "basis/base/Guarded.h"
+#include "controls/editors/EditorWindowParts.h"
 #include "controls/shell/FormIsolation.h"
 #include "controls/shell/IProjectForm.h"
 
@@ -60,30 +59,15 @@ void SubdomainForm::reject() {
 }
 
 void SubdomainForm::CloseToOwner() {
-    if (QWidget* owner = parentWidget()) {
-        owner->raise();
-        owner->activateWindow();
-    }
+    ReturnToOwner(*this);
     close();
 }
 
 void SubdomainForm::OnModifiedChanged() {
-    Shell::IProjectForm* form = editor_->ProjectForm();
-    if (!form) return;
-    Shell::FormIsolation& isolation = form->Isolation();
-    const bool modified = editor_->Modified();
-    if (modified && !isolation.Isolator()) {
-        isolation.SetIsolator(this);
-    } else if (!modified && isolation.Isolator() == this) {
-        isolation.ClearIsolator();
-    } else if (modified && isolation.Isolator() != this) {
-        // Another window isolates the project window already.  Nothing may
-        // fail inside the editor's notification, so the isolation stays as
-        // it is and the conflict is only told.
-        std::fputs("The sub-model editor cannot isolate the project window: another window "
-                   "isolates it.\n",
-                   stderr);
-    }
+    if (Shell::IProjectForm* form = editor_->ProjectForm())
+        form->Isolation().FollowEdits(this, editor_->Modified(),
+                                      "The sub-model editor cannot isolate the project window: another "
+                                      "window isolates it.");
 }
 
 SubdomainFormHost::~SubdomainFormHost() {
@@ -109,7 +93,7 @@ void SubdomainFormHost::Close() {
     if (!window_) return;
     Shell::FormIsolation& isolation = form_.Isolation();
     isolation.Remove(window_);
-    if (isolation.Isolator() == window_.data()) isolation.ClearIsolator();
+    isolation.Release(window_.data());
     window_->Editor().SetProjectForm(nullptr);
     window_->hide();
 }

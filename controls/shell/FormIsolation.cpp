@@ -5,6 +5,7 @@
 #include <QEvent>
 
 #include <algorithm>
+#include <iostream>
 
 #include "basis/base/Guarded.h"
 
@@ -112,6 +113,16 @@ void FormIsolation::SetIsolator(QWidget* isolator) {
     isolator_ = isolator;
     for (auto* c : Controls()) Apply(c);
     IsolatorChanged.Raise();
+}
+
+void FormIsolation::FollowEdits(QWidget* window, bool modified, std::string_view conflict) {
+    if (!modified) {
+        Release(window);
+    } else if (!isolator_ || isolator_ == window) {
+        SetIsolator(window);
+    } else {
+        std::cerr << conflict << "\n";
+    }
 }
 
 }  // namespace Corvanta::Shell

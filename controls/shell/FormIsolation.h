@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "basis/base/Event.h"
@@ -45,6 +46,16 @@ public:
     QWidget* Isolator() const { return isolator_; }
     void SetIsolator(QWidget* isolator);
     void ClearIsolator() { SetIsolator(nullptr); }
+    // An editor window with unapplied edits isolates the project window
+    // until they are applied or dropped.  This runs inside the editor's
+    // change notification, where nothing may fail: when another window
+    // isolates already, the conflict is written to stderr and the isolation
+    // stays as it is.
+    void FollowEdits(QWidget* window, bool modified, std::string_view conflict);
+    // Ends the window's isolation, when it is the isolator.
+    void Release(const QWidget* window) {
+        if (isolator_ && isolator_ == window) ClearIsolator();
+    }
 
     Base::Event<QWidget*> FormAdded;
     Base::Event<QWidget*> FormRemoved;

@@ -10,7 +10,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <iostream>
 #include <optional>
 
 #include "basis/actions/ActionLogger.h"
@@ -300,20 +299,9 @@ void EquationEditor::SetProjectForm(Shell::IProjectForm* form) {
     Q_EMIT ProjectFormChanged();
 }
 
-bool EquationEditor::OwnVisible() const {
-    const QWidget* top = window();
-    return top == this ? !isHidden() : isVisibleTo(top);
-}
-
 bool EquationEditor::event(QEvent* event) {
     const bool result = QWidget::event(event);
-    switch (event->type()) {
-    case QEvent::ShowToParent:
-    case QEvent::HideToParent:
-    case QEvent::Show:
-    case QEvent::Hide: Base::Guarded([&] { SyncEditor(); }); break;
-    default: break;
-    }
+    if (IsVisibilityEvent(*event)) Base::Guarded([&] { SyncEditor(); });
     return result;
 }
 
@@ -337,7 +325,7 @@ struct Suspended {
 
 void EquationEditor::SyncVariableModel() {
     Suspended suspended(*this);
-    VariableNode* model = OwnVisible() ? monitor_.VariableModel() : nullptr;
+    VariableNode* model = OwnVisible(*this) ? monitor_.VariableModel() : nullptr;
     equationStub_->setEnabled(model != nullptr);
     descriptionStub_->setEnabled(model != nullptr);
     equation_->SetVariableModel(model);
@@ -351,7 +339,7 @@ void EquationEditor::SyncVariableModel() {
 
 void EquationEditor::SyncVariableOutput() {
     Editors::VariableOutput output;
-    if (OwnVisible()) output = {monitor_.Placeholder(), monitor_.VariableName(), monitor_.DisplayName()};
+    if (OwnVisible(*this)) output = {monitor_.Placeholder(), monitor_.VariableName(), monitor_.DisplayName()};
     for (ModelPanel* pane : std::initializer_list<ModelPanel*>{equation_, equation_->Discriminant()})
         pane->SetVariableOutput(output);
     equationStub_->SetVariableOutput(output);
@@ -361,7 +349,7 @@ void EquationEditor::SyncVariableOutput() {
 }
 
 void EquationEditor::SyncVariableInput() {
-    const OptionalText input = OwnVisible() ? monitor_.VariableInput() : std::nullopt;
+    const OptionalText input = OwnVisible(*this) ? monitor_.VariableInput() : std::nullopt;
     for (ModelPanel* pane : std::initializer_list<ModelPanel*>{equation_, equation_->Discriminant()})
         pane->SetVariableInput(input);
     equationStub_->SetVariableInput(input);
@@ -503,8 +491,7 @@ EquationForm::EquationForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::Too
 
 EquationForm::~EquationForm() {
     editor_->disconnect(this);
-    if (Shell::IProjectForm* form = editor_->ProjectForm(); form && form->Isolation().Isolator() == this)
-        form->Isolation().ClearIsolator();
+    if (Shell::IProjectForm* form = editor_->ProjectForm()) form->Isolation().Release(this);
 }
 
 void EquationForm::CheckEditorMonitoring() { editor_->SetIsMonitoring(isVisible() || editor_->Modified()); }
@@ -516,37 +503,22 @@ void EquationForm::EditorTitleChanged() {
 }
 
 void EquationForm::EditorModifiedChanged() {
-    if (Shell::IProjectForm* form = editor_->ProjectForm()) {
-        Shell::FormIsolation& isolation = form->Isolation();
-        if (editor_->Modified()) {
-            if (isolation.Isolator() && isolation.Isolator() != this) {
-                // Reported, not thrown: this runs inside the panes' change
-                // notification, where an error would leave them half done.
-                std::cerr << "Equation Editor: another window isolates the project window; "
-                             "the editor's edits are not isolated.\n";
-            } else {
-                isolation.SetIsolator(this);
-            }
-        } else if (isolation.Isolator() == this) {
-            isolation.ClearIsolator();
-        }
-    }
+    if (Shell::IProjectForm* form = editor_->ProjectForm())
+        form->Isolation().FollowEdits(this, editor_->Modified(),
+                                      "Equation Editor: another window isolates the project window; "
+                                      "the editor's edits are not isolated.");
     CheckEditorMonitoring();
 }
 
 void EquationForm::EditorCloseCommand() {
-    if (QWidget* owner = parentWidget()) {
-        owner->raise();
-        owner->activateWindow();
-    }
+    ReturnToOwner(*this);
     // Hidden rather than closed: a closed window leaves the isolation's set.
     hide();
     editor_->Tabs()->setCurrentIndex(0);
 }
 
 void EquationForm::closeEvent(QCloseEvent* event) {
-    const QWidget* owner = parentWidget();
-    if (editor_->Modified() && owner && owner->isVisible()) {
+    if (HoldsItsEdits(*this, editor_->Modified())) {
         event->ignore();
         return;
     }
@@ -556,11 +528,7 @@ void EquationForm::closeEvent(QCloseEvent* event) {
 void EquationForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous()) return;
-    if (const QWidget* owner = parentWidget(); owner && owner->isVisible()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(owner->frameGeometry().center());
-        move(frame.topLeft());
-    }
+    CentreOnOwner(*this);
     Base::Guarded([&] {
         CheckEditorMonitoring();
         editor_->Activate();

@@ -164,7 +164,6 @@ private:
     void FollowInflowActive();
     void FollowOutflowActive();
     void ShowOutOfDate();
-    bool OwnVisible() const;
 
     Shell::IProjectForm* form_ = nullptr;
     EquationMonitor monitor_;

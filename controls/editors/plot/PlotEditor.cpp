@@ -11,7 +11,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <iostream>
 
 #include "basis/actions/ActionLogger.h"
 #include "basis/actions/ActionOperator.h"
@@ -329,20 +328,9 @@ void PlotEditor::SetIsMonitoring(bool value) {
 
 void PlotEditor::Activate() { tabs_->setCurrentIndex(0); }
 
-bool PlotEditor::OwnVisible() const {
-    const QWidget* top = window();
-    return top == this ? !isHidden() : isVisibleTo(top);
-}
-
 bool PlotEditor::event(QEvent* event) {
     const bool result = QWidget::event(event);
-    switch (event->type()) {
-    case QEvent::ShowToParent:
-    case QEvent::HideToParent:
-    case QEvent::Show:
-    case QEvent::Hide: Base::Guarded([&] { SyncPlotModel(); }); break;
-    default: break;
-    }
+    if (IsVisibilityEvent(*event)) Base::Guarded([&] { SyncPlotModel(); });
     return result;
 }
 
@@ -353,7 +341,7 @@ void PlotEditor::SyncPlotModel() {
         ~Resume() { editor->ResumeModification(); }
     } resume{this};
     Charts::PlotModel* model = monitor_.PlotModel();
-    if (OwnVisible() && model) {
+    if (OwnVisible(*this) && model) {
         copy_.SetSyncPlotModel(model);
         stub_->setEnabled(true);
         panel_->SetPlotModel(model);
@@ -445,21 +433,16 @@ PlotForm::PlotForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::Tool), edit
 }
 
 PlotForm::~PlotForm() {
-    if (Shell::IProjectForm* form = editor_->ProjectForm(); form && form->Isolation().Isolator() == this)
-        form->Isolation().ClearIsolator();
+    if (Shell::IProjectForm* form = editor_->ProjectForm()) form->Isolation().Release(this);
 }
 
 void PlotForm::Dismiss() {
-    if (QWidget* owner = parentWidget()) {
-        owner->raise();
-        owner->activateWindow();
-    }
+    ReturnToOwner(*this);
     hide();
 }
 
 void PlotForm::closeEvent(QCloseEvent* event) {
-    const QWidget* owner = parentWidget();
-    if (editor_->Modified() && owner && owner->isVisible()) {
+    if (HoldsItsEdits(*this, editor_->Modified())) {
         event->ignore();
         return;
     }
@@ -469,11 +452,7 @@ void PlotForm::closeEvent(QCloseEvent* event) {
 void PlotForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!event->spontaneous()) {
-        if (const QWidget* owner = parentWidget(); owner && owner->isVisible()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(owner->frameGeometry().center());
-            move(frame.topLeft());
-        }
+        CentreOnOwner(*this);
         Base::Guarded([&] {
             UpdateMonitoring();
             editor_->Activate();
@@ -490,21 +469,10 @@ void PlotForm::UpdateMonitoring() { editor_->SetIsMonitoring(isVisible() || edit
 
 void PlotForm::OnModifiedChanged() {
     UpdateMonitoring();
-    Shell::IProjectForm* form = editor_->ProjectForm();
-    if (!form) return;
-    Shell::FormIsolation& isolation = form->Isolation();
-    if (editor_->Modified()) {
-        if (isolation.Isolator() && isolation.Isolator() != this) {
-            // Reported, not thrown: this runs inside the editor's change
-            // notification, where an error would leave the copy half done.
-            std::cerr << "Graph Editor: another window isolates the project window; "
-                         "the editor's edits are not isolated.\n";
-            return;
-        }
-        isolation.SetIsolator(this);
-    } else if (isolation.Isolator() == this) {
-        isolation.ClearIsolator();
-    }
+    if (Shell::IProjectForm* form = editor_->ProjectForm())
+        form->Isolation().FollowEdits(this, editor_->Modified(),
+                                      "Graph Editor: another window isolates the project window; "
+                                      "the editor's edits are not isolated.");
 }
 
 }  // namespace Corvanta::Editors

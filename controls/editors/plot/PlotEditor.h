@@ -221,7 +221,6 @@ private:
     void ChoosePane();
     void ShowOutOfDate();
     // The editor's own visibility: hiding its window leaves it as it is.
-    bool OwnVisible() const;
 
     Shell::IProjectForm* form_ = nullptr;
     PlotMonitor monitor_;

@@ -44,6 +44,29 @@ TEST(FormIsolation, OnlyTheIsolatorStaysEnabled) {
     EXPECT_TRUE(a.isEnabled() && b.isEnabled() && late.isEnabled());
 }
 
+// An editor's unapplied edits isolate the project window; a second editor
+// never takes the isolation over, and only its holder gives it back.
+TEST(FormIsolation, EditsIsolateUntilAppliedAndNeverTakeOverAnother) {
+    FormIsolation iso;
+    QWidget first, second;
+    iso.FollowEdits(&first, true, "conflict");
+    EXPECT_EQ(iso.Isolator(), &first);
+    iso.FollowEdits(&first, true, "conflict");  // already the isolator
+    EXPECT_EQ(iso.Isolator(), &first);
+
+    testing::internal::CaptureStderr();
+    iso.FollowEdits(&second, true, "second cannot isolate");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "second cannot isolate\n");
+    EXPECT_EQ(iso.Isolator(), &first);
+
+    iso.FollowEdits(&second, false, "conflict");  // not its isolation to end
+    EXPECT_EQ(iso.Isolator(), &first);
+    iso.FollowEdits(&first, false, "conflict");
+    EXPECT_EQ(iso.Isolator(), nullptr);
+    iso.Release(&first);  // nothing left to end
+    EXPECT_EQ(iso.Isolator(), nullptr);
+}
+
 TEST(FormIsolation, RegisteringTwiceKeepsTheFirstIndexAndAnnouncesOnce) {
     FormIsolation iso;
     IsolationLog log(iso);
