@@ -121,10 +121,8 @@ class RatioReporter : public Bench::RateReporter {
 public:
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const auto& rates = RatesByArgs();
-        auto seconds = [&rates](const std::string& args, const char* name) {
-            auto it = rates.find(args);
-            return it == rates.end() ? 0.0 : 1.0 / Rate(it->second, name);
+        auto seconds = [this](const std::string& args, const char* name) {
+            return NanosecondsPerItem(args, name) * 1e-9;
         };
         const double all1k = seconds("1000", "BM_PaintAllInView");
         const double all10k = seconds("10000", "BM_PaintAllInView");

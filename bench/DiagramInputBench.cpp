@@ -104,10 +104,8 @@ class RatioReporter : public Bench::RateReporter {
 public:
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const auto& rates = RatesByArgs();
-        auto seconds = [&rates](const std::string& args, const char* name) {
-            auto it = rates.find(args);
-            return it == rates.end() ? 0.0 : 1.0 / Rate(it->second, name);
+        auto seconds = [this](const std::string& args, const char* name) {
+            return NanosecondsPerItem(args, name) * 1e-9;
         };
         auto line = [&](const char* what, const char* name, const char* a, const char* b,
                         double limit) {

@@ -93,11 +93,7 @@ class RatioReporter : public Bench::RateReporter {
 public:
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const auto& rates = RatesByArgs();
-        auto at = [&](const char* args) {
-            auto it = rates.find(args);
-            return it == rates.end() ? 0.0 : Rate(it->second, "BM_OpenChain");
-        };
+        auto at = [&](const char* args) { return RateAt(args, "BM_OpenChain"); };
         std::printf("opening a chain of auxiliaries, cost at 10,000 over 1,000: %.2fx (linear: 10x, limit 12x)\n",
                     at("1000/min_warmup_time:1.000") / at("10000/min_warmup_time:1.000") * 10.0);
     }

@@ -94,11 +94,7 @@ class RatioReporter : public Bench::RateReporter {
 public:
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const auto& rates = RatesByArgs();
-        auto at = [&](const char* args, const char* name) {
-            auto it = rates.find(args);
-            return it == rates.end() ? 0.0 : Rate(it->second, name);
-        };
+        auto at = [&](const char* args, const char* name) { return RateAt(args, name); };
         std::printf("rate at 1,000 over rate at 100 (n log n bound 0.667): Prioritize %.3f, "
                     "Move %.3f, stable sort %.3f\n",
                     at("1000", "BM_Prioritize") / at("100", "BM_Prioritize"),

@@ -157,11 +157,7 @@ class RatioReporter : public Bench::RateReporter {
 public:
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const auto& rates = RatesByArgs();
-        auto at = [&](const std::string& args, const char* name) {
-            auto it = rates.find(args + "/repeats:3");
-            return it == rates.end() ? 0.0 : Rate(it->second, name);
-        };
+        auto at = [&](const std::string& args, const char* name) { return RateAt(args + "/repeats:3", name); };
         for (const char* name : {"BM_ProjectSave", "BM_ProjectOpen"}) {
             for (int n : {1000, 10000}) {
                 const double nodesPerSecond = at(std::to_string(n), name);

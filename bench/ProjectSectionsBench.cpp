@@ -122,11 +122,7 @@ class RatioReporter : public Bench::RateReporter {
 public:
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const auto& rates = RatesByArgs();
-        auto at = [&](const char* args, const char* name) {
-            auto it = rates.find(args);
-            return it == rates.end() ? 0.0 : Rate(it->second, name);
-        };
+        auto at = [&](const char* args, const char* name) { return RateAt(args, name); };
         for (const char* args : {"1000", "10000"}) {
             std::printf("entries /%s: sub-models %.3g/s, bare walk %.3g/s, ratio %.3f; graphs "
                         "%.3g/s, bare walk %.3g/s, ratio %.3f\n",

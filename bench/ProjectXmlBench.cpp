@@ -84,11 +84,7 @@ class RatioReporter : public Bench::RateReporter {
 public:
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const auto& rates = RatesByArgs();
-        auto at = [&](const char* args, const char* name) {
-            auto it = rates.find(args);
-            return it == rates.end() ? 0.0 : Rate(it->second, name);
-        };
+        auto at = [&](const char* args, const char* name) { return RateAt(args, name); };
         for (const char* args : {"100000", "1000000"})
             std::printf("elements /%s: project %.3g/s, bare walk %.3g/s, ratio %.3f\n", args,
                         at(args, "BM_ProjectRead"), at(args, "BM_BareProject"),

@@ -125,11 +125,7 @@ class RatioReporter : public Bench::RateReporter {
 public:
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const auto& rates = RatesByArgs();
-        auto at = [&](const char* args, const char* name) {
-            auto it = rates.find(args);
-            return it == rates.end() ? 0.0 : Rate(it->second, name);
-        };
+        auto at = [&](const char* args, const char* name) { return RateAt(args, name); };
         const double diagram = at("10000", "BM_Diagram") / at("1000", "BM_Diagram");
         std::printf("rate at the larger size over the rate at the smaller (linear: about 1): diagram of stocks "
                     "%.3f (total time ratio %.1f, bound 12), inflows of a stock %.3f\n",

@@ -360,11 +360,7 @@ class RatioReporter : public Bench::RateReporter {
 public:
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const auto& rates = RatesByArgs();
-        auto at = [&](const char* args, const char* name) {
-            auto it = rates.find(args);
-            return it == rates.end() ? 0.0 : Rate(it->second, name);
-        };
+        auto at = [&](const char* args, const char* name) { return RateAt(args, name); };
         // Costs from rates: activation handles n variables per run, adding
         // one node per run.
         const double activate = (at("1000", "BM_Activate") / at("10000", "BM_Activate")) * 10.0;

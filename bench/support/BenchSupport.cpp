@@ -101,6 +101,11 @@ double RateReporter::Rate(const std::map<std::string, double>& byName, const std
     return it == byName.end() ? std::nan("") : it->second;
 }
 
+double RateReporter::RateAt(const std::string& args, const std::string& name) const {
+    auto it = rates_.find(args);
+    return it == rates_.end() ? 0.0 : Rate(it->second, name);
+}
+
 double RateReporter::NanosecondsPerItem(const std::string& args, const std::string& name) const {
     auto it = rates_.find(args);
     return it == rates_.end() ? 0.0 : 1e9 / Rate(it->second, name);

@@ -51,6 +51,9 @@ protected:
     // The rate of one benchmark among those of one argument set, NaN when
     // it did not run.
     static double Rate(const std::map<std::string, double>& byName, const std::string& name);
+    // The rate of one benchmark at one argument set; 0 when that argument
+    // set did not run, NaN when the benchmark did not.
+    double RateAt(const std::string& args, const std::string& name) const;
     // Nanoseconds per item of one benchmark at one argument set; 0 when
     // that argument set did not run.
     double NanosecondsPerItem(const std::string& args, const std::string& name) const;

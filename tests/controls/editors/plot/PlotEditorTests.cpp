@@ -18,6 +18,7 @@
 #include "diagrams/operation/OperationInterfaces.h"
 #include "support/RecordingProjectForm.h"
 #include "support/StringTableCheck.h"
+#include "tests/controls/editors/LogRegister.h"
 
 namespace Corvanta::Editors {
 namespace {
@@ -27,27 +28,6 @@ using Charts::GraphNodeEntity;
 using Charts::PlotType;
 using TestSupport::RecordingProjectForm;
 
-// Hands a graph's actions to the project's undo log.
-class ProjectRegister final : public Diagrams::Operations::IOperationActionRegister {
-public:
-    explicit ProjectRegister(Actions::ActionLogger& log) : log_(log) {}
-    bool IsLogging(Diagrams::Operations::OperationLevel) const override { return suspended_ == 0; }
-    bool IsInteractive() const override { return true; }
-    void SuspendLogging(Diagrams::Operations::OperationLevel) override { ++suspended_; }
-    void ResumeLogging(Diagrams::Operations::OperationLevel) override { --suspended_; }
-    void Log(std::shared_ptr<Diagrams::Operations::ISourceOperation>) override {}
-    Actions::IActionLogger& ActionLogger() override { return log_; }
-    void LogAction(std::shared_ptr<Actions::IAction> action) override { log_.Log(std::move(action)); }
-    void BeginOperation(const std::string& text, bool) override {
-        log_.Log(std::make_shared<Actions::OpenAction>(text));
-    }
-    void EndOperation(bool) override { log_.Log(std::make_shared<Actions::CloseAction>()); }
-    void CancelOperation() override { log_.Log(std::make_shared<Actions::BreakAction>()); }
-
-private:
-    Actions::ActionLogger& log_;
-    int suspended_ = 0;
-};
 
 // A page of the document tabs whose selected element the test sets.
 class ChartPage final : public Shell::DocumentPageBase {
@@ -69,7 +49,7 @@ private:
 struct PlotEditorTest : ::testing::Test {
     RecordingProjectForm form;
     // The graph holds its register weakly.
-    std::shared_ptr<ProjectRegister> reg = std::make_shared<ProjectRegister>(form.Logger());
+    std::shared_ptr<Testing::LogRegister> reg = std::make_shared<Testing::LogRegister>(form.Logger());
     std::shared_ptr<Graphs::Graph> graph = std::make_shared<Graphs::Graph>("g");
     std::shared_ptr<GraphNodeEntity> chart = NewChart();
     std::shared_ptr<GraphNodeEntity> other = NewChart();
