@@ -95,6 +95,8 @@ std::string AssignmentModelNode::LeftExpression() const {
 }
 
 void AssignmentModelNode::Subscribe() {
+    // The statement's two and the parameter's, in one allocation.
+    subscriptions_.reserve(subscriptions_.size() + 3);
     StatementModelNode::Subscribe();
     subscriptions_.push_back(assignment_->SubscribeParameterRenamed([this] { UpdateText(); }));
 }
@@ -184,10 +186,10 @@ void SectionModelNode::HeadModelNodeImpl::UpdateText() {
 // ---- VariableModelNode ----
 
 VariableModelNode::VariableModelNode(IVariableBlockSource& node, ModelNodePtr body)
-    : MultipleModelNode(3), node_(&node), body_(std::move(body)) {}
+    : MultipleModelNode(5), node_(&node), body_(std::move(body)) {}
 
 VariableModelNode::VariableModelNode(std::shared_ptr<IVariableBlockSource> node, ModelNodePtr body)
-    : MultipleModelNode(3), held_(std::move(node)), node_(held_.get()), body_(std::move(body)) {}
+    : MultipleModelNode(5), held_(std::move(node)), node_(held_.get()), body_(std::move(body)) {}
 
 // A line that outlives its source only holds handles of ended events.
 VariableModelNode::~VariableModelNode() = default;
@@ -222,39 +224,49 @@ void VariableModelNode::SyncConsistency() {
     consistency_->SetText(issue.empty() ? std::string() : "     ^^^ " + issue);
 }
 
+namespace {
+
+// Ends the subscriptions in the order they were made.
+template <std::size_t N>
+void DisposeAll(std::array<Base::Subscription, N>& subscriptions) noexcept {
+    for (Base::Subscription& s : subscriptions) s.Dispose();
+}
+
+}  // namespace
+
 void VariableModelNode::OnModelControlChanging() {
     if (!GetModelControl()) return;
     VariableChanging();
-    variableEvents_.clear();
+    DisposeAll(variableEvents_);
 }
 
 void VariableModelNode::OnModelControlChanged() {
     MultipleModelNode::OnModelControlChanged();
     if (!GetModelControl()) return;
-    variableEvents_.push_back(node_->SubscribeVariableChanging([this] { VariableChanging(); }));
-    variableEvents_.push_back(node_->SubscribeVariableChanged([this] { VariableChanged(); }));
+    variableEvents_[0] = node_->SubscribeVariableChanging([this] { VariableChanging(); });
+    variableEvents_[1] = node_->SubscribeVariableChanged([this] { VariableChanged(); });
     VariableChanged();
 }
 
 void VariableModelNode::VariableChanging() {
-    projectionEvents_.clear();
+    DisposeAll(projectionEvents_);
     projection_.reset();
 }
 
 void VariableModelNode::VariableChanged() {
-    projectionEvents_.clear();
+    DisposeAll(projectionEvents_);
     projection_ = node_->VariableProjection();
     if (projection_) {
         auto stateIfProjected = [this] {
             if (projection_ && projection_->HasProjectedVariable()) Invalidate();
         };
-        projectionEvents_.push_back(projection_->SubscribeEnabledChanged([this] {
+        projectionEvents_[0] = projection_->SubscribeEnabledChanged([this] {
             InvalidateForeground();
             Invalidate();
-        }));
-        projectionEvents_.push_back(projection_->SubscribeIncludedChanged([this] { InvalidateForeground(); }));
-        projectionEvents_.push_back(projection_->SubscribeResolvedChanged(stateIfProjected));
-        projectionEvents_.push_back(projection_->SubscribeDefinedChanged(stateIfProjected));
+        });
+        projectionEvents_[1] = projection_->SubscribeIncludedChanged([this] { InvalidateForeground(); });
+        projectionEvents_[2] = projection_->SubscribeResolvedChanged(stateIfProjected);
+        projectionEvents_[3] = projection_->SubscribeDefinedChanged(stateIfProjected);
     }
     // The four reactions once, in the order of the subscriptions.
     InvalidateForeground();

@@ -5,6 +5,7 @@
 // its model object when it is attached and follows the object only while it
 // is attached; a detached line keeps its last text.  A line with an empty
 // text takes no room in the view.
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -233,7 +234,9 @@ private:
     ModelNodePtr body_;
     std::shared_ptr<IVariableProjection> projection_;
     Base::Subscription issueChanged_;
-    std::vector<Base::Subscription> variableEvents_, projectionEvents_;
+    // Held in the block: a block's subscriptions are fixed in number.
+    std::array<Base::Subscription, 2> variableEvents_;
+    std::array<Base::Subscription, 4> projectionEvents_;
 };
 
 }  // namespace Corvanta::ModelTree

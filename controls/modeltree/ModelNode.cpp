@@ -28,26 +28,11 @@ namespace {
 // ---- ModelNodeCollection ----
 
 void ModelNodeCollection::SetCapacity(int capacity) {
-    if (!list_) {
-        if (capacity <= 0) return;
-        list_ = std::make_unique<List>();
-    }
-    if (capacity > static_cast<int>(list_->capacity()))
-        list_->reserve(static_cast<std::size_t>(capacity));
+    if (capacity > Capacity()) list_.reserve(static_cast<std::size_t>(capacity));
 }
 
 void ModelNodeCollection::CopyTo(std::vector<ModelNodePtr>& target) const {
-    target.insert(target.end(), View().begin(), View().end());
-}
-
-ModelNodeCollection::List& ModelNodeCollection::GetList() {
-    if (!list_) list_ = std::make_unique<List>();
-    return *list_;
-}
-
-const ModelNodeCollection::List& ModelNodeCollection::Dummy() {
-    static const List empty;
-    return empty;
+    target.insert(target.end(), list_.begin(), list_.end());
 }
 
 // ---- ModelNode ----
@@ -67,7 +52,7 @@ void ModelNode::SetModelControl(ModelControl* control) {
             node->control_ = control;
             node->OnModelControlChanged();
         }
-        if (auto* multiple = dynamic_cast<MultipleModelNode*>(node.get())) {
+        if (MultipleModelNode* multiple = node->AsMultiple()) {
             const auto& children = multiple->Children().Items();
             for (auto it = children.rbegin(); it != children.rend(); ++it) stack.emplace_back(*it, multiple);
         }
@@ -96,7 +81,7 @@ ModelNodeCollection& SingleModelNode::ContentNodes() {
 
 int MultipleModelNode::SubCollection::IndexOf(const ModelNode& node) const {
     if (node.parent_ != &owner_) return -1;
-    const List& list = View();
+    const List& list = list_;
     const int cached = node.index_;
     if (cached >= 0 && cached < Count() && list[static_cast<std::size_t>(cached)].get() == &node)
         return cached;
@@ -107,7 +92,7 @@ int MultipleModelNode::SubCollection::IndexOf(const ModelNode& node) const {
 
 const ModelNodePtr& MultipleModelNode::SubCollection::Item(int position) const {
     if (position < 0 || position >= Count()) OutOfRange();
-    return View()[static_cast<std::size_t>(position)];
+    return list_[static_cast<std::size_t>(position)];
 }
 
 int MultipleModelNode::SubCollection::Add(ModelNodePtr node) {
@@ -119,7 +104,7 @@ int MultipleModelNode::SubCollection::Add(ModelNodePtr node) {
 void MultipleModelNode::SubCollection::Insert(int position, ModelNodePtr node) {
     if (!node) throw Base::ArgumentNullException("Value cannot be null. (Parameter 'node')");
     if (position < 0 || position > Count()) OutOfRange();
-    List& list = GetList();
+    List& list = list_;
     ModelNode& added = *node;
     list.insert(list.begin() + position, std::move(node));
     owner_.OnNodeAdded(added, position);
@@ -127,7 +112,7 @@ void MultipleModelNode::SubCollection::Insert(int position, ModelNodePtr node) {
 
 void MultipleModelNode::SubCollection::RemoveAt(int position) {
     if (position < 0 || position >= Count()) OutOfRange();
-    List& list = GetList();
+    List& list = list_;
     ModelNodePtr node = std::move(list[static_cast<std::size_t>(position)]);
     list.erase(list.begin() + position);
     owner_.OnNodeRemoved(*node, position);
@@ -143,7 +128,7 @@ void MultipleModelNode::SubCollection::Clear() {
 void MultipleModelNode::SubCollection::ReIndex(int from, int to) {
     if (from < 0 || from >= Count() || to < 0 || to >= Count()) OutOfRange();
     if (from == to) return;
-    List& list = GetList();
+    List& list = list_;
     ModelNodePtr node = std::move(list[static_cast<std::size_t>(from)]);
     if (from < to)
         std::move(list.begin() + from + 1, list.begin() + to + 1, list.begin() + from);
@@ -159,24 +144,23 @@ void MultipleModelNode::SubCollection::ReIndex(int from, int to) {
 // ---- MultipleModelNode ----
 
 MultipleModelNode::MultipleModelNode(int capacity) : children_(*this) {
+    multiple_ = true;
     children_.SetCapacity(capacity);
 }
 
 MultipleModelNode::~MultipleModelNode() {
-    if (!children_.list_) return;
+    if (children_.list_.empty()) return;
     // Children that only this subtree holds are taken apart level by level
     // here, instead of each destructor destroying its own children.
-    std::vector<ModelNodePtr> pending = std::move(*children_.list_);
-    children_.list_.reset();
+    std::vector<ModelNodePtr> pending = std::move(children_.list_);
     while (!pending.empty()) {
         ModelNodePtr node = std::move(pending.back());
         pending.pop_back();
         node->parent_ = nullptr;
         if (node.use_count() == 1)
-            if (auto* multiple = dynamic_cast<MultipleModelNode*>(node.get());
-                multiple && multiple->children_.list_) {
-                for (auto& child : *multiple->children_.list_) pending.push_back(std::move(child));
-                multiple->children_.list_.reset();
+            if (MultipleModelNode* multiple = node->AsMultiple(); multiple && !multiple->children_.list_.empty()) {
+                for (auto& child : multiple->children_.list_) pending.push_back(std::move(child));
+                multiple->children_.list_.clear();
             }
     }
 }
@@ -201,7 +185,11 @@ void MultipleModelNode::OnNodeAdded(ModelNode& node, int position) {
     if (foreground_) node.SetForeground(*foreground_);
     node.SetModelControl(GetModelControl());
     if (node.IsSelected() && GetModelControl()) GetModelControl()->SetSelectedNode(&node);
-    UpdateIndex(position);
+    // A node added last moves no sibling and already has its position, so
+    // nothing turns stale unless the node brings stale positions of its own:
+    // a tree built by appending is never walked again to renumber it.
+    const MultipleModelNode* multiple = node.AsMultiple();
+    if (position + 1 < children_.Count() || (multiple && multiple->stale_ >= 0)) UpdateIndex(position);
     NotifyDisplayChanged();
 }
 
@@ -258,7 +246,7 @@ void MultipleModelNode::OnUpdated() {
         for (std::size_t i = static_cast<std::size_t>(from); i < list.size(); ++i) {
             ModelNode& child = *list[i];
             child.index_ = static_cast<int>(i);
-            if (auto* multiple = dynamic_cast<MultipleModelNode*>(&child))
+            if (MultipleModelNode* multiple = child.AsMultiple())
                 stack.push_back(multiple);
             else
                 child.OnUpdated();

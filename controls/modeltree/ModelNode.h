@@ -54,23 +54,24 @@ std::shared_ptr<T> Make(A&&... args) {
     return node;
 }
 
-// The children of a node: a list made on first need, so that counting and
-// enumerating an empty collection allocate nothing.
+// The children of a node, held in the node itself: the storage is made on
+// first need, so that counting and enumerating an empty collection allocate
+// nothing, and a node's children lie side by side in one block.
 class ModelNodeCollection {
 public:
     using List = std::vector<ModelNodePtr>;
 
     virtual ~ModelNodeCollection() = default;
-    int Count() const noexcept { return list_ ? static_cast<int>(list_->size()) : 0; }
-    int Capacity() const noexcept { return list_ ? static_cast<int>(list_->capacity()) : 0; }
-    // Makes the list when there is none and the capacity is above 0.
+    int Count() const noexcept { return static_cast<int>(list_.size()); }
+    int Capacity() const noexcept { return static_cast<int>(list_.capacity()); }
+    // Makes the storage when there is none and the capacity is above 0.
     void SetCapacity(int capacity);
     void CopyTo(std::vector<ModelNodePtr>& target) const;
-    List::const_iterator begin() const noexcept { return View().begin(); }
-    List::const_iterator end() const noexcept { return View().end(); }
-    bool HasList() const noexcept { return list_ != nullptr; }
+    List::const_iterator begin() const noexcept { return list_.begin(); }
+    List::const_iterator end() const noexcept { return list_.end(); }
+    bool HasList() const noexcept { return list_.capacity() != 0; }
     // The children themselves, without a copy: valid until the next change.
-    const List& Items() const noexcept { return View(); }
+    const List& Items() const noexcept { return list_; }
 
     // -1 when the node is not a child here.
     virtual int IndexOf(const ModelNode& node) const = 0;
@@ -85,11 +86,7 @@ public:
     virtual void ReIndex(int from, int to) = 0;
 
 protected:
-    const List& View() const noexcept { return list_ ? *list_ : Dummy(); }
-    List& GetList();
-    static const List& Dummy();
-
-    std::unique_ptr<List> list_;
+    List list_;
 };
 
 class ModelNode : public std::enable_shared_from_this<ModelNode> {
@@ -118,6 +115,11 @@ public:
     void SetModelControl(ModelControl* control);
 
     Event& ModelControlChanged() noexcept { return controlChanged_; }
+
+    // The node as one with children, or none: a walk asks this of every
+    // node, so it reads a field of the node instead of its type.
+    MultipleModelNode* AsMultiple() noexcept;
+    const MultipleModelNode* AsMultiple() const noexcept;
 
     virtual ModelNodeCollection& ContentNodes() = 0;
     // Refreshes what the node derives from the model; nothing here.
@@ -148,6 +150,7 @@ private:
     int index_ = -1;
     bool selected_ = false;
     bool disposed_ = false;
+    bool multiple_ = false;
     Event controlChanged_;
 };
 
@@ -236,5 +239,13 @@ private:
     std::optional<Argb> background_;
     std::optional<Argb> foreground_;
 };
+
+inline MultipleModelNode* ModelNode::AsMultiple() noexcept {
+    return multiple_ ? static_cast<MultipleModelNode*>(this) : nullptr;
+}
+
+inline const MultipleModelNode* ModelNode::AsMultiple() const noexcept {
+    return multiple_ ? static_cast<const MultipleModelNode*>(this) : nullptr;
+}
 
 }  // namespace Corvanta::ModelTree
