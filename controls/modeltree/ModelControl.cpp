@@ -28,18 +28,24 @@ ModelNavigator::~ModelNavigator() {
     }
 }
 
-ModelNodePtr ModelNavigator::NodeOf(Adapter& adapter) const {
+const ModelNodePtr* ModelNavigator::Find(Adapter& adapter) const {
     auto& context = adapter.Context();
     auto it = context.find(this);
     if (it == context.end()) return nullptr;
     auto* node = std::any_cast<ModelNodePtr>(&it->second);
+    return node && *node ? node : nullptr;
+}
+
+ModelNodePtr ModelNavigator::NodeOf(Adapter& adapter) const {
+    const ModelNodePtr* node = Find(adapter);
     return node ? *node : nullptr;
 }
 
 ModelNode* ModelNavigator::GetNodeByTarget(INamed* target) const {
     if (!target) return nullptr;
     Adapter* adapter = Adapter::ToAdapter(GetAdapterServer(), target);
-    return adapter ? NodeOf(*adapter).get() : nullptr;
+    const ModelNodePtr* node = adapter ? Find(*adapter) : nullptr;
+    return node ? node->get() : nullptr;
 }
 
 void ModelNavigator::OnEntryChanging() {
@@ -121,9 +127,9 @@ void ModelNavigator::Activate(Adapter& adapter) {
 }
 
 void ModelNavigator::ActivateRange(Adapter& parent, const AdapterRange& range) {
-    ModelNodePtr parentNode = NodeOf(parent);
+    const ModelNodePtr* parentNode = Find(parent);
     if (!parentNode || range.empty()) return;
-    ModelNodeCollection& nodes = parentNode->ContentNodes();
+    ModelNodeCollection& nodes = (*parentNode)->ContentNodes();
     nodes.SetCapacity(std::max(nodes.Capacity(), nodes.Count() + static_cast<int>(range.size())));
     // In ascending index, so that every index is already reachable.
     const AdapterRange* ordered = &range;
@@ -133,9 +139,9 @@ void ModelNavigator::ActivateRange(Adapter& parent, const AdapterRange& range) {
         std::sort(sorted.begin(), sorted.end(), ByIndex);
         ordered = &sorted;
     }
-    UpdateBracket bracket(*parentNode);
+    UpdateBracket bracket(**parentNode);
     for (const auto& a : *ordered)
-        if (ModelNodePtr node = NodeOf(*a)) nodes.Insert(std::clamp(a->Index(), 0, nodes.Count()), node);
+        if (const ModelNodePtr* node = Find(*a)) nodes.Insert(std::clamp(a->Index(), 0, nodes.Count()), *node);
 }
 
 void ModelNavigator::Deactivate(Adapter& adapter) {

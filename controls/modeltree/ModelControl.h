@@ -67,6 +67,9 @@ private:
         ModelNodeCollection* Nodes = nullptr;
     };
     Placed PlacedOf(Names::Adapters::Adapter& adapter) const;
+    // The node kept in the adapter's context, without a copy; none for an
+    // empty one.
+    const ModelNodePtr* Find(Names::Adapters::Adapter& adapter) const;
 
     ModelNodePtr entry_;
 };

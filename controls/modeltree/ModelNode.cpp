@@ -23,6 +23,42 @@ namespace {
     throw Base::NotSupportedException("A one-line node takes no children.");
 }
 
+// A walk over a subtree holds plain pointers: copying a shared pointer per
+// node costs an atomic operation on a line that, in a large tree, is not in
+// the caches yet, and such operations do not overlap.  A node that a hook
+// removes from its parent meanwhile is kept here until the outermost walk
+// ends, so that no pointer on a walk's stack dangles.
+struct WalkKeeper {
+    int depth = 0;
+    std::vector<ModelNodePtr> kept;
+};
+
+WalkKeeper& Keeper() {
+    thread_local WalkKeeper keeper;
+    return keeper;
+}
+
+class WalkScope {
+public:
+    WalkScope() { ++Keeper().depth; }
+    WalkScope(const WalkScope&) = delete;
+    WalkScope& operator=(const WalkScope&) = delete;
+    ~WalkScope() {
+        WalkKeeper& keeper = Keeper();
+        if (--keeper.depth > 0 || keeper.kept.empty()) return;
+        // Released only now, and outside the keeper: a node's destructor
+        // may start a walk of its own.
+        std::vector<ModelNodePtr> released = std::move(keeper.kept);
+        keeper.kept.clear();
+    }
+};
+
+// A node removed while a walk may still hold it.
+void KeepWhileWalking(ModelNodePtr& node) {
+    WalkKeeper& keeper = Keeper();
+    if (keeper.depth > 0) keeper.kept.push_back(std::move(node));
+}
+
 }  // namespace
 
 // ---- ModelNodeCollection ----
@@ -41,10 +77,12 @@ void ModelNode::SetModelControl(ModelControl* control) {
     if (control == control_) return;
     // Parents first; a child is visited only while it still hangs below the
     // node it was found under, since a hook may rebuild its own children.
-    std::vector<std::pair<ModelNodePtr, MultipleModelNode*>> stack;
-    stack.emplace_back(shared_from_this(), nullptr);
+    const ModelNodePtr self = shared_from_this();
+    const WalkScope scope;
+    std::vector<std::pair<ModelNode*, MultipleModelNode*>> stack;
+    stack.emplace_back(this, nullptr);
     while (!stack.empty()) {
-        auto [node, from] = std::move(stack.back());
+        const auto [node, from] = stack.back();
         stack.pop_back();
         if (from && (node->parent_ != from || from->control_ != control)) continue;
         if (node->control_ != control) {
@@ -54,7 +92,7 @@ void ModelNode::SetModelControl(ModelControl* control) {
         }
         if (MultipleModelNode* multiple = node->AsMultiple()) {
             const auto& children = multiple->Children().Items();
-            for (auto it = children.rbegin(); it != children.rend(); ++it) stack.emplace_back(*it, multiple);
+            for (auto it = children.rbegin(); it != children.rend(); ++it) stack.emplace_back(it->get(), multiple);
         }
     }
 }
@@ -116,6 +154,7 @@ void MultipleModelNode::SubCollection::RemoveAt(int position) {
     ModelNodePtr node = std::move(list[static_cast<std::size_t>(position)]);
     list.erase(list.begin() + position);
     owner_.OnNodeRemoved(*node, position);
+    KeepWhileWalking(node);
 }
 
 void MultipleModelNode::SubCollection::Clear() {

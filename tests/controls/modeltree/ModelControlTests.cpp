@@ -129,6 +129,67 @@ TEST_F(ModelControlTest, AnInsertionInsideABracketRenumbersFromTheLowestStalePos
     for (int i = 0; i < 7; ++i) EXPECT_EQ(block->Children().Item(i)->Index(), i);
 }
 
+TEST_F(ModelControlTest, AppendingRenumbersNothingButAStaleSubtreeIsRenumberedWhenAttached) {
+    auto block = Make<MultipleModelNode>();
+    Root().Children().Add(block);
+    const auto before = control->RenumberingCount();
+    for (int i = 0; i < 5; ++i) block->Children().Add(Line("l"));
+    EXPECT_EQ(control->RenumberingCount(), before);
+    EXPECT_EQ(block->StalePosition(), -1);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(block->Children().Item(i)->Index(), i);
+
+    // Built apart with an insertion in the middle: its positions lag until
+    // it is attached, even when it is appended.
+    auto detached = Make<MultipleModelNode>();
+    auto inner = Make<MultipleModelNode>();
+    detached->Children().Add(inner);
+    for (int i = 0; i < 3; ++i) inner->Children().Add(Line("m"));
+    inner->Children().Insert(0, Line("first"));
+    EXPECT_EQ(inner->Children().Item(3)->Index(), 2);
+    block->Children().Add(detached);
+    EXPECT_EQ(control->RenumberingCount(), before + 1);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(inner->Children().Item(i)->Index(), i);
+    EXPECT_EQ(detached->StalePosition(), -1);
+    EXPECT_EQ(inner->StalePosition(), -1);
+}
+
+// A line whose attachment takes a later sibling away, as a kind that
+// rebuilds its block's lines may.
+class RemovingLine : public TextModelNode {
+public:
+    std::weak_ptr<ModelNode> removed;
+
+protected:
+    void OnModelControlChanged() override {
+        TextModelNode::OnModelControlChanged();
+        if (!GetModelControl()) return;
+        auto& siblings = Parent()->Children();
+        removed = siblings.Item(siblings.Count() - 1);
+        siblings.RemoveAt(siblings.Count() - 1);
+    }
+};
+
+TEST_F(ModelControlTest, ANodeTakenAwayWhileTheTreeIsAttachedIsNeitherVisitedNorLost) {
+    auto block = Make<MultipleModelNode>();
+    auto remover = Make<RemovingLine>();
+    auto later = Make<MultipleModelNode>();
+    auto inside = Line("inside");
+    int attachments = 0;
+    auto watch = inside->ModelControlChanged().Subscribe([&](ModelNode&) { ++attachments; });
+    later->Children().Add(inside);
+    block->Children().Add(remover);
+    block->Children().Add(std::move(later));
+    Root().Children().Add(block);
+    EXPECT_EQ(block->Children().Count(), 1);
+    EXPECT_EQ(remover->GetModelControl(), control.get());
+    // The taken node is released once the attachment is over; nothing below
+    // it was attached.
+    EXPECT_TRUE(remover->removed.expired());
+    EXPECT_EQ(attachments, 0);
+    EXPECT_EQ(inside->GetModelControl(), nullptr);
+    EXPECT_EQ(inside->Parent(), nullptr);
+}
+
 TEST_F(ModelControlTest, ANodeAlreadySelectedBecomesTheSelectionWhenAddedUnderAnAttachedNode) {
     auto line = Line("a");
     line->SetIsSelected(true);
