@@ -91,7 +91,11 @@ void StatementModelNode::Subscribe() {
 }
 
 std::string AssignmentModelNode::LeftExpression() const {
-    return Names::NamePath::ToString(assignment_->ParameterName().get());
+    // The path's own text, made without its once-only cache: a path made
+    // for the call (as a node may hand out) would pay the cache's
+    // synchronisation, a system call, for one use.
+    const Names::NamePathPtr path = assignment_->ParameterName();
+    return path ? Names::NameConvert::ToString(path->Names()) : std::string();
 }
 
 void AssignmentModelNode::Subscribe() {
