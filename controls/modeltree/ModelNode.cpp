@@ -285,10 +285,13 @@ void MultipleModelNode::OnUpdated() {
         for (std::size_t i = static_cast<std::size_t>(from); i < list.size(); ++i) {
             ModelNode& child = *list[i];
             child.index_ = static_cast<int>(i);
-            if (MultipleModelNode* multiple = child.AsMultiple())
-                stack.push_back(multiple);
-            else
+            // A level with nothing stale is not visited again: its mark is
+            // read now, while the node is in the caches.
+            if (MultipleModelNode* multiple = child.AsMultiple()) {
+                if (multiple->stale_ >= 0) stack.push_back(multiple);
+            } else {
                 child.OnUpdated();
+            }
         }
     }
 }

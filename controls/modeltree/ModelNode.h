@@ -148,6 +148,10 @@ private:
     ModelControl* control_ = nullptr;
     MultipleModelNode* parent_ = nullptr;
     int index_ = -1;
+    // A node with children: the lowest child position whose Index may be
+    // out of date, or -1.  Kept beside the node's own position, so that a
+    // renumbering reads one line of each node it passes.
+    int stale_ = -1;
     bool selected_ = false;
     bool disposed_ = false;
     bool multiple_ = false;
@@ -235,7 +239,6 @@ private:
     void CheckUpdate();
 
     SubCollection children_;
-    int stale_ = -1;
     std::optional<Argb> background_;
     std::optional<Argb> foreground_;
 };
