@@ -59,6 +59,9 @@ void KeepWhileWalking(ModelNodePtr& node) {
     if (keeper.depth > 0) keeper.kept.push_back(std::move(node));
 }
 
+// How many children ahead a renumbering asks for a child's line.
+constexpr std::size_t PrefetchDistance = 8;
+
 }  // namespace
 
 // ---- ModelNodeCollection ----
@@ -283,6 +286,9 @@ void MultipleModelNode::OnUpdated() {
         if (from < 0) continue;
         const ModelNodeCollection::List& list = node->children_.Items();
         for (std::size_t i = static_cast<std::size_t>(from); i < list.size(); ++i) {
+            // The children lie apart in memory and each costs only a few
+            // instructions here: ask for a later one's line ahead of time.
+            if (i + PrefetchDistance < list.size()) __builtin_prefetch(&list[i + PrefetchDistance]->index_, 1);
             ModelNode& child = *list[i];
             child.index_ = static_cast<int>(i);
             // A level with nothing stale is not visited again: its mark is
