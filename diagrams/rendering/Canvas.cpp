@@ -300,21 +300,19 @@ void Canvas::Add(std::shared_ptr<Element> child) {
         if (c == child.get()) throw Base::InvalidOperationException();
     Element* e = child.get();
     e->parent_ = this;
+    e->slot_ = children_.size();
     e->sequence_ = nextSequence_++;
     children_.push_back(std::move(child));
-    sequences_.push_back(e->sequence_);
-    // While sorted, the last key is the last entry's Z index.
-    if (orderSorted_ && !orderKeys_.empty() && orderKeys_.back().zIndex > e->zIndex_)
+    if (orderSorted_ && !order_.empty() && order_.back()->zIndex_ > e->zIndex_)
         orderSorted_ = false;
     e->orderSlot_ = order_.size();
     order_.push_back(e);
-    orderKeys_.push_back({e->zIndex_, e->sequence_});
     ChildChanged(std::nullopt, e->Bounds());
 }
 
 bool Canvas::Remove(const Element& child) {
     if (child.parent_ != this) return false;
-    Detach(SlotOf(child));
+    Detach(child.slot_);
     return true;
 }
 
@@ -328,13 +326,10 @@ void Canvas::Clear() {
     std::optional<Rect> before = ContentBounds();
     auto children = std::move(children_);
     children_.clear();
-    sequences_.clear();
     order_.clear();
-    orderKeys_.clear();
     holes_ = 0;
     orderHoles_ = 0;
     orderSorted_ = true;
-    orderSlotsStale_ = false;
     for (auto& child : children)
         if (child) child->parent_ = nullptr;
     ChildChanged(before, std::nullopt);
@@ -351,25 +346,6 @@ Element* Canvas::Last() const noexcept {
     return children_.empty() ? nullptr : children_.back().get();
 }
 
-std::size_t Canvas::SlotOf(const Element& child) const {
-    const auto it = std::lower_bound(sequences_.begin(), sequences_.end(), child.sequence_);
-    return static_cast<std::size_t>(it - sequences_.begin());
-}
-
-std::size_t Canvas::OrderSlotOf(const Element& child) const {
-    if (orderSorted_) {
-        const auto it = std::lower_bound(orderKeys_.begin(), orderKeys_.end(),
-                                         OrderKey{child.zIndex_, child.sequence_});
-        return static_cast<std::size_t>(it - orderKeys_.begin());
-    }
-    if (orderSlotsStale_) {
-        for (std::size_t i = 0; i < order_.size(); ++i)
-            if (order_[i]) order_[i]->orderSlot_ = i;
-        orderSlotsStale_ = false;
-    }
-    return child.orderSlot_;
-}
-
 void Canvas::Detach(std::size_t slot) {
     std::shared_ptr<Element> keep = std::move(children_[slot]);
     Element* e = keep.get();
@@ -377,58 +353,30 @@ void Canvas::Detach(std::size_t slot) {
     ++holes_;
     while (!children_.empty() && !children_.back()) {
         children_.pop_back();
-        sequences_.pop_back();
         --holes_;
     }
-    order_[OrderSlotOf(*e)] = nullptr;
+    order_[e->orderSlot_] = nullptr;
     ++orderHoles_;
     while (!order_.empty() && !order_.back()) {
         order_.pop_back();
-        orderKeys_.pop_back();
         --orderHoles_;
     }
     e->parent_ = nullptr;
     // Holes are filled once they are half of the list, so that removing
     // many children one by one stays linear overall.
     if (holes_ > 16 && 2 * holes_ > children_.size()) Compact();
-    if (orderHoles_ > 16 && 2 * orderHoles_ > order_.size()) CompactOrder();
+    if (orderHoles_ > 16 && 2 * orderHoles_ > order_.size()) {
+        std::erase(order_, nullptr);
+        orderHoles_ = 0;
+        for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->orderSlot_ = i;
+    }
     ChildChanged(before, std::nullopt);
 }
 
 void Canvas::Compact() const {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < children_.size(); ++i) {
-        if (!children_[i]) continue;
-        if (kept != i) {
-            children_[kept] = std::move(children_[i]);
-            sequences_[kept] = sequences_[i];
-        }
-        ++kept;
-    }
-    children_.resize(kept);
-    sequences_.resize(kept);
+    std::erase(children_, nullptr);
     holes_ = 0;
-}
-
-void Canvas::CompactOrder() const {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        if (!order_[i]) continue;
-        order_[kept] = order_[i];
-        orderKeys_[kept] = orderKeys_[i];
-        ++kept;
-    }
-    order_.resize(kept);
-    orderKeys_.resize(kept);
-    orderHoles_ = 0;
-    // A sorted order finds its entries by key; the slots are brought up to
-    // date only when it is unsorted again and one is needed.
-    if (orderSorted_) {
-        orderSlotsStale_ = true;
-    } else {
-        for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->orderSlot_ = i;
-        orderSlotsStale_ = false;
-    }
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->slot_ = i;
 }
 
 const std::vector<Element*>& Canvas::PaintOrder() const {
@@ -438,13 +386,8 @@ const std::vector<Element*>& Canvas::PaintOrder() const {
         std::sort(order_.begin(), order_.end(), [](const Element* a, const Element* b) {
             return a->zIndex_ != b->zIndex_ ? a->zIndex_ < b->zIndex_ : a->sequence_ < b->sequence_;
         });
-        orderKeys_.resize(order_.size());
-        for (std::size_t i = 0; i < order_.size(); ++i) {
-            order_[i]->orderSlot_ = i;
-            orderKeys_[i] = {order_[i]->zIndex_, order_[i]->sequence_};
-        }
+        for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->orderSlot_ = i;
         orderSorted_ = true;
-        orderSlotsStale_ = false;
         culledValid_ = false;
     }
     return order_;

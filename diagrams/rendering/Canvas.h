@@ -152,9 +152,8 @@ private:
     double opacity_ = 1;
 
     Canvas* parent_ = nullptr;
-    // Index in the parent's paint order while that order is not sorted
-    // (the parent finds it by its key while it is).
-    std::size_t orderSlot_ = 0;
+    std::size_t slot_ = 0;        // index in the parent's children
+    std::size_t orderSlot_ = 0;   // index in the parent's paint order
     std::uint64_t sequence_ = 0;  // insertion number in the parent
     mutable std::optional<Rect> bounds_;
     mutable bool boundsValid_ = false;
@@ -355,32 +354,15 @@ private:
     };
     const std::vector<Culled>& Culling() const;
     void Detach(std::size_t slot);
-    std::size_t SlotOf(const Element& child) const;
-    std::size_t OrderSlotOf(const Element& child) const;
     void Compact() const;
-    void CompactOrder() const;
     void ChildChanged(const std::optional<Rect>& before, const std::optional<Rect>& after);
     void ReportDamage(const Rect& area) const;
 
-    // A drag redraws every node it moves, so children come and go by the
-    // thousand; they are found by binary search over the keys kept beside
-    // them (a hole keeps its key), and filling the holes moves only these
-    // lists, never touching the children themselves.
-    struct OrderKey {
-        int zIndex;
-        std::uint64_t sequence;
-        friend bool operator<(const OrderKey& a, const OrderKey& b) noexcept {
-            return a.zIndex != b.zIndex ? a.zIndex < b.zIndex : a.sequence < b.sequence;
-        }
-    };
     mutable std::vector<std::shared_ptr<Element>> children_;  // with holes left by removals
-    mutable std::vector<std::uint64_t> sequences_;            // each child's, ascending
     mutable std::size_t holes_ = 0;
     mutable std::vector<Element*> order_;  // paint order, with null holes
-    mutable std::vector<OrderKey> orderKeys_;  // each entry's key, ascending while sorted
     mutable std::size_t orderHoles_ = 0;
     mutable bool orderSorted_ = true;
-    mutable bool orderSlotsStale_ = false;  // holes filled while sorted
     std::uint64_t nextSequence_ = 0;
     mutable std::optional<Rect> content_;
     mutable bool contentValid_ = true;
