@@ -19,7 +19,7 @@ ActionLogger::~ActionLogger() {
 void ActionLogger::Dispose() {
     if (disposed_) return;
     disposed_ = true;
-    for (auto& a : actions_) a->Dispose();
+    for (const auto& a : Actions()) a->Dispose();
     for (auto& a : recovery_) a->Dispose();
 }
 
@@ -93,7 +93,7 @@ void ActionLogger::Include(const std::shared_ptr<IAction>& action,
 
 void ActionLogger::Add(const std::shared_ptr<IAction>& action) {
     if (current_ + 1 < Count()) {
-        auto& slot = actions_[static_cast<std::size_t>(current_ + 1)];
+        auto& slot = *Position(current_ + 1);
         recovery_.push_back(std::move(slot));
         slot = action;
     } else {
@@ -140,7 +140,7 @@ void ActionLogger::DoFilter() {
         }
         a->Dispose();
         DemarkAt(current_);
-        actions_.erase(actions_.begin() + current_);
+        actions_.erase(Position(current_));
         --current_;
         DecreaseGroup();
     } while (current_ >= 0 && openDepth_ != depth);
@@ -150,7 +150,7 @@ void ActionLogger::DoFilter() {
 void ActionLogger::Recover() {
     if (openDepth_ != 0) return;
     if (current_ == recoveryIndex_) {
-        actions_.insert(actions_.begin() + (current_ + 1), recovery_.begin(), recovery_.end());
+        actions_.insert(Position(current_ + 1), recovery_.begin(), recovery_.end());
     } else {
         DisposeTail();
         while (!recovery_.empty()) {
@@ -163,9 +163,9 @@ void ActionLogger::Recover() {
 
 void ActionLogger::Reduce() {
     if (openDepth_ != 0) return;
-    while (!actions_.empty()) {
+    while (Count() > 0) {
         if (!cutPending_ && !At(0)->IsAppend() &&
-            (groupStarts_.size() < 2 || limit_ <= 0 || Count() <= limit_))
+            (GroupCount() < 2 || limit_ <= 0 || Count() <= limit_))
             break;
         Actions::LoggingSuspension guard(*this);
         DoReduce();
@@ -186,11 +186,25 @@ void ActionLogger::DoReduce() {
         ++n;
     } while (balance > 0 && n < Count());
     if (savedIndex_ >= 0) savedIndex_ = savedIndex_ < n ? Never : savedIndex_ - n;
-    actions_.erase(actions_.begin(), actions_.begin() + n);
-    if (!groupStarts_.empty()) groupStarts_.erase(groupStarts_.begin());
+    DropFront(n);
     if (savedIndex_ < 0) savedIndex_ = Never;
     current_ -= n;
-    ReduceGroup(n);
+}
+
+void ActionLogger::DropFront(int n) {
+    for (int i = 0; i < n; ++i) Position(i)->reset();
+    head_ += static_cast<std::size_t>(n);
+    if (groupHead_ < groupStarts_.size()) ++groupHead_;
+    if (head_ > actions_.size() - head_) {
+        actions_.erase(actions_.begin(), Position(0));
+        for (std::size_t g = groupHead_; g < groupStarts_.size(); ++g) groupStarts_[g] -= head_;
+        head_ = 0;
+    }
+    if (groupHead_ > groupStarts_.size() - groupHead_) {
+        groupStarts_.erase(groupStarts_.begin(),
+                           groupStarts_.begin() + static_cast<std::ptrdiff_t>(groupHead_));
+        groupHead_ = 0;
+    }
 }
 
 void ActionLogger::Undo() {
@@ -330,7 +344,9 @@ void ActionLogger::Clear() {
         if (!kept) a->Dispose();
     }
     actions_ = std::move(open);
+    head_ = 0;
     groupStarts_.clear();
+    groupHead_ = 0;
     if (!actions_.empty()) groupStarts_.push_back(0);
     current_ = Count() - 1;
     savedIndex_ = -1;
@@ -347,11 +363,13 @@ void ActionLogger::Clear() {
 }
 
 void ActionLogger::Reset() {
-    for (auto& a : actions_) a->Dispose();
+    for (const auto& a : Actions()) a->Dispose();
     for (auto& a : recovery_) a->Dispose();
     actions_.clear();
+    head_ = 0;
     recovery_.clear();
     groupStarts_.clear();
+    groupHead_ = 0;
     current_ = -1;
     openDepth_ = 0;
     recoveryIndex_ = -1;
@@ -380,19 +398,16 @@ void ActionLogger::ResumeRedo() {
 }
 
 void ActionLogger::IncreaseGroup() {
-    if (openDepth_ == 0) groupStarts_.push_back(current_ + 1);
+    if (openDepth_ == 0) groupStarts_.push_back(head_ + static_cast<std::size_t>(current_ + 1));
 }
 
 void ActionLogger::DecreaseGroup() {
     if (openDepth_ != 0) return;
-    if (groupStarts_.empty() || groupStarts_.back() != current_ + 1)
+    if (GroupCount() == 0 ||
+        groupStarts_.back() != head_ + static_cast<std::size_t>(current_ + 1))
         throw Base::InvalidOperationException(
             "The group start does not match the position vacated.");
     groupStarts_.pop_back();
-}
-
-void ActionLogger::ReduceGroup(int n) {
-    for (auto& g : groupStarts_) g -= n;
 }
 
 void ActionLogger::DemarkAt(int p) {
@@ -411,7 +426,7 @@ void ActionLogger::DemarkRange(int p, int n) {
 
 void ActionLogger::RemoveAt(int p) {
     At(p)->Dispose();
-    actions_.erase(actions_.begin() + p);
+    actions_.erase(Position(p));
 }
 
 void ActionLogger::DisposeTail() {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "basis/actions/Action.h"
@@ -75,8 +76,11 @@ public:
     std::shared_ptr<IAction> Next() const { return HasNext() ? At(current_ + 1) : nullptr; }
     std::shared_ptr<IAction> Prev() const { return HasPrev() ? At(current_ - 1) : nullptr; }
 
-    // The history as it stands: applied actions, then the redo tail.
-    const std::vector<std::shared_ptr<IAction>>& Actions() const noexcept { return actions_; }
+    // The history as it stands: applied actions, then the redo tail.  The
+    // view is valid until the next change of the history.
+    std::span<const std::shared_ptr<IAction>> Actions() const noexcept {
+        return {actions_.data() + head_, actions_.size() - head_};
+    }
     int CurrentIndex() const noexcept { return current_; }
     int OpenDepth() const noexcept { return openDepth_; }
 
@@ -85,9 +89,13 @@ public:
 private:
     static constexpr int Never = std::numeric_limits<std::int32_t>::min();
 
-    int Count() const noexcept { return static_cast<int>(actions_.size()); }
+    int Count() const noexcept { return static_cast<int>(actions_.size() - head_); }
     const std::shared_ptr<IAction>& At(int i) const {
-        return actions_[static_cast<std::size_t>(i)];
+        return actions_[head_ + static_cast<std::size_t>(i)];
+    }
+    auto Position(int i) { return actions_.begin() + static_cast<std::ptrdiff_t>(head_ + i); }
+    int GroupCount() const noexcept {
+        return static_cast<int>(groupStarts_.size() - groupHead_);
     }
 
     void Record(const std::shared_ptr<IAction>& action);
@@ -102,7 +110,7 @@ private:
     void DoRedo();
     void IncreaseGroup();
     void DecreaseGroup();
-    void ReduceGroup(int n);
+    void DropFront(int n);
     void DemarkAt(int p);
     void DemarkRange(int p, int n);
     void CheckUndo();
@@ -112,8 +120,15 @@ private:
     void DisposeTail();
     void Reset();
 
+    // A full history drops its oldest unit with every new one, so the front
+    // is dropped by moving head_ past it (the slots are emptied), and the
+    // vectors are compacted only once the dropped part outgrows the kept
+    // one: constant time per action.  Group starts are positions in
+    // actions_ (head_ included), so dropping the front leaves them valid.
     std::vector<std::shared_ptr<IAction>> actions_;
-    std::vector<int> groupStarts_;
+    std::size_t head_ = 0;
+    std::vector<std::size_t> groupStarts_;
+    std::size_t groupHead_ = 0;
     std::vector<std::shared_ptr<IAction>> recovery_;
     Base::Event<ActionLogger&> canRedoChanged_;
     Base::Event<ActionLogger&> canUndoChanged_;

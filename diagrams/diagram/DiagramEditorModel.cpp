@@ -69,11 +69,40 @@ void DiagramEditorModel::OnRemoved(const DiagramNodeRangeEventArgs& e) {
 }
 
 void DiagramEditorModel::OnInvalidated(IDiagramNode& node) {
-    Hide(node);
-    Show(node);
-    if (node.GraphNode().IsSelected()) {
-        HideSelection(node);
-        ShowSelection(node);
+    Redraw(node, false);
+    if (node.GraphNode().IsSelected()) Redraw(node, true);
+}
+
+// Every commit of a drag redraws every moved node, so the tag's entry is
+// taken out and put back (no allocation) and its subscription object is
+// reused while nobody else holds it.  The entry is absent while the old
+// drawing goes and the new one is made, as with HideUnder and ShowUnder.
+void DiagramEditorModel::Redraw(IDiagramNode& node, bool selection) {
+    const void* key = selection ? &selectionKey_ : &showKey_;
+    auto render = [&node, selection] {
+        return selection ? node.DiagramComponent().RenderSelection()
+                         : node.DiagramComponent().Render();
+    };
+    auto& tags = node.GraphNode().Tags();
+    auto it = tags.find(key);
+    const auto* held =
+        it == tags.end() ? nullptr : std::any_cast<std::shared_ptr<Base::Subscription>>(&it->second);
+    if (held == nullptr || !*held) {
+        HideUnder(key, node);
+        ShowUnder(key, node, render());
+        return;
+    }
+    auto entry = tags.extract(it);  // the node handle keeps the entry where held points
+    std::shared_ptr<Base::Subscription> shown = *held;
+    shown->Dispose();
+    const Renderable renderable = render();
+    Base::Subscription drawn = renderable.Show(content_.BasicContent());
+    if (shown.use_count() == 2) {  // the entry's and this one
+        *shown = std::move(drawn);
+        tags.insert(std::move(entry));
+    } else {
+        entry = {};
+        tags[key] = std::make_shared<Base::Subscription>(std::move(drawn));
     }
 }
 

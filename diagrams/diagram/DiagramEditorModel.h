@@ -66,6 +66,9 @@ private:
     void HideSelection(IDiagramNode& node);
     void ShowUnder(const void* key, IDiagramNode& node, const Renderable& renderable);
     void HideUnder(const void* key, IDiagramNode& node);
+    // Hides the node's drawing (or its selection's) and draws it again, as
+    // HideUnder then ShowUnder do, reusing the tag's entry.
+    void Redraw(IDiagramNode& node, bool selection);
 
     struct Watch {
         Base::Subscription invalidated, reallocated;

@@ -173,7 +173,16 @@ bool BoundedGeometricCollection::IsTerminal(const Rect& r) const {
            r.Y + r.Height >= bounds_.Y + bounds_.Height;
 }
 
+void BoundedGeometricCollection::Settle() {
+    for (auto [e, w] : pending_) {
+        w->pending = false;
+        Track(*e, *w);
+    }
+    pending_.clear();
+}
+
 void BoundedGeometricCollection::Recalculate() {
+    Settle();
     if (unordered_ > 0) {
         RecalculateByScan();
         return;
@@ -197,6 +206,7 @@ void BoundedGeometricCollection::Recalculate() {
 }
 
 void BoundedGeometricCollection::RecalculateBoundary() {
+    Settle();
     if (unordered_ > 0) {
         RecalculateBoundaryByScan();
         return;
@@ -289,6 +299,7 @@ void BoundedGeometricCollection::Untrack(Watch& w) {
 }
 
 void BoundedGeometricCollection::TrackAll(std::span<IGeometric* const> es) {
+    Settle();
     struct Fresh {
         IGeometric* element;
         Watch* watch;
@@ -343,6 +354,7 @@ BoundedGeometricCollection::Watch& BoundedGeometricCollection::Follow(IGeometric
 void BoundedGeometricCollection::Unfollow(IGeometric& e) {
     auto it = watches_.find(&e);
     if (it == watches_.end()) return;
+    if (it->second.pending) Settle();
     // A mover that leaves mid-drag must not keep the bounds deferred.
     const bool updating = it->second.updating;
     Untrack(it->second);
@@ -368,6 +380,7 @@ void BoundedGeometricCollection::EndUpdate() {
     // count below zero.
     if (updating_ == 0) return;
     --updating_;
+    if (updating_ == 0) Settle();
     if (updating_ == 0 && deferred_) {
         Recalculate();
         deferred_ = false;
@@ -462,7 +475,12 @@ void BoundedGeometricCollection::Clear() {
 }
 
 void BoundedGeometricCollection::OnItemBoundsChanged(IGeometric& e, Watch& w) {
-    Track(e, w);
+    if (updating_ == 0) {
+        Track(e, w);
+    } else if (!w.pending) {
+        w.pending = true;
+        pending_.push_back({&e, &w});
+    }
     if (deferred_) return;
     if (boundary_.contains(&e)) {
         if (updating_ > 0) {

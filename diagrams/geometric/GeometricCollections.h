@@ -205,6 +205,7 @@ private:
         // of non-zero size with ordered (non-NaN) coordinates.
         bool ordered = false;
         bool unordered = false;  // a NaN coordinate: counted in unordered_
+        bool pending = false;    // in pending_: its entries are not yet moved
         Edges::iterator left, top, right, bottom;
     };
     bool IsTerminal(const Rect& r) const;
@@ -215,6 +216,9 @@ private:
     // Brings the element's entries in the edge sets up to its bounds.
     void Track(IGeometric& e, Watch& w);
     void Untrack(Watch& w);
+    // Brings the entries of the elements that moved during a drag up to
+    // their bounds, before anything reads the edge sets.
+    void Settle();
     // Tracks many elements not yet tracked, each edge set filled in order.
     void TrackAll(std::span<IGeometric* const> es);
     Watch& Follow(IGeometric& e, bool track = true);
@@ -235,6 +239,10 @@ private:
     // order, so that the union and the elements on it are found without
     // visiting every element when one on the edge moves.
     Edges left_, top_, right_, bottom_;
+    // While a drag updates its movers every element moves, so their entries
+    // are moved in one pass at the end (the sets stay in the cache for it)
+    // rather than each between the node's other work.
+    std::vector<std::pair<IGeometric*, Watch*>> pending_;
     std::int32_t unordered_ = 0;
     Base::Event<IBounded&> boundsChanged_;
 };

@@ -362,10 +362,12 @@ void Canvas::Detach(std::size_t slot) {
         --orderHoles_;
     }
     e->parent_ = nullptr;
-    // Holes are filled once they are half of the list, so that removing
-    // many children one by one stays linear overall.
-    if (holes_ > 16 && 2 * holes_ > children_.size()) Compact();
-    if (orderHoles_ > 16 && 2 * orderHoles_ > order_.size()) {
+    // Holes are filled once they are three quarters of the list, so that
+    // removing many children one by one stays linear overall; filling them
+    // writes the slot of every child left, which is what a drag that redraws
+    // every node pays for, so the lists may grow to four times the children.
+    if (holes_ > 16 && 4 * holes_ > 3 * children_.size()) Compact();
+    if (orderHoles_ > 16 && 4 * orderHoles_ > 3 * order_.size()) {
         std::erase(order_, nullptr);
         orderHoles_ = 0;
         for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->orderSlot_ = i;

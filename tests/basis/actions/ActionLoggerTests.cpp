@@ -212,6 +212,40 @@ TEST_F(LoggerTest, TwentyThousandAndOneSingleActionsLeaveTwentyThousand) {
     EXPECT_TRUE(logger.Modified());
 }
 
+// Far past the limit the history goes on dropping its oldest whole units
+// and keeps the newest ones, their group bounds and the saved position.
+TEST_F(LoggerTest, AFullHistoryKeepsTheNewestUnitsAfterManyTrims) {
+    constexpr int groups = 30000;  // 90,000 actions, 6,666 units kept
+    for (int i = 0; i < groups; ++i) {
+        Group({("g" + std::to_string(i)).c_str()});
+        if (i == groups - 5) logger.ResetModified();
+    }
+    constexpr int kept = ActionLogger::DefaultLimit / 3;
+    EXPECT_EQ(logger.Actions().size(), 3u * kept);
+    EXPECT_EQ(logger.CurrentIndex(), 3 * kept - 1);
+    EXPECT_EQ(logger.Actions()[1]->ToString(), "g" + std::to_string(groups - kept));
+    EXPECT_EQ(j.disposed.size(), static_cast<std::size_t>(groups - kept));
+    EXPECT_EQ(j.disposed.back(), "g" + std::to_string(groups - kept - 1));
+    EXPECT_TRUE(j.log.empty());
+
+    for (int i = 0; i < 4; ++i) logger.Undo();
+    EXPECT_FALSE(logger.Modified());  // back at the saved position
+    logger.Redo();
+    Single("new");  // drops the redo tail of three units
+    EXPECT_EQ(logger.Actions().size(), 3u * (kept - 3) + 1);
+    j.log.clear();
+    int undone = 0;
+    while (logger.CanUndo()) {
+        logger.Undo();
+        ++undone;
+    }
+    EXPECT_EQ(undone, kept - 3 + 1);
+    ASSERT_EQ(j.log.size(), static_cast<std::size_t>(undone));
+    EXPECT_EQ(j.log.front(), "undo new");
+    EXPECT_EQ(j.log.back(), "undo g" + std::to_string(groups - kept));
+    EXPECT_TRUE(logger.Modified());
+}
+
 TEST_F(LoggerTest, ChainedGroupsGoTogether) {
     Group({"a"}, false, true);  // closing bracket with prepend
     Group({"b"});

@@ -297,6 +297,61 @@ TEST(BoundedGeometricCollectionTest, BoundsMatchTheUnionThroughManyChanges) {
     EXPECT_EQ(c.Bounds().X, -10);
 }
 
+// Elements moved during drags (whose entries are brought up to date only
+// at the end), removed or given NaN bounds in the middle of one: after each
+// drag the bounds are the union of what is left.
+TEST(BoundedGeometricCollectionTest, BoundsAfterDragsMatchTheUnion) {
+    BoundedGeometricCollection c(std::make_unique<BinaryGeometricCollection>());
+    std::vector<std::unique_ptr<MovableItem>> items;
+    std::mt19937 gen(11);
+    std::uniform_int_distribution<int> at(0, 60), size(1, 8);
+    std::vector<IGeometric*> range;
+    for (int i = 0; i < 40; ++i) {
+        items.push_back(std::make_unique<MovableItem>(
+            Rect(at(gen), at(gen), size(gen), size(gen))));
+        range.push_back(items.back().get());
+    }
+    c.AddRange(range);
+    auto expected = [&] {
+        Rect u;
+        bool any = false;
+        for (const auto& e : items) {
+            if (!c.Contains(*e)) continue;
+            u = any ? u.Union(e->bounds) : e->bounds;
+            any = true;
+        }
+        return u;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (int drag = 0; drag < 30; ++drag) {
+        std::vector<MovableItem*> moved;
+        for (auto& e : items)
+            if (c.Contains(*e) && gen() % 3 != 0) moved.push_back(e.get());
+        for (MovableItem* m : moved) m->mover.SetPhase(MovingPhase::Prepare());
+        for (MovableItem* m : moved) m->mover.SetPhase(MovingPhase::Update());
+        for (MovableItem* m : moved) {
+            const Rect b = m->bounds;
+            m->SetBounds({b.X + at(gen) / 6 - 5, b.Y + at(gen) / 6 - 5, b.Width, b.Height});
+        }
+        if (drag % 4 == 1 && !moved.empty()) c.Remove(*moved.front());  // a moved one leaves
+        if (drag % 5 == 2 && moved.size() > 1) {
+            MovableItem& odd = *moved.back();  // unordered until it is whole again
+            const Rect b = odd.bounds;
+            odd.SetBounds({nan, b.Y, b.Width, b.Height});
+            odd.SetBounds(b);
+        }
+        for (MovableItem* m : moved) m->mover.SetPhase(MovingPhase::Commit());
+        for (MovableItem* m : moved) m->mover.SetPhase(MovingPhase::Zero());
+        ASSERT_EQ(c.Bounds(), expected()) << "drag " << drag;
+        // Between drags a move applies at once.
+        MovableItem& one = *items[gen() % items.size()];
+        if (c.Contains(one)) {
+            one.SetBounds({static_cast<double>(at(gen)), static_cast<double>(at(gen)), 3, 3});
+            ASSERT_EQ(c.Bounds(), expected()) << "after drag " << drag;
+        }
+    }
+}
+
 struct ConnectingTest : ::testing::Test {
     std::vector<std::string> log;
     ConnectingGeometricCollection c{std::make_unique<BinaryGeometricCollection>()};

@@ -78,6 +78,60 @@ TEST(CanvasTest, RemovingManyChildrenKeepsTheirOrder) {
     EXPECT_EQ(shapes[1]->Parent(), canvas.get());
 }
 
+// Children redrawn over and over (removed, added again, some given another
+// Z index between paints) keep the insertion and paint orders of a plain
+// list of what is left.
+TEST(CanvasTest, ChurnKeepsTheOrdersOfWhatIsLeft) {
+    std::vector<int> tags(300);
+    auto canvas = Canvas::Create();
+    struct Kept {
+        std::shared_ptr<RectangleShape> shape;
+        int z;
+    };
+    std::vector<Kept> kept;  // insertion order
+    auto add = [&](int i, int z) {
+        kept.push_back({Tagged({0, 0, 1, 1}, &tags[static_cast<std::size_t>(i)], z), z});
+        canvas->Add(kept.back().shape);
+    };
+    for (int i = 0; i < 120; ++i) add(i, i % 4);
+    unsigned seed = 5;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+    auto rezone = [&] {
+        Kept& k = kept[next() % kept.size()];
+        k.z = static_cast<int>(next() % 4);
+        k.shape->SetZIndex(k.z);
+    };
+    for (int round = 0; round < 40; ++round) {
+        if (round % 3 == 1) rezone();  // churn with the paint order unsorted
+        if (round % 4 == 2) PaintedTags(*canvas);  // sorted, then unsorted halfway
+        for (int k = 0; k < 150; ++k) {
+            if (round % 4 == 2 && k == 130) rezone();
+            const std::size_t at = next() % kept.size();
+            Kept old = kept[at];
+            kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(at));
+            if (next() % 2)
+                ASSERT_TRUE(canvas->Remove(*old.shape));
+            else
+                Control::removeProbablyLast(*old.shape, *canvas);
+            ASSERT_EQ(old.shape->Parent(), nullptr);
+            // In some rounds the order stays sorted until the Z change.
+            const int z = round % 4 == 2 ? 3 : static_cast<int>(next() % 4);
+            add(static_cast<int>(next() % tags.size()), z);
+        }
+        if (round % 3 == 0) rezone();
+        if (round % 2 == 0 || round % 3 == 0) {
+            std::vector<const void*> expected;
+            for (int z = 0; z < 4; ++z)
+                for (const Kept& k : kept)
+                    if (k.z == z) expected.push_back(k.shape->Tag());
+            ASSERT_EQ(PaintedTags(*canvas), expected) << "round " << round;
+        }
+        ASSERT_EQ(canvas->Count(), kept.size());
+        for (std::size_t i = 0; i < kept.size(); i += 7)
+            ASSERT_EQ(canvas->At(i).get(), kept[i].shape.get()) << "round " << round;
+    }
+}
+
 TEST(CanvasTest, AddRefusesAnElementThatIsAlreadyPlacedAndCycles) {
     auto outer = Canvas::Create();
     auto inner = Canvas::Create();
