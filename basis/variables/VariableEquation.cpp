@@ -70,10 +70,7 @@ std::string_view VariableEquation::TextOf(const Token& token) const noexcept {
 
 const std::string& VariableEquation::Text() {
     if (!text_) {
-        std::size_t length = 0;
-        for (const Token& token : tokens_) length += TextOf(token).size();
         std::string text;
-        text.reserve(length);
         for (const Token& token : tokens_) text += TextOf(token);
         text_ = std::move(text);
     }
