@@ -56,6 +56,10 @@ function(corvanta_use_allocator target)
   # --no-as-needed a linker that drops unreferenced libraries would leave it out.
   target_link_libraries(${target} PRIVATE
                         "$<LINK_LIBRARY:corvanta_no_as_needed,${corvanta_allocator_target}>")
+  if(CORVANTA_ALLOCATOR STREQUAL "mimalloc")
+    # Transparent huge pages for its segments (cmake/MimallocOptions.cpp).
+    target_sources(${target} PRIVATE "${CMAKE_SOURCE_DIR}/cmake/MimallocOptions.cpp")
+  endif()
   set_target_properties(${target} PROPERTIES CORVANTA_ALLOCATOR "${CORVANTA_ALLOCATOR}")
 endfunction()
 

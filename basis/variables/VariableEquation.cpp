@@ -63,10 +63,9 @@ VariableEquation::SubParameterList& VariableEquation::Parameters() {
     return *parameters_;
 }
 
-std::string_view VariableEquation::TextOf(const Token& token) {
-    if (const auto* sub = std::get_if<std::shared_ptr<SubToken>>(&token))
-        return (*sub)->Text();
-    return std::get<SyntacticToken>(token).Text();
+std::string_view VariableEquation::TextOf(const Token& token) const noexcept {
+    if (token.sub) return token.sub->Text();
+    return std::string_view(source_).substr(token.begin, token.size);
 }
 
 const std::string& VariableEquation::Text() {
@@ -118,9 +117,15 @@ bool VariableEquation::Recognize(const std::string& text, const RenamingContext*
     try {
         Syn::Terms::SyntacticTermPtr tree = Parser().ParseExpression(shared, tokens);
         LT::CompTermPtr term = tree ? compiler_->CompileExpr(*tree) : nullptr;
+        source_ = text;
         tokens_.clear();
         tokens_.reserve(tokens.size());
-        for (auto& token : tokens) tokens_.emplace_back(std::move(token));
+        for (const auto& token : tokens) {
+            const std::string_view piece = token.Text();
+            const auto begin = piece.empty() ? 0 : piece.data() - shared->data();
+            tokens_.push_back(Token{nullptr, static_cast<std::uint32_t>(begin),
+                                    static_cast<std::uint32_t>(piece.size())});
+        }
         rawTerm_ = std::move(term);
     } catch (const Syn::SyntacticException& e) {
         failure = std::make_shared<const VariableException>(e);
@@ -129,6 +134,7 @@ bool VariableEquation::Recognize(const std::string& text, const RenamingContext*
     }
     if (failure) {
         tokens_.clear();
+        source_.clear();
         rawTerm_ = nullptr;
         SetTextException(std::move(failure));
         return false;
@@ -217,7 +223,7 @@ void VariableEquation::Deactivate() {
 
 void VariableEquation::Place(std::int32_t index, std::shared_ptr<SubToken> token) {
     if (index < 0 || static_cast<std::size_t>(index) >= tokens_.size()) return;
-    tokens_[static_cast<std::size_t>(index)] = std::move(token);
+    tokens_[static_cast<std::size_t>(index)].sub = std::move(token);
 }
 
 void VariableEquation::Bind(const SubTerm& term, LC::CompUnit& target) {
@@ -242,8 +248,8 @@ void VariableEquation::Bind(const SubTerm& term, LC::CompUnit& target) {
     // form): the token that this recompilation placed for it stays.
     const auto index = static_cast<std::size_t>(term.Index());
     if (index < tokens_.size())
-        if (const auto* placed = std::get_if<std::shared_ptr<SubToken>>(&tokens_[index]))
-            if ((*placed)->Term().get() == &term && (*placed)->Epoch() == epoch_) return;
+        if (const auto& placed = tokens_[index].sub)
+            if (placed->Term().get() == &term && placed->Epoch() == epoch_) return;
     const std::string text = parameter->Head() ? parameter->Head()->Text() : target.Name();
     auto token = std::make_shared<SubToken>(text, std::move(self), epoch_);
     parameter->Push(token);

@@ -21,7 +21,6 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <variant>
 #include <vector>
 
 #include "basis/base/Errors.h"
@@ -78,8 +77,14 @@ public:
     // Old name paths to new ones, while a text is recognised for a rename.
     using RenamingContext =
         std::unordered_map<Names::NamePathPtr, Names::NamePathPtr, PathHash, PathEqual>;
-    // One entry of the token list.
-    using Token = std::variant<Lang::Syntacsis::Tokens::SyntacticToken, std::shared_ptr<SubToken>>;
+    // One entry of the token list: where a language token lies in the
+    // recognised text, or the sub-token that stands in its place.  Kept
+    // small, since a rename rebuilds the texts of many equations from them.
+    struct Token {
+        std::shared_ptr<SubToken> sub;
+        std::uint32_t begin = 0;
+        std::uint32_t size = 0;
+    };
     // A VariableException or the format error of a name; null when none.
     using TextException = std::shared_ptr<const Base::Exception>;
     using Event = Base::Event<VariableEquation&>;
@@ -132,7 +137,7 @@ public:
     bool Recognize(const std::string& text, const RenamingContext* context);
 
     const std::vector<Token>& Tokens() const noexcept { return tokens_; }
-    static std::string_view TextOf(const Token& token);
+    std::string_view TextOf(const Token& token) const noexcept;
     const Lang::Terms::CompTermPtr& RawTerm() const noexcept { return rawTerm_; }
     // Set only while a text is recognised for a rename.
     const RenamingContext* Renaming() const noexcept { return renaming_; }
@@ -195,10 +200,14 @@ private:
 
     Variable& variable_;
     std::unique_ptr<SubParameterList> parameters_;
+    // The text last recognised, which the language tokens of the list lie
+    // in; side by side with the list and the cached text, which a rename
+    // rebuilds from both.
+    std::string source_;
     std::optional<std::string> text_{std::string()};
+    std::vector<Token> tokens_;
     TextException textException_;
     const RenamingContext* renaming_ = nullptr;
-    std::vector<Token> tokens_;
     Lang::Terms::CompTermPtr rawTerm_;
     std::unique_ptr<SubCompiler> compiler_;
     std::shared_ptr<Anchor> anchor_;

@@ -224,6 +224,28 @@ TEST_F(VariableEquationTest, ARenameOntoANameInUseJoinsTheTwoParameters) {
     EXPECT_EQ(ParameterAt(0).ChainLength(), 2);
 }
 
+// The language tokens keep their places in the text as it was typed (bytes,
+// not characters), while the renamed names around them grow and shrink.
+TEST_F(VariableEquationTest, RenamesAmongNonAsciiNamesKeepTheTextAroundThem) {
+    auto a = diagram->AddNode("ä");
+    equation->SetText("(ä  +  p)*ä - 1");
+    ASSERT_EQ(equation->Parameters().Count(), 2);
+    EventLog log(*equation);
+    p->SetName(Names::Name::FromText("длина"));
+    EXPECT_EQ(equation->Text(), "(ä  +  длина)*ä - 1");
+    a->SetName(Names::Name::FromText("b"));
+    EXPECT_EQ(equation->Text(), "(b  +  длина)*b - 1");
+    p->SetName(Names::Name::FromText("ü"));
+    EXPECT_EQ(equation->Text(), "(b  +  ü)*b - 1");
+    EXPECT_EQ(log.Count("recompiled"), 0);
+    // The same text again compiles nothing; a recompilation keeps it.
+    equation->SetText("(b  +  ü)*b - 1");
+    EXPECT_EQ(log.Count("recompiled"), 0);
+    equation->Recompile();
+    EXPECT_EQ(equation->Text(), "(b  +  ü)*b - 1");
+    EXPECT_EQ(equation->Parameters().Count(), 2);
+}
+
 TEST_F(VariableEquationTest, RenamingADiagramRewritesTheDottedNamesOfAnother) {
     auto other = project->AddDiagram("E");
     auto e = other->AddNode("e");
