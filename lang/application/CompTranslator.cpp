@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
@@ -386,9 +387,29 @@ public:
     explicit FlatCompiler(Plan& plan) : plan_(plan), nodes_(plan.units.size()) {}
 
     void Compile() {
-        for (std::size_t i = 0; i < nodes_.size(); ++i) Classify(i);
+        deps_.reserve(2 * nodes_.size());
+        code_.reserve(2 * nodes_.size());
+        for (std::size_t i = 0; i < nodes_.size(); ++i) {
+            Node& n = nodes_[i];
+            n.deps.at = static_cast<std::uint32_t>(deps_.size());
+            Classify(i);
+            n.deps.count = static_cast<std::uint32_t>(deps_.size()) - n.deps.at;
+        }
+        // The readers of every unit, one range after another, each range in
+        // the order of units.
+        std::vector<std::uint32_t> count(nodes_.size(), 0);
+        for (const Index d : deps_) ++count[d];
+        std::uint32_t at = 0;
+        for (std::size_t i = 0; i < nodes_.size(); ++i) {
+            nodes_[i].readers = {at, 0};
+            at += count[i];
+        }
+        readers_.resize(deps_.size());
         for (std::size_t i = 0; i < nodes_.size(); ++i)
-            for (std::size_t d : nodes_[i].deps) nodes_[d].readers.push_back(i);
+            for (const Index d : Deps(nodes_[i])) {
+                Span& r = nodes_[d].readers;
+                readers_[r.at + r.count++] = static_cast<Index>(i);
+            }
         for (std::size_t i = 0; i < nodes_.size(); ++i)
             if (nodes_[i].form == Form::Unsupported) Reject(i);
         // Typing and the initial values may reject more; each round rejects
@@ -402,29 +423,50 @@ private:
     // A chain is a delay or a smoothing of a fixed order: as many stocks,
     // which no unit names, and the unit's value over the last of them.
     // A lookup is a table's function applied to one pure value.
-    enum class Form { Unsupported, Formula, Alias, Stock, Chain, Lookup, Time };
+    enum class Form : std::uint8_t { Unsupported, Formula, Alias, Stock, Chain, Lookup, Time };
+    // Every round walks all the nodes, so a node is small and holds what the
+    // rounds ask of its unit; its dependencies, readers and term lie in the
+    // compiler's arrays.
+    using Index = std::uint32_t;
+    struct Span {
+        std::uint32_t at = 0, count = 0;
+    };
     struct Node {
         Form form = Form::Unsupported;
-        const Terms::CompTerm* term = nullptr;
-        std::vector<std::size_t> deps;
-        std::vector<std::size_t> readers;
-        std::size_t target = 0;  // an alias's unit
-        std::size_t input = 0, init = 0;  // a stock's or a chain's
-        // A chain's time (delay or averaging) unit and order, whether it is
-        // a delay (else a smoothing), its first stage's register and the
-        // register of its time over its order.
-        std::size_t time = 0;
-        std::int32_t order = 0;
         bool delay = false;
-        std::int32_t stage = -1, share = -1;
-        // A lookup's table in the flat plan and whether it is read stepwise.
-        std::int32_t table = -1;
+        // A lookup's table is read stepwise.
         bool stepwise = false;
         bool pure = true;
         bool isInt = false;
         bool dynamic = false;
+        // The unit is an initial twin / is a stock's synchronisation or
+        // entity unit.
+        bool twin = false;
+        bool noTranslation = false;
+        Index target = 0;  // an alias's unit
+        Index input = 0, init = 0;  // a stock's or a chain's
+        // A chain's time (delay or averaging) unit and order, whether it is
+        // a delay (else a smoothing), its first stage's register and the
+        // register of its time over its order.
+        Index time = 0;
+        std::int32_t order = 0;
+        std::int32_t stage = -1, share = -1;
+        // A lookup's table in the flat plan.
+        std::int32_t table = -1;
         std::int32_t reg = -1;
         std::int32_t mark = 0;
+        Span deps, readers;
+        // A formula's term, in `code_`.
+        Span code;
+    };
+    // A formula's term in postfix order, as Collect read it from the model:
+    // it is typed and emitted from here, without walking the terms again.
+    enum class Code : std::uint8_t { Number, Read, Neg, Add, Sub, Mul, Div };
+    struct CodeItem {
+        Code code = Code::Number;
+        bool isInt = false;  // an integer number
+        Index unit = 0;      // a read's
+        double value = 0;    // a number's
     };
     struct Type {
         bool ok = true;
@@ -433,17 +475,21 @@ private:
     };
 
     // The unit of the plan that the graph's unit is, if it is in the plan.
-    std::optional<std::size_t> IndexOf(const C::CompUnit* unit) const {
+    std::optional<Index> IndexOf(const C::CompUnit* unit) const {
         const auto it = plan_.byAddress.find(unit);
         if (it == plan_.byAddress.end()) return std::nullopt;
-        return it->second->index;
+        return static_cast<Index>(it->second->index);
+    }
+
+    std::span<const Index> Deps(const Node& n) const noexcept {
+        return {deps_.data() + n.deps.at, n.deps.count};
     }
 
     // The first of a node's dependencies that its value needs at its point:
     // a stock's value and a smoothing's (its last stage) are there before
     // anything is computed; a delay's is its last stage over its time.
     static std::size_t OrderedFrom(const Node& n) noexcept {
-        if (n.form == Form::Stock || (n.form == Form::Chain && !n.delay)) return n.deps.size();
+        if (n.form == Form::Stock || (n.form == Form::Chain && !n.delay)) return n.deps.count;
         if (n.form == Form::Chain) return 2;
         return 0;
     }
@@ -452,18 +498,26 @@ private:
         return n.form == Form::Stock || (n.form == Form::Chain && !n.delay);
     }
 
-    // Whether the term is of the pure forms; collects the units it reads.
-    bool Collect(const Terms::CompTerm& term, std::vector<std::size_t>& deps) const {
+    // Whether the term is of the pure forms; collects the units it reads
+    // (in `deps_`) and the term's code (in `code_`).
+    bool Collect(const Terms::CompTerm& term) {
         using Terms::TermKind;
         switch (term.Kind()) {
             case TermKind::Double:
+                code_.push_back(
+                    {Code::Number, false, 0, static_cast<const Terms::DoubleTerm&>(term).Value()});
+                return true;
             case TermKind::Integer:
+                code_.push_back({Code::Number, true, 0,
+                                 static_cast<double>(
+                                     static_cast<const Terms::IntegerTerm&>(term).Value())});
                 return true;
             case TermKind::Reference:
             case TermKind::Instance: {
                 const auto at = IndexOf(static_cast<const Terms::UnitReadTerm&>(term).Target());
                 if (!at) return false;
-                deps.push_back(*at);
+                deps_.push_back(*at);
+                code_.push_back({Code::Read, false, *at, 0});
                 return true;
             }
             case TermKind::NumericDi:
@@ -473,13 +527,28 @@ private:
                 if (di ? (o.Op() < 0 || o.Op() > 3) : o.Op() != 0) return false;
                 for (const auto& x : o.Operands()) {
                     const auto* t = dynamic_cast<const Terms::CompTerm*>(x.get());
-                    if (!t || !Collect(*t, deps)) return false;
+                    if (!t || !Collect(*t)) return false;
                 }
-                return o.Operands().size() == (di ? 2u : 1u);
+                if (o.Operands().size() != (di ? 2u : 1u)) return false;
+                static constexpr Code ops[] = {Code::Add, Code::Sub, Code::Mul, Code::Div};
+                code_.push_back({di ? ops[o.Op()] : Code::Neg, false, 0, 0});
+                return true;
             }
             default:
                 return false;
         }
+    }
+
+    // Collects a formula's term into the node; its code is dropped when it
+    // is of no pure form.
+    bool CollectTerm(const Terms::CompTerm& term, Node& n) {
+        const std::size_t at = code_.size();
+        if (!Collect(term)) {
+            code_.resize(at);
+            return false;
+        }
+        n.code = {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(code_.size() - at)};
+        return true;
     }
 
     static const Terms::CompTerm* TermOf(const E::CompExprPtr& expr) {
@@ -490,14 +559,21 @@ private:
     void Classify(std::size_t i) {
         const PlanUnit& u = plan_.units[i];
         Node& n = nodes_[i];
+        n.twin = u.twin;
+        if (u.expr && !u.twin) {
+            const E::CompExpr& expr = *u.expr;
+            const std::type_info& type = typeid(expr);
+            n.noTranslation = type == typeid(E::StockSynchExpr) || type == typeid(E::StockEntityExpr);
+        }
         if (!u.expr || u.indexed) return;
         if (const auto* stock = dynamic_cast<const E::StockExpr*>(u.expr.get())) {
             const auto input = IndexOf(stock->Input());
             if (!input || !u.initial || u.twin) return;
             n.dynamic = true;
             n.input = *input;
-            n.init = u.initial->index;
-            n.deps = {n.input, n.init};
+            n.init = static_cast<Index>(u.initial->index);
+            deps_.push_back(n.input);
+            deps_.push_back(n.init);
             if (stock->Of() == E::StockKind::Integ) {
                 n.form = Form::Stock;
                 return;
@@ -510,7 +586,7 @@ private:
             n.time = *time;
             n.order = stock->Order();
             n.delay = stock->Of() == E::StockKind::DelayN;
-            n.deps.push_back(n.time);
+            deps_.push_back(n.time);
             return;
         }
         if (u.twin && u.reuseOwner) {
@@ -519,8 +595,8 @@ private:
             const PlanUnit& owner = *u.owner.unit;
             if (!dynamic_cast<const E::StockExpr*>(owner.expr.get())) {
                 n.form = Form::Alias;
-                n.target = owner.index;
-                n.deps = {n.target};
+                n.target = static_cast<Index>(owner.index);
+                deps_.push_back(n.target);
                 return;
             }
         }
@@ -542,7 +618,7 @@ private:
             if (!input || !table) return;
             n.form = Form::Lookup;
             n.input = *input;
-            n.deps = {n.input};
+            deps_.push_back(n.input);
             n.table = static_cast<std::int32_t>(tables_.size());
             tables_.push_back(table);
             return;
@@ -554,7 +630,7 @@ private:
             if (!at) return;
             n.form = Form::Alias;
             n.target = *at;
-            n.deps = {n.target};
+            deps_.push_back(n.target);
             return;
         }
         if (!term && !u.twin && type == typeid(E::TimeExpr)) {
@@ -570,23 +646,21 @@ private:
             // forms (as the model's start, stop and step times are) is a
             // formula.
             const auto* read = dynamic_cast<const Terms::CompTerm*>(result->Term().get());
-            if (u.twin || !read || !Collect(*read, n.deps)) return;
-            n.term = read;
+            if (u.twin || !read || !CollectTerm(*read, n)) return;
             if (read->Kind() == Terms::TermKind::Reference ||
                 read->Kind() == Terms::TermKind::Instance) {
                 n.form = Form::Alias;
-                n.target = n.deps.front();
+                n.target = deps_[n.deps.at];
             } else {
                 n.form = Form::Formula;
             }
             return;
         }
-        if (!term || !Collect(*term, n.deps)) return;
-        n.term = term;
+        if (!term || !CollectTerm(*term, n)) return;
         const bool reference =
             term->Kind() == Terms::TermKind::Reference || term->Kind() == Terms::TermKind::Instance;
         n.form = reference ? Form::Alias : Form::Formula;
-        if (reference) n.target = n.deps.front();
+        if (reference) n.target = deps_[n.deps.at];
     }
 
     static bool IsRead(const Terms::CompTerm& term) noexcept {
@@ -629,8 +703,9 @@ private:
         while (!work.empty()) {
             const std::size_t j = work.back();
             work.pop_back();
-            for (std::size_t r : nodes_[j].readers)
-                if (nodes_[r].pure) {
+            const Span readers = nodes_[j].readers;
+            for (std::size_t k = readers.at; k < readers.at + readers.count; ++k)
+                if (const Index r = readers_[k]; nodes_[r].pure) {
                     nodes_[r].pure = false;
                     work.push_back(r);
                 }
@@ -652,8 +727,8 @@ private:
                 auto& [j, next] = stack.back();
                 Node& n = nodes_[j];
                 if (next < OrderedFrom(n)) next = OrderedFrom(n);
-                if (next < n.deps.size()) {
-                    const std::size_t d = n.deps[next++];
+                if (next < n.deps.count) {
+                    const std::size_t d = deps_[n.deps.at + next++];
                     Node& m = nodes_[d];
                     if (!m.pure || IsStockValue(m)) continue;
                     if (m.mark == open) {
@@ -673,33 +748,39 @@ private:
         return rejected;
     }
 
-    Type TypeOf(const Terms::CompTerm& term) const {
-        using Terms::TermKind;
-        switch (term.Kind()) {
-            case TermKind::Double:
-                return {true, false, false};
-            case TermKind::Integer:
-                return {true, true, false};
-            case TermKind::Reference:
-            case TermKind::Instance: {
-                const Node& n = nodes_[*IndexOf(static_cast<const Terms::UnitReadTerm&>(term).Target())];
-                return {true, n.isInt, n.dynamic};
-            }
-            default: {
-                const auto& o = static_cast<const Terms::OperatorTerm&>(term);
-                Type t{true, true, false};
-                for (const auto& x : o.Operands()) {
-                    const Type a = TypeOf(static_cast<const Terms::CompTerm&>(*x));
-                    t.ok = t.ok && a.ok;
-                    t.isInt = t.isInt && a.isInt;
-                    t.dynamic = t.dynamic || a.dynamic;
+    // The type of a formula, from its code.
+    Type TypeOf(const Node& formula) {
+        std::vector<Type>& stack = types_;
+        stack.clear();
+        for (std::size_t k = formula.code.at; k < formula.code.at + formula.code.count; ++k) {
+            const CodeItem& c = code_[k];
+            switch (c.code) {
+                case Code::Number:
+                    stack.push_back({true, c.isInt, false});
+                    break;
+                case Code::Read: {
+                    const Node& n = nodes_[c.unit];
+                    stack.push_back({true, n.isInt, n.dynamic});
+                    break;
                 }
-                // Integers keep their own arithmetic, which the plan leaves
-                // to the lazy path; a negated integer stays exact.
-                if (term.Kind() == TermKind::NumericDi && t.isInt) t.ok = false;
-                return t;
+                case Code::Neg:
+                    // A negated integer stays exact.
+                    break;
+                default: {
+                    const Type b = stack.back();
+                    stack.pop_back();
+                    Type& t = stack.back();
+                    t.ok = t.ok && b.ok;
+                    t.isInt = t.isInt && b.isInt;
+                    t.dynamic = t.dynamic || b.dynamic;
+                    // Integers keep their own arithmetic, which the plan
+                    // leaves to the lazy path.
+                    if (t.isInt) t.ok = false;
+                    break;
+                }
             }
         }
+        return stack.back();
     }
 
     // Types the pure units in order and checks the stocks.  True when a
@@ -712,7 +793,7 @@ private:
             if (!n.pure || n.form == Form::Time || n.form == Form::Chain) continue;
             if (n.form == Form::Lookup) {
                 n.dynamic = nodes_[n.input].dynamic;
-                if (plan_.units[i].twin && n.dynamic) {
+                if (n.twin && n.dynamic) {
                     Reject(i);
                     rejected = true;
                 }
@@ -722,16 +803,16 @@ private:
                 const Node& t = nodes_[n.target];
                 n.isInt = t.isInt;
                 n.dynamic = t.form == Form::Stock || t.form == Form::Chain || t.dynamic;
-                if (plan_.units[i].twin && n.dynamic) {
+                if (n.twin && n.dynamic) {
                     Reject(i);
                     rejected = true;
                 }
                 continue;
             }
-            const Type t = TypeOf(*n.term);
+            const Type t = TypeOf(n);
             n.isInt = t.isInt;
             n.dynamic = t.dynamic;
-            if (!t.ok || (plan_.units[i].twin && t.dynamic)) {
+            if (!t.ok || (n.twin && t.dynamic)) {
                 Reject(i);
                 rejected = true;
             }
@@ -771,28 +852,39 @@ private:
         return t;
     }
 
-    std::int32_t EmitTerm(const Terms::CompTerm& term, std::vector<Z::FlatInstruction>& code) {
-        using Terms::TermKind;
-        switch (term.Kind()) {
-            case TermKind::Double:
-                return NewRegister(static_cast<const Terms::DoubleTerm&>(term).Value());
-            case TermKind::Integer:
-                return NewRegister(static_cast<const Terms::IntegerTerm&>(term).Value());
-            case TermKind::Reference:
-            case TermKind::Instance:
-                return nodes_[*IndexOf(static_cast<const Terms::UnitReadTerm&>(term).Target())].reg;
-            default: {
-                const auto& o = static_cast<const Terms::OperatorTerm&>(term);
-                const auto& x = o.Operands();
-                const std::int32_t a = EmitTerm(static_cast<const Terms::CompTerm&>(*x[0]), code);
-                if (term.Kind() == TermKind::NumericMono)
-                    return Instruction(Z::FlatOp::Neg, a, a, code);
-                const std::int32_t b = EmitTerm(static_cast<const Terms::CompTerm&>(*x[1]), code);
-                static constexpr Z::FlatOp ops[] = {Z::FlatOp::Add, Z::FlatOp::Sub, Z::FlatOp::Mul,
-                                                    Z::FlatOp::Div};
-                return Instruction(ops[o.Op()], a, b, code);
+    // The register of a formula's value, its instructions emitted in the
+    // order of its term.
+    std::int32_t EmitFormula(const Node& formula, std::vector<Z::FlatInstruction>& code) {
+        std::vector<std::int32_t>& stack = registers_;
+        stack.clear();
+        for (std::size_t k = formula.code.at; k < formula.code.at + formula.code.count; ++k) {
+            const CodeItem& c = code_[k];
+            switch (c.code) {
+                case Code::Number:
+                    stack.push_back(NewRegister(c.value));
+                    break;
+                case Code::Read:
+                    stack.push_back(nodes_[c.unit].reg);
+                    break;
+                case Code::Neg: {
+                    const std::int32_t a = stack.back();
+                    stack.back() = Instruction(Z::FlatOp::Neg, a, a, code);
+                    break;
+                }
+                default: {
+                    static constexpr Z::FlatOp ops[] = {Z::FlatOp::Add, Z::FlatOp::Sub,
+                                                        Z::FlatOp::Mul, Z::FlatOp::Div};
+                    const std::int32_t b = stack.back();
+                    stack.pop_back();
+                    const std::int32_t a = stack.back();
+                    stack.back() = Instruction(
+                        ops[static_cast<std::size_t>(c.code) - static_cast<std::size_t>(Code::Add)],
+                        a, b, code);
+                    break;
+                }
             }
         }
+        return stack.back();
     }
 
     // The stages of a delay or a smoothing with the kernel's arithmetic,
@@ -851,7 +943,7 @@ private:
         while (!work.empty()) {
             const std::size_t j = work.back();
             work.pop_back();
-            for (std::size_t d : nodes_[j].deps)
+            for (const Index d : Deps(nodes_[j]))
                 if (!needed[d]) {
                     needed[d] = true;
                     work.push_back(d);
@@ -888,7 +980,7 @@ private:
                                     nodes_[n.input].reg, n.table,
                                     n.dynamic ? flat_->step : flat_->initial);
             } else {
-                n.reg = EmitTerm(*n.term, n.dynamic ? flat_->step : flat_->initial);
+                n.reg = EmitFormula(n, n.dynamic ? flat_->step : flat_->initial);
             }
         }
         for (std::size_t i : stocks) {
@@ -915,7 +1007,7 @@ private:
         std::vector<std::size_t> formulaUnits;
         for (std::size_t i : order_) {
             const Node& n = nodes_[i];
-            if (!needed[i] || !n.dynamic || n.isInt || plan_.units[i].twin) continue;
+            if (!needed[i] || !n.dynamic || n.isInt || n.twin) continue;
             if (const auto st = stockOfRegister.find(n.reg); st != stockOfRegister.end()) {
                 plan_.units[i].flatRead = st->second;
             } else {
@@ -926,14 +1018,10 @@ private:
         // A stock's synchronisation and entity units translate to no
         // translation whatever they read: fixed for every run too.
         for (std::size_t i = 0; i < nodes_.size(); ++i) {
+            if (!nodes_[i].noTranslation) continue;
             PlanUnit& u = plan_.units[i];
-            if (!u.expr || u.twin) continue;
-            const E::CompExpr& expr = *u.expr;
-            const std::type_info& type = typeid(expr);
-            if (type == typeid(E::StockSynchExpr) || type == typeid(E::StockEntityExpr)) {
-                u.flatValue = TranslationOption::NoneTranslation();
-                u.flatConstant = TranslationSim::From(*u.flatValue);
-            }
+            u.flatValue = TranslationOption::NoneTranslation();
+            u.flatConstant = TranslationSim::From(*u.flatValue);
         }
         const std::vector<double> statics = flat_->StaticRegisters();
         for (std::size_t i : order_) {
@@ -980,6 +1068,13 @@ private:
 
     Plan& plan_;
     std::vector<Node> nodes_;
+    // The nodes' dependencies, readers and terms, by their ranges.
+    std::vector<Index> deps_;
+    std::vector<Index> readers_;
+    std::vector<CodeItem> code_;
+    // Scratch stacks of TypeOf and EmitFormula.
+    std::vector<Type> types_;
+    std::vector<std::int32_t> registers_;
     std::vector<std::size_t> order_;
     // By operation and code (initial, step): the register of each
     // instruction emitted, by its operands.
