@@ -141,10 +141,74 @@ bool FromPlan(const PlanUnit& u) noexcept {
     return u.flatValue.has_value();
 }
 
+// The keys of the plan by the graph's units: open addressing over one
+// array, so that a look-up reads one place of it (the terms of a large
+// model read units all over it, where a map of nodes reads three).
+class AddressIndex {
+public:
+    void Reserve(std::size_t count) {
+        if (2 * count > slots_.size()) Rehash(2 * count);
+    }
+    const Key* Find(const C::CompUnit* unit) const noexcept {
+        const Slot* s = SlotOf(unit);
+        return s ? &s->key : nullptr;
+    }
+    // The unit's place in the plan's units, read without the unit.
+    std::optional<std::size_t> IndexOf(const C::CompUnit* unit) const noexcept {
+        const Slot* s = SlotOf(unit);
+        return s ? std::optional<std::size_t>(s->index) : std::nullopt;
+    }
+    // The unit is not in the index yet.
+    void Add(const C::CompUnit* unit, Key key, std::size_t index) {
+        if (2 * (size_ + 1) > slots_.size()) Rehash(2 * (size_ + 1));
+        Place({unit, key, index});
+        ++size_;
+    }
+
+private:
+    struct Slot {
+        const C::CompUnit* unit = nullptr;
+        Key key;
+        std::size_t index = 0;
+    };
+    const Slot* SlotOf(const C::CompUnit* unit) const noexcept {
+        if (!unit || slots_.empty()) return nullptr;
+        for (std::size_t i = Hash(unit) & mask_;; i = (i + 1) & mask_) {
+            const Slot& s = slots_[i];
+            if (s.unit == unit) return &s;
+            if (!s.unit) return nullptr;
+        }
+    }
+    static std::size_t Hash(const C::CompUnit* unit) noexcept {
+        std::uint64_t x = reinterpret_cast<std::uintptr_t>(unit);
+        x ^= x >> 33;
+        x *= 0xff51afd7ed558ccdULL;
+        x ^= x >> 33;
+        return static_cast<std::size_t>(x);
+    }
+    void Place(const Slot& slot) noexcept {
+        std::size_t i = Hash(slot.unit) & mask_;
+        while (slots_[i].unit) i = (i + 1) & mask_;
+        slots_[i] = slot;
+    }
+    void Rehash(std::size_t atLeast) {
+        std::size_t capacity = 16;
+        while (capacity < atLeast) capacity *= 2;
+        std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(capacity));
+        mask_ = capacity - 1;
+        for (const Slot& s : old)
+            if (s.unit) Place(s);
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
+    std::size_t size_ = 0;
+};
+
 struct Plan {
     // A deque keeps the entries in place while the closure grows.
     std::deque<PlanUnit> units;
-    std::unordered_map<const C::CompUnit*, Key> byAddress;
+    AddressIndex byAddress;
     std::vector<Key> presented;
     // The influence of every unit, one range after another.
     std::vector<Key> influence;
@@ -187,9 +251,9 @@ public:
     }
 
     Key KeyOf(const C::CompUnit& unit) const {
-        const auto it = plan_.byAddress.find(&unit);
-        if (it == plan_.byAddress.end()) throw Base::KeyNotFoundException();
-        return it->second;
+        const Key* key = plan_.byAddress.Find(&unit);
+        if (!key) throw Base::KeyNotFoundException();
+        return *key;
     }
     Map MapOrFail() const {
         std::optional<Map> map;
@@ -266,13 +330,13 @@ public:
 
 private:
     Key KeyOf(const C::CompUnit& unit) const {
-        const auto it = plan_.byAddress.find(&unit);
+        const Key* key = plan_.byAddress.Find(&unit);
         // The unit is outside the copy of the model the run has; the model
         // may have dropped it since, so it is not asked for its name.
-        if (it == plan_.byAddress.end())
+        if (!key)
             throw TR::TranslationException("Unit " + reader_.text +
                                            " reads a unit outside the model.");
-        return it->second;
+        return *key;
     }
 
     const Plan& plan_;
@@ -312,7 +376,7 @@ class PlanBuilder {
 public:
     std::shared_ptr<Plan> Build(C::CompDomain& domain) {
         plan_ = std::make_shared<Plan>();
-        plan_->byAddress.reserve(static_cast<std::size_t>(domain.Units().Count()));
+        plan_->byAddress.Reserve(static_cast<std::size_t>(domain.Units().Count()));
         const std::vector<C::CompUnit*> units = CompTranslator::GetUnits(domain);
         plan_->presented.reserve(units.size());
         for (C::CompUnit* unit : units) {
@@ -332,8 +396,7 @@ public:
 
 private:
     Key Get(C::CompUnit& unit) {
-        const auto it = plan_->byAddress.find(&unit);
-        if (it != plan_->byAddress.end()) return it->second;
+        if (const Key* key = plan_->byAddress.Find(&unit)) return *key;
         PlanUnit& entry = plan_->units.emplace_back();
         entry.index = plan_->units.size() - 1;
         entry.number = unit.Number();
@@ -346,7 +409,7 @@ private:
         entry.text = unit.ToString();
         entry.encodedName = unit.GetEncodedName();
         entry.translator = PlanTranslator(*plan_, key);
-        plan_->byAddress.emplace(&unit, key);
+        plan_->byAddress.Add(&unit, key, entry.index);
         pending_.emplace_back(&entry, &unit);
         return key;
     }
@@ -476,9 +539,9 @@ private:
 
     // The unit of the plan that the graph's unit is, if it is in the plan.
     std::optional<Index> IndexOf(const C::CompUnit* unit) const {
-        const auto it = plan_.byAddress.find(unit);
-        if (it == plan_.byAddress.end()) return std::nullopt;
-        return static_cast<Index>(it->second->index);
+        const auto at = plan_.byAddress.IndexOf(unit);
+        if (!at) return std::nullopt;
+        return static_cast<Index>(*at);
     }
 
     std::span<const Index> Deps(const Node& n) const noexcept {
