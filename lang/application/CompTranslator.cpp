@@ -376,25 +376,38 @@ class PlanBuilder {
 public:
     std::shared_ptr<Plan> Build(C::CompDomain& domain) {
         plan_ = std::make_shared<Plan>();
-        plan_->byAddress.Reserve(static_cast<std::size_t>(domain.Units().Count()));
-        const std::vector<C::CompUnit*> units = CompTranslator::GetUnits(domain);
-        plan_->presented.reserve(units.size());
-        for (C::CompUnit* unit : units) {
-            plan_->presented.push_back(Get(*unit));
-            // Relations may reach units that are not presented: they join
-            // the plan (unregistered in the maps) so that a run never asks
-            // the graph.  They are related while the unit that reached them
-            // is still fresh in the cache.
-            while (!pending_.empty()) {
-                auto [entry, related] = pending_.front();
-                pending_.pop_front();
-                Relate(*entry, *related);
+        const auto count = static_cast<std::size_t>(domain.Units().Count());
+        plan_->byAddress.Reserve(count);
+        plan_->presented.reserve(count);
+        plan_->influence.reserve(4 * count);
+        // The units as GetUnits presents them, each taken as the trace
+        // reaches it: the trace has just read the unit and its links, which
+        // the plan reads next, and goes on over the outputs the plan has
+        // just read.
+        for (std::int32_t level : {1, 2, 4}) {
+            auto branches = domain.Branches()[level].GetEnumerator();
+            while (branches.MoveNext()) {
+                C::UnitTracer tracer(branches.Current()->Root());
+                while (tracer.MoveNext()) Present(*tracer.Current());
             }
         }
         return std::move(plan_);
     }
 
 private:
+    void Present(C::CompUnit& unit) {
+        plan_->presented.push_back(Get(unit));
+        // Relations may reach units that are not presented: they join the
+        // plan (unregistered in the maps) so that a run never asks the
+        // graph.  They are related while the unit that reached them is
+        // still fresh in the cache.
+        while (!pending_.empty()) {
+            auto [entry, related] = pending_.front();
+            pending_.pop_front();
+            Relate(*entry, *related);
+        }
+    }
+
     Key Get(C::CompUnit& unit) {
         if (const Key* key = plan_->byAddress.Find(&unit)) return *key;
         PlanUnit& entry = plan_->units.emplace_back();
