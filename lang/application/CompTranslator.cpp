@@ -372,6 +372,25 @@ TranslationSim PlanTranslator::GetTranslation(const Map& map) const {
 
 // ---- the walk of the domain -----------------------------------------------------------------
 
+bool OutsideIndex(const C::CompUnit& unit) {
+    return !unit.Space()->IsIndexSpace();
+}
+
+// The units that GetUnitInfluence gives, in its order, to `f`.
+template <class F>
+void ForEachInfluence(C::CompUnit& unit, F&& f) {
+    if (C::CompUnit* parent = unit.Parent(); parent && OutsideIndex(*parent)) f(*parent);
+    unit.ForEachChild([&f](C::CompUnit& child) {
+        if (OutsideIndex(child)) f(child);
+    });
+    const C::CompSpace* scope = unit.Space()->Scope();
+    unit.ForEachOutput([&f, scope](C::CompUnit& output) {
+        const C::CompSpace* outScope = output.Space()->Scope();
+        if ((outScope == scope || outScope->IsDescendantOf(scope)) && OutsideIndex(output))
+            f(output);
+    });
+}
+
 class PlanBuilder {
 public:
     std::shared_ptr<Plan> Build(C::CompDomain& domain) {
@@ -439,8 +458,10 @@ private:
             entry.initial = Get(*initial);
         if (C::CompUnit* parent = CompTranslator::GetParentUnit(unit)) entry.parent = Get(*parent);
         entry.influenceAt = plan_->influence.size();
-        for (C::CompUnit* u : CompTranslator::GetUnitInfluence(unit))
-            plan_->influence.push_back(Get(*u));
+        ForEachInfluence(unit, [this](C::CompUnit& u) {
+            const Key key = Get(u);
+            plan_->influence.push_back(key);
+        });
         entry.influenceCount = plan_->influence.size() - entry.influenceAt;
     }
 
@@ -1175,25 +1196,10 @@ std::vector<C::CompUnit*> GetUnits(const C::CompDomain& domain) {
     return units;
 }
 
-namespace {
-bool OutsideIndex(const C::CompUnit& unit) {
-    return !unit.Space()->IsIndexSpace();
-}
-}  // namespace
 
 std::vector<C::CompUnit*> GetUnitInfluence(C::CompUnit& unit) {
     std::vector<C::CompUnit*> influence;
-    if (C::CompUnit* parent = unit.Parent(); parent && OutsideIndex(*parent))
-        influence.push_back(parent);
-    for (auto children = unit.Children().GetEnumerator(); children->MoveNext();)
-        if (OutsideIndex(*children->Current())) influence.push_back(children->Current());
-    const C::CompSpace* scope = unit.Space()->Scope();
-    for (auto outputs = unit.Outputs().GetEnumerator(); outputs->MoveNext();) {
-        C::CompUnit* output = outputs->Current();
-        const C::CompSpace* outScope = output->Space()->Scope();
-        if ((outScope == scope || outScope->IsDescendantOf(scope)) && OutsideIndex(*output))
-            influence.push_back(output);
-    }
+    ForEachInfluence(unit, [&influence](C::CompUnit& u) { influence.push_back(&u); });
     return influence;
 }
 
