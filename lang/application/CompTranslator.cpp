@@ -147,7 +147,7 @@ bool FromPlan(const PlanUnit& u) noexcept {
 class AddressIndex {
 public:
     void Reserve(std::size_t count) {
-        if (2 * count > slots_.size()) Rehash(2 * count);
+        if (count + count / 2 > slots_.size()) Rehash(count + count / 2);
     }
     const Key* Find(const C::CompUnit* unit) const noexcept {
         const Slot* s = SlotOf(unit);
@@ -160,7 +160,8 @@ public:
     }
     // The unit is not in the index yet.
     void Add(const C::CompUnit* unit, Key key, std::size_t index) {
-        if (2 * (size_ + 1) > slots_.size()) Rehash(2 * (size_ + 1));
+        // At most two thirds full.
+        if (3 * (size_ + 1) > 2 * slots_.size()) Rehash(2 * (size_ + 1));
         Place({unit, key, index});
         ++size_;
     }
@@ -1258,6 +1259,8 @@ struct RunShape {
     std::shared_ptr<const TR::TranslationFunctions<Key, KeyLess>> functions;
     std::shared_ptr<const std::vector<Key>> mapped;
     std::vector<Key> keys;
+    // By position in `keys`: the key's translation comes from the plan.
+    std::vector<bool> fromPlan;
     struct Result {
         // The position in `keys` whose translation the result presents: as
         // with one insert_or_assign after another in the order of units, a
@@ -1304,19 +1307,24 @@ std::vector<std::size_t> LastByNumber(const std::vector<Key>& keys) {
     return order;
 }
 
-std::shared_ptr<const RunShape> ShapeOf(const std::shared_ptr<const Plan>& plan,
+// The result names move from the plan, which the runs of a planned model
+// never read them from.
+std::shared_ptr<const RunShape> ShapeOf(const std::shared_ptr<Plan>& plan,
                                         TR::TranslationFunctions<Key, KeyLess> functions) {
     auto shape = std::make_shared<RunShape>();
     shape->functions =
         std::make_shared<const TR::TranslationFunctions<Key, KeyLess>>(std::move(functions));
     shape->keys = plan->presented;
+    shape->fromPlan.reserve(shape->keys.size());
+    for (const Key& key : shape->keys) shape->fromPlan.push_back(FromPlan(*key.unit));
     const std::vector<std::size_t> order = LastByNumber(shape->keys);
     auto mapped = std::make_shared<std::vector<Key>>();
+    shape->results.reserve(order.size());
     for (const std::size_t last : order) {
         const Key& key = shape->keys[last];
         RunShape::Result& r = shape->results.emplace_back();
         r.last = last;
-        r.name = key->encodedName;
+        r.name = std::move(plan->units[key->index].encodedName);
         r.id = Z::Results::ResultId::NewCustomResultId(key->text);
         if (key->flatValue) r.fixed = TO::ResultSource(r.name, *key->flatValue, *r.id);
         if (!FromPlan(*key.unit)) mapped->push_back(key);
@@ -1335,8 +1343,9 @@ Z::Results::ResultSetPtr RunPlanned(const Plan& plan, const RunShape& shape,
     const Map map = Map::ForRun(shape.functions, shape.mapped, run);
     std::vector<TranslationOption> translated;
     translated.reserve(shape.keys.size());
-    for (const Key& k : shape.keys) {
-        if (k->flatValue) {
+    for (std::size_t i = 0; i < shape.keys.size(); ++i) {
+        const Key& k = shape.keys[i];
+        if (shape.fromPlan[i]) {
             // Its result is made once for every run.
             translated.push_back(TranslationOption::NoneTranslation());
             continue;
@@ -1356,14 +1365,15 @@ Z::Results::ResultSetPtr RunPlanned(const Plan& plan, const RunShape& shape,
 
 ModelSimulation Translate(C::CompDomain& domain, Evaluation evaluation) {
     std::shared_ptr<Plan> built = PlanBuilder().Build(domain);
-    if (evaluation == Evaluation::Planned) FlatCompiler(*built).Compile();
-    std::shared_ptr<const Plan> plan = std::move(built);
     if (evaluation == Evaluation::Planned) {
-        std::shared_ptr<const RunShape> shape = ShapeOf(plan, Functions(plan));
+        FlatCompiler(*built).Compile();
+        std::shared_ptr<const RunShape> shape = ShapeOf(built, Functions(built));
+        std::shared_ptr<const Plan> plan = std::move(built);
         return ModelSimulation([plan, shape = std::move(shape)](const Z::Run& run) {
             return RunPlanned(*plan, *shape, run);
         });
     }
+    std::shared_ptr<const Plan> plan = std::move(built);
     TR::TranslationFunctions<Key, KeyLess> f = Functions(plan);
     TR::SimulationOf<TR::TranslatorModule::OrderedTranslations<Key>> step =
         TR::TranslatorModule::TranslateInOrder<Key, KeyLess>(
