@@ -489,6 +489,11 @@ public:
         code_.reserve(2 * nodes_.size());
         for (std::size_t i = 0; i < nodes_.size(); ++i) {
             Node& n = nodes_[i];
+            // The expressions lie all over the model: the one classified a
+            // few units ahead is asked for now.
+            if (i + kAhead < nodes_.size())
+                if (const E::CompExpr* ahead = plan_.units[i + kAhead].expr.get())
+                    __builtin_prefetch(ahead);
             n.deps.at = static_cast<std::uint32_t>(deps_.size());
             Classify(i);
             n.deps.count = static_cast<std::uint32_t>(deps_.size()) - n.deps.at;
@@ -1159,6 +1164,8 @@ private:
         plan_.flatRuns = std::move(runs);
     }
 
+    // How far ahead of the classified unit its expression is fetched.
+    static constexpr std::size_t kAhead = 8;
     // The instructions of a formula read on its own, at most.
     static constexpr std::size_t kFormulaLimit = 64;
     // The longest delay or smoothing the plan takes.
