@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
@@ -140,10 +141,75 @@ bool FromPlan(const PlanUnit& u) noexcept {
     return u.flatValue.has_value();
 }
 
+// The keys of the plan by the graph's units: open addressing over one
+// array, so that a look-up reads one place of it (the terms of a large
+// model read units all over it, where a map of nodes reads three).
+class AddressIndex {
+public:
+    void Reserve(std::size_t count) {
+        if (count + count / 2 > slots_.size()) Rehash(count + count / 2);
+    }
+    const Key* Find(const C::CompUnit* unit) const noexcept {
+        const Slot* s = SlotOf(unit);
+        return s ? &s->key : nullptr;
+    }
+    // The unit's place in the plan's units, read without the unit.
+    std::optional<std::size_t> IndexOf(const C::CompUnit* unit) const noexcept {
+        const Slot* s = SlotOf(unit);
+        return s ? std::optional<std::size_t>(s->index) : std::nullopt;
+    }
+    // The unit is not in the index yet.
+    void Add(const C::CompUnit* unit, Key key, std::size_t index) {
+        // At most two thirds full.
+        if (3 * (size_ + 1) > 2 * slots_.size()) Rehash(2 * (size_ + 1));
+        Place({unit, key, index});
+        ++size_;
+    }
+
+private:
+    struct Slot {
+        const C::CompUnit* unit = nullptr;
+        Key key;
+        std::size_t index = 0;
+    };
+    const Slot* SlotOf(const C::CompUnit* unit) const noexcept {
+        if (!unit || slots_.empty()) return nullptr;
+        for (std::size_t i = Hash(unit) & mask_;; i = (i + 1) & mask_) {
+            const Slot& s = slots_[i];
+            if (s.unit == unit) return &s;
+            if (!s.unit) return nullptr;
+        }
+    }
+    static std::size_t Hash(const C::CompUnit* unit) noexcept {
+        std::uint64_t x = reinterpret_cast<std::uintptr_t>(unit);
+        x ^= x >> 33;
+        x *= 0xff51afd7ed558ccdULL;
+        x ^= x >> 33;
+        return static_cast<std::size_t>(x);
+    }
+    void Place(const Slot& slot) noexcept {
+        std::size_t i = Hash(slot.unit) & mask_;
+        while (slots_[i].unit) i = (i + 1) & mask_;
+        slots_[i] = slot;
+    }
+    void Rehash(std::size_t atLeast) {
+        std::size_t capacity = 16;
+        while (capacity < atLeast) capacity *= 2;
+        std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(capacity));
+        mask_ = capacity - 1;
+        for (const Slot& s : old)
+            if (s.unit) Place(s);
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
+    std::size_t size_ = 0;
+};
+
 struct Plan {
     // A deque keeps the entries in place while the closure grows.
     std::deque<PlanUnit> units;
-    std::unordered_map<const C::CompUnit*, Key> byAddress;
+    AddressIndex byAddress;
     std::vector<Key> presented;
     // The influence of every unit, one range after another.
     std::vector<Key> influence;
@@ -186,9 +252,9 @@ public:
     }
 
     Key KeyOf(const C::CompUnit& unit) const {
-        const auto it = plan_.byAddress.find(&unit);
-        if (it == plan_.byAddress.end()) throw Base::KeyNotFoundException();
-        return it->second;
+        const Key* key = plan_.byAddress.Find(&unit);
+        if (!key) throw Base::KeyNotFoundException();
+        return *key;
     }
     Map MapOrFail() const {
         std::optional<Map> map;
@@ -265,13 +331,13 @@ public:
 
 private:
     Key KeyOf(const C::CompUnit& unit) const {
-        const auto it = plan_.byAddress.find(&unit);
+        const Key* key = plan_.byAddress.Find(&unit);
         // The unit is outside the copy of the model the run has; the model
         // may have dropped it since, so it is not asked for its name.
-        if (it == plan_.byAddress.end())
+        if (!key)
             throw TR::TranslationException("Unit " + reader_.text +
                                            " reads a unit outside the model.");
-        return it->second;
+        return *key;
     }
 
     const Plan& plan_;
@@ -307,32 +373,63 @@ TranslationSim PlanTranslator::GetTranslation(const Map& map) const {
 
 // ---- the walk of the domain -----------------------------------------------------------------
 
+bool OutsideIndex(const C::CompUnit& unit) {
+    return !unit.Space()->IsIndexSpace();
+}
+
+// The units that GetUnitInfluence gives, in its order, to `f`.
+template <class F>
+void ForEachInfluence(C::CompUnit& unit, F&& f) {
+    if (C::CompUnit* parent = unit.Parent(); parent && OutsideIndex(*parent)) f(*parent);
+    unit.ForEachChild([&f](C::CompUnit& child) {
+        if (OutsideIndex(child)) f(child);
+    });
+    const C::CompSpace* scope = unit.Space()->Scope();
+    unit.ForEachOutput([&f, scope](C::CompUnit& output) {
+        const C::CompSpace* outScope = output.Space()->Scope();
+        if ((outScope == scope || outScope->IsDescendantOf(scope)) && OutsideIndex(output))
+            f(output);
+    });
+}
+
 class PlanBuilder {
 public:
     std::shared_ptr<Plan> Build(C::CompDomain& domain) {
         plan_ = std::make_shared<Plan>();
-        plan_->byAddress.reserve(static_cast<std::size_t>(domain.Units().Count()));
-        const std::vector<C::CompUnit*> units = CompTranslator::GetUnits(domain);
-        plan_->presented.reserve(units.size());
-        for (C::CompUnit* unit : units) {
-            plan_->presented.push_back(Get(*unit));
-            // Relations may reach units that are not presented: they join
-            // the plan (unregistered in the maps) so that a run never asks
-            // the graph.  They are related while the unit that reached them
-            // is still fresh in the cache.
-            while (!pending_.empty()) {
-                auto [entry, related] = pending_.front();
-                pending_.pop_front();
-                Relate(*entry, *related);
+        const auto count = static_cast<std::size_t>(domain.Units().Count());
+        plan_->byAddress.Reserve(count);
+        plan_->presented.reserve(count);
+        plan_->influence.reserve(4 * count);
+        // The units as GetUnits presents them, each taken as the trace
+        // reaches it: the trace has just read the unit and its links, which
+        // the plan reads next, and goes on over the outputs the plan has
+        // just read.
+        for (std::int32_t level : {1, 2, 4}) {
+            auto branches = domain.Branches()[level].GetEnumerator();
+            while (branches.MoveNext()) {
+                C::UnitTracer tracer(branches.Current()->Root());
+                while (tracer.MoveNext()) Present(*tracer.Current());
             }
         }
         return std::move(plan_);
     }
 
 private:
+    void Present(C::CompUnit& unit) {
+        plan_->presented.push_back(Get(unit));
+        // Relations may reach units that are not presented: they join the
+        // plan (unregistered in the maps) so that a run never asks the
+        // graph.  They are related while the unit that reached them is
+        // still fresh in the cache.
+        while (!pending_.empty()) {
+            auto [entry, related] = pending_.front();
+            pending_.pop_front();
+            Relate(*entry, *related);
+        }
+    }
+
     Key Get(C::CompUnit& unit) {
-        const auto it = plan_->byAddress.find(&unit);
-        if (it != plan_->byAddress.end()) return it->second;
+        if (const Key* key = plan_->byAddress.Find(&unit)) return *key;
         PlanUnit& entry = plan_->units.emplace_back();
         entry.index = plan_->units.size() - 1;
         entry.number = unit.Number();
@@ -345,7 +442,7 @@ private:
         entry.text = unit.ToString();
         entry.encodedName = unit.GetEncodedName();
         entry.translator = PlanTranslator(*plan_, key);
-        plan_->byAddress.emplace(&unit, key);
+        plan_->byAddress.Add(&unit, key, entry.index);
         pending_.emplace_back(&entry, &unit);
         return key;
     }
@@ -362,8 +459,10 @@ private:
             entry.initial = Get(*initial);
         if (C::CompUnit* parent = CompTranslator::GetParentUnit(unit)) entry.parent = Get(*parent);
         entry.influenceAt = plan_->influence.size();
-        for (C::CompUnit* u : CompTranslator::GetUnitInfluence(unit))
-            plan_->influence.push_back(Get(*u));
+        ForEachInfluence(unit, [this](C::CompUnit& u) {
+            const Key key = Get(u);
+            plan_->influence.push_back(key);
+        });
         entry.influenceCount = plan_->influence.size() - entry.influenceAt;
     }
 
@@ -386,9 +485,34 @@ public:
     explicit FlatCompiler(Plan& plan) : plan_(plan), nodes_(plan.units.size()) {}
 
     void Compile() {
-        for (std::size_t i = 0; i < nodes_.size(); ++i) Classify(i);
+        deps_.reserve(2 * nodes_.size());
+        code_.reserve(2 * nodes_.size());
+        for (std::size_t i = 0; i < nodes_.size(); ++i) {
+            Node& n = nodes_[i];
+            // The expressions lie all over the model: the one classified a
+            // few units ahead is asked for now.
+            if (i + kAhead < nodes_.size())
+                if (const E::CompExpr* ahead = plan_.units[i + kAhead].expr.get())
+                    __builtin_prefetch(ahead);
+            n.deps.at = static_cast<std::uint32_t>(deps_.size());
+            Classify(i);
+            n.deps.count = static_cast<std::uint32_t>(deps_.size()) - n.deps.at;
+        }
+        // The readers of every unit, one range after another, each range in
+        // the order of units.
+        std::vector<std::uint32_t> count(nodes_.size(), 0);
+        for (const Index d : deps_) ++count[d];
+        std::uint32_t at = 0;
+        for (std::size_t i = 0; i < nodes_.size(); ++i) {
+            nodes_[i].readers = {at, 0};
+            at += count[i];
+        }
+        readers_.resize(deps_.size());
         for (std::size_t i = 0; i < nodes_.size(); ++i)
-            for (std::size_t d : nodes_[i].deps) nodes_[d].readers.push_back(i);
+            for (const Index d : Deps(nodes_[i])) {
+                Span& r = nodes_[d].readers;
+                readers_[r.at + r.count++] = static_cast<Index>(i);
+            }
         for (std::size_t i = 0; i < nodes_.size(); ++i)
             if (nodes_[i].form == Form::Unsupported) Reject(i);
         // Typing and the initial values may reject more; each round rejects
@@ -402,29 +526,50 @@ private:
     // A chain is a delay or a smoothing of a fixed order: as many stocks,
     // which no unit names, and the unit's value over the last of them.
     // A lookup is a table's function applied to one pure value.
-    enum class Form { Unsupported, Formula, Alias, Stock, Chain, Lookup, Time };
+    enum class Form : std::uint8_t { Unsupported, Formula, Alias, Stock, Chain, Lookup, Time };
+    // Every round walks all the nodes, so a node is small and holds what the
+    // rounds ask of its unit; its dependencies, readers and term lie in the
+    // compiler's arrays.
+    using Index = std::uint32_t;
+    struct Span {
+        std::uint32_t at = 0, count = 0;
+    };
     struct Node {
         Form form = Form::Unsupported;
-        const Terms::CompTerm* term = nullptr;
-        std::vector<std::size_t> deps;
-        std::vector<std::size_t> readers;
-        std::size_t target = 0;  // an alias's unit
-        std::size_t input = 0, init = 0;  // a stock's or a chain's
-        // A chain's time (delay or averaging) unit and order, whether it is
-        // a delay (else a smoothing), its first stage's register and the
-        // register of its time over its order.
-        std::size_t time = 0;
-        std::int32_t order = 0;
         bool delay = false;
-        std::int32_t stage = -1, share = -1;
-        // A lookup's table in the flat plan and whether it is read stepwise.
-        std::int32_t table = -1;
+        // A lookup's table is read stepwise.
         bool stepwise = false;
         bool pure = true;
         bool isInt = false;
         bool dynamic = false;
+        // The unit is an initial twin / is a stock's synchronisation or
+        // entity unit.
+        bool twin = false;
+        bool noTranslation = false;
+        Index target = 0;  // an alias's unit
+        Index input = 0, init = 0;  // a stock's or a chain's
+        // A chain's time (delay or averaging) unit and order, whether it is
+        // a delay (else a smoothing), its first stage's register and the
+        // register of its time over its order.
+        Index time = 0;
+        std::int32_t order = 0;
+        std::int32_t stage = -1, share = -1;
+        // A lookup's table in the flat plan.
+        std::int32_t table = -1;
         std::int32_t reg = -1;
         std::int32_t mark = 0;
+        Span deps, readers;
+        // A formula's term, in `code_`.
+        Span code;
+    };
+    // A formula's term in postfix order, as Collect read it from the model:
+    // it is typed and emitted from here, without walking the terms again.
+    enum class Code : std::uint8_t { Number, Read, Neg, Add, Sub, Mul, Div };
+    struct CodeItem {
+        Code code = Code::Number;
+        bool isInt = false;  // an integer number
+        Index unit = 0;      // a read's
+        double value = 0;    // a number's
     };
     struct Type {
         bool ok = true;
@@ -433,17 +578,21 @@ private:
     };
 
     // The unit of the plan that the graph's unit is, if it is in the plan.
-    std::optional<std::size_t> IndexOf(const C::CompUnit* unit) const {
-        const auto it = plan_.byAddress.find(unit);
-        if (it == plan_.byAddress.end()) return std::nullopt;
-        return it->second->index;
+    std::optional<Index> IndexOf(const C::CompUnit* unit) const {
+        const auto at = plan_.byAddress.IndexOf(unit);
+        if (!at) return std::nullopt;
+        return static_cast<Index>(*at);
+    }
+
+    std::span<const Index> Deps(const Node& n) const noexcept {
+        return {deps_.data() + n.deps.at, n.deps.count};
     }
 
     // The first of a node's dependencies that its value needs at its point:
     // a stock's value and a smoothing's (its last stage) are there before
     // anything is computed; a delay's is its last stage over its time.
     static std::size_t OrderedFrom(const Node& n) noexcept {
-        if (n.form == Form::Stock || (n.form == Form::Chain && !n.delay)) return n.deps.size();
+        if (n.form == Form::Stock || (n.form == Form::Chain && !n.delay)) return n.deps.count;
         if (n.form == Form::Chain) return 2;
         return 0;
     }
@@ -452,18 +601,26 @@ private:
         return n.form == Form::Stock || (n.form == Form::Chain && !n.delay);
     }
 
-    // Whether the term is of the pure forms; collects the units it reads.
-    bool Collect(const Terms::CompTerm& term, std::vector<std::size_t>& deps) const {
+    // Whether the term is of the pure forms; collects the units it reads
+    // (in `deps_`) and the term's code (in `code_`).
+    bool Collect(const Terms::CompTerm& term) {
         using Terms::TermKind;
         switch (term.Kind()) {
             case TermKind::Double:
+                code_.push_back(
+                    {Code::Number, false, 0, static_cast<const Terms::DoubleTerm&>(term).Value()});
+                return true;
             case TermKind::Integer:
+                code_.push_back({Code::Number, true, 0,
+                                 static_cast<double>(
+                                     static_cast<const Terms::IntegerTerm&>(term).Value())});
                 return true;
             case TermKind::Reference:
             case TermKind::Instance: {
                 const auto at = IndexOf(static_cast<const Terms::UnitReadTerm&>(term).Target());
                 if (!at) return false;
-                deps.push_back(*at);
+                deps_.push_back(*at);
+                code_.push_back({Code::Read, false, *at, 0});
                 return true;
             }
             case TermKind::NumericDi:
@@ -473,13 +630,28 @@ private:
                 if (di ? (o.Op() < 0 || o.Op() > 3) : o.Op() != 0) return false;
                 for (const auto& x : o.Operands()) {
                     const auto* t = dynamic_cast<const Terms::CompTerm*>(x.get());
-                    if (!t || !Collect(*t, deps)) return false;
+                    if (!t || !Collect(*t)) return false;
                 }
-                return o.Operands().size() == (di ? 2u : 1u);
+                if (o.Operands().size() != (di ? 2u : 1u)) return false;
+                static constexpr Code ops[] = {Code::Add, Code::Sub, Code::Mul, Code::Div};
+                code_.push_back({di ? ops[o.Op()] : Code::Neg, false, 0, 0});
+                return true;
             }
             default:
                 return false;
         }
+    }
+
+    // Collects a formula's term into the node; its code is dropped when it
+    // is of no pure form.
+    bool CollectTerm(const Terms::CompTerm& term, Node& n) {
+        const std::size_t at = code_.size();
+        if (!Collect(term)) {
+            code_.resize(at);
+            return false;
+        }
+        n.code = {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(code_.size() - at)};
+        return true;
     }
 
     static const Terms::CompTerm* TermOf(const E::CompExprPtr& expr) {
@@ -490,14 +662,21 @@ private:
     void Classify(std::size_t i) {
         const PlanUnit& u = plan_.units[i];
         Node& n = nodes_[i];
+        n.twin = u.twin;
+        if (u.expr && !u.twin) {
+            const E::CompExpr& expr = *u.expr;
+            const std::type_info& type = typeid(expr);
+            n.noTranslation = type == typeid(E::StockSynchExpr) || type == typeid(E::StockEntityExpr);
+        }
         if (!u.expr || u.indexed) return;
         if (const auto* stock = dynamic_cast<const E::StockExpr*>(u.expr.get())) {
             const auto input = IndexOf(stock->Input());
             if (!input || !u.initial || u.twin) return;
             n.dynamic = true;
             n.input = *input;
-            n.init = u.initial->index;
-            n.deps = {n.input, n.init};
+            n.init = static_cast<Index>(u.initial->index);
+            deps_.push_back(n.input);
+            deps_.push_back(n.init);
             if (stock->Of() == E::StockKind::Integ) {
                 n.form = Form::Stock;
                 return;
@@ -510,7 +689,7 @@ private:
             n.time = *time;
             n.order = stock->Order();
             n.delay = stock->Of() == E::StockKind::DelayN;
-            n.deps.push_back(n.time);
+            deps_.push_back(n.time);
             return;
         }
         if (u.twin && u.reuseOwner) {
@@ -519,8 +698,8 @@ private:
             const PlanUnit& owner = *u.owner.unit;
             if (!dynamic_cast<const E::StockExpr*>(owner.expr.get())) {
                 n.form = Form::Alias;
-                n.target = owner.index;
-                n.deps = {n.target};
+                n.target = static_cast<Index>(owner.index);
+                deps_.push_back(n.target);
                 return;
             }
         }
@@ -542,7 +721,7 @@ private:
             if (!input || !table) return;
             n.form = Form::Lookup;
             n.input = *input;
-            n.deps = {n.input};
+            deps_.push_back(n.input);
             n.table = static_cast<std::int32_t>(tables_.size());
             tables_.push_back(table);
             return;
@@ -554,7 +733,7 @@ private:
             if (!at) return;
             n.form = Form::Alias;
             n.target = *at;
-            n.deps = {n.target};
+            deps_.push_back(n.target);
             return;
         }
         if (!term && !u.twin && type == typeid(E::TimeExpr)) {
@@ -570,23 +749,21 @@ private:
             // forms (as the model's start, stop and step times are) is a
             // formula.
             const auto* read = dynamic_cast<const Terms::CompTerm*>(result->Term().get());
-            if (u.twin || !read || !Collect(*read, n.deps)) return;
-            n.term = read;
+            if (u.twin || !read || !CollectTerm(*read, n)) return;
             if (read->Kind() == Terms::TermKind::Reference ||
                 read->Kind() == Terms::TermKind::Instance) {
                 n.form = Form::Alias;
-                n.target = n.deps.front();
+                n.target = deps_[n.deps.at];
             } else {
                 n.form = Form::Formula;
             }
             return;
         }
-        if (!term || !Collect(*term, n.deps)) return;
-        n.term = term;
+        if (!term || !CollectTerm(*term, n)) return;
         const bool reference =
             term->Kind() == Terms::TermKind::Reference || term->Kind() == Terms::TermKind::Instance;
         n.form = reference ? Form::Alias : Form::Formula;
-        if (reference) n.target = n.deps.front();
+        if (reference) n.target = deps_[n.deps.at];
     }
 
     static bool IsRead(const Terms::CompTerm& term) noexcept {
@@ -629,8 +806,9 @@ private:
         while (!work.empty()) {
             const std::size_t j = work.back();
             work.pop_back();
-            for (std::size_t r : nodes_[j].readers)
-                if (nodes_[r].pure) {
+            const Span readers = nodes_[j].readers;
+            for (std::size_t k = readers.at; k < readers.at + readers.count; ++k)
+                if (const Index r = readers_[k]; nodes_[r].pure) {
                     nodes_[r].pure = false;
                     work.push_back(r);
                 }
@@ -652,8 +830,8 @@ private:
                 auto& [j, next] = stack.back();
                 Node& n = nodes_[j];
                 if (next < OrderedFrom(n)) next = OrderedFrom(n);
-                if (next < n.deps.size()) {
-                    const std::size_t d = n.deps[next++];
+                if (next < n.deps.count) {
+                    const std::size_t d = deps_[n.deps.at + next++];
                     Node& m = nodes_[d];
                     if (!m.pure || IsStockValue(m)) continue;
                     if (m.mark == open) {
@@ -673,33 +851,39 @@ private:
         return rejected;
     }
 
-    Type TypeOf(const Terms::CompTerm& term) const {
-        using Terms::TermKind;
-        switch (term.Kind()) {
-            case TermKind::Double:
-                return {true, false, false};
-            case TermKind::Integer:
-                return {true, true, false};
-            case TermKind::Reference:
-            case TermKind::Instance: {
-                const Node& n = nodes_[*IndexOf(static_cast<const Terms::UnitReadTerm&>(term).Target())];
-                return {true, n.isInt, n.dynamic};
-            }
-            default: {
-                const auto& o = static_cast<const Terms::OperatorTerm&>(term);
-                Type t{true, true, false};
-                for (const auto& x : o.Operands()) {
-                    const Type a = TypeOf(static_cast<const Terms::CompTerm&>(*x));
-                    t.ok = t.ok && a.ok;
-                    t.isInt = t.isInt && a.isInt;
-                    t.dynamic = t.dynamic || a.dynamic;
+    // The type of a formula, from its code.
+    Type TypeOf(const Node& formula) {
+        std::vector<Type>& stack = types_;
+        stack.clear();
+        for (std::size_t k = formula.code.at; k < formula.code.at + formula.code.count; ++k) {
+            const CodeItem& c = code_[k];
+            switch (c.code) {
+                case Code::Number:
+                    stack.push_back({true, c.isInt, false});
+                    break;
+                case Code::Read: {
+                    const Node& n = nodes_[c.unit];
+                    stack.push_back({true, n.isInt, n.dynamic});
+                    break;
                 }
-                // Integers keep their own arithmetic, which the plan leaves
-                // to the lazy path; a negated integer stays exact.
-                if (term.Kind() == TermKind::NumericDi && t.isInt) t.ok = false;
-                return t;
+                case Code::Neg:
+                    // A negated integer stays exact.
+                    break;
+                default: {
+                    const Type b = stack.back();
+                    stack.pop_back();
+                    Type& t = stack.back();
+                    t.ok = t.ok && b.ok;
+                    t.isInt = t.isInt && b.isInt;
+                    t.dynamic = t.dynamic || b.dynamic;
+                    // Integers keep their own arithmetic, which the plan
+                    // leaves to the lazy path.
+                    if (t.isInt) t.ok = false;
+                    break;
+                }
             }
         }
+        return stack.back();
     }
 
     // Types the pure units in order and checks the stocks.  True when a
@@ -712,7 +896,7 @@ private:
             if (!n.pure || n.form == Form::Time || n.form == Form::Chain) continue;
             if (n.form == Form::Lookup) {
                 n.dynamic = nodes_[n.input].dynamic;
-                if (plan_.units[i].twin && n.dynamic) {
+                if (n.twin && n.dynamic) {
                     Reject(i);
                     rejected = true;
                 }
@@ -722,16 +906,16 @@ private:
                 const Node& t = nodes_[n.target];
                 n.isInt = t.isInt;
                 n.dynamic = t.form == Form::Stock || t.form == Form::Chain || t.dynamic;
-                if (plan_.units[i].twin && n.dynamic) {
+                if (n.twin && n.dynamic) {
                     Reject(i);
                     rejected = true;
                 }
                 continue;
             }
-            const Type t = TypeOf(*n.term);
+            const Type t = TypeOf(n);
             n.isInt = t.isInt;
             n.dynamic = t.dynamic;
-            if (!t.ok || (plan_.units[i].twin && t.dynamic)) {
+            if (!t.ok || (n.twin && t.dynamic)) {
                 Reject(i);
                 rejected = true;
             }
@@ -771,28 +955,39 @@ private:
         return t;
     }
 
-    std::int32_t EmitTerm(const Terms::CompTerm& term, std::vector<Z::FlatInstruction>& code) {
-        using Terms::TermKind;
-        switch (term.Kind()) {
-            case TermKind::Double:
-                return NewRegister(static_cast<const Terms::DoubleTerm&>(term).Value());
-            case TermKind::Integer:
-                return NewRegister(static_cast<const Terms::IntegerTerm&>(term).Value());
-            case TermKind::Reference:
-            case TermKind::Instance:
-                return nodes_[*IndexOf(static_cast<const Terms::UnitReadTerm&>(term).Target())].reg;
-            default: {
-                const auto& o = static_cast<const Terms::OperatorTerm&>(term);
-                const auto& x = o.Operands();
-                const std::int32_t a = EmitTerm(static_cast<const Terms::CompTerm&>(*x[0]), code);
-                if (term.Kind() == TermKind::NumericMono)
-                    return Instruction(Z::FlatOp::Neg, a, a, code);
-                const std::int32_t b = EmitTerm(static_cast<const Terms::CompTerm&>(*x[1]), code);
-                static constexpr Z::FlatOp ops[] = {Z::FlatOp::Add, Z::FlatOp::Sub, Z::FlatOp::Mul,
-                                                    Z::FlatOp::Div};
-                return Instruction(ops[o.Op()], a, b, code);
+    // The register of a formula's value, its instructions emitted in the
+    // order of its term.
+    std::int32_t EmitFormula(const Node& formula, std::vector<Z::FlatInstruction>& code) {
+        std::vector<std::int32_t>& stack = registers_;
+        stack.clear();
+        for (std::size_t k = formula.code.at; k < formula.code.at + formula.code.count; ++k) {
+            const CodeItem& c = code_[k];
+            switch (c.code) {
+                case Code::Number:
+                    stack.push_back(NewRegister(c.value));
+                    break;
+                case Code::Read:
+                    stack.push_back(nodes_[c.unit].reg);
+                    break;
+                case Code::Neg: {
+                    const std::int32_t a = stack.back();
+                    stack.back() = Instruction(Z::FlatOp::Neg, a, a, code);
+                    break;
+                }
+                default: {
+                    static constexpr Z::FlatOp ops[] = {Z::FlatOp::Add, Z::FlatOp::Sub,
+                                                        Z::FlatOp::Mul, Z::FlatOp::Div};
+                    const std::int32_t b = stack.back();
+                    stack.pop_back();
+                    const std::int32_t a = stack.back();
+                    stack.back() = Instruction(
+                        ops[static_cast<std::size_t>(c.code) - static_cast<std::size_t>(Code::Add)],
+                        a, b, code);
+                    break;
+                }
             }
         }
+        return stack.back();
     }
 
     // The stages of a delay or a smoothing with the kernel's arithmetic,
@@ -851,7 +1046,7 @@ private:
         while (!work.empty()) {
             const std::size_t j = work.back();
             work.pop_back();
-            for (std::size_t d : nodes_[j].deps)
+            for (const Index d : Deps(nodes_[j]))
                 if (!needed[d]) {
                     needed[d] = true;
                     work.push_back(d);
@@ -888,7 +1083,7 @@ private:
                                     nodes_[n.input].reg, n.table,
                                     n.dynamic ? flat_->step : flat_->initial);
             } else {
-                n.reg = EmitTerm(*n.term, n.dynamic ? flat_->step : flat_->initial);
+                n.reg = EmitFormula(n, n.dynamic ? flat_->step : flat_->initial);
             }
         }
         for (std::size_t i : stocks) {
@@ -915,7 +1110,7 @@ private:
         std::vector<std::size_t> formulaUnits;
         for (std::size_t i : order_) {
             const Node& n = nodes_[i];
-            if (!needed[i] || !n.dynamic || n.isInt || plan_.units[i].twin) continue;
+            if (!needed[i] || !n.dynamic || n.isInt || n.twin) continue;
             if (const auto st = stockOfRegister.find(n.reg); st != stockOfRegister.end()) {
                 plan_.units[i].flatRead = st->second;
             } else {
@@ -926,14 +1121,10 @@ private:
         // A stock's synchronisation and entity units translate to no
         // translation whatever they read: fixed for every run too.
         for (std::size_t i = 0; i < nodes_.size(); ++i) {
+            if (!nodes_[i].noTranslation) continue;
             PlanUnit& u = plan_.units[i];
-            if (!u.expr || u.twin) continue;
-            const E::CompExpr& expr = *u.expr;
-            const std::type_info& type = typeid(expr);
-            if (type == typeid(E::StockSynchExpr) || type == typeid(E::StockEntityExpr)) {
-                u.flatValue = TranslationOption::NoneTranslation();
-                u.flatConstant = TranslationSim::From(*u.flatValue);
-            }
+            u.flatValue = TranslationOption::NoneTranslation();
+            u.flatConstant = TranslationSim::From(*u.flatValue);
         }
         const std::vector<double> statics = flat_->StaticRegisters();
         for (std::size_t i : order_) {
@@ -973,6 +1164,8 @@ private:
         plan_.flatRuns = std::move(runs);
     }
 
+    // How far ahead of the classified unit its expression is fetched.
+    static constexpr std::size_t kAhead = 8;
     // The instructions of a formula read on its own, at most.
     static constexpr std::size_t kFormulaLimit = 64;
     // The longest delay or smoothing the plan takes.
@@ -980,6 +1173,13 @@ private:
 
     Plan& plan_;
     std::vector<Node> nodes_;
+    // The nodes' dependencies, readers and terms, by their ranges.
+    std::vector<Index> deps_;
+    std::vector<Index> readers_;
+    std::vector<CodeItem> code_;
+    // Scratch stacks of TypeOf and EmitFormula.
+    std::vector<Type> types_;
+    std::vector<std::int32_t> registers_;
     std::vector<std::size_t> order_;
     // By operation and code (initial, step): the register of each
     // instruction emitted, by its operands.
@@ -1004,25 +1204,10 @@ std::vector<C::CompUnit*> GetUnits(const C::CompDomain& domain) {
     return units;
 }
 
-namespace {
-bool OutsideIndex(const C::CompUnit& unit) {
-    return !unit.Space()->IsIndexSpace();
-}
-}  // namespace
 
 std::vector<C::CompUnit*> GetUnitInfluence(C::CompUnit& unit) {
     std::vector<C::CompUnit*> influence;
-    if (C::CompUnit* parent = unit.Parent(); parent && OutsideIndex(*parent))
-        influence.push_back(parent);
-    for (auto children = unit.Children().GetEnumerator(); children->MoveNext();)
-        if (OutsideIndex(*children->Current())) influence.push_back(children->Current());
-    const C::CompSpace* scope = unit.Space()->Scope();
-    for (auto outputs = unit.Outputs().GetEnumerator(); outputs->MoveNext();) {
-        C::CompUnit* output = outputs->Current();
-        const C::CompSpace* outScope = output->Space()->Scope();
-        if ((outScope == scope || outScope->IsDescendantOf(scope)) && OutsideIndex(*output))
-            influence.push_back(output);
-    }
+    ForEachInfluence(unit, [&influence](C::CompUnit& u) { influence.push_back(&u); });
     return influence;
 }
 
@@ -1081,6 +1266,8 @@ struct RunShape {
     std::shared_ptr<const TR::TranslationFunctions<Key, KeyLess>> functions;
     std::shared_ptr<const std::vector<Key>> mapped;
     std::vector<Key> keys;
+    // By position in `keys`: the key's translation comes from the plan.
+    std::vector<bool> fromPlan;
     struct Result {
         // The position in `keys` whose translation the result presents: as
         // with one insert_or_assign after another in the order of units, a
@@ -1127,19 +1314,24 @@ std::vector<std::size_t> LastByNumber(const std::vector<Key>& keys) {
     return order;
 }
 
-std::shared_ptr<const RunShape> ShapeOf(const std::shared_ptr<const Plan>& plan,
+// The result names move from the plan, which the runs of a planned model
+// never read them from.
+std::shared_ptr<const RunShape> ShapeOf(const std::shared_ptr<Plan>& plan,
                                         TR::TranslationFunctions<Key, KeyLess> functions) {
     auto shape = std::make_shared<RunShape>();
     shape->functions =
         std::make_shared<const TR::TranslationFunctions<Key, KeyLess>>(std::move(functions));
     shape->keys = plan->presented;
+    shape->fromPlan.reserve(shape->keys.size());
+    for (const Key& key : shape->keys) shape->fromPlan.push_back(FromPlan(*key.unit));
     const std::vector<std::size_t> order = LastByNumber(shape->keys);
     auto mapped = std::make_shared<std::vector<Key>>();
+    shape->results.reserve(order.size());
     for (const std::size_t last : order) {
         const Key& key = shape->keys[last];
         RunShape::Result& r = shape->results.emplace_back();
         r.last = last;
-        r.name = key->encodedName;
+        r.name = std::move(plan->units[key->index].encodedName);
         r.id = Z::Results::ResultId::NewCustomResultId(key->text);
         if (key->flatValue) r.fixed = TO::ResultSource(r.name, *key->flatValue, *r.id);
         if (!FromPlan(*key.unit)) mapped->push_back(key);
@@ -1158,8 +1350,9 @@ Z::Results::ResultSetPtr RunPlanned(const Plan& plan, const RunShape& shape,
     const Map map = Map::ForRun(shape.functions, shape.mapped, run);
     std::vector<TranslationOption> translated;
     translated.reserve(shape.keys.size());
-    for (const Key& k : shape.keys) {
-        if (k->flatValue) {
+    for (std::size_t i = 0; i < shape.keys.size(); ++i) {
+        const Key& k = shape.keys[i];
+        if (shape.fromPlan[i]) {
             // Its result is made once for every run.
             translated.push_back(TranslationOption::NoneTranslation());
             continue;
@@ -1179,14 +1372,15 @@ Z::Results::ResultSetPtr RunPlanned(const Plan& plan, const RunShape& shape,
 
 ModelSimulation Translate(C::CompDomain& domain, Evaluation evaluation) {
     std::shared_ptr<Plan> built = PlanBuilder().Build(domain);
-    if (evaluation == Evaluation::Planned) FlatCompiler(*built).Compile();
-    std::shared_ptr<const Plan> plan = std::move(built);
     if (evaluation == Evaluation::Planned) {
-        std::shared_ptr<const RunShape> shape = ShapeOf(plan, Functions(plan));
+        FlatCompiler(*built).Compile();
+        std::shared_ptr<const RunShape> shape = ShapeOf(built, Functions(built));
+        std::shared_ptr<const Plan> plan = std::move(built);
         return ModelSimulation([plan, shape = std::move(shape)](const Z::Run& run) {
             return RunPlanned(*plan, *shape, run);
         });
     }
+    std::shared_ptr<const Plan> plan = std::move(built);
     TR::TranslationFunctions<Key, KeyLess> f = Functions(plan);
     TR::SimulationOf<TR::TranslatorModule::OrderedTranslations<Key>> step =
         TR::TranslatorModule::TranslateInOrder<Key, KeyLess>(

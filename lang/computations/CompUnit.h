@@ -168,6 +168,19 @@ public:
     OutputUnitSet Outputs() noexcept;
     ChildUnitSet Children() noexcept;
     PartialUnitSet Partials() noexcept;
+    // The dependents / the hidden children in ring order, as their
+    // enumerators give them but without one (for walks over every unit).
+    template <class F>
+    void ForEachOutput(F&& f) const {
+        if (!outputRing_) return;
+        for (UnitSlot* s = outputRing_->nextOut; s != outputRing_; s = s->nextOut) f(*s->dependent);
+    }
+    template <class F>
+    void ForEachChild(F&& f) const {
+        UnitRelation* ring = childRing_.get();
+        if (!ring) return;
+        for (UnitRelation* r = ring->next; r != ring; r = r->next) f(*r->child);
+    }
     std::int32_t InputCount() const noexcept { return inputCount_; }
     std::int32_t OutputCount() const noexcept { return outputCount_; }
     std::int32_t ChildCount() const noexcept { return childCount_; }
