@@ -204,10 +204,14 @@ std::int32_t FlowNode::ManipulatorMode(bool rate, bool source, bool target, bool
 }
 
 void FlowNode::UpdateManipulatorMode() {
-    const Graphs::Node* s = SourceNode();
-    const Graphs::Node* t = TargetNode();
-    const std::int32_t mode = ManipulatorMode(rate_ != nullptr && rate_->IsSelected(), s != nullptr && s->IsSelected(),
-                                              t != nullptr && t->IsSelected(), IsSelected());
+    // Without a selected valve the mode is 0 whatever the ends: they are not
+    // looked at (each is a weak reference to lock, in another node's memory).
+    std::int32_t mode = 0;
+    if (rate_ != nullptr && rate_->IsSelected()) {
+        const Graphs::Node* s = SourceNode();
+        const Graphs::Node* t = TargetNode();
+        mode = ManipulatorMode(true, s != nullptr && s->IsSelected(), t != nullptr && t->IsSelected(), IsSelected());
+    }
     if (WorkingPolyline().Count() >= 4) Manipulator().SetMode(mode);
     coupled_ = mode != 0;
 }
