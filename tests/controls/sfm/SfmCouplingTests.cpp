@@ -54,7 +54,9 @@ struct Coupling : ::testing::Test {
     }
     Geometric::Point Handle() { return flow->Manipulator().Location(); }
     // The valve's exact centre.
-    Geometric::Point Middle() const { return {rate->Left() + rate->Width() / 2, rate->Top() + rate->Height() / 2}; }
+    Geometric::Point Middle() const {
+        return {rate->Left() + rate->Width() / 2, rate->Top() + rate->Height() / 2};
+    }
     bool Opened(const std::string& text) const {
         const auto texts = shown.OpenedTexts();
         return std::find(texts.begin(), texts.end(), text) != texts.end();
@@ -146,7 +148,8 @@ TEST_F(Coupling, AMovedRouteBringsTheValveAndItsLabelOntoTheHandle) {
     const Geometric::Point h = Handle();
     ASSERT_LT(h.X, 0);
     EXPECT_POINT(Middle(), h.X, h.Y);
-    EXPECT_POINT((Geometric::Point{label->Left() - rate->Left(), label->Top() - rate->Top()}), 0, 30);
+    EXPECT_POINT((Geometric::Point{label->Left() - rate->Left(), label->Top() - rate->Top()}), 0,
+                 30);
     EXPECT_TRUE(Opened("Adjusting the rate to polygon..."));
     EXPECT_FALSE(shown.IsOperationOpen());
     shown.history.Undo();
