@@ -53,6 +53,9 @@ public:
     void AssignPath(Names::NamePathPtr path);
     bool IsBound() const noexcept { return bound_; }
     bool IsPassive() const noexcept { return passive_; }
+    // Once set, entering or leaving a solution no longer refreshes the label
+    // text and the origin.
+    bool IsTextInitialized() const noexcept { return textInitialized_; }
 
     // The current path made absolute against the node's graph.
     Names::NamePathPtr GetActiveComplement() const;
@@ -66,6 +69,8 @@ public:
     void Activate() override;
 
 protected:
+    // For kinds whose new nodes keep the label text they were given.
+    void SetTextInitialized() noexcept { textInitialized_ = true; }
     void OnNormalizing(const Graphs::EventArgs& e) override;
     void OnSolutionEnter(const Graphs::EventArgs& e) override;
     void OnSolutionLeave(const Graphs::EventArgs& e) override;

@@ -1,6 +1,8 @@
 #include "controls/sfm/FlowNode.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include "basis/base/Errors.h"
 #include "basis/base/InvalidCastException.h"
@@ -25,9 +27,37 @@ PointD CenterOf(const Nodes::RectangleNode& n) { return {n.Left() + n.Width() / 
 
 double Sign(double v) { return v > 0 ? 1.0 : v < 0 ? -1.0 : 0.0; }
 
+Geometric::IMovingTarget* MoverOf(Nodes::BasicNode& node) {
+    auto* movable = dynamic_cast<Geometric::IMovable*>(&node.GeometricComponent());
+    return movable != nullptr ? &movable->Mover() : nullptr;
+}
+
+using Phase = Geometric::MovingPhase;
+
+// The label first, then the valve, one phase after the other.
+void Drive(Geometric::IMovingTarget& label, Geometric::IMovingTarget& valve, std::initializer_list<Phase> phases) {
+    for (const Phase phase : phases) {
+        label.SetPhase(phase);
+        valve.SetPhase(phase);
+    }
+}
+
+// Sets a flag for the length of a scope, also when it is left by an error.
+template <class T>
+struct Holding {
+    Holding(T& slot, T value) : slot(slot), old(std::exchange(slot, value)) {}
+    ~Holding() { slot = old; }
+    Holding(const Holding&) = delete;
+    Holding& operator=(const Holding&) = delete;
+    T& slot;
+    T old;
+};
+
 const Base::StringTable& FlowTexts() {
     static const Base::StringTable table(
-        "FlowNode", {{"adjustingRate", "Adjusting the rate to polygon...", "Подгонка клапана к трубе..."}});
+        "FlowNode", {{"adjustingRate", "Adjusting the rate to polygon...", "Подгонка клапана к трубе..."},
+                     {"adjustingPolygon", "Adjusting the polygon to rate...", "Подгонка трубы к клапану..."},
+                     {"correctingRate", "Correcting the rate to polygon...", "Выравнивание клапана по трубе..."}});
     return table;
 }
 
@@ -174,10 +204,14 @@ std::int32_t FlowNode::ManipulatorMode(bool rate, bool source, bool target, bool
 }
 
 void FlowNode::UpdateManipulatorMode() {
-    const Graphs::Node* s = SourceNode();
-    const Graphs::Node* t = TargetNode();
-    const std::int32_t mode = ManipulatorMode(rate_ != nullptr && rate_->IsSelected(), s != nullptr && s->IsSelected(),
-                                              t != nullptr && t->IsSelected(), IsSelected());
+    // Without a selected valve the mode is 0 whatever the ends: they are not
+    // looked at (each is a weak reference to lock, in another node's memory).
+    std::int32_t mode = 0;
+    if (rate_ != nullptr && rate_->IsSelected()) {
+        const Graphs::Node* s = SourceNode();
+        const Graphs::Node* t = TargetNode();
+        mode = ManipulatorMode(true, s != nullptr && s->IsSelected(), t != nullptr && t->IsSelected(), IsSelected());
+    }
     if (WorkingPolyline().Count() >= 4) Manipulator().SetMode(mode);
     coupled_ = mode != 0;
 }
@@ -235,9 +269,14 @@ void FlowNode::BindRateNode(Nodes::BindingNode& rate) {
     rate_ = &rate;
     rateSelected_ = rate.SelectedChanged().Subscribe(
         [this](Graphs::Node&, const Graphs::EventArgs&) { UpdateManipulatorMode(); });
-    if (auto* movable = dynamic_cast<Geometric::IMovable*>(&rate.GeometricComponent())) {
-        rateLocation_ = movable->Mover().LocationChanged().Subscribe(
-            [this](Geometric::IMovingTarget& mover) { RateMovingLocationChanged(mover); });
+    rateRectangle_ = rate.RectangleNodeChanged().Subscribe([this](Nodes::RectangleNode&, Nodes::RectangleNodeMember) {
+        if (IsInteractive()) AdjustPolygonalNode();
+    });
+    if (Geometric::IMovingTarget* mover = MoverOf(rate)) {
+        ratePhase_ = mover->PhaseChanged().Subscribe(
+            [this](Geometric::IMovingTarget& m) { RateMovingPhaseChanged(m); });
+        rateLocation_ = mover->LocationChanged().Subscribe(
+            [this](Geometric::IMovingTarget& m) { RateMovingLocationChanged(m); });
     }
     rateNamed_ = rate.NamedNodeChanged().Subscribe(
         [this](Nodes::BindingNode& b, const Graphs::EventArgs&) { SetNamedNode(b.GetNamedNode()); });
@@ -253,6 +292,8 @@ void FlowNode::UnbindRateNode() {
     rateSelected_.Dispose();
     rateNamed_.Dispose();
     rateLocation_.Dispose();
+    ratePhase_.Dispose();
+    rateRectangle_.Dispose();
     rate_ = nullptr;
     OnRateNodeChanged();
     UpdateManipulatorMode();
@@ -264,34 +305,102 @@ void FlowNode::SetNamedNode(Nodes::NamedNode* named) {
     OnNamedNodeChanged();
 }
 
-// The polygon moved under the valve (a stock moved, say): the valve and its
-// label go back onto the handle, as one step of their own.
-void FlowNode::AdjustRateNode() {
-    if (rate_ == nullptr || named_ == nullptr || !IsAttached() || IsPrototype() || !IsInteractive()) return;
-    auto* rect = AsRectangle(rate_);
+bool FlowNode::CanAdjust(Geometric::IMovingTarget*& valve, Geometric::IMovingTarget*& label) {
+    if (rate_ == nullptr || named_ == nullptr || !IsAttached() || IsPrototype() || !IsInteractive()) return false;
     const Geometric::Point handle = Manipulator().Location();
-    if (rect == nullptr || handle == Geometric::Point::Empty() || rect->Center() == handle) return;
-    const Geometric::Point before = rect->Location();
-    adjusting_ = true;
+    if (handle == Geometric::Point::Empty()) return false;
+    // The exact centre: the rounded one never meets a handle on a half unit.
+    const Geometric::Point radius = RateNodeRadius();
+    if (std::abs(rate_->Left() + radius.X - handle.X) < 1e-6 && std::abs(rate_->Top() + radius.Y - handle.Y) < 1e-6)
+        return false;
+    valve = MoverOf(*rate_);
+    label = MoverOf(*named_);
+    return valve != nullptr && label != nullptr && valve->Phase().IsZero() && label->Phase().IsZero();
+}
+
+Geometric::Point FlowNode::RateNodeRadius() const { return {rate_->Width() / 2, rate_->Height() / 2}; }
+
+void FlowNode::PutOnHandle(Geometric::IMovingTarget& valve, Geometric::IMovingTarget& label) {
+    const Geometric::Point handle = Manipulator().Location();
+    if (handle == Geometric::Point::Empty()) return;
+    const Geometric::Point radius = RateNodeRadius();
+    const Geometric::Point at = valve.Location();
+    const Geometric::Point to{handle.X - radius.X, handle.Y - radius.Y};
+    valve.SetLocation(to);
+    const Geometric::Point l = label.Location();
+    label.SetLocation({l.X + to.X - at.X, l.Y + to.Y - at.Y});
+}
+
+// The route moved under the valve (a stock moved, say): the valve and its
+// label are dragged onto the handle as one step of their own; the handle
+// stays where the route put it.
+void FlowNode::AdjustRateNode() {
+    Geometric::IMovingTarget *valve = nullptr, *label = nullptr;
+    if (!CanAdjust(valve, label)) return;
+    Holding<Leading> leading(adjusting_, Leading::Route);
     Graphs::OperationScope<Graphs::Node> scope(*this, FlowTexts().Text("adjustingRate"), true);
-    rect->SetCenter(handle);
-    const Geometric::Point after = rect->Location();
-    named_->SetLocation({named_->Left() + after.X - before.X, named_->Top() + after.Y - before.Y});
+    coupled_ = true;
+    Drive(*label, *valve, {Phase::Init(), Phase::Prepare(), Phase::Update(), Phase::Commit(), Phase::Zero()});
     scope.End();
-    adjusting_ = false;
+    coupled_ = Manipulator().Mode() != 0;
+}
+
+// The valve was placed elsewhere: the handle goes to the valve's centre (as
+// far as the route lets it), then the valve and its label onto the handle.
+void FlowNode::AdjustPolygonalNode() {
+    Geometric::IMovingTarget *valve = nullptr, *label = nullptr;
+    if (adjusting_ != Leading::None || !CanAdjust(valve, label)) return;
+    Holding<Leading> leading(adjusting_, Leading::Valve);
+    Graphs::OperationScope<Graphs::Node> scope(*this, FlowTexts().Text("adjustingPolygon"), true);
+    coupled_ = true;
+    Drive(*label, *valve, {Phase::Init()});
+    const Geometric::Point radius = RateNodeRadius();
+    Manipulator().SetLocation({rate_->Left() + radius.X, rate_->Top() + radius.Y});
+    Drive(*label, *valve, {Phase::Prepare(), Phase::Update(), Phase::Commit(), Phase::Zero()});
+    scope.End();
+    coupled_ = Manipulator().Mode() != 0;
+}
+
+void FlowNode::CorrectRateNode() {
+    Geometric::IMovingTarget *valve = nullptr, *label = nullptr;
+    if (!CanAdjust(valve, label)) return;
+    Graphs::OperationScope<Graphs::Node> scope(*this, FlowTexts().Text("correctingRate"), true);
+    coupled_ = false;
+    Drive(*label, *valve, {Phase::Init(), Phase::Prepare()});
+    PutOnHandle(*valve, *label);
+    Drive(*label, *valve, {Phase::Update(), Phase::Commit(), Phase::Zero()});
+    scope.End();
+    coupled_ = true;
 }
 
 void FlowNode::PolygonalLayerChanged(Diagrams::Layers::PolygonalLayer& layer,
                                      Diagrams::Layers::PolygonalLayerMember member) {
     PipeNode::PolygonalLayerChanged(layer, member);
-    if (member == Diagrams::Layers::PolygonalLayerMember::Polygon && !adjusting_) AdjustRateNode();
+    if (member == Diagrams::Layers::PolygonalLayerMember::Polygon && adjusting_ == Leading::None) AdjustRateNode();
 }
 
-// While coupled, a valve being dragged takes the pipe's handle along.
+// While coupled the handle goes through the valve's drag with it; once both
+// the valve and its label are prepared they are put onto the handle, which
+// may have snapped to the route, and after the drag the valve is corrected.
+void FlowNode::RateMovingPhaseChanged(Geometric::IMovingTarget& mover) {
+    if (!coupled_ || rate_ == nullptr || named_ == nullptr) return;
+    Geometric::IMovingTarget* label = MoverOf(*named_);
+    if (label == nullptr) return;
+    const Phase phase = mover.Phase();
+    Manipulator().SetPhase(phase);
+    if (phase.IsPrepare() && label->Phase().IsPrepare())
+        PutOnHandle(mover, *label);
+    else if (phase.IsZero() && label->Phase().IsZero())
+        CorrectRateNode();
+}
+
+// While coupled, a valve being dragged takes the pipe's handle along (not
+// while the route leads).
 void FlowNode::RateMovingLocationChanged(Geometric::IMovingTarget& mover) {
-    if (!coupled_ || !mover.Phase().IsInit() || rate_ == nullptr) return;
+    if (!coupled_ || adjusting_ == Leading::Route || !mover.Phase().IsInit() || rate_ == nullptr) return;
     const Geometric::Point at = mover.Location();
-    Manipulator().SetLocation({at.X + rate_->Width() / 2, at.Y + rate_->Height() / 2});
+    const Geometric::Point radius = RateNodeRadius();
+    Manipulator().SetLocation({at.X + radius.X, at.Y + radius.Y});
 }
 
 void FlowNode::FollowEnd(Graphs::Node* node, Base::Subscription& selected) {

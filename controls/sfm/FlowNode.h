@@ -120,7 +120,21 @@ private:
     void UnbindRateNode();
     void SetNamedNode(Nodes::NamedNode* named);
     void FollowEnd(Graphs::Node* node, Base::Subscription& selected);
+    // The valve's and its label's drag targets, when an adjustment may run:
+    // an attached, interactive flow whose valve is off the handle and neither
+    // the valve nor its label is being dragged.
+    bool CanAdjust(Geometric::IMovingTarget*& valve, Geometric::IMovingTarget*& label);
+    // The route moved under the valve: the valve and its label follow the handle.
     void AdjustRateNode();
+    // The valve was moved or resized: the handle follows the valve.
+    void AdjustPolygonalNode();
+    // After a drag of the valve: the valve goes back onto the handle.
+    void CorrectRateNode();
+    // Half the valve's size, from its top-left corner to its centre.
+    Geometric::Point RateNodeRadius() const;
+    // The valve's drag target onto the handle, its label's by the same offset.
+    void PutOnHandle(Geometric::IMovingTarget& valve, Geometric::IMovingTarget& label);
+    void RateMovingPhaseChanged(Geometric::IMovingTarget& mover);
     void RateMovingLocationChanged(Geometric::IMovingTarget& mover);
     // The centre a cloud at a loose end gets, before it is kept away.
     // The proposed point stands in for an end without an outline.
@@ -131,12 +145,14 @@ private:
     Nodes::NamedNode* named_ = nullptr;
     SFM::FlowDirection direction_ = SFM::FlowDirection::None;
     bool coupled_ = false;
-    bool adjusting_ = false;
+    // While the flow itself drives the valve: the route leads, or the valve.
+    enum class Leading : std::uint8_t { None, Route, Valve };
+    Leading adjusting_ = Leading::None;
     PlainEvent directionChanged_;
     Base::Subscription layerChanging_, layerChanged_, adapterChanging_, adapterChanged_;
     Base::Subscription handlePhase_, dragged_, displaced_;
     Base::Subscription sourceSelected_, targetSelected_;
-    Base::Subscription rateSelected_, rateNamed_, rateLocation_;
+    Base::Subscription rateSelected_, rateNamed_, rateLocation_, ratePhase_, rateRectangle_;
 };
 
 class FlowNode::SubGeometricComponent : public Nodes::PipeNode::SubGeometricComponent {

@@ -95,9 +95,12 @@ protected:
 class ReferenceNodeEntity;
 using ReferenceNodeFactory = SfmNodeFactory<ReferenceNodeEntity>;
 
+// Made with its text initialized: entering or leaving a solution does not
+// rewrite a new reference's label or origin (a copy takes the flag from the
+// reference it copies).
 class ReferenceNodeEntity final : public ReferenceNode {
 public:
-    using ReferenceNode::ReferenceNode;
+    explicit ReferenceNodeEntity(std::string id) : ReferenceNode(std::move(id)) { SetTextInitialized(); }
     static const ReferenceNodeFactory& Kind();
     const Graphs::NodeFactory& Factory() const override { return Kind(); }
     Diagrams::Layers::ShapeLayer& ShapeLayer() const override;

@@ -73,7 +73,7 @@ Graph::Graph(std::string id) : id_(std::move(id)) {
 Graph::~Graph() {
     own_.clear();
     // The nodes outlive the graph only as detached nodes.
-    for (auto& [raw, node] : owned_) {
+    for (auto& node : owned_) {
         node->graph_ = nullptr;
         node->activeCtx_ = nullptr;
         node->parent_ = nullptr;
@@ -81,6 +81,21 @@ Graph::~Graph() {
         node->nodeLinks_ = node->selectedNodeLinks_ = node->prototypeLinks_ =
             node->selectedPrototypeLinks_ = Node::Links{};
     }
+}
+
+void Graph::Own(const NodePtr& node) {
+    node->ownedAt_ = owned_.size();
+    owned_.push_back(node);
+}
+
+void Graph::Disown(const Node& node) noexcept {
+    const std::size_t at = node.ownedAt_;
+    if (at >= owned_.size() || owned_[at].get() != &node) return;
+    if (at + 1 != owned_.size()) {
+        owned_[at] = std::move(owned_.back());
+        owned_[at]->ownedAt_ = at;
+    }
+    owned_.pop_back();
 }
 
 void Graph::AssertNoGraph(const NodeRange& nodes) const {
@@ -113,7 +128,7 @@ void Graph::AddedRange(const NodeRangeEventArgs& e, bool prototypes) {
     for (const auto& n : nodes) n->TriggerGraphChanging(e);
     for (const auto& n : nodes) {
         n->graph_ = this;
-        owned_[n.get()] = n;
+        Own(n);
     }
     for (const auto& n : nodes) n->Activate();
     for (const auto& n : nodes) n->TriggerAttachedChanging(e);
@@ -189,7 +204,7 @@ void Graph::RemovedRange(const NodeRangeEventArgs& e, bool prototypes) {
         nodeRangeRemoved_.Raise(*this, e);
     }
     // The range keeps the nodes alive; the graph no longer does.
-    for (const auto& n : nodes) owned_.erase(n.get());
+    for (const auto& n : nodes) Disown(*n);
     for (const auto& n : nodes) n->TriggerAttachedChanged(e);
     for (const auto& n : nodes) n->TriggerGraphChanged(e);
     if (solution)

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "basis/actions/IActionLogger.h"
 #include "basis/base/Event.h"
@@ -278,6 +279,8 @@ private:
     NodeRangeEventArgs AllOf(const NodeLinkedSet& set) const;
     void LogRange(int op, const NodeRangeEventArgs& e);
     void LogRelation(const RelationEventArgs& e, bool added);
+    void Own(const NodePtr& node);
+    void Disown(const Node& node) noexcept;
 
     std::string id_;
     Names::NameContext tags_;
@@ -309,8 +312,9 @@ private:
     PlainEvent presentableChanging_, presentableChanged_;
     std::shared_ptr<ISolution> solution_;
     std::shared_ptr<void> project_;
-    // The nodes and prototypes in the graph, kept alive by it.
-    std::unordered_map<const Node*, NodePtr> owned_;
+    // The nodes and prototypes in the graph, kept alive by it; each node
+    // knows its slot, so a removal moves the last one into it.
+    std::vector<NodePtr> owned_;
     std::vector<Base::Subscription> own_;
 };
 

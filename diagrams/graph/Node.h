@@ -231,6 +231,8 @@ private:
     NodeTags tags_;
     Links nodeLinks_, selectedNodeLinks_, prototypeLinks_, selectedPrototypeLinks_;
     Graph* graph_ = nullptr;
+    // The node's slot among the nodes its graph keeps alive.
+    std::size_t ownedAt_ = 0;
     Operations::IOperationContext* activeCtx_ = nullptr;
     Operations::IOperationElement* parent_ = nullptr;
     RelationCollection relations_;

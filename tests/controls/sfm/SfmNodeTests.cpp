@@ -367,6 +367,38 @@ TEST_F(Links, ANewLinkGetsItsPolarityOnce) {
     EXPECT_EQ(CountOf(SfmKinds::Polarity), 1);
 }
 
+using References = SfmNodeTest;
+
+// A new reference keeps the label it was given when it enters the solution;
+// the general reference rewrites it from the path.  A copy of a passive
+// reference (outside a modelling graph) is refreshed again.
+TEST_F(References, ANewReferenceKeepsItsLabelWhenItEntersTheSolution) {
+    auto tank = Stock("Tank");
+    auto ref = Make<ReferenceNodeEntity>(ReferenceNodeEntity::Kind());
+    EXPECT_TRUE(ref->IsTextInitialized());
+    // A nickname made while the path was another's.
+    ref->AssignPath(Names::NamePath::FromName(Names::Name::FromText("Pump")));
+    ref->LabelLayer().SetText("Pump (mine)");
+    ref->GetActiveExpression();
+    ref->AssignPath(Names::NamePath::FromName(Names::Name::FromText("Tank")));
+    Add(ref);
+    ref->TriggerSolutionEnter(Graphs::EventArgs::Empty());
+    ASSERT_TRUE(ref->IsBound());
+    EXPECT_EQ(ref->NameReferenceOrNull()->Target(), static_cast<Names::INamed*>(tank->GetNamedNode()));
+    EXPECT_EQ(ref->LabelLayer().Text(), "Pump (mine)");
+
+    auto plain = std::make_shared<Graphs::Graph>("plain");
+    auto passive = Make<ReferenceNodeEntity>(ReferenceNodeEntity::Kind());
+    plain->Nodes().AddRange({passive});
+    ASSERT_TRUE(passive->IsPassive());
+    auto copy = Make<ReferenceNodeEntity>(ReferenceNodeEntity::Kind());
+    copy->UnsafeCopyContents(*passive);
+    EXPECT_FALSE(copy->IsTextInitialized());
+    auto again = Make<ReferenceNodeEntity>(ReferenceNodeEntity::Kind());
+    again->UnsafeCopyContents(*ref);
+    EXPECT_TRUE(again->IsTextInitialized());
+}
+
 TEST_F(Flows, APictureOfTheUsersOwnKeepsTheStockTypeAndNoPictureMakesAReservoir) {
     auto s = Stock("S");
     auto own = std::make_shared<const Environments::Image>(std::vector<std::uint8_t>{1, 2, 3});

@@ -63,6 +63,34 @@ TEST_F(GraphTest, AddingARangeWithANodeOfAnotherGraphFailsBeforeAnyChange) {
     EXPECT_EQ(graph->Nodes().Count(), 0u);
 }
 
+// The graph keeps exactly its nodes alive, whatever the order of removals,
+// and lets them go detached when it goes.
+TEST_F(GraphTest, TheGraphKeepsItsNodesAliveUntilTheyLeaveOrItGoes) {
+    graph->Nodes().AddRange({a, b, c});
+    graph->Nodes().AddRange({x});
+    std::weak_ptr<TestNode> wa = a, wb = b, wc = c, wx = x;
+    a.reset();
+    b.reset();
+    c.reset();
+    x.reset();
+    // The first one out leaves a hole that the last one fills.
+    graph->Nodes().RemoveRange({wa.lock()});
+    EXPECT_TRUE(wa.expired());
+    graph->Nodes().RemoveRange({wx.lock()});
+    EXPECT_TRUE(wx.expired());
+    EXPECT_FALSE(wb.expired());
+    EXPECT_FALSE(wc.expired());
+    std::shared_ptr<TestNode> kept = wc.lock();
+    graph->Nodes().RemoveRange({wb.lock()});
+    EXPECT_TRUE(wb.expired());
+    EXPECT_EQ(kept->GraphOrNull(), graph.get());
+    graph.reset();
+    EXPECT_EQ(kept->GraphOrNull(), nullptr);
+    EXPECT_FALSE(kept->IsAttached());
+    kept.reset();
+    EXPECT_TRUE(wc.expired());
+}
+
 TEST_F(GraphTest, SelectionSurvivesRemovalAndComesBackAfterTheAddedEvent) {
     graph->Nodes().AddRange({a, b});
     a->SetIsSelected(true);
