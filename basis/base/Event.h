@@ -8,37 +8,101 @@
 // many events that nobody listens to, and those cost one null pointer each
 // and no allocation.
 #include <cstdint>
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace Corvanta::Base {
 
+// The handle keeps its disposer inline when it is small (an event's own
+// disposer, a weak pointer and an id, always is): nodes hold many handles,
+// and one heap block per handle was a good part of what a large diagram
+// allocates.  Larger disposers live on the heap, as std::function's would.
 class [[nodiscard]] Subscription {
 public:
     Subscription() = default;
-    explicit Subscription(std::function<void()> dispose) : dispose_(std::move(dispose)) {}
+    template <class F>
+        requires(!std::is_same_v<std::decay_t<F>, Subscription> && std::is_invocable_v<std::decay_t<F>&>)
+    explicit Subscription(F&& dispose) {
+        using D = std::decay_t<F>;
+        if constexpr (std::is_pointer_v<D> || std::is_same_v<D, std::function<void()>>) {
+            if (!dispose) return;
+        }
+        if constexpr (FitsInline<D>) {
+            ::new (static_cast<void*>(buffer_)) D(std::forward<F>(dispose));
+            ops_ = &InlineOps<D>;
+        } else {
+            ::new (static_cast<void*>(buffer_)) D*(new D(std::forward<F>(dispose)));
+            ops_ = &HeapOps<D>;
+        }
+    }
     Subscription(const Subscription&) = delete;
     Subscription& operator=(const Subscription&) = delete;
-    Subscription(Subscription&& other) noexcept : dispose_(std::exchange(other.dispose_, {})) {}
+    Subscription(Subscription&& other) noexcept { TakeFrom(other); }
     Subscription& operator=(Subscription&& other) noexcept {
         if (this != &other) {
             Dispose();
-            dispose_ = std::exchange(other.dispose_, {});
+            TakeFrom(other);
         }
         return *this;
     }
     ~Subscription() { Dispose(); }
 
-    // Removes the handler; later calls do nothing.
+    // Removes the handler; later calls do nothing.  The disposer is moved out
+    // before it runs: running it may destroy the object that holds this handle.
     void Dispose() noexcept {
-        if (auto d = std::exchange(dispose_, {})) d();
+        if (!ops_) return;
+        const Ops* ops = std::exchange(ops_, nullptr);
+        alignas(kAlign) unsigned char local[kSize];
+        ops->relocate(local, buffer_);
+        ops->invoke(local);
+        ops->destroy(local);
     }
-    bool IsActive() const noexcept { return static_cast<bool>(dispose_); }
+    bool IsActive() const noexcept { return ops_ != nullptr; }
 
 private:
-    std::function<void()> dispose_;
+    static constexpr std::size_t kSize = 24;
+    static constexpr std::size_t kAlign = alignof(void*);
+    template <class D>
+    static constexpr bool FitsInline =
+        sizeof(D) <= kSize && alignof(D) <= kAlign && std::is_nothrow_move_constructible_v<D>;
+
+    struct Ops {
+        void (*invoke)(void* at);
+        // Move-constructs at to from what is at from, and ends the source.
+        void (*relocate)(void* to, void* from) noexcept;
+        void (*destroy)(void* at) noexcept;
+    };
+    template <class D>
+    static constexpr Ops InlineOps{
+        [](void* at) { (*static_cast<D*>(at))(); },
+        [](void* to, void* from) noexcept {
+            D* source = static_cast<D*>(from);
+            ::new (to) D(std::move(*source));
+            source->~D();
+        },
+        [](void* at) noexcept { static_cast<D*>(at)->~D(); },
+    };
+    template <class D>
+    static constexpr Ops HeapOps{
+        [](void* at) { (**static_cast<D**>(at))(); },
+        [](void* to, void* from) noexcept { ::new (to) D*(*static_cast<D**>(from)); },
+        [](void* at) noexcept { delete *static_cast<D**>(at); },
+    };
+
+    void TakeFrom(Subscription& other) noexcept {
+        if (!other.ops_) return;
+        ops_ = std::exchange(other.ops_, nullptr);
+        ops_->relocate(buffer_, other.buffer_);
+    }
+
+    alignas(kAlign) unsigned char buffer_[kSize];
+    const Ops* ops_ = nullptr;
 };
 
 template <class... Args>
@@ -56,8 +120,10 @@ public:
         if (!state_) state_ = std::make_shared<State>();
         std::vector<Entry>& list = state_->Writable();
         std::uint64_t id = ++state_->lastId;
-        auto at = list.begin();
-        while (at != list.end() && at->group <= group) ++at;
+        // Searched from the end: handlers mostly join the last group, and an
+        // event with thousands of them must not walk them all each time.
+        auto at = list.end();
+        while (at != list.begin() && std::prev(at)->group > group) --at;
         list.insert(at, Entry{id, group, std::move(handler)});
         std::weak_ptr<State> weak = state_;
         return Subscription([weak, id] {

@@ -3,9 +3,10 @@
 // the canonical texts joined by "."; the key by which variables, parameters
 // and references are found.  Paths are immutable and shared.
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <memory>
-#include <mutex>
+#include <mutex>  // kept for includers that lean on it
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,7 +77,10 @@ public:
 
 private:
     std::vector<Name> names_;
-    mutable std::once_flag textOnce_;
+    // 0 not made, 1 being made, 2 made.  Not std::call_once: glibc's once
+    // makes a system call on every first call, and paths are made by the
+    // thousand while a model loads.
+    mutable std::atomic<unsigned char> textState_{0};
     mutable std::string text_;
 };
 

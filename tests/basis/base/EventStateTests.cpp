@@ -3,6 +3,7 @@
 // handles that outlive their event.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -72,4 +73,63 @@ TEST(EventState, AHandlerWhoseCapturesDisposeAnotherSubscriptionLeavesTheListWho
     EXPECT_EQ(e.HandlerCount(), 1u);
     e.Raise(5);
     EXPECT_EQ(seen, (std::vector<int>{105}));
+}
+
+// A handle's disposer runs exactly once, whether it is kept inline or (too
+// large for the handle) on the heap, through moves, move assignment and the
+// handle's end; a disposer may end the object that holds the handle.
+TEST(EventState, AHandleDisposesOnceWhereverItsDisposerLives) {
+    struct Big {
+        int* count;
+        char padding[64] = {};
+        void operator()() const { ++*count; }
+    };
+    auto small = [](int& count) { return Subscription([&count] { ++count; }); };
+    auto big = [](int& count) { return Subscription(Big{&count}); };
+    for (auto make : {+small, +big}) {
+        int count = 0;
+        {
+            Subscription a = make(count);
+            Subscription b = std::move(a);
+            EXPECT_FALSE(a.IsActive());
+            EXPECT_TRUE(b.IsActive());
+            Subscription c;
+            c = std::move(b);
+            EXPECT_EQ(count, 0);
+            c = make(count);  // the old disposer runs on assignment
+            EXPECT_EQ(count, 1);
+        }
+        EXPECT_EQ(count, 2);
+        Subscription d = make(count);
+        d.Dispose();
+        d.Dispose();
+        EXPECT_EQ(count, 3);
+    }
+    EXPECT_FALSE(Subscription(std::function<void()>()).IsActive());
+    EXPECT_FALSE(Subscription(static_cast<void (*)()>(nullptr)).IsActive());
+
+    struct Holder {
+        Subscription handle;
+    };
+    auto holder = std::make_unique<Holder>();
+    bool ran = false;
+    holder->handle = Subscription([&holder, &ran] {
+        holder.reset();
+        ran = true;
+    });
+    holder->handle.Dispose();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(holder, nullptr);
+}
+
+// Handlers join their group behind the ones already in it, whatever order
+// the groups arrive in.
+TEST(EventState, HandlersJoinTheEndOfTheirGroup) {
+    Event<> e;
+    std::vector<int> seen;
+    std::vector<Subscription> handles;
+    for (int group : {2, 0, 1, 0, 2, -1, 1})
+        handles.push_back(e.Subscribe([&seen, group, n = handles.size()] { seen.push_back(group * 10 + int(n)); }, group));
+    e.Raise();
+    EXPECT_EQ(seen, (std::vector<int>{-5, 1, 3, 12, 16, 20, 24}));
 }
