@@ -43,6 +43,7 @@ void DiagramEditorModel::Wire() {
 }
 
 void DiagramEditorModel::OnAdded(const DiagramNodeRangeEventArgs& e) {
+    watches_.reserve(watches_.size() + e.Nodes().size());
     for (IDiagramNode* n : e.Nodes()) {
         Show(*n);
         connecting_.Add(n->GeometricComponent());

@@ -514,8 +514,10 @@ Node& Tree::Remove(Node& node) {
 // ---- the allocation ----
 
 struct BinaryAllocation::LocationEntry {
+    BinaryAllocation* owner = nullptr;
     Tree* tree = nullptr;
     Node node;
+    bool followed = false;  // by the element's follower, not by subscriptions
     Base::Subscription depthChanged;
     Base::Subscription boundsChanged;
     LocationEntry* prev = nullptr;
@@ -530,9 +532,11 @@ struct ContextEntry {
 };
 }  // namespace
 
-BinaryAllocation::BinaryAllocation() : key_(std::make_shared<const char>('\0')) {}
+BinaryAllocation::BinaryAllocation()
+    : key_(std::make_shared<const char>('\0')), alive_(std::make_shared<const char>('\0')) {}
 
 BinaryAllocation::~BinaryAllocation() {
+    alive_.reset();  // the followers still held by elements do nothing now
     // The elements may be gone already: only the entries are dropped (their
     // subscriptions end by themselves when the elements' events are gone).
     while (entries_ != nullptr) {
@@ -583,10 +587,14 @@ void BinaryAllocation::Add(ILocatable& element) {
     e->next = entries_;
     if (entries_ != nullptr) entries_->prev = e;
     entries_ = e;
-    e->depthChanged =
-        element.DepthChanged().Subscribe([this, e](ILocatable&) { Refile(*e, true); });
-    e->boundsChanged =
-        element.BoundsChanged().Subscribe([this, e](ILocatable&) { Refile(*e, false); });
+    e->owner = this;
+    e->followed = element.Follow(LocationFollower{&BinaryAllocation::Moved, e, alive_});
+    if (!e->followed) {
+        e->depthChanged =
+            element.DepthChanged().Subscribe([this, e](ILocatable&) { Refile(*e, true); });
+        e->boundsChanged =
+            element.BoundsChanged().Subscribe([this, e](ILocatable&) { Refile(*e, false); });
+    }
     ++count_;
     ++version_;
 }
@@ -594,6 +602,7 @@ void BinaryAllocation::Add(ILocatable& element) {
 bool BinaryAllocation::Remove(ILocatable& element) {
     LocationEntry* e = EntryOf(element);
     if (e == nullptr) return false;
+    if (e->followed) element.Follow({});
     e->depthChanged.Dispose();
     e->boundsChanged.Dispose();
     e->tree->Remove(e->node);
@@ -607,6 +616,11 @@ bool BinaryAllocation::Remove(ILocatable& element) {
     --count_;
     ++version_;
     return true;
+}
+
+void BinaryAllocation::Moved(void* entry, bool depthChanged) {
+    auto& e = *static_cast<LocationEntry*>(entry);
+    e.owner->Refile(e, depthChanged);
 }
 
 void BinaryAllocation::Refile(LocationEntry& e, bool depthChanged) {

@@ -31,6 +31,22 @@ namespace Corvanta::Geometric::Locators {
 using Utils::PointD;
 using Utils::RectangleD;
 
+// How an element tells its index of a move or a depth change directly,
+// without a subscription to each of its two events (a subscription costs
+// the event's handler list, and an index holds thousands of elements).
+// Calling it once the index is gone does nothing.
+struct LocationFollower {
+    void (*moved)(void* entry, bool depthChanged) = nullptr;
+    void* entry = nullptr;
+    std::weak_ptr<const char> index;
+
+    explicit operator bool() const noexcept { return moved != nullptr; }
+    void operator()(bool depthChanged) const {
+        if (moved == nullptr) return;
+        if (const auto alive = index.lock()) moved(entry, depthChanged);
+    }
+};
+
 // An indexed element.  Context is the bag in which an index keeps its entry
 // for the element, keyed by the index.
 class ILocatable {
@@ -41,6 +57,14 @@ public:
     virtual Base::Event<ILocatable&>& DepthChanged() = 0;
     virtual RectangleD Bounds() const = 0;
     virtual Base::Event<ILocatable&>& BoundsChanged() = 0;
+    // Takes the index's follower, called on every move and depth change
+    // before the events are raised, in place of the index's subscriptions;
+    // an empty follower ends it.  False (and the index subscribes to the
+    // events) for an element that holds none, or one already held.
+    virtual bool Follow(LocationFollower follower) {
+        (void)follower;
+        return false;
+    }
 };
 
 // An element whose shape is not its whole bounding box: its own tests run
@@ -294,10 +318,13 @@ private:
     friend class LocatableIterator;
     LocationEntry* EntryOf(ILocatable& element) const;
     void Refile(LocationEntry& entry, bool depthChanged);
+    static void Moved(void* entry, bool depthChanged);
 
     // The identity object whose address keys this index's entries; each
     // entry holds it.
     std::shared_ptr<const char> key_;
+    // Expires with the index: the followers its elements hold check it.
+    std::shared_ptr<const char> alive_;
     std::map<std::int32_t, std::unique_ptr<Trees::Tree>> trees_;
     std::int32_t count_ = 0;
     std::uint64_t version_ = 0;

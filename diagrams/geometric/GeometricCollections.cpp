@@ -24,10 +24,20 @@ std::vector<IGeometric*> BinaryGeometricEnumerable::ToVector() const {
 // ---- the wrapper ----
 
 void BinaryGeometricLocatable::Activate() {
-    zSubscription_ =
-        element_->ZChanged().Subscribe([this](IGeometric&) { depthChanged_.Raise(*this); });
-    boundsSubscription_ =
-        element_->BoundsChanged().Subscribe([this](IBounded&) { boundsChanged_.Raise(*this); });
+    zSubscription_ = element_->ZChanged().Subscribe([this](IGeometric&) {
+        follower_(true);
+        depthChanged_.Raise(*this);
+    });
+    boundsSubscription_ = element_->BoundsChanged().Subscribe([this](IBounded&) {
+        follower_(false);
+        boundsChanged_.Raise(*this);
+    });
+}
+
+bool BinaryGeometricLocatable::Follow(Locators::LocationFollower follower) {
+    if (follower && follower_) return false;
+    follower_ = std::move(follower);
+    return true;
 }
 
 void BinaryGeometricLocatable::Deactivate() {
@@ -38,12 +48,11 @@ void BinaryGeometricLocatable::Deactivate() {
 // ---- the indexing collection ----
 
 namespace {
+// One tag per element and collection: the element's wrapper sits next to
+// the key (one map entry and one heap block rather than two of each).
 struct ElementTag {
     std::shared_ptr<const void> keys;
     IGeometric* element;
-};
-struct WrapperTag {
-    std::shared_ptr<const void> keys;
     std::shared_ptr<BinaryGeometricLocatable> wrapper;
 };
 }  // namespace
@@ -53,27 +62,15 @@ BinaryGeometricCollection::BinaryGeometricCollection() : keys_(std::make_shared<
 void BinaryGeometricCollection::Add(IGeometric& e) {
     TagMap& tags = e.Tags();
     const void* elementKey = &keys_->element;
-    const void* wrapperKey = &keys_->wrapper;
     auto wrapper = std::make_shared<BinaryGeometricLocatable>(e);
-    // One look-up per key: the slots are taken first and given back when
-    // either key is there already.  (A second insertion may rehash, which
-    // keeps the values where they are but not the iterators.)
+    // One look-up: the slot is taken first and given back on failure.
     const auto [elementSlot, elementFree] = tags.try_emplace(elementKey);
     if (!elementFree)
         throw Base::ArgumentException("An item with the same key has already been added.");
-    std::any& elementTag = elementSlot->second;
-    const auto [wrapperSlot, wrapperFree] = tags.try_emplace(wrapperKey);
-    if (!wrapperFree) {
-        tags.erase(elementKey);
-        throw Base::ArgumentException("An item with the same key has already been added.");
-    }
-    std::any& wrapperTag = wrapperSlot->second;
     try {
-        elementTag = ElementTag{keys_, &e};
-        wrapperTag = WrapperTag{keys_, wrapper};
+        elementSlot->second = ElementTag{keys_, &e, wrapper};
     } catch (...) {
         tags.erase(elementKey);
-        tags.erase(wrapperKey);
         throw;
     }
     wrapper->Activate();
@@ -83,7 +80,6 @@ void BinaryGeometricCollection::Add(IGeometric& e) {
         // Refused by the index (bounds with NaN): the element is not in.
         wrapper->Deactivate();
         tags.erase(elementKey);
-        tags.erase(wrapperKey);
         throw;
     }
 }
@@ -91,12 +87,11 @@ void BinaryGeometricCollection::Add(IGeometric& e) {
 bool BinaryGeometricCollection::Remove(IGeometric& e) {
     TagMap& tags = e.Tags();
     const void* elementKey = &keys_->element;
-    const void* wrapperKey = &keys_->wrapper;
-    if (!tags.contains(elementKey)) return false;
-    const auto wrapper = std::any_cast<const WrapperTag&>(tags.at(wrapperKey)).wrapper;
+    const auto it = tags.find(elementKey);
+    if (it == tags.end()) return false;
+    const auto wrapper = std::any_cast<const ElementTag&>(it->second).wrapper;
     wrapper->Deactivate();
-    tags.erase(elementKey);
-    tags.erase(wrapperKey);
+    tags.erase(it);
     allocation_.Remove(*wrapper);
     return true;
 }
@@ -416,6 +411,7 @@ void BoundedGeometricCollection::AddRange(std::span<IGeometric* const> es) {
             if (!watches_.contains(e) && inner_->Contains(*e)) Follow(*e);
         throw;
     }
+    watches_.reserve(watches_.size() + es.size());
     for (IGeometric* e : es) Follow(*e, false);
     TrackAll(es);
     bool taken = false, rebuild = false;

@@ -104,9 +104,11 @@ public:
     bool Intersects(Utils::PointD p) const override {
         return element_->Intersects(Point::FromPoint(p));
     }
+    bool Follow(Locators::LocationFollower follower) override;
 
 private:
     IGeometric* element_;
+    Locators::LocationFollower follower_;
     Base::Event<ILocatable&> depthChanged_;
     Base::Event<ILocatable&> boundsChanged_;
     Base::Subscription zSubscription_;
@@ -138,12 +140,11 @@ public:
     const Locators::BinaryAllocation& Allocation() const noexcept { return allocation_; }
 
 private:
-    // Identity objects: the keys of this collection in its elements' tags.
-    // Every tag holds them, so that stale tags of elements that outlive the
-    // collection keep the keys reserved.
+    // Identity object: the key of this collection in its elements' tags.
+    // Every tag holds it, so that stale tags of elements that outlive the
+    // collection keep the key reserved.
     struct Keys {
         char element = 0;
-        char wrapper = 0;
     };
     std::shared_ptr<const Keys> keys_;
     Locators::BinaryAllocation allocation_;

@@ -137,6 +137,37 @@ TEST(BinaryGeometricCollectionTest, ReaddedElementsGetAFreshWrapperAndCollection
     EXPECT_TRUE(one.Contains(a));
 }
 
+// The index follows its wrappers without subscribing to them; others still
+// can, and hear of a move after the index has refiled the element.  Elements
+// that outlive the collection may move and be destroyed without touching it.
+TEST(BinaryGeometricCollectionTest, WrappersTellTheIndexFirstAndOutliveIt) {
+    GeoItem a({0, 0, 10, 10}), b({0, 0, 10, 10});
+    {
+        BinaryGeometricCollection c;
+        c.Add(a);
+        c.Add(b);
+        auto& wrapper = static_cast<BinaryGeometricLocatable&>(
+            *static_cast<Corvanta::Geometric::Locators::ILocatable*>(
+                *c.Allocation().Elements().begin()));
+        std::vector<V> seen;
+        auto watch = wrapper.BoundsChanged().Subscribe([&](auto&) {
+            seen.push_back(c.Intersect(Point(35, 5), SelectOrder::AscendingByZ()).ToVector());
+        });
+        static_cast<GeoItem&>(wrapper.Element()).SetBounds({30, 0, 10, 10});
+        EXPECT_EQ(seen, std::vector<V>{V{&wrapper.Element()}});
+        a.SetBounds({30, 0, 10, 10});
+        b.SetBounds({30, 0, 10, 10});
+        EXPECT_EQ(c.Intersect(Point(35, 5), SelectOrder::AscendingByZ()).ToVector().size(), 2u);
+        c.Remove(b);
+        b.SetBounds({0, 0, 10, 10});
+        EXPECT_EQ(c.Intersect(Point(5, 5), SelectOrder::AscendingByZ()).ToVector(), V{});
+        watch.Dispose();
+    }
+    a.SetBounds({60, 0, 10, 10});
+    a.SetZ(2);
+    b.SetZ(2);
+}
+
 TEST(BinaryGeometricCollectionTest, RefusesNaNBoundsAndChangesDuringEnumeration) {
     BinaryGeometricCollection c;
     GeoItem n({std::numeric_limits<double>::quiet_NaN(), 0, 1, 1});
