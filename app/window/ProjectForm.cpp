@@ -41,12 +41,13 @@
 #include "diagrams/operation/OperationContext.h"
 #include "diagrams/operation/OperationModel.h"
 #include "lang/syntax/SyntacticNameRegistry.h"
+#include "controls/shell/UiParts.h"
 
 namespace Corvanta::App {
 
 namespace {
 
-QString Tr(const Base::StringTable& table, const char* key) { return QString::fromStdString(table.Text(key)); }
+using Ui::Tr;
 
 }  // namespace
 

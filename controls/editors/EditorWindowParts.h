@@ -11,6 +11,7 @@
 #include <initializer_list>
 
 #include "controls/project/LoggingProject.h"
+#include "controls/shell/UiParts.h"
 
 namespace Corvanta::Editors {
 
@@ -43,6 +44,21 @@ inline QHBoxLayout* EditorButtonRow(std::initializer_list<QPushButton*> buttons)
         row->addWidget(b);
     }
     return row;
+}
+
+// OK applies and asks to close, Cancel discards and asks to close, Apply
+// applies.
+template <class Editor>
+void ConnectEditorButtons(Editor* editor, QPushButton* ok, QPushButton* cancel, QPushButton* apply) {
+    QObject::connect(ok, &QPushButton::clicked, editor, Ui::Guard([editor] {
+                         editor->ApplyChanges();
+                         Q_EMIT editor->OKCommand();
+                     }));
+    QObject::connect(cancel, &QPushButton::clicked, editor, Ui::Guard([editor] {
+                         editor->ResetChanges();
+                         Q_EMIT editor->CancelCommand();
+                     }));
+    QObject::connect(apply, &QPushButton::clicked, editor, Ui::Guard([editor] { editor->ApplyChanges(); }));
 }
 
 // Shown as a window of its own, or inside whatever holds it.

@@ -12,16 +12,14 @@
 
 #include "basis/base/Guarded.h"
 #include "basis/names/NamePath.h"
+#include "controls/shell/UiParts.h"
 
 namespace Corvanta::Editors {
 
 namespace {
 
 // Runs a Qt handler guarded.
-template <class F>
-auto Guard(F f) {
-    return [f = std::move(f)](auto&&...) { Base::Guarded([&] { f(); }); };
-}
+using Ui::Guard;
 
 class Updating {
 public:

@@ -10,14 +10,13 @@
 #include <QVBoxLayout>
 
 #include "basis/base/Guarded.h"
+#include "controls/shell/UiParts.h"
 
 namespace Corvanta::Shell {
 
 namespace {
 
-QString Tr(const Base::StringTable& table, const char* key) {
-    return QString::fromStdString(table.Text(key));
-}
+using Ui::Tr;
 
 QLabel* MakeTextBlock(const std::string& text, int margin) {
     auto* label = new QLabel(DisplayText(text));

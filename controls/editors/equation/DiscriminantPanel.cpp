@@ -8,12 +8,13 @@
 #include "controls/sfm/FlowModelExporter.h"
 #include "controls/sfm/RateNode.h"
 #include "controls/sfm/StockNode.h"
+#include "controls/shell/UiParts.h"
 
 namespace Corvanta::Editors {
 
 namespace {
 
-QString Tr(const Base::StringTable& table, const char* key) { return QString::fromStdString(table.Text(key)); }
+using Ui::Tr;
 
 QLabel* NewCaption(const QString& text) {
     auto* label = new QLabel(text);

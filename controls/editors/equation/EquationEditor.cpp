@@ -24,17 +24,14 @@
 #include "controls/shell/DocumentTable.h"
 #include "controls/shell/FormIsolation.h"
 #include "controls/shell/IProjectForm.h"
+#include "controls/shell/UiParts.h"
 
 namespace Corvanta::Editors {
 
 namespace {
 
-QString Tr(const Base::StringTable& table, const char* key) { return QString::fromStdString(table.Text(key)); }
-
-template <class F>
-auto Guard(F f) {
-    return [f = std::move(f)](auto&&...) { Base::Guarded([&] { f(); }); };
-}
+using Ui::Guard;
+using Ui::Tr;
 
 bool IsEditable(const VariableNode* node) {
     return dynamic_cast<const SFM::StockNodeEntity*>(node) || dynamic_cast<const SFM::RateNodeEntity*>(node) ||
@@ -260,15 +257,7 @@ EquationEditor::EquationEditor(QWidget* parent)
     }));
     subscriptions_.push_back(monitor_.VariableInputChanged.Subscribe([this] { SyncVariableInput(); }));
 
-    connect(ok_, &QPushButton::clicked, this, Guard([this] {
-                ApplyChanges();
-                Q_EMIT OKCommand();
-            }));
-    connect(cancel_, &QPushButton::clicked, this, Guard([this] {
-                ResetChanges();
-                Q_EMIT CancelCommand();
-            }));
-    connect(apply_, &QPushButton::clicked, this, Guard([this] { ApplyChanges(); }));
+    ConnectEditorButtons(this, ok_, cancel_, apply_);
 }
 
 EquationEditor::~EquationEditor() {

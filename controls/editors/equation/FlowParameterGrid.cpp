@@ -11,12 +11,13 @@
 
 #include "basis/base/Guarded.h"
 #include "basis/names/NamePath.h"
+#include "controls/shell/UiParts.h"
 
 namespace Corvanta::Editors {
 
 namespace {
 
-QString Tr(const Base::StringTable& table, const char* key) { return QString::fromStdString(table.Text(key)); }
+using Ui::Tr;
 
 }  // namespace
 

@@ -21,12 +21,13 @@
 #include "controls/editors/equation/FlowParameterGrid.h"
 #include "controls/sfm/RateNode.h"
 #include "controls/sfm/StockNode.h"
+#include "controls/shell/UiParts.h"
 
 namespace Corvanta::Editors {
 
 namespace {
 
-QString Tr(const Base::StringTable& table, const char* key) { return QString::fromStdString(table.Text(key)); }
+using Ui::Tr;
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // A caption: read-only text that the user may select and copy.
@@ -49,10 +50,7 @@ void ShowText(QPlainTextEdit* box, const QString& text) {
     if (box->toPlainText() != text) box->setPlainText(text);
 }
 
-template <class F>
-auto Guard(F f) {
-    return [f = std::move(f)](auto&&...) { Base::Guarded([&] { f(); }); };
-}
+using Ui::Guard;
 
 }  // namespace
 

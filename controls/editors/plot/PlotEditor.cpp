@@ -22,17 +22,15 @@
 #include "controls/shell/FormIsolation.h"
 #include "controls/shell/IProjectForm.h"
 #include "diagrams/graph/Node.h"
+#include "controls/shell/UiParts.h"
 
 namespace Corvanta::Editors {
 
 namespace {
 
-template <class F>
-auto Guard(F f) {
-    return [f = std::move(f)](auto&&...) { Base::Guarded([&] { f(); }); };
-}
+using Ui::Guard;
 
-QString Tr(const Base::StringTable& table, const char* key) { return QString::fromStdString(table.Text(key)); }
+using Ui::Tr;
 
 }  // namespace
 
@@ -279,15 +277,7 @@ PlotEditor::PlotEditor(QWidget* parent)
                 if (suspension_ == 0) SetModified(panel_->Modified() || copy_.Modified());
             }));
     connect(panel_, &PlotPanel::ActiveChanged, this, Guard([this] { ChoosePane(); }));
-    connect(ok_, &QPushButton::clicked, this, Guard([this] {
-                ApplyChanges();
-                Q_EMIT OKCommand();
-            }));
-    connect(cancel_, &QPushButton::clicked, this, Guard([this] {
-                ResetChanges();
-                Q_EMIT CancelCommand();
-            }));
-    connect(apply_, &QPushButton::clicked, this, Guard([this] { ApplyChanges(); }));
+    ConnectEditorButtons(this, ok_, cancel_, apply_);
 }
 
 PlotEditor::~PlotEditor() {

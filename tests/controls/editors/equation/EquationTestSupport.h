@@ -17,6 +17,7 @@
 #include "basis/actions/ActionOperator.h"
 #include "diagrams/operation/OperationInterfaces.h"
 #include "tests/controls/editors/LogRegister.h"
+#include "tests/controls/editors/SelectingPage.h"
 #include "controls/editors/equation/EquationEditor.h"
 #include "controls/shell/FormIsolation.h"
 #include "controls/sfm/RateNode.h"
@@ -60,23 +61,7 @@ private:
     Actions::ActionLogger& log_;
 };
 
-// A page whose selected element the test sets, as the design page hands
-// diagram nodes.
-class NodePage final : public Shell::DocumentPageBase {
-public:
-    void Select(Graphs::Node* node) {
-        selected_ = Shell::DocumentElement::Of(node);
-        SelectedElementChanged.Raise();
-    }
-    std::string ExportName() const override { return {}; }
-    std::string PrintName() const override { return {}; }
-    Shell::DocumentElement SelectedElement() const override { return selected_; }
-    Shell::DocumentElement HoverElement() const override { return {}; }
-    QWidget* DisplayControl() const override { return nullptr; }
-
-private:
-    Shell::DocumentElement selected_;
-};
+using NodePage = Testing::SelectingPage<Graphs::Node>;
 
 
 struct ModelFixture : NT::RealSolution {

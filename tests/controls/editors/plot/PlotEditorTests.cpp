@@ -19,6 +19,7 @@
 #include "support/RecordingProjectForm.h"
 #include "support/StringTableCheck.h"
 #include "tests/controls/editors/LogRegister.h"
+#include "tests/controls/editors/SelectingPage.h"
 
 namespace Corvanta::Editors {
 namespace {
@@ -29,22 +30,7 @@ using Charts::PlotType;
 using TestSupport::RecordingProjectForm;
 
 
-// A page of the document tabs whose selected element the test sets.
-class ChartPage final : public Shell::DocumentPageBase {
-public:
-    void Select(Charts::PlotModel* model) {
-        selected_ = Shell::DocumentElement::Of(model);
-        SelectedElementChanged.Raise();
-    }
-    std::string ExportName() const override { return {}; }
-    std::string PrintName() const override { return {}; }
-    Shell::DocumentElement SelectedElement() const override { return selected_; }
-    Shell::DocumentElement HoverElement() const override { return {}; }
-    QWidget* DisplayControl() const override { return nullptr; }
-
-private:
-    Shell::DocumentElement selected_;
-};
+using ChartPage = Testing::SelectingPage<Charts::PlotModel>;
 
 struct PlotEditorTest : ::testing::Test {
     RecordingProjectForm form;
