@@ -6,7 +6,11 @@
 // disposing inside a handler does not change the raise that is under way.
 // The handler list is made at the first subscription: model objects carry
 // many events that nobody listens to, and those cost one null pointer each
-// and no allocation.
+// and no allocation.  An event with one or two handlers lives in a single
+// heap block (its counts and the handlers themselves); a large diagram has
+// hundreds of thousands of them, and three blocks each was a good part of
+// what it allocated and of the memory its walks touched.
+// Events are single-threaded: the counts are plain integers.
 #include <cstdint>
 #include <cstddef>
 #include <functional>
@@ -113,36 +117,33 @@ public:
     Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
+    ~Event() {
+        if (!control_) return;
+        Control* c = std::exchange(control_, nullptr);
+        c->Detach();
+        c->Release();
+    }
 
     // An empty handler is not subscribed; the handle it gives does nothing.
     Subscription Subscribe(Handler handler, int group = 0) {
         if (!handler) return Subscription();
-        if (!state_) state_ = std::make_shared<State>();
-        std::vector<Entry>& list = state_->Writable();
-        std::uint64_t id = ++state_->lastId;
-        // Searched from the end: handlers mostly join the last group, and an
-        // event with thousands of them must not walk them all each time.
-        auto at = list.end();
-        while (at != list.begin() && std::prev(at)->group > group) --at;
-        list.insert(at, Entry{id, group, std::move(handler)});
-        std::weak_ptr<State> weak = state_;
-        return Subscription([weak, id] {
-            if (auto s = weak.lock()) s->Remove(id);
-        });
+        if (!control_) control_ = Control::Make();
+        std::uint64_t id = control_->Add(std::move(handler), group);
+        return Subscription(Token(control_, id));
     }
 
     void Raise(Args... args) const {
-        if (!state_ || !state_->entries) return;
-        // The snapshot keeps the list alive and shared for the raise, so a
-        // change made by a handler goes to a copy.
-        std::shared_ptr<const std::vector<Entry>> snapshot = state_->entries;
-        for (const auto& e : *snapshot) e.handler(args...);
+        Control* c = control_;
+        if (!c || !c->list || c->list->size == 0) return;
+        // The raise holds the list and its block, so a handler may change the
+        // list (the change goes to a copy) or end the event itself.
+        Hold hold(c);
+        const List& list = *hold.list;
+        for (std::uint32_t i = 0; i < list.size; ++i) list.At(i).handler(args...);
     }
 
     bool IsEmpty() const noexcept { return HandlerCount() == 0; }
-    std::size_t HandlerCount() const noexcept {
-        return state_ && state_->entries ? state_->entries->size() : 0;
-    }
+    std::size_t HandlerCount() const noexcept { return control_ && control_->list ? control_->list->size : 0; }
 
 private:
     struct Entry {
@@ -150,33 +151,177 @@ private:
         int group;
         Handler handler;
     };
-    struct State {
-        // Changed in place while no raise holds it (the usual case: most
-        // subscriptions are made outside handlers), copied otherwise.
-        std::shared_ptr<std::vector<Entry>> entries;
-        std::uint64_t lastId = 0;
-        std::vector<Entry>& Writable() {
-            if (!entries)
-                entries = std::make_shared<std::vector<Entry>>();
-            else if (entries.use_count() > 1)
-                entries = std::make_shared<std::vector<Entry>>(*entries);
-            return *entries;
+
+    // A list of handlers in group and subscription order.  It is shared by
+    // the control and by every raise under way; a list held by a raise is
+    // never changed: the change is made to a copy.
+    struct List {
+        std::uint32_t refs = 1;
+        std::uint32_t size = 0;
+        std::uint32_t capacity = 0;
+        bool onHeap = false;
+        Entry* Data() noexcept { return std::launder(reinterpret_cast<Entry*>(this + 1)); }
+        const Entry* Data() const noexcept { return std::launder(reinterpret_cast<const Entry*>(this + 1)); }
+        Entry& At(std::uint32_t i) noexcept { return Data()[i]; }
+        const Entry& At(std::uint32_t i) const noexcept { return Data()[i]; }
+        void DestroyEntries() noexcept {
+            Entry* data = Data();
+            for (std::uint32_t i = size; i > 0; --i) data[i - 1].~Entry();
+            size = 0;
         }
+    };
+    static_assert(sizeof(List) % alignof(Entry) == 0);
+
+    static constexpr std::uint32_t kInline = 2;
+
+    // The block subscriptions point at.  It lives while the event does, while
+    // any subscription does, and while a raise runs; the first list is
+    // placed right behind it in the same allocation.
+    struct Control {
+        std::uint32_t count = 1;  // the event, each live subscription, each raise
+        std::uint64_t lastId = 0;
+        List* list = nullptr;  // none once the event has ended
+        List first;
+
+        static Control* Make() {
+            static_assert(offsetof(Control, first) + sizeof(List) == sizeof(Control),
+                          "the inline entries follow the first list");
+            void* raw = ::operator new(sizeof(Control) + kInline * sizeof(Entry));
+            Control* c = ::new (raw) Control();
+            c->first.capacity = kInline;
+            c->list = &c->first;
+            return c;
+        }
+        void Release() noexcept {
+            if (--count != 0) return;
+            this->~Control();
+            ::operator delete(static_cast<void*>(this));
+        }
+
+        static List* NewList(std::uint32_t capacity) {
+            void* raw = ::operator new(sizeof(List) + std::size_t(capacity) * sizeof(Entry));
+            List* l = ::new (raw) List();
+            l->capacity = capacity;
+            l->onHeap = true;
+            return l;
+        }
+        // Ends a holder's share of a list that is no longer (or never was)
+        // the current one; its handlers die after the control moved on.
+        static void Drop(List* l) noexcept {
+            if (--l->refs != 0) return;
+            l->DestroyEntries();
+            if (l->onHeap) {
+                l->~List();
+                ::operator delete(static_cast<void*>(l));
+            } else {
+                l->refs = 0;  // the inline list may be used again
+            }
+        }
+
+        // Makes the current list the control's alone, with room for at least
+        // the given number of handlers.
+        List& Writable(std::uint32_t need) {
+            List* old = list;
+            bool shared = old->refs > 1;
+            if (!shared && need <= old->capacity) return *old;
+            std::uint32_t capacity = old->capacity;
+            while (capacity < need) capacity = capacity < 4 ? 4 : capacity * 2;
+            List* fresh = NewList(capacity);
+            Entry* to = fresh->Data();
+            Entry* from = old->Data();
+            if (shared) {
+                try {
+                    for (; fresh->size < old->size; ++fresh->size) ::new (to + fresh->size) Entry(from[fresh->size]);
+                } catch (...) {
+                    fresh->DestroyEntries();
+                    fresh->~List();
+                    ::operator delete(static_cast<void*>(fresh));
+                    throw;
+                }
+            } else {
+                for (; fresh->size < old->size; ++fresh->size)
+                    ::new (to + fresh->size) Entry(std::move(from[fresh->size]));
+            }
+            list = fresh;
+            Drop(old);
+            return *fresh;
+        }
+
+        std::uint64_t Add(Handler&& handler, int group) {
+            List& l = Writable(list->size + 1);
+            std::uint64_t id = ++lastId;
+            Entry* data = l.Data();
+            ::new (data + l.size) Entry{id, group, std::move(handler)};
+            ++l.size;
+            // Searched from the end: handlers mostly join the last group, and
+            // an event with thousands of them must not walk them all each time.
+            std::uint32_t at = l.size - 1;
+            while (at > 0 && data[at - 1].group > group) {
+                std::swap(data[at - 1], data[at]);
+                --at;
+            }
+            ++count;
+            return id;
+        }
+
         void Remove(std::uint64_t id) {
-            if (!entries) return;
+            if (!list) return;
+            std::uint32_t at = 0;
+            while (at < list->size && list->At(at).id != id) ++at;
+            if (at == list->size) return;
             // The handler dies after the list is whole again: its captures
             // may dispose other subscriptions of this event.
             Handler dead;
-            std::vector<Entry>& list = Writable();
-            for (auto it = list.begin(); it != list.end(); ++it)
-                if (it->id == id) {
-                    dead = std::move(it->handler);
-                    list.erase(it);
-                    break;
-                }
+            List& l = Writable(list->size);
+            Entry* data = l.Data();
+            dead = std::move(data[at].handler);
+            for (std::uint32_t i = at; i + 1 < l.size; ++i) data[i] = std::move(data[i + 1]);
+            data[l.size - 1].~Entry();
+            --l.size;
+        }
+
+        // The event has ended: its handlers go now, or when the last raise
+        // that holds them returns.
+        void Detach() noexcept {
+            if (List* l = std::exchange(list, nullptr)) Drop(l);
         }
     };
-    std::shared_ptr<State> state_;
+
+    struct Hold {
+        Control* control;
+        List* list;
+        explicit Hold(Control* c) noexcept : control(c), list(c->list) {
+            ++control->count;
+            ++list->refs;
+        }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+        ~Hold() {
+            Control::Drop(list);
+            control->Release();
+        }
+    };
+
+    // What a subscription keeps: removing its handler is the call, ending
+    // its share of the control is the destructor.
+    class Token {
+    public:
+        Token(Control* c, std::uint64_t id) noexcept : control_(c), id_(id) {}
+        Token(Token&& other) noexcept : control_(std::exchange(other.control_, nullptr)), id_(other.id_) {}
+        Token& operator=(Token&&) = delete;
+        ~Token() {
+            if (control_) control_->Release();
+        }
+        void operator()() {
+            if (control_) control_->Remove(id_);
+        }
+
+    private:
+        Control* control_;
+        std::uint64_t id_;
+    };
+
+    Control* control_ = nullptr;
 };
 
 }  // namespace Corvanta::Base

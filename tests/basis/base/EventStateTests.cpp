@@ -133,3 +133,57 @@ TEST(EventState, HandlersJoinTheEndOfTheirGroup) {
     e.Raise();
     EXPECT_EQ(seen, (std::vector<int>{-5, 1, 3, 12, 16, 20, 24}));
 }
+
+// An event may end inside its own raise (a handler ends the object that owns
+// it): the raise finishes on its snapshot, and handles kept elsewhere and the
+// captures of the dying handlers may still dispose afterwards.
+TEST(EventState, AnEventMayEndInsideItsOwnRaise) {
+    auto e = std::make_unique<Event<int>>();
+    std::vector<int> seen;
+    Subscription outside;
+    auto captured = std::make_shared<Subscription>();
+    Subscription a = e->Subscribe([&](int x) {
+        seen.push_back(x);
+        e.reset();
+    });
+    Subscription b = e->Subscribe([&, captured](int x) { seen.push_back(x + 1); });
+    *captured = e->Subscribe([&](int x) { seen.push_back(x + 2); });
+    outside = e->Subscribe([&](int x) { seen.push_back(x + 3); });
+    captured.reset();  // now owned by b's handler alone
+    e->Raise(10);
+    EXPECT_EQ(e, nullptr);
+    EXPECT_EQ(seen, (std::vector<int>{10, 11, 12, 13}));
+    a.Dispose();
+    b.Dispose();
+    outside.Dispose();
+}
+
+// A list that grows past the first block, inside a raise and outside it,
+// keeps group and subscription order through removals from its middle.
+TEST(EventState, AGrowingListKeepsItsOrderThroughRaisesAndRemovals) {
+    Event<> e;
+    std::vector<int> seen;
+    std::vector<Subscription> handles;
+    Subscription grower = e.Subscribe([&] {
+        if (handles.size() < 40)
+            for (int i = 0; i < 20; ++i) {
+                int n = int(handles.size());
+                handles.push_back(e.Subscribe([&seen, n] { seen.push_back(n); }, n % 3));
+            }
+    }, -1);
+    e.Raise();  // the raise under way sees only the grower
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(e.HandlerCount(), 21u);
+    for (std::size_t i = 0; i < handles.size(); i += 2) handles[i].Dispose();
+    e.Raise();
+    std::vector<int> expected;
+    for (int group = 0; group < 3; ++group)
+        for (int n = 1; n < 20; n += 2)
+            if (n % 3 == group) expected.push_back(n);
+    // the grower added twenty more, after this raise's snapshot
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(e.HandlerCount(), 1u + 10u + 20u);
+    grower.Dispose();
+    handles.clear();
+    EXPECT_TRUE(e.IsEmpty());
+}

@@ -139,7 +139,11 @@ TEST_F(VariableEquationTest, ASyntaxErrorBecomesTheTextExceptionAtItsUtf16Positi
 }
 
 TEST_F(VariableEquationTest, RefusedTextNeverEscapes) {
-    const std::string deep = std::string(300, '(') + "1" + std::string(300, ')');
+    // Appended rather than concatenated: GCC 12 reports a false array-bounds
+    // fault in operator+ of temporaries here.
+    std::string deep(300, '(');
+    deep += '1';
+    deep.append(300, ')');
     std::string sum = "p";
     for (int i = 0; i < 2000; ++i) sum += " + p";
     struct Case {
