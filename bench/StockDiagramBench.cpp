@@ -120,8 +120,10 @@ void BM_StockInflows(benchmark::State& state) {
 
 // Without a warm-up the 10,000 case is one iteration, the process's first
 // touch of most of its heap, while the smaller cases spread their first
-// touch over several iterations; both are measured warm instead.
-BENCHMARK(BM_Diagram)->Arg(1000)->Arg(3000)->Arg(10000)->MinWarmUpTime(1.0)->Unit(benchmark::kMillisecond);
+// touch over several iterations; both are measured warm instead.  The library
+// honours a benchmark's warm-up only beside an explicit minimum time (0.5 s,
+// its default).
+BENCHMARK(BM_Diagram)->Arg(1000)->Arg(3000)->Arg(10000)->MinTime(0.5)->MinWarmUpTime(1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockInflows)->Arg(100)->Arg(1000);
 
 class RatioReporter : public Bench::RateReporter {
@@ -129,8 +131,8 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         auto at = [&](const char* args, const char* name) { return RateAt(args, name); };
-        const double diagram = at("10000/min_warmup_time:1.000", "BM_Diagram") /
-                               at("1000/min_warmup_time:1.000", "BM_Diagram");
+        const double diagram = at("10000/min_time:0.500/min_warmup_time:1.000", "BM_Diagram") /
+                               at("1000/min_time:0.500/min_warmup_time:1.000", "BM_Diagram");
         std::printf("rate at the larger size over the rate at the smaller (linear: about 1): diagram of stocks "
                     "%.3f (total time ratio %.1f, bound 12), inflows of a stock %.3f\n",
                     diagram, 10.0 / diagram, at("1000", "BM_StockInflows") / at("100", "BM_StockInflows"));
