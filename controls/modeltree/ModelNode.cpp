@@ -59,19 +59,40 @@ void KeepWhileWalking(ModelNodePtr& node) {
     if (keeper.depth > 0) keeper.kept.push_back(std::move(node));
 }
 
-// How many children ahead a renumbering asks for a child's line.
-constexpr std::size_t PrefetchDistance = 8;
-
 }  // namespace
 
 // ---- ModelNodeCollection ----
 
 void ModelNodeCollection::SetCapacity(int capacity) {
-    if (capacity > Capacity()) list_.reserve(static_cast<std::size_t>(capacity));
+    if (capacity <= Capacity()) return;
+    order_.reserve(static_cast<std::size_t>(capacity));
+    slots_.reserve(static_cast<std::size_t>(capacity));
 }
 
 void ModelNodeCollection::CopyTo(std::vector<ModelNodePtr>& target) const {
-    target.insert(target.end(), list_.begin(), list_.end());
+    target.insert(target.end(), begin(), end());
+}
+
+int ModelNodeCollection::AcquireSlot(ModelNodePtr node) {
+    if (free_ >= 0) {
+        const int slot = free_;
+        Slot& s = slots_[static_cast<std::size_t>(slot)];
+        free_ = s.Index;
+        s = Slot{std::move(node), -1, false};
+        return slot;
+    }
+    // Grown as the positions grow, so that a reserved capacity serves both.
+    if (slots_.size() == slots_.capacity()) slots_.reserve(std::max(order_.capacity(), 2 * slots_.size()));
+    slots_.push_back(Slot{std::move(node), -1, false});
+    return static_cast<int>(slots_.size() - 1);
+}
+
+void ModelNodeCollection::ReleaseSlot(int slot) noexcept {
+    Slot& s = slots_[static_cast<std::size_t>(slot)];
+    s.Node.reset();
+    s.Index = free_;
+    s.Stale = false;
+    free_ = slot;
 }
 
 // ---- ModelNode ----
@@ -94,7 +115,7 @@ void ModelNode::SetModelControl(ModelControl* control) {
             node->OnModelControlChanged();
         }
         if (MultipleModelNode* multiple = node->AsMultiple()) {
-            const auto& children = multiple->Children().Items();
+            const auto children = multiple->Children().Items();
             for (auto it = children.rbegin(); it != children.rend(); ++it) stack.emplace_back(it->get(), multiple);
         }
     }
@@ -122,18 +143,18 @@ ModelNodeCollection& SingleModelNode::ContentNodes() {
 
 int MultipleModelNode::SubCollection::IndexOf(const ModelNode& node) const {
     if (node.parent_ != &owner_) return -1;
-    const List& list = list_;
-    const int cached = node.index_;
-    if (cached >= 0 && cached < Count() && list[static_cast<std::size_t>(cached)].get() == &node)
-        return cached;
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].get() == &node) return static_cast<int>(i);
-    return -1;
+    // A child's slot names it here: the positions are searched for the
+    // number, without reading any child.
+    const int slot = node.place_;
+    const int cached = slots_[static_cast<std::size_t>(slot)].Index;
+    if (cached >= 0 && cached < Count() && order_[static_cast<std::size_t>(cached)] == slot) return cached;
+    const auto found = std::find(order_.begin(), order_.end(), slot);
+    return found == order_.end() ? -1 : static_cast<int>(found - order_.begin());
 }
 
 const ModelNodePtr& MultipleModelNode::SubCollection::Item(int position) const {
     if (position < 0 || position >= Count()) OutOfRange();
-    return list_[static_cast<std::size_t>(position)];
+    return slots_[static_cast<std::size_t>(order_[static_cast<std::size_t>(position)])].Node;
 }
 
 int MultipleModelNode::SubCollection::Add(ModelNodePtr node) {
@@ -145,18 +166,26 @@ int MultipleModelNode::SubCollection::Add(ModelNodePtr node) {
 void MultipleModelNode::SubCollection::Insert(int position, ModelNodePtr node) {
     if (!node) throw Base::ArgumentNullException("Value cannot be null. (Parameter 'node')");
     if (position < 0 || position > Count()) OutOfRange();
-    List& list = list_;
     ModelNode& added = *node;
-    list.insert(list.begin() + position, std::move(node));
+    const int slot = AcquireSlot(std::move(node));
+    try {
+        order_.insert(order_.begin() + position, slot);
+    } catch (...) {
+        ReleaseSlot(slot);
+        throw;
+    }
     owner_.OnNodeAdded(added, position);
 }
 
 void MultipleModelNode::SubCollection::RemoveAt(int position) {
     if (position < 0 || position >= Count()) OutOfRange();
-    List& list = list_;
-    ModelNodePtr node = std::move(list[static_cast<std::size_t>(position)]);
-    list.erase(list.begin() + position);
+    const int slot = order_[static_cast<std::size_t>(position)];
+    ModelNodePtr node = std::move(slots_[static_cast<std::size_t>(slot)].Node);
+    order_.erase(order_.begin() + position);
+    // The slot stays the node's until it has left: its hooks may still ask
+    // for its Index.
     owner_.OnNodeRemoved(*node, position);
+    ReleaseSlot(slot);
     KeepWhileWalking(node);
 }
 
@@ -170,14 +199,14 @@ void MultipleModelNode::SubCollection::Clear() {
 void MultipleModelNode::SubCollection::ReIndex(int from, int to) {
     if (from < 0 || from >= Count() || to < 0 || to >= Count()) OutOfRange();
     if (from == to) return;
-    List& list = list_;
-    ModelNodePtr node = std::move(list[static_cast<std::size_t>(from)]);
+    const int slot = order_[static_cast<std::size_t>(from)];
+    const ModelNodePtr node = slots_[static_cast<std::size_t>(slot)].Node;
     if (from < to)
-        std::move(list.begin() + from + 1, list.begin() + to + 1, list.begin() + from);
+        std::move(order_.begin() + from + 1, order_.begin() + to + 1, order_.begin() + from);
     else
-        std::move_backward(list.begin() + to, list.begin() + from, list.begin() + from + 1);
-    list[static_cast<std::size_t>(to)] = node;
-    node->index_ = to;
+        std::move_backward(order_.begin() + to, order_.begin() + from, order_.begin() + from + 1);
+    order_[static_cast<std::size_t>(to)] = slot;
+    slots_[static_cast<std::size_t>(slot)].Index = to;
     owner_.BeginUpdate();
     owner_.OnNodeReIndexed(*node, from, to);
     owner_.EndUpdate();
@@ -190,20 +219,34 @@ MultipleModelNode::MultipleModelNode(int capacity) : children_(*this) {
     children_.SetCapacity(capacity);
 }
 
+void MultipleModelNode::TakeChildren(std::vector<ModelNodePtr>& into) {
+    for (const int slot : children_.order_) {
+        ModelNodeCollection::Slot& s = children_.slots_[static_cast<std::size_t>(slot)];
+        // The child keeps the Index it had, since its slot goes away.
+        if (s.Node->parent_ == this) {
+            s.Node->parent_ = nullptr;
+            s.Node->place_ = s.Index;
+        }
+        into.push_back(std::move(s.Node));
+    }
+    children_.order_.clear();
+    children_.slots_.clear();
+    children_.free_ = -1;
+}
+
 MultipleModelNode::~MultipleModelNode() {
-    if (children_.list_.empty()) return;
+    if (children_.order_.empty()) return;
     // Children that only this subtree holds are taken apart level by level
     // here, instead of each destructor destroying its own children.
-    std::vector<ModelNodePtr> pending = std::move(children_.list_);
+    std::vector<ModelNodePtr> pending;
+    pending.reserve(children_.order_.size());
+    TakeChildren(pending);
     while (!pending.empty()) {
         ModelNodePtr node = std::move(pending.back());
         pending.pop_back();
-        node->parent_ = nullptr;
         if (node.use_count() == 1)
-            if (MultipleModelNode* multiple = node->AsMultiple(); multiple && !multiple->children_.list_.empty()) {
-                for (auto& child : multiple->children_.list_) pending.push_back(std::move(child));
-                multiple->children_.list_.clear();
-            }
+            if (MultipleModelNode* multiple = node->AsMultiple(); multiple && !multiple->children_.order_.empty())
+                multiple->TakeChildren(pending);
     }
 }
 
@@ -221,7 +264,12 @@ void MultipleModelNode::SetForeground(Argb brush) {
 }
 
 void MultipleModelNode::OnNodeAdded(ModelNode& node, int position) {
-    node.index_ = position;
+    const int slot = children_.order_[static_cast<std::size_t>(position)];
+    ModelNodeCollection::Slot& placed = children_.slots_[static_cast<std::size_t>(slot)];
+    placed.Index = position;
+    const MultipleModelNode* multiple = node.AsMultiple();
+    placed.Stale = multiple && multiple->stale_ >= 0;
+    node.place_ = slot;
     node.parent_ = this;
     // A body rebuilt inside a gray block stays gray.
     if (foreground_) node.SetForeground(*foreground_);
@@ -230,7 +278,6 @@ void MultipleModelNode::OnNodeAdded(ModelNode& node, int position) {
     // A node added last moves no sibling and already has its position, so
     // nothing turns stale unless the node brings stale positions of its own:
     // a tree built by appending is never walked again to renumber it.
-    const MultipleModelNode* multiple = node.AsMultiple();
     if (position + 1 < children_.Count() || (multiple && multiple->stale_ >= 0)) UpdateIndex(position);
     NotifyDisplayChanged();
 }
@@ -240,7 +287,7 @@ void MultipleModelNode::OnNodeRemoved(ModelNode& node, int position) {
     // it unshades the blocks around it.
     node.SetModelControl(nullptr);
     node.parent_ = nullptr;
-    node.index_ = -1;
+    node.place_ = -1;
     UpdateIndex(position);
     NotifyDisplayChanged();
 }
@@ -266,6 +313,7 @@ void MultipleModelNode::UpdateIndex(int position) {
         if (!parent) break;
         at = parent->children_.IndexOf(*node);
         if (at < 0) break;
+        parent->children_.slots_[static_cast<std::size_t>(node->place_)].Stale = true;
         node = parent;
     }
     CheckUpdate();
@@ -284,19 +332,17 @@ void MultipleModelNode::OnUpdated() {
         stack.pop_back();
         const int from = std::exchange(node->stale_, -1);
         if (from < 0) continue;
-        const ModelNodeCollection::List& list = node->children_.Items();
-        for (std::size_t i = static_cast<std::size_t>(from); i < list.size(); ++i) {
-            // The children lie apart in memory and each costs only a few
-            // instructions here: ask for a later one's line ahead of time.
-            if (i + PrefetchDistance < list.size()) __builtin_prefetch(&list[i + PrefetchDistance]->index_, 1);
-            ModelNode& child = *list[i];
-            child.index_ = static_cast<int>(i);
-            // A level with nothing stale is not visited again: its mark is
-            // read now, while the node is in the caches.
-            if (MultipleModelNode* multiple = child.AsMultiple()) {
-                if (multiple->stale_ >= 0) stack.push_back(multiple);
-            } else {
-                child.OnUpdated();
+        // Reads the positions and writes the slots, and no child: a line has
+        // nothing to renumber, and a child with stale positions of its own
+        // is marked in its slot.
+        const std::vector<int>& order = node->children_.order_;
+        ModelNodeCollection::Slot* slots = node->children_.slots_.data();
+        for (std::size_t i = static_cast<std::size_t>(from); i < order.size(); ++i) {
+            ModelNodeCollection::Slot& slot = slots[order[i]];
+            slot.Index = static_cast<int>(i);
+            if (slot.Stale) {
+                slot.Stale = false;
+                stack.push_back(static_cast<MultipleModelNode*>(slot.Node.get()));
             }
         }
     }
