@@ -1,6 +1,7 @@
 #include "controls/modeltree/ModelNode.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include "basis/base/Errors.h"
@@ -63,36 +64,66 @@ void KeepWhileWalking(ModelNodePtr& node) {
 
 // ---- ModelNodeCollection ----
 
+ModelNodeCollection::~ModelNodeCollection() { Release(); }
+
 void ModelNodeCollection::SetCapacity(int capacity) {
-    if (capacity <= Capacity()) return;
-    order_.reserve(static_cast<std::size_t>(capacity));
-    slots_.reserve(static_cast<std::size_t>(capacity));
+    if (capacity > capacity_) Grow(capacity);
 }
 
 void ModelNodeCollection::CopyTo(std::vector<ModelNodePtr>& target) const {
     target.insert(target.end(), begin(), end());
 }
 
-int ModelNodeCollection::AcquireSlot(ModelNodePtr node) {
+void ModelNodeCollection::Grow(int capacity) {
+    static_assert(alignof(Slot) >= alignof(int));
+    const std::size_t n = static_cast<std::size_t>(capacity);
+    void* block = ::operator new(n * (sizeof(Slot) + sizeof(int)));
+    auto* slots = static_cast<Slot*>(block);
+    auto* order = reinterpret_cast<int*>(slots + n);
+    for (int i = 0; i < slotCount_; ++i) {
+        new (slots + i) Slot(std::move(slots_[i]));
+        slots_[i].~Slot();
+    }
+    std::copy(order_, order_ + count_, order);
+    ::operator delete(slots_);
+    slots_ = slots;
+    order_ = order;
+    capacity_ = capacity;
+}
+
+void ModelNodeCollection::Reserve() {
+    if (count_ == capacity_) Grow(std::max(1, 2 * capacity_));
+}
+
+int ModelNodeCollection::AcquireSlot(ModelNodePtr node) noexcept {
     if (free_ >= 0) {
         const int slot = free_;
-        Slot& s = slots_[static_cast<std::size_t>(slot)];
+        Slot& s = slots_[slot];
         free_ = s.Index;
-        s = Slot{std::move(node), -1, false};
+        s.Node = std::move(node);
+        s.Index = -1;
+        s.Stale = false;
         return slot;
     }
-    // Grown as the positions grow, so that a reserved capacity serves both.
-    if (slots_.size() == slots_.capacity()) slots_.reserve(std::max(order_.capacity(), 2 * slots_.size()));
-    slots_.push_back(Slot{std::move(node), -1, false});
-    return static_cast<int>(slots_.size() - 1);
+    new (slots_ + slotCount_) Slot{std::move(node), -1, false};
+    return slotCount_++;
 }
 
 void ModelNodeCollection::ReleaseSlot(int slot) noexcept {
-    Slot& s = slots_[static_cast<std::size_t>(slot)];
+    Slot& s = slots_[slot];
     s.Node.reset();
     s.Index = free_;
     s.Stale = false;
     free_ = slot;
+}
+
+void ModelNodeCollection::Release() noexcept {
+    for (int i = 0; i < slotCount_; ++i) slots_[i].~Slot();
+    ::operator delete(slots_);
+    slots_ = nullptr;
+    order_ = nullptr;
+    count_ = slotCount_ = capacity_ = 0;
+    free_ = -1;
 }
 
 // ---- ModelNode ----
@@ -146,15 +177,15 @@ int MultipleModelNode::SubCollection::IndexOf(const ModelNode& node) const {
     // A child's slot names it here: the positions are searched for the
     // number, without reading any child.
     const int slot = node.place_;
-    const int cached = slots_[static_cast<std::size_t>(slot)].Index;
-    if (cached >= 0 && cached < Count() && order_[static_cast<std::size_t>(cached)] == slot) return cached;
-    const auto found = std::find(order_.begin(), order_.end(), slot);
-    return found == order_.end() ? -1 : static_cast<int>(found - order_.begin());
+    const int cached = slots_[slot].Index;
+    if (cached >= 0 && cached < count_ && order_[cached] == slot) return cached;
+    const int* found = std::find(order_, order_ + count_, slot);
+    return found == order_ + count_ ? -1 : static_cast<int>(found - order_);
 }
 
 const ModelNodePtr& MultipleModelNode::SubCollection::Item(int position) const {
     if (position < 0 || position >= Count()) OutOfRange();
-    return slots_[static_cast<std::size_t>(order_[static_cast<std::size_t>(position)])].Node;
+    return slots_[order_[position]].Node;
 }
 
 int MultipleModelNode::SubCollection::Add(ModelNodePtr node) {
@@ -167,21 +198,20 @@ void MultipleModelNode::SubCollection::Insert(int position, ModelNodePtr node) {
     if (!node) throw Base::ArgumentNullException("Value cannot be null. (Parameter 'node')");
     if (position < 0 || position > Count()) OutOfRange();
     ModelNode& added = *node;
+    Reserve();
     const int slot = AcquireSlot(std::move(node));
-    try {
-        order_.insert(order_.begin() + position, slot);
-    } catch (...) {
-        ReleaseSlot(slot);
-        throw;
-    }
+    std::copy_backward(order_ + position, order_ + count_, order_ + count_ + 1);
+    order_[position] = slot;
+    ++count_;
     owner_.OnNodeAdded(added, position);
 }
 
 void MultipleModelNode::SubCollection::RemoveAt(int position) {
     if (position < 0 || position >= Count()) OutOfRange();
-    const int slot = order_[static_cast<std::size_t>(position)];
-    ModelNodePtr node = std::move(slots_[static_cast<std::size_t>(slot)].Node);
-    order_.erase(order_.begin() + position);
+    const int slot = order_[position];
+    ModelNodePtr node = std::move(slots_[slot].Node);
+    std::copy(order_ + position + 1, order_ + count_, order_ + position);
+    --count_;
     // The slot stays the node's until it has left: its hooks may still ask
     // for its Index.
     owner_.OnNodeRemoved(*node, position);
@@ -199,14 +229,14 @@ void MultipleModelNode::SubCollection::Clear() {
 void MultipleModelNode::SubCollection::ReIndex(int from, int to) {
     if (from < 0 || from >= Count() || to < 0 || to >= Count()) OutOfRange();
     if (from == to) return;
-    const int slot = order_[static_cast<std::size_t>(from)];
-    const ModelNodePtr node = slots_[static_cast<std::size_t>(slot)].Node;
+    const int slot = order_[from];
+    const ModelNodePtr node = slots_[slot].Node;
     if (from < to)
-        std::move(order_.begin() + from + 1, order_.begin() + to + 1, order_.begin() + from);
+        std::copy(order_ + from + 1, order_ + to + 1, order_ + from);
     else
-        std::move_backward(order_.begin() + to, order_.begin() + from, order_.begin() + from + 1);
-    order_[static_cast<std::size_t>(to)] = slot;
-    slots_[static_cast<std::size_t>(slot)].Index = to;
+        std::copy_backward(order_ + to, order_ + from, order_ + from + 1);
+    order_[to] = slot;
+    slots_[slot].Index = to;
     owner_.BeginUpdate();
     owner_.OnNodeReIndexed(*node, from, to);
     owner_.EndUpdate();
@@ -220,8 +250,8 @@ MultipleModelNode::MultipleModelNode(int capacity) : children_(*this) {
 }
 
 void MultipleModelNode::TakeChildren(std::vector<ModelNodePtr>& into) {
-    for (const int slot : children_.order_) {
-        ModelNodeCollection::Slot& s = children_.slots_[static_cast<std::size_t>(slot)];
+    for (int i = 0; i < children_.count_; ++i) {
+        ModelNodeCollection::Slot& s = children_.slots_[children_.order_[i]];
         // The child keeps the Index it had, since its slot goes away.
         if (s.Node->parent_ == this) {
             s.Node->parent_ = nullptr;
@@ -229,23 +259,21 @@ void MultipleModelNode::TakeChildren(std::vector<ModelNodePtr>& into) {
         }
         into.push_back(std::move(s.Node));
     }
-    children_.order_.clear();
-    children_.slots_.clear();
-    children_.free_ = -1;
+    children_.Release();
 }
 
 MultipleModelNode::~MultipleModelNode() {
-    if (children_.order_.empty()) return;
+    if (children_.count_ == 0) return;
     // Children that only this subtree holds are taken apart level by level
     // here, instead of each destructor destroying its own children.
     std::vector<ModelNodePtr> pending;
-    pending.reserve(children_.order_.size());
+    pending.reserve(static_cast<std::size_t>(children_.count_));
     TakeChildren(pending);
     while (!pending.empty()) {
         ModelNodePtr node = std::move(pending.back());
         pending.pop_back();
         if (node.use_count() == 1)
-            if (MultipleModelNode* multiple = node->AsMultiple(); multiple && !multiple->children_.order_.empty())
+            if (MultipleModelNode* multiple = node->AsMultiple(); multiple && multiple->children_.count_ > 0)
                 multiple->TakeChildren(pending);
     }
 }
@@ -264,8 +292,8 @@ void MultipleModelNode::SetForeground(Argb brush) {
 }
 
 void MultipleModelNode::OnNodeAdded(ModelNode& node, int position) {
-    const int slot = children_.order_[static_cast<std::size_t>(position)];
-    ModelNodeCollection::Slot& placed = children_.slots_[static_cast<std::size_t>(slot)];
+    const int slot = children_.order_[position];
+    ModelNodeCollection::Slot& placed = children_.slots_[slot];
     placed.Index = position;
     const MultipleModelNode* multiple = node.AsMultiple();
     placed.Stale = multiple && multiple->stale_ >= 0;
@@ -313,7 +341,7 @@ void MultipleModelNode::UpdateIndex(int position) {
         if (!parent) break;
         at = parent->children_.IndexOf(*node);
         if (at < 0) break;
-        parent->children_.slots_[static_cast<std::size_t>(node->place_)].Stale = true;
+        parent->children_.slots_[node->place_].Stale = true;
         node = parent;
     }
     CheckUpdate();
@@ -335,11 +363,11 @@ void MultipleModelNode::OnUpdated() {
         // Reads the positions and writes the slots, and no child: a line has
         // nothing to renumber, and a child with stale positions of its own
         // is marked in its slot.
-        const std::vector<int>& order = node->children_.order_;
-        ModelNodeCollection::Slot* slots = node->children_.slots_.data();
-        for (std::size_t i = static_cast<std::size_t>(from); i < order.size(); ++i) {
+        const int* order = node->children_.order_;
+        ModelNodeCollection::Slot* slots = node->children_.slots_;
+        for (int i = from, n = node->children_.count_; i < n; ++i) {
             ModelNodeCollection::Slot& slot = slots[order[i]];
-            slot.Index = static_cast<int>(i);
+            slot.Index = i;
             if (slot.Stale) {
                 slot.Stale = false;
                 stack.push_back(static_cast<MultipleModelNode*>(slot.Node.get()));

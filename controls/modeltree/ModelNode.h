@@ -127,17 +127,20 @@ public:
         std::size_t size_;
     };
 
-    virtual ~ModelNodeCollection() = default;
-    int Count() const noexcept { return static_cast<int>(order_.size()); }
-    int Capacity() const noexcept { return static_cast<int>(order_.capacity()); }
+    ModelNodeCollection() = default;
+    ModelNodeCollection(const ModelNodeCollection&) = delete;
+    ModelNodeCollection& operator=(const ModelNodeCollection&) = delete;
+    virtual ~ModelNodeCollection();
+    int Count() const noexcept { return count_; }
+    int Capacity() const noexcept { return capacity_; }
     // Makes the storage when there is none and the capacity is above 0.
     void SetCapacity(int capacity);
     void CopyTo(std::vector<ModelNodePtr>& target) const;
-    Iterator begin() const noexcept { return {order_.data(), slots_.data()}; }
-    Iterator end() const noexcept { return {order_.data() + order_.size(), slots_.data()}; }
-    bool HasList() const noexcept { return order_.capacity() != 0; }
+    Iterator begin() const noexcept { return {order_, slots_}; }
+    Iterator end() const noexcept { return {order_ + count_, slots_}; }
+    bool HasList() const noexcept { return capacity_ != 0; }
     // The children themselves, without a copy: valid until the next change.
-    Range Items() const noexcept { return {begin(), end(), order_.size()}; }
+    Range Items() const noexcept { return {begin(), end(), static_cast<std::size_t>(count_)}; }
 
     // -1 when the node is not a child here.
     virtual int IndexOf(const ModelNode& node) const = 0;
@@ -155,14 +158,26 @@ protected:
     friend class ModelNode;
     friend class MultipleModelNode;
 
-    // A slot for a new child (a free one first).
-    int AcquireSlot(ModelNodePtr node);
+    // Room for one more child, so that placing it cannot fail.
+    void Reserve();
+    // A slot for a new child (a free one first); needs the room of Reserve.
+    int AcquireSlot(ModelNodePtr node) noexcept;
     void ReleaseSlot(int slot) noexcept;
+    // Empties the collection and gives its storage back.
+    void Release() noexcept;
 
-    // The slot of the child at each position.
-    std::vector<int> order_;
-    std::vector<Slot> slots_;
+    // One block holds the slots and, after them, the positions (the slot
+    // of the child at each position): a collection costs one allocation.
+    Slot* slots_ = nullptr;
+    int* order_ = nullptr;
+    int count_ = 0;
+    // Slots made so far (taken or free), and room for how many.
+    int slotCount_ = 0;
+    int capacity_ = 0;
     int free_ = -1;
+
+private:
+    void Grow(int capacity);
 };
 
 class ModelNode : public std::enable_shared_from_this<ModelNode> {
@@ -327,7 +342,7 @@ private:
 };
 
 inline int ModelNode::Index() const noexcept {
-    return parent_ ? parent_->children_.slots_[static_cast<std::size_t>(place_)].Index : place_;
+    return parent_ ? parent_->children_.slots_[place_].Index : place_;
 }
 
 inline MultipleModelNode* ModelNode::AsMultiple() noexcept {
