@@ -1,6 +1,7 @@
 #include "controls/modeltree/ModelNode.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include "basis/base/Errors.h"
@@ -59,19 +60,70 @@ void KeepWhileWalking(ModelNodePtr& node) {
     if (keeper.depth > 0) keeper.kept.push_back(std::move(node));
 }
 
-// How many children ahead a renumbering asks for a child's line.
-constexpr std::size_t PrefetchDistance = 8;
-
 }  // namespace
 
 // ---- ModelNodeCollection ----
 
+ModelNodeCollection::~ModelNodeCollection() { Release(); }
+
 void ModelNodeCollection::SetCapacity(int capacity) {
-    if (capacity > Capacity()) list_.reserve(static_cast<std::size_t>(capacity));
+    if (capacity > capacity_) Grow(capacity);
 }
 
 void ModelNodeCollection::CopyTo(std::vector<ModelNodePtr>& target) const {
-    target.insert(target.end(), list_.begin(), list_.end());
+    target.insert(target.end(), begin(), end());
+}
+
+void ModelNodeCollection::Grow(int capacity) {
+    static_assert(alignof(Slot) >= alignof(int));
+    const std::size_t n = static_cast<std::size_t>(capacity);
+    void* block = ::operator new(n * (sizeof(Slot) + sizeof(int)));
+    auto* slots = static_cast<Slot*>(block);
+    auto* order = reinterpret_cast<int*>(slots + n);
+    for (int i = 0; i < slotCount_; ++i) {
+        new (slots + i) Slot(std::move(slots_[i]));
+        slots_[i].~Slot();
+    }
+    std::copy(order_, order_ + count_, order);
+    ::operator delete(slots_);
+    slots_ = slots;
+    order_ = order;
+    capacity_ = capacity;
+}
+
+void ModelNodeCollection::Reserve() {
+    if (count_ == capacity_) Grow(std::max(1, 2 * capacity_));
+}
+
+int ModelNodeCollection::AcquireSlot(ModelNodePtr node) noexcept {
+    if (free_ >= 0) {
+        const int slot = free_;
+        Slot& s = slots_[slot];
+        free_ = s.Index;
+        s.Node = std::move(node);
+        s.Index = -1;
+        s.Stale = false;
+        return slot;
+    }
+    new (slots_ + slotCount_) Slot{std::move(node), -1, false};
+    return slotCount_++;
+}
+
+void ModelNodeCollection::ReleaseSlot(int slot) noexcept {
+    Slot& s = slots_[slot];
+    s.Node.reset();
+    s.Index = free_;
+    s.Stale = false;
+    free_ = slot;
+}
+
+void ModelNodeCollection::Release() noexcept {
+    for (int i = 0; i < slotCount_; ++i) slots_[i].~Slot();
+    ::operator delete(slots_);
+    slots_ = nullptr;
+    order_ = nullptr;
+    count_ = slotCount_ = capacity_ = 0;
+    free_ = -1;
 }
 
 // ---- ModelNode ----
@@ -94,7 +146,7 @@ void ModelNode::SetModelControl(ModelControl* control) {
             node->OnModelControlChanged();
         }
         if (MultipleModelNode* multiple = node->AsMultiple()) {
-            const auto& children = multiple->Children().Items();
+            const auto children = multiple->Children().Items();
             for (auto it = children.rbegin(); it != children.rend(); ++it) stack.emplace_back(it->get(), multiple);
         }
     }
@@ -122,18 +174,18 @@ ModelNodeCollection& SingleModelNode::ContentNodes() {
 
 int MultipleModelNode::SubCollection::IndexOf(const ModelNode& node) const {
     if (node.parent_ != &owner_) return -1;
-    const List& list = list_;
-    const int cached = node.index_;
-    if (cached >= 0 && cached < Count() && list[static_cast<std::size_t>(cached)].get() == &node)
-        return cached;
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].get() == &node) return static_cast<int>(i);
-    return -1;
+    // A child's slot names it here: the positions are searched for the
+    // number, without reading any child.
+    const int slot = node.place_;
+    const int cached = slots_[slot].Index;
+    if (cached >= 0 && cached < count_ && order_[cached] == slot) return cached;
+    const int* found = std::find(order_, order_ + count_, slot);
+    return found == order_ + count_ ? -1 : static_cast<int>(found - order_);
 }
 
 const ModelNodePtr& MultipleModelNode::SubCollection::Item(int position) const {
     if (position < 0 || position >= Count()) OutOfRange();
-    return list_[static_cast<std::size_t>(position)];
+    return slots_[order_[position]].Node;
 }
 
 int MultipleModelNode::SubCollection::Add(ModelNodePtr node) {
@@ -145,18 +197,25 @@ int MultipleModelNode::SubCollection::Add(ModelNodePtr node) {
 void MultipleModelNode::SubCollection::Insert(int position, ModelNodePtr node) {
     if (!node) throw Base::ArgumentNullException("Value cannot be null. (Parameter 'node')");
     if (position < 0 || position > Count()) OutOfRange();
-    List& list = list_;
     ModelNode& added = *node;
-    list.insert(list.begin() + position, std::move(node));
+    Reserve();
+    const int slot = AcquireSlot(std::move(node));
+    std::copy_backward(order_ + position, order_ + count_, order_ + count_ + 1);
+    order_[position] = slot;
+    ++count_;
     owner_.OnNodeAdded(added, position);
 }
 
 void MultipleModelNode::SubCollection::RemoveAt(int position) {
     if (position < 0 || position >= Count()) OutOfRange();
-    List& list = list_;
-    ModelNodePtr node = std::move(list[static_cast<std::size_t>(position)]);
-    list.erase(list.begin() + position);
+    const int slot = order_[position];
+    ModelNodePtr node = std::move(slots_[slot].Node);
+    std::copy(order_ + position + 1, order_ + count_, order_ + position);
+    --count_;
+    // The slot stays the node's until it has left: its hooks may still ask
+    // for its Index.
     owner_.OnNodeRemoved(*node, position);
+    ReleaseSlot(slot);
     KeepWhileWalking(node);
 }
 
@@ -170,14 +229,14 @@ void MultipleModelNode::SubCollection::Clear() {
 void MultipleModelNode::SubCollection::ReIndex(int from, int to) {
     if (from < 0 || from >= Count() || to < 0 || to >= Count()) OutOfRange();
     if (from == to) return;
-    List& list = list_;
-    ModelNodePtr node = std::move(list[static_cast<std::size_t>(from)]);
+    const int slot = order_[from];
+    const ModelNodePtr node = slots_[slot].Node;
     if (from < to)
-        std::move(list.begin() + from + 1, list.begin() + to + 1, list.begin() + from);
+        std::copy(order_ + from + 1, order_ + to + 1, order_ + from);
     else
-        std::move_backward(list.begin() + to, list.begin() + from, list.begin() + from + 1);
-    list[static_cast<std::size_t>(to)] = node;
-    node->index_ = to;
+        std::copy_backward(order_ + to, order_ + from, order_ + from + 1);
+    order_[to] = slot;
+    slots_[slot].Index = to;
     owner_.BeginUpdate();
     owner_.OnNodeReIndexed(*node, from, to);
     owner_.EndUpdate();
@@ -190,20 +249,32 @@ MultipleModelNode::MultipleModelNode(int capacity) : children_(*this) {
     children_.SetCapacity(capacity);
 }
 
+void MultipleModelNode::TakeChildren(std::vector<ModelNodePtr>& into) {
+    for (int i = 0; i < children_.count_; ++i) {
+        ModelNodeCollection::Slot& s = children_.slots_[children_.order_[i]];
+        // The child keeps the Index it had, since its slot goes away.
+        if (s.Node->parent_ == this) {
+            s.Node->parent_ = nullptr;
+            s.Node->place_ = s.Index;
+        }
+        into.push_back(std::move(s.Node));
+    }
+    children_.Release();
+}
+
 MultipleModelNode::~MultipleModelNode() {
-    if (children_.list_.empty()) return;
+    if (children_.count_ == 0) return;
     // Children that only this subtree holds are taken apart level by level
     // here, instead of each destructor destroying its own children.
-    std::vector<ModelNodePtr> pending = std::move(children_.list_);
+    std::vector<ModelNodePtr> pending;
+    pending.reserve(static_cast<std::size_t>(children_.count_));
+    TakeChildren(pending);
     while (!pending.empty()) {
         ModelNodePtr node = std::move(pending.back());
         pending.pop_back();
-        node->parent_ = nullptr;
         if (node.use_count() == 1)
-            if (MultipleModelNode* multiple = node->AsMultiple(); multiple && !multiple->children_.list_.empty()) {
-                for (auto& child : multiple->children_.list_) pending.push_back(std::move(child));
-                multiple->children_.list_.clear();
-            }
+            if (MultipleModelNode* multiple = node->AsMultiple(); multiple && multiple->children_.count_ > 0)
+                multiple->TakeChildren(pending);
     }
 }
 
@@ -221,7 +292,12 @@ void MultipleModelNode::SetForeground(Argb brush) {
 }
 
 void MultipleModelNode::OnNodeAdded(ModelNode& node, int position) {
-    node.index_ = position;
+    const int slot = children_.order_[position];
+    ModelNodeCollection::Slot& placed = children_.slots_[slot];
+    placed.Index = position;
+    const MultipleModelNode* multiple = node.AsMultiple();
+    placed.Stale = multiple && multiple->stale_ >= 0;
+    node.place_ = slot;
     node.parent_ = this;
     // A body rebuilt inside a gray block stays gray.
     if (foreground_) node.SetForeground(*foreground_);
@@ -230,7 +306,6 @@ void MultipleModelNode::OnNodeAdded(ModelNode& node, int position) {
     // A node added last moves no sibling and already has its position, so
     // nothing turns stale unless the node brings stale positions of its own:
     // a tree built by appending is never walked again to renumber it.
-    const MultipleModelNode* multiple = node.AsMultiple();
     if (position + 1 < children_.Count() || (multiple && multiple->stale_ >= 0)) UpdateIndex(position);
     NotifyDisplayChanged();
 }
@@ -240,7 +315,7 @@ void MultipleModelNode::OnNodeRemoved(ModelNode& node, int position) {
     // it unshades the blocks around it.
     node.SetModelControl(nullptr);
     node.parent_ = nullptr;
-    node.index_ = -1;
+    node.place_ = -1;
     UpdateIndex(position);
     NotifyDisplayChanged();
 }
@@ -266,6 +341,7 @@ void MultipleModelNode::UpdateIndex(int position) {
         if (!parent) break;
         at = parent->children_.IndexOf(*node);
         if (at < 0) break;
+        parent->children_.slots_[node->place_].Stale = true;
         node = parent;
     }
     CheckUpdate();
@@ -284,19 +360,17 @@ void MultipleModelNode::OnUpdated() {
         stack.pop_back();
         const int from = std::exchange(node->stale_, -1);
         if (from < 0) continue;
-        const ModelNodeCollection::List& list = node->children_.Items();
-        for (std::size_t i = static_cast<std::size_t>(from); i < list.size(); ++i) {
-            // The children lie apart in memory and each costs only a few
-            // instructions here: ask for a later one's line ahead of time.
-            if (i + PrefetchDistance < list.size()) __builtin_prefetch(&list[i + PrefetchDistance]->index_, 1);
-            ModelNode& child = *list[i];
-            child.index_ = static_cast<int>(i);
-            // A level with nothing stale is not visited again: its mark is
-            // read now, while the node is in the caches.
-            if (MultipleModelNode* multiple = child.AsMultiple()) {
-                if (multiple->stale_ >= 0) stack.push_back(multiple);
-            } else {
-                child.OnUpdated();
+        // Reads the positions and writes the slots, and no child: a line has
+        // nothing to renumber, and a child with stale positions of its own
+        // is marked in its slot.
+        const int* order = node->children_.order_;
+        ModelNodeCollection::Slot* slots = node->children_.slots_;
+        for (int i = from, n = node->children_.count_; i < n; ++i) {
+            ModelNodeCollection::Slot& slot = slots[order[i]];
+            slot.Index = i;
+            if (slot.Stale) {
+                slot.Stale = false;
+                stack.push_back(static_cast<MultipleModelNode*>(slot.Node.get()));
             }
         }
     }

@@ -8,7 +8,9 @@
 // bracket closes (at once outside a bracket).  Attaching, detaching,
 // renumbering and tearing down walk the tree with explicit stacks, so deep
 // name trees cost no deep recursion.
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -56,22 +58,89 @@ std::shared_ptr<T> Make(A&&... args) {
 
 // The children of a node, held in the node itself: the storage is made on
 // first need, so that counting and enumerating an empty collection allocate
-// nothing, and a node's children lie side by side in one block.
+// nothing.  A child is kept in a slot that does not move while the child
+// stays; the positions are a list of slot numbers.  A child's Index lives in
+// its slot, so a renumbering writes two small arrays of the parent instead
+// of one line of every child, and an insertion moves plain numbers.
 class ModelNodeCollection {
 public:
-    using List = std::vector<ModelNodePtr>;
+    struct Slot {
+        ModelNodePtr Node;
+        // The child's Index (it may lag behind, see MultipleModelNode); on
+        // a free slot the next free one, or -1.
+        int Index = -1;
+        // The child has stale positions of its own.
+        bool Stale = false;
+    };
 
-    virtual ~ModelNodeCollection() = default;
-    int Count() const noexcept { return static_cast<int>(list_.size()); }
-    int Capacity() const noexcept { return static_cast<int>(list_.capacity()); }
+    // The children in position order.
+    class Iterator {
+    public:
+        using iterator_category = std::bidirectional_iterator_tag;
+        using value_type = ModelNodePtr;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const ModelNodePtr*;
+        using reference = const ModelNodePtr&;
+
+        Iterator() = default;
+        Iterator(const int* at, const Slot* slots) noexcept : at_(at), slots_(slots) {}
+        reference operator*() const noexcept { return slots_[*at_].Node; }
+        pointer operator->() const noexcept { return &slots_[*at_].Node; }
+        Iterator& operator++() noexcept {
+            ++at_;
+            return *this;
+        }
+        Iterator operator++(int) noexcept {
+            Iterator old = *this;
+            ++at_;
+            return old;
+        }
+        Iterator& operator--() noexcept {
+            --at_;
+            return *this;
+        }
+        Iterator operator--(int) noexcept {
+            Iterator old = *this;
+            --at_;
+            return old;
+        }
+        bool operator==(const Iterator& other) const noexcept { return at_ == other.at_; }
+
+    private:
+        const int* at_ = nullptr;
+        const Slot* slots_ = nullptr;
+    };
+
+    // The children without a copy: valid until the next change.
+    class Range {
+    public:
+        Range(Iterator first, Iterator last, std::size_t size) noexcept : first_(first), last_(last), size_(size) {}
+        Iterator begin() const noexcept { return first_; }
+        Iterator end() const noexcept { return last_; }
+        std::reverse_iterator<Iterator> rbegin() const noexcept { return std::reverse_iterator<Iterator>(last_); }
+        std::reverse_iterator<Iterator> rend() const noexcept { return std::reverse_iterator<Iterator>(first_); }
+        std::size_t size() const noexcept { return size_; }
+        bool empty() const noexcept { return size_ == 0; }
+
+    private:
+        Iterator first_, last_;
+        std::size_t size_;
+    };
+
+    ModelNodeCollection() = default;
+    ModelNodeCollection(const ModelNodeCollection&) = delete;
+    ModelNodeCollection& operator=(const ModelNodeCollection&) = delete;
+    virtual ~ModelNodeCollection();
+    int Count() const noexcept { return count_; }
+    int Capacity() const noexcept { return capacity_; }
     // Makes the storage when there is none and the capacity is above 0.
     void SetCapacity(int capacity);
     void CopyTo(std::vector<ModelNodePtr>& target) const;
-    List::const_iterator begin() const noexcept { return list_.begin(); }
-    List::const_iterator end() const noexcept { return list_.end(); }
-    bool HasList() const noexcept { return list_.capacity() != 0; }
+    Iterator begin() const noexcept { return {order_, slots_}; }
+    Iterator end() const noexcept { return {order_ + count_, slots_}; }
+    bool HasList() const noexcept { return capacity_ != 0; }
     // The children themselves, without a copy: valid until the next change.
-    const List& Items() const noexcept { return list_; }
+    Range Items() const noexcept { return {begin(), end(), static_cast<std::size_t>(count_)}; }
 
     // -1 when the node is not a child here.
     virtual int IndexOf(const ModelNode& node) const = 0;
@@ -86,7 +155,29 @@ public:
     virtual void ReIndex(int from, int to) = 0;
 
 protected:
-    List list_;
+    friend class ModelNode;
+    friend class MultipleModelNode;
+
+    // Room for one more child, so that placing it cannot fail.
+    void Reserve();
+    // A slot for a new child (a free one first); needs the room of Reserve.
+    int AcquireSlot(ModelNodePtr node) noexcept;
+    void ReleaseSlot(int slot) noexcept;
+    // Empties the collection and gives its storage back.
+    void Release() noexcept;
+
+    // One block holds the slots and, after them, the positions (the slot
+    // of the child at each position): a collection costs one allocation.
+    Slot* slots_ = nullptr;
+    int* order_ = nullptr;
+    int count_ = 0;
+    // Slots made so far (taken or free), and room for how many.
+    int slotCount_ = 0;
+    int capacity_ = 0;
+    int free_ = -1;
+
+private:
+    void Grow(int capacity);
 };
 
 class ModelNode : public std::enable_shared_from_this<ModelNode> {
@@ -101,7 +192,7 @@ public:
     ModelControl* GetModelControl() const noexcept { return control_; }
     MultipleModelNode* Parent() const noexcept { return parent_; }
     // May lag behind until the pending renumbering runs.
-    int Index() const noexcept { return index_; }
+    int Index() const noexcept;
     bool IsSelected() const noexcept { return selected_; }
     // On a node in no control, it becomes the selection once it is added
     // under an attached node.
@@ -147,10 +238,11 @@ private:
 
     ModelControl* control_ = nullptr;
     MultipleModelNode* parent_ = nullptr;
-    int index_ = -1;
+    // Under a parent, the node's slot in the parent's collection; without
+    // one, its Index (-1, or the last one it had when its parent went away).
+    int place_ = -1;
     // A node with children: the lowest child position whose Index may be
-    // out of date, or -1.  Kept beside the node's own position, so that a
-    // renumbering reads one line of each node it passes.
+    // out of date, or -1.
     int stale_ = -1;
     bool selected_ = false;
     bool disposed_ = false;
@@ -176,6 +268,9 @@ public:
 
     ModelNodeCollection& ContentNodes() override;
     void SetForeground(Argb) override {}
+    // A line has nothing to renumber, so a renumbering passes lines by
+    // without reading them.
+    void OnUpdated() final {}
 };
 
 class MultipleModelNode : public ModelNode {
@@ -236,12 +331,19 @@ protected:
     void UpdateIndex(int position);
 
 private:
+    friend class ModelNode;
     void CheckUpdate();
+    // Moves the children, in position order, out of a node being torn down.
+    void TakeChildren(std::vector<ModelNodePtr>& into);
 
     SubCollection children_;
     std::optional<Argb> background_;
     std::optional<Argb> foreground_;
 };
+
+inline int ModelNode::Index() const noexcept {
+    return parent_ ? parent_->children_.slots_[place_].Index : place_;
+}
 
 inline MultipleModelNode* ModelNode::AsMultiple() noexcept {
     return multiple_ ? static_cast<MultipleModelNode*>(this) : nullptr;

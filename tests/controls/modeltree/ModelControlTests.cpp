@@ -153,6 +153,88 @@ TEST_F(ModelControlTest, AppendingRenumbersNothingButAStaleSubtreeIsRenumberedWh
     EXPECT_EQ(inner->StalePosition(), -1);
 }
 
+// Insertions, removals and moves at random places, inside and outside
+// brackets and at two levels, against a plain list: a position freed by a
+// removal is taken again by a later insertion, and every child still ends
+// at its own position once the bracket closes.
+TEST_F(ModelControlTest, RandomChangesEndWithEveryChildAtItsPosition) {
+    auto block = Make<MultipleModelNode>();
+    Root().Children().Add(block);
+    std::vector<ModelNodePtr> expected;
+    std::vector<std::shared_ptr<MultipleModelNode>> inners;
+    unsigned seed = 12345;
+    auto next = [&](int bound) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<unsigned>(bound));
+    };
+    auto check = [&] {
+        ASSERT_EQ(block->Children().Count(), static_cast<int>(expected.size()));
+        for (int i = 0; i < block->Children().Count(); ++i) {
+            const ModelNodePtr& child = block->Children().Item(i);
+            ASSERT_EQ(child, expected[static_cast<std::size_t>(i)]);
+            ASSERT_EQ(child->Index(), i);
+            ASSERT_EQ(block->Children().IndexOf(*child), i);
+            ASSERT_EQ(child->Parent(), block.get());
+        }
+        // A block taken out lags behind until it is attached again.
+        for (const auto& inner : inners) {
+            if (inner->Parent() != block.get()) continue;
+            for (int i = 0; i < inner->Children().Count(); ++i) ASSERT_EQ(inner->Children().Item(i)->Index(), i);
+        }
+        ASSERT_EQ(block->StalePosition(), -1);
+    };
+    for (int round = 0; round < 200; ++round) {
+        const bool bracket = next(2) == 0;
+        if (bracket) block->BeginUpdate();
+        for (int step = 0, steps = bracket ? 1 + next(6) : 1; step < steps; ++step) {
+            const int count = static_cast<int>(expected.size());
+            const int what = next(10);
+            if (what < 5 || count == 0) {
+                const int at = next(count + 1);
+                ModelNodePtr node = Line("l");
+                if (next(4) == 0) {
+                    auto inner = Make<MultipleModelNode>();
+                    for (int i = 0, n = next(4); i < n; ++i) inner->Children().Insert(0, Line("m"));
+                    inners.push_back(inner);
+                    node = inner;
+                }
+                block->Children().Insert(at, node);
+                expected.insert(expected.begin() + at, node);
+            } else if (what < 8) {
+                const int at = next(count);
+                ModelNodePtr removed = expected[static_cast<std::size_t>(at)];
+                block->Children().RemoveAt(at);
+                expected.erase(expected.begin() + at);
+                EXPECT_EQ(removed->Parent(), nullptr);
+                EXPECT_EQ(removed->Index(), -1);
+            } else if (what < 9) {
+                const int from = next(count), to = next(count);
+                block->Children().ReIndex(from, to);
+                ModelNodePtr moved = expected[static_cast<std::size_t>(from)];
+                expected.erase(expected.begin() + from);
+                expected.insert(expected.begin() + to, moved);
+            } else if (!inners.empty()) {
+                auto& inner = inners[static_cast<std::size_t>(next(static_cast<int>(inners.size())))];
+                if (inner->Parent() == block.get()) inner->Children().Insert(next(inner->Children().Count() + 1), Line("n"));
+            }
+        }
+        if (bracket) block->EndUpdate();
+        check();
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST_F(ModelControlTest, AChildThatOutlivesItsParentKeepsItsLastPosition) {
+    auto block = Make<MultipleModelNode>();
+    auto kept = Line("kept");
+    block->Children().Add(Line("a"));
+    block->Children().Add(Line("b"));
+    block->Children().Add(kept);
+    block.reset();
+    EXPECT_EQ(kept->Parent(), nullptr);
+    EXPECT_EQ(kept->Index(), 2);
+}
+
 // A line whose attachment takes a later sibling away, as a kind that
 // rebuilds its block's lines may.
 class RemovingLine : public TextModelNode {
