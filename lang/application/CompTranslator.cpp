@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <unordered_map>
 #include <utility>
@@ -68,7 +69,7 @@ struct Key {
     const PlanUnit* operator->() const noexcept { return unit; }
     explicit operator bool() const noexcept { return unit != nullptr; }
     // The key's text in the map's messages (a cycle of definitions).
-    const std::string& ToString() const noexcept;
+    std::string ToString() const;
 };
 struct KeyLess {
     bool operator()(const Key& a, const Key& b) const noexcept { return a.number < b.number; }
@@ -79,67 +80,110 @@ using Map = TR::TranslationMap<Key, KeyLess>;
 class PlanTranslator final : public TR::ITranslator<Key, KeyLess> {
 public:
     PlanTranslator() = default;
-    PlanTranslator(const Plan& plan, Key key) : plan_(&plan), key_(key) {}
+    PlanTranslator(const Plan& plan, const PlanUnit& unit) : plan_(&plan), unit_(&unit) {}
 
     TranslationSim GetTranslation(const Map& map) const override;
 
 private:
     const Plan* plan_ = nullptr;
-    Key key_;
+    const PlanUnit* unit_ = nullptr;
 };
 
+// No unit (of a unit's owner, initial twin or parent).
+constexpr std::uint32_t kNoUnit = static_cast<std::uint32_t>(-1);
+
 // What a run knows of one unit: copied from the graph when Translate is
-// called, never read from the graph again.
-// What a run reads of every unit comes first, the texts (read for the
-// result set) after them.
+// called, never read from the graph again.  A large model's plan is walked
+// several times while Translate runs and once more when it goes, so a unit
+// is kept small: its relations are places in the plan's units, its texts
+// lie in the plan's text store and its fixed value in the plan's `fixed`.
 struct PlanUnit {
     std::int64_t number = 0;
     // Its place in the plan's units, and the stock of the flat plan that it
     // is (-1 when it is none and translates lazily).
-    std::size_t index = 0;
+    std::uint32_t index = 0;
     std::int32_t flatStock = -1;
     // Another pure unit that the flat plan computes: the stock it names or
     // the formula of the plan that it is (-1 when it is none).
     std::int32_t flatRead = -1;
+    // A unit of the plan whose value is the same in every run (a constant,
+    // as its lazy translation folds it) or that reads the flat plan: its
+    // place in the plan's `fixed`; -1 for any other.
+    std::int32_t fixed = -1;
+    // An initial twin reads its owner's translation when `reuseOwner`.
+    std::uint32_t owner = kNoUnit;
+    std::uint32_t initial = kNoUnit;
+    std::uint32_t parent = kNoUnit;
+    // The units it influences: a range of the plan's `influence`.
+    std::uint32_t influenceAt = 0;
+    std::uint32_t influenceCount = 0;
+    std::uint32_t textSize = 0;
+    std::uint32_t nameSize = 0;
     bool flatFormula = false;
     // A delay or smoothing whose stages the flat plan computes.
     bool flatChain = false;
-    // A static unit of the plan: its value, the same in every run (a
-    // constant, as its lazy translation folds it); null for any other.
-    TranslationSim flatConstant;
-    std::optional<TranslationOption> flatValue;
     // Translated again for every value of an index, in or under an index
     // space: the flat plan leaves it alone.
     bool indexed = false;
-    E::CompExprPtr expr;
-    // Handed to the maps as a pointer that shares the plan's ownership.
-    PlanTranslator translator;
-    // An initial twin reads its owner's translation when `reuseOwner`.
-    Key owner;
     bool twin = false;
     bool reuseOwner = false;
     // What the translations of other units ask of this one.
     bool hasExpr = false;
+    // The unit's expression as the model has it, read only while Translate
+    // runs; null when the unit has no expression of this language.
+    const E::CompExpr* expr = nullptr;
+    // The same expression, owned, of a unit that translates lazily: a run
+    // reads it after the model may have dropped it.  A unit that the flat
+    // plan gives never reads its expression again.
+    E::CompExprPtr ownedExpr;
+    bool exprOk = false;
+    // The unit's text and its result name (often the same characters), in
+    // the plan's text store.
+    const char* textData = nullptr;
+    const char* nameData = nullptr;
+    // Handed to the maps as a pointer that shares the plan's ownership.
+    PlanTranslator translator;
     C::CompSignal signal;
-    Key initial;
-    Key parent;
-    // The units it influences: a range of the plan's `influence`.
-    std::size_t influenceAt = 0;
-    std::size_t influenceCount = 0;
-    std::string text;
-    std::string encodedName;
+
+    std::string_view Text() const noexcept { return {textData, textSize}; }
+    std::string_view Name() const noexcept { return {nameData, nameSize}; }
 };
 
-const std::string& Key::ToString() const noexcept {
-    return unit->text;
+std::string Key::ToString() const {
+    return std::string(unit->Text());
 }
 
 // A unit whose translation the flat plan gives in every run, with no entry
 // in the run's map: a constant, a stock, a name for one or a formula of
 // the plan.
 bool FromPlan(const PlanUnit& u) noexcept {
-    return u.flatValue.has_value();
+    return u.fixed >= 0;
 }
+
+// The texts of the plan's units, one after another in large blocks that
+// never move: no block of its own for every text.
+class TextStore {
+public:
+    const char* Add(std::string_view text) {
+        if (text.size() > left_) {
+            const std::size_t size = std::max(kBlock, text.size());
+            blocks_.push_back(std::make_unique<char[]>(size));
+            at_ = blocks_.back().get();
+            left_ = size;
+        }
+        char* const data = at_;
+        text.copy(data, text.size());
+        at_ += text.size();
+        left_ -= text.size();
+        return data;
+    }
+
+private:
+    static constexpr std::size_t kBlock = 64 * 1024;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* at_ = nullptr;
+    std::size_t left_ = 0;
+};
 
 // The keys of the plan by the graph's units: open addressing over one
 // array, so that a look-up reads one place of it (the terms of a large
@@ -149,28 +193,23 @@ public:
     void Reserve(std::size_t count) {
         if (count + count / 2 > slots_.size()) Rehash(count + count / 2);
     }
-    const Key* Find(const C::CompUnit* unit) const noexcept {
-        const Slot* s = SlotOf(unit);
-        return s ? &s->key : nullptr;
-    }
     // The unit's place in the plan's units, read without the unit.
-    std::optional<std::size_t> IndexOf(const C::CompUnit* unit) const noexcept {
+    std::optional<std::uint32_t> IndexOf(const C::CompUnit* unit) const noexcept {
         const Slot* s = SlotOf(unit);
-        return s ? std::optional<std::size_t>(s->index) : std::nullopt;
+        return s ? std::optional<std::uint32_t>(s->index) : std::nullopt;
     }
     // The unit is not in the index yet.
-    void Add(const C::CompUnit* unit, Key key, std::size_t index) {
+    void Add(const C::CompUnit* unit, std::uint32_t index) {
         // At most two thirds full.
         if (3 * (size_ + 1) > 2 * slots_.size()) Rehash(2 * (size_ + 1));
-        Place({unit, key, index});
+        Place({unit, index});
         ++size_;
     }
 
 private:
     struct Slot {
         const C::CompUnit* unit = nullptr;
-        Key key;
-        std::size_t index = 0;
+        std::uint32_t index = 0;
     };
     const Slot* SlotOf(const C::CompUnit* unit) const noexcept {
         if (!unit || slots_.empty()) return nullptr;
@@ -206,13 +245,45 @@ private:
     std::size_t size_ = 0;
 };
 
+// The value of a unit that the flat plan gives, the same in every run.
+struct FixedValue {
+    TranslationOption value;
+    TranslationSim sim;
+};
+
 struct Plan {
     // A deque keeps the entries in place while the closure grows.
     std::deque<PlanUnit> units;
     AddressIndex byAddress;
     std::vector<Key> presented;
     // The influence of every unit, one range after another.
-    std::vector<Key> influence;
+    std::vector<std::uint32_t> influence;
+    TextStore texts;
+    std::vector<FixedValue> fixed;
+    // The graph's unit of every unit of the plan, while Translate runs.
+    std::vector<C::CompUnit*> graph;
+
+    Key KeyAt(std::uint32_t index) const {
+        const PlanUnit& u = units[index];
+        return {u.number, &u};
+    }
+    std::optional<Key> KeyOf(const C::CompUnit* unit) const {
+        const auto at = byAddress.IndexOf(unit);
+        if (!at) return std::nullopt;
+        return KeyAt(*at);
+    }
+    // Takes shared ownership of the expressions of the units that translate
+    // lazily (all of them with `all`); the graph is not read again.
+    void OwnExpressions(bool all) {
+        for (PlanUnit& u : units) {
+            if (u.expr && (all || !FromPlan(u)))
+                u.ownedExpr = E::CompExprPtr(graph[u.index]->Expr(), u.expr);
+            u.expr = nullptr;
+        }
+        graph = {};
+    }
+    const FixedValue& FixedOf(const PlanUnit& u) const { return fixed[std::size_t(u.fixed)]; }
+
     // The pure part of the model, evaluated flat; null when it has no stock.
     std::shared_ptr<const Z::FlatPlan> flat;
     // The flat plan in every run, which its stocks and formulas read.
@@ -242,7 +313,7 @@ public:
         if (FromPlan(*key.unit)) {
             // As a read of the map, after the run it fails alike.
             MapOrFail();
-            return FromPlanSim(*key.unit);
+            return plan_.FixedOf(*key.unit).sim;
         }
         return MapOrFail().Item(key);
     }
@@ -252,7 +323,7 @@ public:
     }
 
     Key KeyOf(const C::CompUnit& unit) const {
-        const Key* key = plan_.byAddress.Find(&unit);
+        const std::optional<Key> key = plan_.KeyOf(&unit);
         if (!key) throw Base::KeyNotFoundException();
         return *key;
     }
@@ -265,9 +336,6 @@ public:
         if (!map) throw Base::InvalidOperationException("The run of the translation has ended.");
         return *map;
     }
-
-    // The same translation in every run.
-    static TranslationSim FromPlanSim(const PlanUnit& u) { return u.flatConstant; }
 
     // Keeps the look-up until the run goes.
     void Pin(const Z::Run& run) {
@@ -324,18 +392,18 @@ public:
         try {
             return lookup_.Find(key);
         } catch (const Base::KeyNotFoundException&) {
-            throw TR::TranslationException("Unit " + reader_.text + " reads an unknown name: " +
-                                           key->text + ".");
+            throw TR::TranslationException("Unit " + std::string(reader_.Text()) +
+                                           " reads an unknown name: " + key.ToString() + ".");
         }
     }
 
 private:
     Key KeyOf(const C::CompUnit& unit) const {
-        const Key* key = plan_.byAddress.Find(&unit);
+        const std::optional<Key> key = plan_.KeyOf(&unit);
         // The unit is outside the copy of the model the run has; the model
         // may have dropped it since, so it is not asked for its name.
         if (!key)
-            throw TR::TranslationException("Unit " + reader_.text +
+            throw TR::TranslationException("Unit " + std::string(reader_.Text()) +
                                            " reads a unit outside the model.");
         return *key;
     }
@@ -346,21 +414,23 @@ private:
 };
 
 TranslationSim PlanTranslator::GetTranslation(const Map& map) const {
-    if (!key_->expr) throw TR::TranslationException("Unit " + key_->text + " has no expression.");
+    const PlanUnit& u = *unit_;
+    if (!u.exprOk)
+        throw TR::TranslationException("Unit " + std::string(u.Text()) + " has no expression.");
     // One look-up serves every unit translated in the map.
     std::shared_ptr<PlanLookup> lookup = map.Companion<PlanLookup>(
         [this, &map] { return std::make_shared<PlanLookup>(*plan_, map); });
     // A constant, a stock, a name for one or a formula over them reads the
     // flat plan's values: a pure dynamics of doubles, as its lazy
     // translation is, and nothing else of it is translated.
-    if (FromPlan(*key_.unit)) return lookup->FromPlanSim(*key_.unit);
+    if (FromPlan(u)) return plan_->FixedOf(u).sim;
     TranslationSim translation;
-    if (!key_->twin) {
-        translation = key_->expr->GetTranslation(ReaderLookup(*plan_, *lookup, *key_.unit));
+    if (!u.twin) {
+        translation = u.ownedExpr->GetTranslation(ReaderLookup(*plan_, *lookup, u));
     } else {
-        const ReaderLookup reader(*plan_, *lookup, *key_.unit);
-        TranslationSim own =
-            key_->reuseOwner ? reader.Find(key_->owner) : key_->expr->GetTranslation(reader);
+        const ReaderLookup reader(*plan_, *lookup, u);
+        TranslationSim own = u.reuseOwner ? reader.Find(plan_->KeyAt(u.owner))
+                                          : u.ownedExpr->GetTranslation(reader);
         translation = Z::SimulationModule::Map(
             [](const TranslationOption& o) { return TO::Init(o); }, std::move(own));
     }
@@ -400,6 +470,7 @@ public:
         plan_->byAddress.Reserve(count);
         plan_->presented.reserve(count);
         plan_->influence.reserve(4 * count);
+        plan_->graph.reserve(count);
         // The units as GetUnits presents them, each taken as the trace
         // reaches it: the trace has just read the unit and its links, which
         // the plan reads next, and goes on over the outputs the plan has
@@ -416,7 +487,7 @@ public:
 
 private:
     void Present(C::CompUnit& unit) {
-        plan_->presented.push_back(Get(unit));
+        plan_->presented.push_back(plan_->KeyAt(Get(unit)));
         // Relations may reach units that are not presented: they join the
         // plan (unregistered in the maps) so that a run never asks the
         // graph.  They are related while the unit that reached them is
@@ -428,23 +499,29 @@ private:
         }
     }
 
-    Key Get(C::CompUnit& unit) {
-        if (const Key* key = plan_->byAddress.Find(&unit)) return *key;
+    std::uint32_t Get(C::CompUnit& unit) {
+        if (const auto at = plan_->byAddress.IndexOf(&unit)) return *at;
         PlanUnit& entry = plan_->units.emplace_back();
-        entry.index = plan_->units.size() - 1;
+        entry.index = static_cast<std::uint32_t>(plan_->units.size() - 1);
+        plan_->graph.push_back(&unit);
         entry.number = unit.Number();
         for (const C::CompSpace* s = unit.Space(); s && !entry.indexed; s = s->Parent())
             entry.indexed = s->IsIndexSpace();
-        const Key key{entry.number, &entry};
-        entry.expr = E::AsExpr(unit.Expr());
+        // Owned later, and only where a run reads it.
+        entry.expr = dynamic_cast<const E::CompExpr*>(unit.Expr().get());
+        entry.exprOk = entry.expr != nullptr;
         entry.hasExpr = unit.Expr() != nullptr;
         entry.signal = unit.Signal();
-        entry.text = unit.ToString();
-        entry.encodedName = unit.GetEncodedName();
-        entry.translator = PlanTranslator(*plan_, key);
-        plan_->byAddress.Add(&unit, key, entry.index);
+        const std::string text = unit.ToString();
+        entry.textData = plan_->texts.Add(text);
+        entry.textSize = static_cast<std::uint32_t>(text.size());
+        const std::string name = unit.GetEncodedName();
+        entry.nameData = name == text ? entry.textData : plan_->texts.Add(name);
+        entry.nameSize = static_cast<std::uint32_t>(name.size());
+        entry.translator = PlanTranslator(*plan_, entry);
+        plan_->byAddress.Add(&unit, entry.index);
         pending_.emplace_back(&entry, &unit);
-        return key;
+        return entry.index;
     }
 
     void Relate(PlanUnit& entry, C::CompUnit& unit) {
@@ -458,12 +535,13 @@ private:
         if (C::CompUnit* initial = CompTranslator::GetInitialUnit(unit))
             entry.initial = Get(*initial);
         if (C::CompUnit* parent = CompTranslator::GetParentUnit(unit)) entry.parent = Get(*parent);
-        entry.influenceAt = plan_->influence.size();
+        entry.influenceAt = static_cast<std::uint32_t>(plan_->influence.size());
         ForEachInfluence(unit, [this](C::CompUnit& u) {
-            const Key key = Get(u);
-            plan_->influence.push_back(key);
+            const std::uint32_t at = Get(u);
+            plan_->influence.push_back(at);
         });
-        entry.influenceCount = plan_->influence.size() - entry.influenceAt;
+        entry.influenceCount =
+            static_cast<std::uint32_t>(plan_->influence.size()) - entry.influenceAt;
     }
 
     std::shared_ptr<Plan> plan_;
@@ -492,7 +570,7 @@ public:
             // The expressions lie all over the model: the one classified a
             // few units ahead is asked for now.
             if (i + kAhead < nodes_.size())
-                if (const E::CompExpr* ahead = plan_.units[i + kAhead].expr.get())
+                if (const E::CompExpr* ahead = plan_.units[i + kAhead].expr)
                     __builtin_prefetch(ahead);
             n.deps.at = static_cast<std::uint32_t>(deps_.size());
             Classify(i);
@@ -579,9 +657,7 @@ private:
 
     // The unit of the plan that the graph's unit is, if it is in the plan.
     std::optional<Index> IndexOf(const C::CompUnit* unit) const {
-        const auto at = plan_.byAddress.IndexOf(unit);
-        if (!at) return std::nullopt;
-        return static_cast<Index>(*at);
+        return plan_.byAddress.IndexOf(unit);
     }
 
     std::span<const Index> Deps(const Node& n) const noexcept {
@@ -654,8 +730,8 @@ private:
         return true;
     }
 
-    static const Terms::CompTerm* TermOf(const E::CompExprPtr& expr) {
-        const auto* t = dynamic_cast<const E::TermExpr*>(expr.get());
+    static const Terms::CompTerm* TermOf(const E::CompExpr* expr) {
+        const auto* t = dynamic_cast<const E::TermExpr*>(expr);
         return t ? dynamic_cast<const Terms::CompTerm*>(t->Term().get()) : nullptr;
     }
 
@@ -669,12 +745,12 @@ private:
             n.noTranslation = type == typeid(E::StockSynchExpr) || type == typeid(E::StockEntityExpr);
         }
         if (!u.expr || u.indexed) return;
-        if (const auto* stock = dynamic_cast<const E::StockExpr*>(u.expr.get())) {
+        if (const auto* stock = dynamic_cast<const E::StockExpr*>(u.expr)) {
             const auto input = IndexOf(stock->Input());
-            if (!input || !u.initial || u.twin) return;
+            if (!input || u.initial == kNoUnit || u.twin) return;
             n.dynamic = true;
             n.input = *input;
-            n.init = static_cast<Index>(u.initial->index);
+            n.init = u.initial;
             deps_.push_back(n.input);
             deps_.push_back(n.init);
             if (stock->Of() == E::StockKind::Integ) {
@@ -695,8 +771,8 @@ private:
         if (u.twin && u.reuseOwner) {
             // The owner's value at the start; a stock's twin is its own
             // initial value instead.
-            const PlanUnit& owner = *u.owner.unit;
-            if (!dynamic_cast<const E::StockExpr*>(owner.expr.get())) {
+            const PlanUnit& owner = plan_.units[u.owner];
+            if (!dynamic_cast<const E::StockExpr*>(owner.expr)) {
                 n.form = Form::Alias;
                 n.target = static_cast<Index>(owner.index);
                 deps_.push_back(n.target);
@@ -743,7 +819,7 @@ private:
             return;
         }
         if (!term && type == typeid(E::ResultExpr)) {
-            const auto* result = static_cast<const E::ResultExpr*>(u.expr.get());
+            const auto* result = static_cast<const E::ResultExpr*>(u.expr);
             // A result unit translates as its term: one that names another
             // unit (as the time's does) is that unit, and one of the pure
             // forms (as the model's start, stop and step times are) is a
@@ -1120,19 +1196,13 @@ private:
         }
         // A stock's synchronisation and entity units translate to no
         // translation whatever they read: fixed for every run too.
-        for (std::size_t i = 0; i < nodes_.size(); ++i) {
-            if (!nodes_[i].noTranslation) continue;
-            PlanUnit& u = plan_.units[i];
-            u.flatValue = TranslationOption::NoneTranslation();
-            u.flatConstant = TranslationSim::From(*u.flatValue);
-        }
+        for (std::size_t i = 0; i < nodes_.size(); ++i)
+            if (nodes_[i].noTranslation) SetFixed(plan_.units[i], TranslationOption::NoneTranslation());
         const std::vector<double> statics = flat_->StaticRegisters();
         for (std::size_t i : order_) {
             const Node& n = nodes_[i];
-            if (needed[i] && n.pure && !n.dynamic && !n.isInt) {
-                plan_.units[i].flatValue = TO::FromDouble(statics[std::size_t(n.reg)]);
-                plan_.units[i].flatConstant = TranslationSim::From(*plan_.units[i].flatValue);
-            }
+            if (needed[i] && n.pure && !n.dynamic && !n.isInt)
+                SetFixed(plan_.units[i], TO::FromDouble(statics[std::size_t(n.reg)]));
         }
         const std::vector<std::int32_t> formulas =
             flat_->AddFormulas(formulaRegisters, kFormulaLimit);
@@ -1158,10 +1228,20 @@ private:
                         TR::CompKind::Dynamics, TR::ValueType::Double,
                         TR::TranslationValue::NewTranslationItem(
                             u.flatFormula ? runs->Formula(at) : runs->Stock(at)))));
-            u.flatValue = *o;
-            u.flatConstant = TranslationSim::From(*o);
+            SetFixed(u, *o);
         }
         plan_.flatRuns = std::move(runs);
+    }
+
+    // The unit's value in every run is `value` (set again, the last holds).
+    void SetFixed(PlanUnit& u, TranslationOption value) {
+        TranslationSim sim = TranslationSim::From(value);
+        if (u.fixed < 0) {
+            u.fixed = static_cast<std::int32_t>(plan_.fixed.size());
+            plan_.fixed.push_back({std::move(value), std::move(sim)});
+        } else {
+            plan_.fixed[std::size_t(u.fixed)] = {std::move(value), std::move(sim)};
+        }
     }
 
     // How far ahead of the classified unit its expression is fetched.
@@ -1229,9 +1309,9 @@ std::vector<std::string> GetPlannedStocks(C::CompDomain& domain) {
     std::sort(stocks.begin(), stocks.end(),
               [](const PlanUnit* a, const PlanUnit* b) { return a->flatStock < b->flatStock; });
     std::vector<std::string> texts;
-    for (const PlanUnit* u : stocks) texts.push_back(u->text);
+    for (const PlanUnit* u : stocks) texts.emplace_back(u->Text());
     for (const PlanUnit& u : plan->units)
-        if (u.flatChain) texts.push_back(u.text);
+        if (u.flatChain) texts.emplace_back(u.Text());
     return texts;
 }
 
@@ -1244,16 +1324,18 @@ TR::TranslationFunctions<Key, KeyLess> Functions(const std::shared_ptr<const Pla
             return {plan, &key->translator};
         },
         [plan](const Key& key) {
-            const auto first =
-                plan->influence.begin() + static_cast<std::ptrdiff_t>(key->influenceAt);
-            return std::vector<Key>(first, first + static_cast<std::ptrdiff_t>(key->influenceCount));
+            std::vector<Key> keys;
+            keys.reserve(key->influenceCount);
+            for (std::uint32_t k = key->influenceAt; k < key->influenceAt + key->influenceCount; ++k)
+                keys.push_back(plan->KeyAt(plan->influence[k]));
+            return keys;
         },
         [plan](const Key& key) -> std::optional<Key> {
-            if (key->initial) return key->initial;
+            if (key->initial != kNoUnit) return plan->KeyAt(key->initial);
             return std::nullopt;
         },
         [plan](const Key& key) -> std::optional<Key> {
-            if (key->parent) return key->parent;
+            if (key->parent != kNoUnit) return plan->KeyAt(key->parent);
             return std::nullopt;
         }};
 }
@@ -1321,7 +1403,8 @@ std::shared_ptr<const RunShape> ShapeOf(const std::shared_ptr<Plan>& plan,
     auto shape = std::make_shared<RunShape>();
     shape->functions =
         std::make_shared<const TR::TranslationFunctions<Key, KeyLess>>(std::move(functions));
-    shape->keys = plan->presented;
+    // The planned runs read the presented units from here only.
+    shape->keys = std::move(plan->presented);
     shape->fromPlan.reserve(shape->keys.size());
     for (const Key& key : shape->keys) shape->fromPlan.push_back(FromPlan(*key.unit));
     const std::vector<std::size_t> order = LastByNumber(shape->keys);
@@ -1331,9 +1414,10 @@ std::shared_ptr<const RunShape> ShapeOf(const std::shared_ptr<Plan>& plan,
         const Key& key = shape->keys[last];
         RunShape::Result& r = shape->results.emplace_back();
         r.last = last;
-        r.name = std::move(plan->units[key->index].encodedName);
-        r.id = Z::Results::ResultId::NewCustomResultId(key->text);
-        if (key->flatValue) r.fixed = TO::ResultSource(r.name, *key->flatValue, *r.id);
+        r.name = key->Name();
+        r.id = Z::Results::ResultId::NewCustomResultId(std::string(key->Text()));
+        if (FromPlan(*key.unit))
+            r.fixed = TO::ResultSource(r.name, plan->FixedOf(*key.unit).value, *r.id);
         if (!FromPlan(*key.unit)) mapped->push_back(key);
     }
     shape->mapped = std::move(mapped);
@@ -1374,12 +1458,14 @@ ModelSimulation Translate(C::CompDomain& domain, Evaluation evaluation) {
     std::shared_ptr<Plan> built = PlanBuilder().Build(domain);
     if (evaluation == Evaluation::Planned) {
         FlatCompiler(*built).Compile();
+        built->OwnExpressions(false);
         std::shared_ptr<const RunShape> shape = ShapeOf(built, Functions(built));
         std::shared_ptr<const Plan> plan = std::move(built);
         return ModelSimulation([plan, shape = std::move(shape)](const Z::Run& run) {
             return RunPlanned(*plan, *shape, run);
         });
     }
+    built->OwnExpressions(true);
     std::shared_ptr<const Plan> plan = std::move(built);
     TR::TranslationFunctions<Key, KeyLess> f = Functions(plan);
     TR::SimulationOf<TR::TranslatorModule::OrderedTranslations<Key>> step =
@@ -1389,8 +1475,10 @@ ModelSimulation Translate(C::CompDomain& domain, Evaluation evaluation) {
     return ModelSimulation([plan, step = std::move(step)](const Z::Run& run) {
         const auto translations = step(run);
         return TO::Results(
-            translations, [](const Key& key) { return key->encodedName; },
-            [](const Key& key) { return Z::Results::ResultId::NewCustomResultId(key->text); });
+            translations, [](const Key& key) { return std::string(key->Name()); },
+            [](const Key& key) {
+                return Z::Results::ResultId::NewCustomResultId(std::string(key->Text()));
+            });
     });
 }
 
