@@ -1,6 +1,7 @@
 #include "lang/application/CompTranslator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -1196,13 +1197,25 @@ private:
         }
         // A stock's synchronisation and entity units translate to no
         // translation whatever they read: fixed for every run too.
+        // Units of one value share it: those of no translation, the
+        // constants of one value (to the bit) and, below, the units that
+        // read one stock or formula.
+        std::int32_t none = -1;
         for (std::size_t i = 0; i < nodes_.size(); ++i)
-            if (nodes_[i].noTranslation) SetFixed(plan_.units[i], TranslationOption::NoneTranslation());
+            if (nodes_[i].noTranslation) {
+                if (none < 0) none = NewFixed(TranslationOption::NoneTranslation());
+                plan_.units[i].fixed = none;
+            }
         const std::vector<double> statics = flat_->StaticRegisters();
+        std::unordered_map<std::uint64_t, std::int32_t> constants;
         for (std::size_t i : order_) {
             const Node& n = nodes_[i];
-            if (needed[i] && n.pure && !n.dynamic && !n.isInt)
-                SetFixed(plan_.units[i], TO::FromDouble(statics[std::size_t(n.reg)]));
+            if (needed[i] && n.pure && !n.dynamic && !n.isInt) {
+                const double value = statics[std::size_t(n.reg)];
+                const auto [it, fresh] = constants.try_emplace(std::bit_cast<std::uint64_t>(value), 0);
+                if (fresh) it->second = NewFixed(TO::FromDouble(value));
+                plan_.units[i].fixed = it->second;
+            }
         }
         const std::vector<std::int32_t> formulas =
             flat_->AddFormulas(formulaRegisters, kFormulaLimit);
@@ -1216,32 +1229,29 @@ private:
         // plan's values in whatever run reads them: a pure dynamics of
         // doubles, as its lazy translation is, the same in every run.
         auto runs = std::make_shared<const Z::FlatRuns>(plan_.flat);
-        std::vector<std::optional<TranslationOption>> stockOptions(plan_.flat->stocks.size()),
-            formulaOptions(plan_.flat->formulas.size());
+        std::vector<std::int32_t> stockValues(plan_.flat->stocks.size(), -1),
+            formulaValues(plan_.flat->formulas.size(), -1);
         for (PlanUnit& u : plan_.units) {
             if (u.flatStock < 0 && u.flatRead < 0) continue;
             const std::int32_t at = u.flatStock >= 0 ? u.flatStock : u.flatRead;
-            auto& o = (u.flatFormula ? formulaOptions : stockOptions)[std::size_t(at)];
-            if (!o)
-                o = TranslationOption::NewSomeTranslation(
+            std::int32_t& value = (u.flatFormula ? formulaValues : stockValues)[std::size_t(at)];
+            if (value < 0)
+                value = NewFixed(TranslationOption::NewSomeTranslation(
                     TR::Translation::NewDoubleTranslation(TR::TranslationComp::New(
                         TR::CompKind::Dynamics, TR::ValueType::Double,
                         TR::TranslationValue::NewTranslationItem(
-                            u.flatFormula ? runs->Formula(at) : runs->Stock(at)))));
-            SetFixed(u, *o);
+                            u.flatFormula ? runs->Formula(at) : runs->Stock(at))))));
+            u.fixed = value;
         }
         plan_.flatRuns = std::move(runs);
     }
 
-    // The unit's value in every run is `value` (set again, the last holds).
-    void SetFixed(PlanUnit& u, TranslationOption value) {
+    // A value of units that is the same in every run: its place in the
+    // plan's `fixed`.
+    std::int32_t NewFixed(TranslationOption value) {
         TranslationSim sim = TranslationSim::From(value);
-        if (u.fixed < 0) {
-            u.fixed = static_cast<std::int32_t>(plan_.fixed.size());
-            plan_.fixed.push_back({std::move(value), std::move(sim)});
-        } else {
-            plan_.fixed[std::size_t(u.fixed)] = {std::move(value), std::move(sim)};
-        }
+        plan_.fixed.push_back({std::move(value), std::move(sim)});
+        return static_cast<std::int32_t>(plan_.fixed.size() - 1);
     }
 
     // How far ahead of the classified unit its expression is fetched.
@@ -1355,9 +1365,11 @@ struct RunShape {
         // with one insert_or_assign after another in the order of units, a
         // repeated key keeps its last translation.
         std::size_t last;
+        // A result that is the same in every run is made once, here; the
+        // others keep what a run needs to make them.
+        std::optional<Z::Results::ResultSource> fixed;
         std::string name;
         std::optional<Z::Results::ResultId> id;
-        std::optional<Z::Results::ResultSource> fixed;
     };
     std::vector<Result> results;
 };
@@ -1414,11 +1426,15 @@ std::shared_ptr<const RunShape> ShapeOf(const std::shared_ptr<Plan>& plan,
         const Key& key = shape->keys[last];
         RunShape::Result& r = shape->results.emplace_back();
         r.last = last;
-        r.name = key->Name();
-        r.id = Z::Results::ResultId::NewCustomResultId(std::string(key->Text()));
-        if (FromPlan(*key.unit))
-            r.fixed = TO::ResultSource(r.name, plan->FixedOf(*key.unit).value, *r.id);
-        if (!FromPlan(*key.unit)) mapped->push_back(key);
+        std::string name(key->Name());
+        auto id = Z::Results::ResultId::NewCustomResultId(std::string(key->Text()));
+        if (FromPlan(*key.unit)) {
+            r.fixed = TO::ResultSource(name, plan->FixedOf(*key.unit).value, id);
+        } else {
+            r.name = std::move(name);
+            r.id = std::move(id);
+            mapped->push_back(key);
+        }
     }
     shape->mapped = std::move(mapped);
     return shape;
