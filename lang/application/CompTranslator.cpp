@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 #include <utility>
@@ -130,25 +131,24 @@ struct PlanUnit {
     bool reuseOwner = false;
     // What the translations of other units ask of this one.
     bool hasExpr = false;
-    // The unit's expression as the model has it, read only while Translate
-    // runs; null when the unit has no expression of this language.
-    const E::CompExpr* expr = nullptr;
-    // The same expression, owned, of a unit that translates lazily: a run
-    // reads it after the model may have dropped it.  A unit that the flat
-    // plan gives never reads its expression again.
-    E::CompExprPtr ownedExpr;
     bool exprOk = false;
+    // The unit's expression (null when it has none of this language).  Once
+    // Translate is done it is kept only by a unit that translates lazily,
+    // whose run reads it after the model may have dropped it (the plan's
+    // `owned` holds it); a unit that the flat plan gives never reads it
+    // again.
+    const E::CompExpr* expr = nullptr;
     // The unit's text and its result name (often the same characters), in
     // the plan's text store.
     const char* textData = nullptr;
     const char* nameData = nullptr;
-    // Handed to the maps as a pointer that shares the plan's ownership.
-    PlanTranslator translator;
-    C::CompSignal signal;
 
     std::string_view Text() const noexcept { return {textData, textSize}; }
     std::string_view Name() const noexcept { return {nameData, nameSize}; }
 };
+
+// The plan frees its units without reading them.
+static_assert(std::is_trivially_destructible_v<PlanUnit>);
 
 std::string Key::ToString() const {
     return std::string(unit->Text());
@@ -263,6 +263,12 @@ struct Plan {
     std::vector<FixedValue> fixed;
     // The graph's unit of every unit of the plan, while Translate runs.
     std::vector<C::CompUnit*> graph;
+    // By the units' places: their signals, and their translators, handed to
+    // the maps as pointers that share the plan's ownership.
+    std::vector<C::CompSignal> signals;
+    std::vector<PlanTranslator> translators;
+    // The expressions of the units that translate lazily.
+    std::vector<E::CompExprPtr> owned;
 
     Key KeyAt(std::uint32_t index) const {
         const PlanUnit& u = units[index];
@@ -277,12 +283,15 @@ struct Plan {
     // lazily (all of them with `all`); the graph is not read again.
     void OwnExpressions(bool all) {
         for (PlanUnit& u : units) {
-            if (u.expr && (all || !FromPlan(u)))
-                u.ownedExpr = E::CompExprPtr(graph[u.index]->Expr(), u.expr);
-            u.expr = nullptr;
+            if (!u.expr) continue;
+            if (all || !FromPlan(u))
+                owned.emplace_back(graph[u.index]->Expr(), u.expr);
+            else
+                u.expr = nullptr;
         }
         graph = {};
     }
+    const C::CompSignal& SignalOf(const PlanUnit& u) const { return signals[u.index]; }
     const FixedValue& FixedOf(const PlanUnit& u) const { return fixed[std::size_t(u.fixed)]; }
 
     // The pure part of the model, evaluated flat; null when it has no stock.
@@ -320,7 +329,7 @@ public:
     }
     bool HasExpr(const C::CompUnit& unit) const override { return KeyOf(unit)->hasExpr; }
     C::CompSignal SignalOf(const C::CompUnit& unit) const override {
-        return KeyOf(unit)->signal;
+        return plan_.SignalOf(*KeyOf(unit).unit);
     }
 
     Key KeyOf(const C::CompUnit& unit) const {
@@ -386,7 +395,7 @@ public:
     }
     bool HasExpr(const C::CompUnit& unit) const override { return KeyOf(unit)->hasExpr; }
     C::CompSignal SignalOf(const C::CompUnit& unit) const override {
-        return KeyOf(unit)->signal;
+        return plan_.SignalOf(*KeyOf(unit).unit);
     }
 
     TranslationSim Find(Key key) const {
@@ -427,11 +436,11 @@ TranslationSim PlanTranslator::GetTranslation(const Map& map) const {
     if (FromPlan(u)) return plan_->FixedOf(u).sim;
     TranslationSim translation;
     if (!u.twin) {
-        translation = u.ownedExpr->GetTranslation(ReaderLookup(*plan_, *lookup, u));
+        translation = u.expr->GetTranslation(ReaderLookup(*plan_, *lookup, u));
     } else {
         const ReaderLookup reader(*plan_, *lookup, u);
         TranslationSim own = u.reuseOwner ? reader.Find(plan_->KeyAt(u.owner))
-                                          : u.ownedExpr->GetTranslation(reader);
+                                          : u.expr->GetTranslation(reader);
         translation = Z::SimulationModule::Map(
             [](const TranslationOption& o) { return TO::Init(o); }, std::move(own));
     }
@@ -472,6 +481,7 @@ public:
         plan_->presented.reserve(count);
         plan_->influence.reserve(4 * count);
         plan_->graph.reserve(count);
+        plan_->signals.reserve(count);
         // The units as GetUnits presents them, each taken as the trace
         // reaches it: the trace has just read the unit and its links, which
         // the plan reads next, and goes on over the outputs the plan has
@@ -483,6 +493,9 @@ public:
                 while (tracer.MoveNext()) Present(*tracer.Current());
             }
         }
+        // The closure is complete: the translators never move again.
+        plan_->translators.reserve(plan_->units.size());
+        for (const PlanUnit& u : plan_->units) plan_->translators.emplace_back(*plan_, u);
         return std::move(plan_);
     }
 
@@ -512,14 +525,13 @@ private:
         entry.expr = dynamic_cast<const E::CompExpr*>(unit.Expr().get());
         entry.exprOk = entry.expr != nullptr;
         entry.hasExpr = unit.Expr() != nullptr;
-        entry.signal = unit.Signal();
+        plan_->signals.push_back(unit.Signal());
         const std::string text = unit.ToString();
         entry.textData = plan_->texts.Add(text);
         entry.textSize = static_cast<std::uint32_t>(text.size());
         const std::string name = unit.GetEncodedName();
         entry.nameData = name == text ? entry.textData : plan_->texts.Add(name);
         entry.nameSize = static_cast<std::uint32_t>(name.size());
-        entry.translator = PlanTranslator(*plan_, entry);
         plan_->byAddress.Add(&unit, entry.index);
         pending_.emplace_back(&entry, &unit);
         return entry.index;
@@ -791,7 +803,7 @@ private:
             const auto& call = static_cast<const E::ModuleInstanceExpr&>(expr);
             const auto def = IndexOf(call.DefinitionUnit());
             if (call.InputUnits().size() != 1 || !def ||
-                !C::Types::CompType::IsFunction(plan_.units[*def].signal.Type.get()))
+                !C::Types::CompType::IsFunction(plan_.SignalOf(plan_.units[*def]).Type.get()))
                 return;
             const auto input = IndexOf(call.InputUnits().front());
             const auto table = TableOf(*def, n.stepwise, 0);
@@ -1331,7 +1343,7 @@ namespace {
 TR::TranslationFunctions<Key, KeyLess> Functions(const std::shared_ptr<const Plan>& plan) {
     return {
         [plan](const Key& key) -> TR::ITranslatorPtr<Key, KeyLess> {
-            return {plan, &key->translator};
+            return {plan, &plan->translators[key->index]};
         },
         [plan](const Key& key) {
             std::vector<Key> keys;
