@@ -1378,12 +1378,16 @@ struct RunShape {
         // repeated key keeps its last translation.
         std::size_t last;
         // A result that is the same in every run is made once, here; the
-        // others keep what a run needs to make them.
+        // others keep what a run needs to make them in `made`.
         std::optional<Z::Results::ResultSource> fixed;
+        std::size_t made = 0;
+    };
+    struct Made {
         std::string name;
-        std::optional<Z::Results::ResultId> id;
+        Z::Results::ResultId id;
     };
     std::vector<Result> results;
+    std::vector<Made> made;
 };
 
 // The position of the last key of every creation number, by number.  The
@@ -1443,8 +1447,8 @@ std::shared_ptr<const RunShape> ShapeOf(const std::shared_ptr<Plan>& plan,
         if (FromPlan(*key.unit)) {
             r.fixed = TO::ResultSource(name, plan->FixedOf(*key.unit).value, id);
         } else {
-            r.name = std::move(name);
-            r.id = std::move(id);
+            r.made = shape->made.size();
+            shape->made.push_back({std::move(name), std::move(id)});
             mapped->push_back(key);
         }
     }
@@ -1475,8 +1479,14 @@ Z::Results::ResultSetPtr RunPlanned(const Plan& plan, const RunShape& shape,
     }
     std::vector<Z::Results::ResultSource> sources;
     sources.reserve(shape.results.size());
-    for (const RunShape::Result& r : shape.results)
-        sources.push_back(r.fixed ? *r.fixed : TO::ResultSource(r.name, translated[r.last], *r.id));
+    for (const RunShape::Result& r : shape.results) {
+        if (r.fixed) {
+            sources.push_back(*r.fixed);
+        } else {
+            const RunShape::Made& m = shape.made[r.made];
+            sources.push_back(TO::ResultSource(m.name, translated[r.last], m.id));
+        }
+    }
     return Z::Results::ResultSetModule::Create(std::move(sources));
 }
 
