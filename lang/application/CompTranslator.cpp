@@ -1030,18 +1030,46 @@ private:
         return static_cast<std::int32_t>(flat_->registers.size() - 1);
     }
 
+    // An instruction emitted, in `emitted_`.
+    struct Emitted {
+        std::uint64_t operands = 0;
+        // The operation and code (initial or step), 0 for an empty slot.
+        std::uint32_t kind = 0;
+        std::int32_t reg = 0;
+    };
+
     // The register of r[a] op r[b]: one instruction for every operation on
     // the same registers (a stock divided by a constant is read by two
     // rates in a chain), which gives the same value bit for bit.
     std::int32_t Instruction(Z::FlatOp op, std::int32_t a, std::int32_t b,
                              std::vector<Z::FlatInstruction>& code) {
-        auto& emitted = emitted_[static_cast<std::size_t>(op)][&code == &flat_->step ? 1 : 0];
-        const std::uint64_t key = (std::uint64_t(std::uint32_t(a)) << 32) | std::uint32_t(b);
-        if (const auto it = emitted.find(key); it != emitted.end()) return it->second;
+        const std::uint32_t kind =
+            2 * static_cast<std::uint32_t>(op) + (&code == &flat_->step ? 1 : 0) + 1;
+        const std::uint64_t operands = (std::uint64_t(std::uint32_t(a)) << 32) | std::uint32_t(b);
+        Emitted& slot = EmittedSlot(kind, operands);
+        if (slot.kind != 0) return slot.reg;
         const std::int32_t t = NewRegister(0);
         code.push_back({op, t, a, b});
-        emitted.emplace(key, t);
+        slot = {operands, kind, t};
+        if (3 * ++emittedCount_ > 2 * emitted_.size()) GrowEmitted();
         return t;
+    }
+
+    // The slot of an instruction in `emitted_`: its own, or the empty one
+    // where it goes.
+    Emitted& EmittedSlot(std::uint32_t kind, std::uint64_t operands) {
+        if (emitted_.empty()) emitted_.resize(64);
+        std::uint64_t h = (operands ^ (std::uint64_t(kind) << 59)) * 0x9e3779b97f4a7c15ULL;
+        const std::size_t mask = emitted_.size() - 1;
+        for (std::size_t i = static_cast<std::size_t>(h >> 32) & mask;; i = (i + 1) & mask) {
+            Emitted& e = emitted_[i];
+            if (e.kind == 0 || (e.kind == kind && e.operands == operands)) return e;
+        }
+    }
+    void GrowEmitted() {
+        std::vector<Emitted> old = std::exchange(emitted_, std::vector<Emitted>(2 * emitted_.size()));
+        for (const Emitted& e : old)
+            if (e.kind != 0) EmittedSlot(e.kind, e.operands) = e;
     }
 
     // The register of a formula's value, its instructions emitted in the
@@ -1188,9 +1216,13 @@ private:
         const std::vector<std::int32_t> renumbered = flat_->Arrange();
         for (Node& n : nodes_)
             if (n.reg >= 0) n.reg = renumbered[static_cast<std::size_t>(n.reg)];
-        std::unordered_map<std::int32_t, std::int32_t> stockOfRegister;
-        for (std::size_t k = 0; k < flat_->stocks.size(); ++k)
-            stockOfRegister.emplace(flat_->stocks[k].value, static_cast<std::int32_t>(k));
+        // The first stock of every register that holds a stock's value.
+        std::vector<std::int32_t> stockOfRegister;
+        for (std::size_t k = 0; k < flat_->stocks.size(); ++k) {
+            const auto r = static_cast<std::size_t>(flat_->stocks[k].value);
+            if (r >= stockOfRegister.size()) stockOfRegister.resize(r + 1, -1);
+            if (stockOfRegister[r] < 0) stockOfRegister[r] = static_cast<std::int32_t>(k);
+        }
         // The dynamic units of the plan that results present (a stock's
         // name, its rate) read the plan too, instead of being translated
         // anew in every run; a formula of many instructions stays lazy.
@@ -1200,8 +1232,9 @@ private:
         for (std::size_t i : order_) {
             const Node& n = nodes_[i];
             if (!needed[i] || !n.dynamic || n.isInt || n.twin) continue;
-            if (const auto st = stockOfRegister.find(n.reg); st != stockOfRegister.end()) {
-                plan_.units[i].flatRead = st->second;
+            if (const auto r = static_cast<std::size_t>(n.reg);
+                r < stockOfRegister.size() && stockOfRegister[r] >= 0) {
+                plan_.units[i].flatRead = stockOfRegister[r];
             } else {
                 formulaRegisters.push_back(n.reg);
                 formulaUnits.push_back(i);
@@ -1285,7 +1318,9 @@ private:
     std::vector<std::size_t> order_;
     // By operation and code (initial, step): the register of each
     // instruction emitted, by its operands.
-    std::unordered_map<std::uint64_t, std::int32_t> emitted_[7][2];
+    // At most two thirds full.
+    std::vector<Emitted> emitted_;
+    std::size_t emittedCount_ = 0;
     // The tables of the lookups, by number.
     std::vector<const Terms::TableTerm*> tables_;
     std::int32_t round_ = 0;
