@@ -131,6 +131,7 @@ struct PlanUnit {
     bool reuseOwner = false;
     // What the translations of other units ask of this one.
     bool hasExpr = false;
+    // It has an expression of this language (a run fails on it without).
     bool exprOk = false;
     // The unit's expression (null when it has none of this language).  Once
     // Translate is done it is kept only by a unit that translates lazily,
