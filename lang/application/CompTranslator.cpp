@@ -1,6 +1,7 @@
 #include "lang/application/CompTranslator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -9,6 +10,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 #include <utility>
@@ -68,7 +71,7 @@ struct Key {
     const PlanUnit* operator->() const noexcept { return unit; }
     explicit operator bool() const noexcept { return unit != nullptr; }
     // The key's text in the map's messages (a cycle of definitions).
-    const std::string& ToString() const noexcept;
+    std::string ToString() const;
 };
 struct KeyLess {
     bool operator()(const Key& a, const Key& b) const noexcept { return a.number < b.number; }
@@ -79,67 +82,110 @@ using Map = TR::TranslationMap<Key, KeyLess>;
 class PlanTranslator final : public TR::ITranslator<Key, KeyLess> {
 public:
     PlanTranslator() = default;
-    PlanTranslator(const Plan& plan, Key key) : plan_(&plan), key_(key) {}
+    PlanTranslator(const Plan& plan, const PlanUnit& unit) : plan_(&plan), unit_(&unit) {}
 
     TranslationSim GetTranslation(const Map& map) const override;
 
 private:
     const Plan* plan_ = nullptr;
-    Key key_;
+    const PlanUnit* unit_ = nullptr;
 };
 
+// No unit (of a unit's owner, initial twin or parent).
+constexpr std::uint32_t kNoUnit = static_cast<std::uint32_t>(-1);
+
 // What a run knows of one unit: copied from the graph when Translate is
-// called, never read from the graph again.
-// What a run reads of every unit comes first, the texts (read for the
-// result set) after them.
+// called, never read from the graph again.  A large model's plan is walked
+// several times while Translate runs and once more when it goes, so a unit
+// is kept small: its relations are places in the plan's units, its texts
+// lie in the plan's text store and its fixed value in the plan's `fixed`.
 struct PlanUnit {
     std::int64_t number = 0;
     // Its place in the plan's units, and the stock of the flat plan that it
     // is (-1 when it is none and translates lazily).
-    std::size_t index = 0;
+    std::uint32_t index = 0;
     std::int32_t flatStock = -1;
     // Another pure unit that the flat plan computes: the stock it names or
     // the formula of the plan that it is (-1 when it is none).
     std::int32_t flatRead = -1;
+    // A unit of the plan whose value is the same in every run (a constant,
+    // as its lazy translation folds it) or that reads the flat plan: its
+    // place in the plan's `fixed`; -1 for any other.
+    std::int32_t fixed = -1;
+    // An initial twin reads its owner's translation when `reuseOwner`.
+    std::uint32_t owner = kNoUnit;
+    std::uint32_t initial = kNoUnit;
+    std::uint32_t parent = kNoUnit;
+    // The units it influences: a range of the plan's `influence`.
+    std::uint32_t influenceAt = 0;
+    std::uint32_t influenceCount = 0;
+    std::uint32_t textSize = 0;
+    std::uint32_t nameSize = 0;
     bool flatFormula = false;
     // A delay or smoothing whose stages the flat plan computes.
     bool flatChain = false;
-    // A static unit of the plan: its value, the same in every run (a
-    // constant, as its lazy translation folds it); null for any other.
-    TranslationSim flatConstant;
-    std::optional<TranslationOption> flatValue;
     // Translated again for every value of an index, in or under an index
     // space: the flat plan leaves it alone.
     bool indexed = false;
-    E::CompExprPtr expr;
-    // Handed to the maps as a pointer that shares the plan's ownership.
-    PlanTranslator translator;
-    // An initial twin reads its owner's translation when `reuseOwner`.
-    Key owner;
     bool twin = false;
     bool reuseOwner = false;
     // What the translations of other units ask of this one.
     bool hasExpr = false;
-    C::CompSignal signal;
-    Key initial;
-    Key parent;
-    // The units it influences: a range of the plan's `influence`.
-    std::size_t influenceAt = 0;
-    std::size_t influenceCount = 0;
-    std::string text;
-    std::string encodedName;
+    // It has an expression of this language (a run fails on it without).
+    bool exprOk = false;
+    // The unit's expression (null when it has none of this language).  Once
+    // Translate is done it is kept only by a unit that translates lazily,
+    // whose run reads it after the model may have dropped it (the plan's
+    // `owned` holds it); a unit that the flat plan gives never reads it
+    // again.
+    const E::CompExpr* expr = nullptr;
+    // The unit's text and its result name (often the same characters), in
+    // the plan's text store.
+    const char* textData = nullptr;
+    const char* nameData = nullptr;
+
+    std::string_view Text() const noexcept { return {textData, textSize}; }
+    std::string_view Name() const noexcept { return {nameData, nameSize}; }
 };
 
-const std::string& Key::ToString() const noexcept {
-    return unit->text;
+// The plan frees its units without reading them.
+static_assert(std::is_trivially_destructible_v<PlanUnit>);
+
+std::string Key::ToString() const {
+    return std::string(unit->Text());
 }
 
 // A unit whose translation the flat plan gives in every run, with no entry
 // in the run's map: a constant, a stock, a name for one or a formula of
 // the plan.
 bool FromPlan(const PlanUnit& u) noexcept {
-    return u.flatValue.has_value();
+    return u.fixed >= 0;
 }
+
+// The texts of the plan's units, one after another in large blocks that
+// never move: no block of its own for every text.
+class TextStore {
+public:
+    const char* Add(std::string_view text) {
+        if (text.size() > left_) {
+            const std::size_t size = std::max(kBlock, text.size());
+            blocks_.push_back(std::make_unique<char[]>(size));
+            at_ = blocks_.back().get();
+            left_ = size;
+        }
+        char* const data = at_;
+        text.copy(data, text.size());
+        at_ += text.size();
+        left_ -= text.size();
+        return data;
+    }
+
+private:
+    static constexpr std::size_t kBlock = 64 * 1024;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* at_ = nullptr;
+    std::size_t left_ = 0;
+};
 
 // The keys of the plan by the graph's units: open addressing over one
 // array, so that a look-up reads one place of it (the terms of a large
@@ -149,28 +195,23 @@ public:
     void Reserve(std::size_t count) {
         if (count + count / 2 > slots_.size()) Rehash(count + count / 2);
     }
-    const Key* Find(const C::CompUnit* unit) const noexcept {
-        const Slot* s = SlotOf(unit);
-        return s ? &s->key : nullptr;
-    }
     // The unit's place in the plan's units, read without the unit.
-    std::optional<std::size_t> IndexOf(const C::CompUnit* unit) const noexcept {
+    std::optional<std::uint32_t> IndexOf(const C::CompUnit* unit) const noexcept {
         const Slot* s = SlotOf(unit);
-        return s ? std::optional<std::size_t>(s->index) : std::nullopt;
+        return s ? std::optional<std::uint32_t>(s->index) : std::nullopt;
     }
     // The unit is not in the index yet.
-    void Add(const C::CompUnit* unit, Key key, std::size_t index) {
+    void Add(const C::CompUnit* unit, std::uint32_t index) {
         // At most two thirds full.
         if (3 * (size_ + 1) > 2 * slots_.size()) Rehash(2 * (size_ + 1));
-        Place({unit, key, index});
+        Place({unit, index});
         ++size_;
     }
 
 private:
     struct Slot {
         const C::CompUnit* unit = nullptr;
-        Key key;
-        std::size_t index = 0;
+        std::uint32_t index = 0;
     };
     const Slot* SlotOf(const C::CompUnit* unit) const noexcept {
         if (!unit || slots_.empty()) return nullptr;
@@ -206,13 +247,54 @@ private:
     std::size_t size_ = 0;
 };
 
+// The value of a unit that the flat plan gives, the same in every run.
+struct FixedValue {
+    TranslationOption value;
+    TranslationSim sim;
+};
+
 struct Plan {
     // A deque keeps the entries in place while the closure grows.
     std::deque<PlanUnit> units;
     AddressIndex byAddress;
     std::vector<Key> presented;
     // The influence of every unit, one range after another.
-    std::vector<Key> influence;
+    std::vector<std::uint32_t> influence;
+    TextStore texts;
+    std::vector<FixedValue> fixed;
+    // The graph's unit of every unit of the plan, while Translate runs.
+    std::vector<C::CompUnit*> graph;
+    // By the units' places: their signals, and their translators, handed to
+    // the maps as pointers that share the plan's ownership.
+    std::vector<C::CompSignal> signals;
+    std::vector<PlanTranslator> translators;
+    // The expressions of the units that translate lazily.
+    std::vector<E::CompExprPtr> owned;
+
+    Key KeyAt(std::uint32_t index) const {
+        const PlanUnit& u = units[index];
+        return {u.number, &u};
+    }
+    std::optional<Key> KeyOf(const C::CompUnit* unit) const {
+        const auto at = byAddress.IndexOf(unit);
+        if (!at) return std::nullopt;
+        return KeyAt(*at);
+    }
+    // Takes shared ownership of the expressions of the units that translate
+    // lazily (all of them with `all`); the graph is not read again.
+    void OwnExpressions(bool all) {
+        for (PlanUnit& u : units) {
+            if (!u.expr) continue;
+            if (all || !FromPlan(u))
+                owned.emplace_back(graph[u.index]->Expr(), u.expr);
+            else
+                u.expr = nullptr;
+        }
+        graph = {};
+    }
+    const C::CompSignal& SignalOf(const PlanUnit& u) const { return signals[u.index]; }
+    const FixedValue& FixedOf(const PlanUnit& u) const { return fixed[std::size_t(u.fixed)]; }
+
     // The pure part of the model, evaluated flat; null when it has no stock.
     std::shared_ptr<const Z::FlatPlan> flat;
     // The flat plan in every run, which its stocks and formulas read.
@@ -242,17 +324,17 @@ public:
         if (FromPlan(*key.unit)) {
             // As a read of the map, after the run it fails alike.
             MapOrFail();
-            return FromPlanSim(*key.unit);
+            return plan_.FixedOf(*key.unit).sim;
         }
         return MapOrFail().Item(key);
     }
     bool HasExpr(const C::CompUnit& unit) const override { return KeyOf(unit)->hasExpr; }
     C::CompSignal SignalOf(const C::CompUnit& unit) const override {
-        return KeyOf(unit)->signal;
+        return plan_.SignalOf(*KeyOf(unit).unit);
     }
 
     Key KeyOf(const C::CompUnit& unit) const {
-        const Key* key = plan_.byAddress.Find(&unit);
+        const std::optional<Key> key = plan_.KeyOf(&unit);
         if (!key) throw Base::KeyNotFoundException();
         return *key;
     }
@@ -265,9 +347,6 @@ public:
         if (!map) throw Base::InvalidOperationException("The run of the translation has ended.");
         return *map;
     }
-
-    // The same translation in every run.
-    static TranslationSim FromPlanSim(const PlanUnit& u) { return u.flatConstant; }
 
     // Keeps the look-up until the run goes.
     void Pin(const Z::Run& run) {
@@ -317,25 +396,25 @@ public:
     }
     bool HasExpr(const C::CompUnit& unit) const override { return KeyOf(unit)->hasExpr; }
     C::CompSignal SignalOf(const C::CompUnit& unit) const override {
-        return KeyOf(unit)->signal;
+        return plan_.SignalOf(*KeyOf(unit).unit);
     }
 
     TranslationSim Find(Key key) const {
         try {
             return lookup_.Find(key);
         } catch (const Base::KeyNotFoundException&) {
-            throw TR::TranslationException("Unit " + reader_.text + " reads an unknown name: " +
-                                           key->text + ".");
+            throw TR::TranslationException("Unit " + std::string(reader_.Text()) +
+                                           " reads an unknown name: " + key.ToString() + ".");
         }
     }
 
 private:
     Key KeyOf(const C::CompUnit& unit) const {
-        const Key* key = plan_.byAddress.Find(&unit);
+        const std::optional<Key> key = plan_.KeyOf(&unit);
         // The unit is outside the copy of the model the run has; the model
         // may have dropped it since, so it is not asked for its name.
         if (!key)
-            throw TR::TranslationException("Unit " + reader_.text +
+            throw TR::TranslationException("Unit " + std::string(reader_.Text()) +
                                            " reads a unit outside the model.");
         return *key;
     }
@@ -346,21 +425,23 @@ private:
 };
 
 TranslationSim PlanTranslator::GetTranslation(const Map& map) const {
-    if (!key_->expr) throw TR::TranslationException("Unit " + key_->text + " has no expression.");
+    const PlanUnit& u = *unit_;
+    if (!u.exprOk)
+        throw TR::TranslationException("Unit " + std::string(u.Text()) + " has no expression.");
     // One look-up serves every unit translated in the map.
     std::shared_ptr<PlanLookup> lookup = map.Companion<PlanLookup>(
         [this, &map] { return std::make_shared<PlanLookup>(*plan_, map); });
     // A constant, a stock, a name for one or a formula over them reads the
     // flat plan's values: a pure dynamics of doubles, as its lazy
     // translation is, and nothing else of it is translated.
-    if (FromPlan(*key_.unit)) return lookup->FromPlanSim(*key_.unit);
+    if (FromPlan(u)) return plan_->FixedOf(u).sim;
     TranslationSim translation;
-    if (!key_->twin) {
-        translation = key_->expr->GetTranslation(ReaderLookup(*plan_, *lookup, *key_.unit));
+    if (!u.twin) {
+        translation = u.expr->GetTranslation(ReaderLookup(*plan_, *lookup, u));
     } else {
-        const ReaderLookup reader(*plan_, *lookup, *key_.unit);
-        TranslationSim own =
-            key_->reuseOwner ? reader.Find(key_->owner) : key_->expr->GetTranslation(reader);
+        const ReaderLookup reader(*plan_, *lookup, u);
+        TranslationSim own = u.reuseOwner ? reader.Find(plan_->KeyAt(u.owner))
+                                          : u.expr->GetTranslation(reader);
         translation = Z::SimulationModule::Map(
             [](const TranslationOption& o) { return TO::Init(o); }, std::move(own));
     }
@@ -400,6 +481,8 @@ public:
         plan_->byAddress.Reserve(count);
         plan_->presented.reserve(count);
         plan_->influence.reserve(4 * count);
+        plan_->graph.reserve(count);
+        plan_->signals.reserve(count);
         // The units as GetUnits presents them, each taken as the trace
         // reaches it: the trace has just read the unit and its links, which
         // the plan reads next, and goes on over the outputs the plan has
@@ -411,12 +494,15 @@ public:
                 while (tracer.MoveNext()) Present(*tracer.Current());
             }
         }
+        // The closure is complete: the translators never move again.
+        plan_->translators.reserve(plan_->units.size());
+        for (const PlanUnit& u : plan_->units) plan_->translators.emplace_back(*plan_, u);
         return std::move(plan_);
     }
 
 private:
     void Present(C::CompUnit& unit) {
-        plan_->presented.push_back(Get(unit));
+        plan_->presented.push_back(plan_->KeyAt(Get(unit)));
         // Relations may reach units that are not presented: they join the
         // plan (unregistered in the maps) so that a run never asks the
         // graph.  They are related while the unit that reached them is
@@ -428,23 +514,28 @@ private:
         }
     }
 
-    Key Get(C::CompUnit& unit) {
-        if (const Key* key = plan_->byAddress.Find(&unit)) return *key;
+    std::uint32_t Get(C::CompUnit& unit) {
+        if (const auto at = plan_->byAddress.IndexOf(&unit)) return *at;
         PlanUnit& entry = plan_->units.emplace_back();
-        entry.index = plan_->units.size() - 1;
+        entry.index = static_cast<std::uint32_t>(plan_->units.size() - 1);
+        plan_->graph.push_back(&unit);
         entry.number = unit.Number();
         for (const C::CompSpace* s = unit.Space(); s && !entry.indexed; s = s->Parent())
             entry.indexed = s->IsIndexSpace();
-        const Key key{entry.number, &entry};
-        entry.expr = E::AsExpr(unit.Expr());
+        // Owned later, and only where a run reads it.
+        entry.expr = dynamic_cast<const E::CompExpr*>(unit.Expr().get());
+        entry.exprOk = entry.expr != nullptr;
         entry.hasExpr = unit.Expr() != nullptr;
-        entry.signal = unit.Signal();
-        entry.text = unit.ToString();
-        entry.encodedName = unit.GetEncodedName();
-        entry.translator = PlanTranslator(*plan_, key);
-        plan_->byAddress.Add(&unit, key, entry.index);
+        plan_->signals.push_back(unit.Signal());
+        const std::string text = unit.ToString();
+        entry.textData = plan_->texts.Add(text);
+        entry.textSize = static_cast<std::uint32_t>(text.size());
+        const std::string name = unit.GetEncodedName();
+        entry.nameData = name == text ? entry.textData : plan_->texts.Add(name);
+        entry.nameSize = static_cast<std::uint32_t>(name.size());
+        plan_->byAddress.Add(&unit, entry.index);
         pending_.emplace_back(&entry, &unit);
-        return key;
+        return entry.index;
     }
 
     void Relate(PlanUnit& entry, C::CompUnit& unit) {
@@ -458,12 +549,13 @@ private:
         if (C::CompUnit* initial = CompTranslator::GetInitialUnit(unit))
             entry.initial = Get(*initial);
         if (C::CompUnit* parent = CompTranslator::GetParentUnit(unit)) entry.parent = Get(*parent);
-        entry.influenceAt = plan_->influence.size();
+        entry.influenceAt = static_cast<std::uint32_t>(plan_->influence.size());
         ForEachInfluence(unit, [this](C::CompUnit& u) {
-            const Key key = Get(u);
-            plan_->influence.push_back(key);
+            const std::uint32_t at = Get(u);
+            plan_->influence.push_back(at);
         });
-        entry.influenceCount = plan_->influence.size() - entry.influenceAt;
+        entry.influenceCount =
+            static_cast<std::uint32_t>(plan_->influence.size()) - entry.influenceAt;
     }
 
     std::shared_ptr<Plan> plan_;
@@ -492,7 +584,7 @@ public:
             // The expressions lie all over the model: the one classified a
             // few units ahead is asked for now.
             if (i + kAhead < nodes_.size())
-                if (const E::CompExpr* ahead = plan_.units[i + kAhead].expr.get())
+                if (const E::CompExpr* ahead = plan_.units[i + kAhead].expr)
                     __builtin_prefetch(ahead);
             n.deps.at = static_cast<std::uint32_t>(deps_.size());
             Classify(i);
@@ -579,9 +671,7 @@ private:
 
     // The unit of the plan that the graph's unit is, if it is in the plan.
     std::optional<Index> IndexOf(const C::CompUnit* unit) const {
-        const auto at = plan_.byAddress.IndexOf(unit);
-        if (!at) return std::nullopt;
-        return static_cast<Index>(*at);
+        return plan_.byAddress.IndexOf(unit);
     }
 
     std::span<const Index> Deps(const Node& n) const noexcept {
@@ -654,8 +744,8 @@ private:
         return true;
     }
 
-    static const Terms::CompTerm* TermOf(const E::CompExprPtr& expr) {
-        const auto* t = dynamic_cast<const E::TermExpr*>(expr.get());
+    static const Terms::CompTerm* TermOf(const E::CompExpr* expr) {
+        const auto* t = dynamic_cast<const E::TermExpr*>(expr);
         return t ? dynamic_cast<const Terms::CompTerm*>(t->Term().get()) : nullptr;
     }
 
@@ -669,12 +759,12 @@ private:
             n.noTranslation = type == typeid(E::StockSynchExpr) || type == typeid(E::StockEntityExpr);
         }
         if (!u.expr || u.indexed) return;
-        if (const auto* stock = dynamic_cast<const E::StockExpr*>(u.expr.get())) {
+        if (const auto* stock = dynamic_cast<const E::StockExpr*>(u.expr)) {
             const auto input = IndexOf(stock->Input());
-            if (!input || !u.initial || u.twin) return;
+            if (!input || u.initial == kNoUnit || u.twin) return;
             n.dynamic = true;
             n.input = *input;
-            n.init = static_cast<Index>(u.initial->index);
+            n.init = u.initial;
             deps_.push_back(n.input);
             deps_.push_back(n.init);
             if (stock->Of() == E::StockKind::Integ) {
@@ -695,8 +785,8 @@ private:
         if (u.twin && u.reuseOwner) {
             // The owner's value at the start; a stock's twin is its own
             // initial value instead.
-            const PlanUnit& owner = *u.owner.unit;
-            if (!dynamic_cast<const E::StockExpr*>(owner.expr.get())) {
+            const PlanUnit& owner = plan_.units[u.owner];
+            if (!dynamic_cast<const E::StockExpr*>(owner.expr)) {
                 n.form = Form::Alias;
                 n.target = static_cast<Index>(owner.index);
                 deps_.push_back(n.target);
@@ -714,7 +804,7 @@ private:
             const auto& call = static_cast<const E::ModuleInstanceExpr&>(expr);
             const auto def = IndexOf(call.DefinitionUnit());
             if (call.InputUnits().size() != 1 || !def ||
-                !C::Types::CompType::IsFunction(plan_.units[*def].signal.Type.get()))
+                !C::Types::CompType::IsFunction(plan_.SignalOf(plan_.units[*def]).Type.get()))
                 return;
             const auto input = IndexOf(call.InputUnits().front());
             const auto table = TableOf(*def, n.stepwise, 0);
@@ -743,7 +833,7 @@ private:
             return;
         }
         if (!term && type == typeid(E::ResultExpr)) {
-            const auto* result = static_cast<const E::ResultExpr*>(u.expr.get());
+            const auto* result = static_cast<const E::ResultExpr*>(u.expr);
             // A result unit translates as its term: one that names another
             // unit (as the time's does) is that unit, and one of the pure
             // forms (as the model's start, stop and step times are) is a
@@ -941,18 +1031,46 @@ private:
         return static_cast<std::int32_t>(flat_->registers.size() - 1);
     }
 
+    // An instruction emitted, in `emitted_`.
+    struct Emitted {
+        std::uint64_t operands = 0;
+        // The operation and code (initial or step), 0 for an empty slot.
+        std::uint32_t kind = 0;
+        std::int32_t reg = 0;
+    };
+
     // The register of r[a] op r[b]: one instruction for every operation on
     // the same registers (a stock divided by a constant is read by two
     // rates in a chain), which gives the same value bit for bit.
     std::int32_t Instruction(Z::FlatOp op, std::int32_t a, std::int32_t b,
                              std::vector<Z::FlatInstruction>& code) {
-        auto& emitted = emitted_[static_cast<std::size_t>(op)][&code == &flat_->step ? 1 : 0];
-        const std::uint64_t key = (std::uint64_t(std::uint32_t(a)) << 32) | std::uint32_t(b);
-        if (const auto it = emitted.find(key); it != emitted.end()) return it->second;
+        const std::uint32_t kind =
+            2 * static_cast<std::uint32_t>(op) + (&code == &flat_->step ? 1 : 0) + 1;
+        const std::uint64_t operands = (std::uint64_t(std::uint32_t(a)) << 32) | std::uint32_t(b);
+        Emitted& slot = EmittedSlot(kind, operands);
+        if (slot.kind != 0) return slot.reg;
         const std::int32_t t = NewRegister(0);
         code.push_back({op, t, a, b});
-        emitted.emplace(key, t);
+        slot = {operands, kind, t};
+        if (3 * ++emittedCount_ > 2 * emitted_.size()) GrowEmitted();
         return t;
+    }
+
+    // The slot of an instruction in `emitted_`: its own, or the empty one
+    // where it goes.
+    Emitted& EmittedSlot(std::uint32_t kind, std::uint64_t operands) {
+        if (emitted_.empty()) emitted_.resize(64);
+        std::uint64_t h = (operands ^ (std::uint64_t(kind) << 59)) * 0x9e3779b97f4a7c15ULL;
+        const std::size_t mask = emitted_.size() - 1;
+        for (std::size_t i = static_cast<std::size_t>(h >> 32) & mask;; i = (i + 1) & mask) {
+            Emitted& e = emitted_[i];
+            if (e.kind == 0 || (e.kind == kind && e.operands == operands)) return e;
+        }
+    }
+    void GrowEmitted() {
+        std::vector<Emitted> old = std::exchange(emitted_, std::vector<Emitted>(2 * emitted_.size()));
+        for (const Emitted& e : old)
+            if (e.kind != 0) EmittedSlot(e.kind, e.operands) = e;
     }
 
     // The register of a formula's value, its instructions emitted in the
@@ -1099,9 +1217,13 @@ private:
         const std::vector<std::int32_t> renumbered = flat_->Arrange();
         for (Node& n : nodes_)
             if (n.reg >= 0) n.reg = renumbered[static_cast<std::size_t>(n.reg)];
-        std::unordered_map<std::int32_t, std::int32_t> stockOfRegister;
-        for (std::size_t k = 0; k < flat_->stocks.size(); ++k)
-            stockOfRegister.emplace(flat_->stocks[k].value, static_cast<std::int32_t>(k));
+        // The first stock of every register that holds a stock's value.
+        std::vector<std::int32_t> stockOfRegister;
+        for (std::size_t k = 0; k < flat_->stocks.size(); ++k) {
+            const auto r = static_cast<std::size_t>(flat_->stocks[k].value);
+            if (r >= stockOfRegister.size()) stockOfRegister.resize(r + 1, -1);
+            if (stockOfRegister[r] < 0) stockOfRegister[r] = static_cast<std::int32_t>(k);
+        }
         // The dynamic units of the plan that results present (a stock's
         // name, its rate) read the plan too, instead of being translated
         // anew in every run; a formula of many instructions stays lazy.
@@ -1111,8 +1233,9 @@ private:
         for (std::size_t i : order_) {
             const Node& n = nodes_[i];
             if (!needed[i] || !n.dynamic || n.isInt || n.twin) continue;
-            if (const auto st = stockOfRegister.find(n.reg); st != stockOfRegister.end()) {
-                plan_.units[i].flatRead = st->second;
+            if (const auto r = static_cast<std::size_t>(n.reg);
+                r < stockOfRegister.size() && stockOfRegister[r] >= 0) {
+                plan_.units[i].flatRead = stockOfRegister[r];
             } else {
                 formulaRegisters.push_back(n.reg);
                 formulaUnits.push_back(i);
@@ -1120,18 +1243,24 @@ private:
         }
         // A stock's synchronisation and entity units translate to no
         // translation whatever they read: fixed for every run too.
-        for (std::size_t i = 0; i < nodes_.size(); ++i) {
-            if (!nodes_[i].noTranslation) continue;
-            PlanUnit& u = plan_.units[i];
-            u.flatValue = TranslationOption::NoneTranslation();
-            u.flatConstant = TranslationSim::From(*u.flatValue);
-        }
+        // Units of one value share it: those of no translation, the
+        // constants of one value (to the bit) and, below, the units that
+        // read one stock or formula.
+        std::int32_t none = -1;
+        for (std::size_t i = 0; i < nodes_.size(); ++i)
+            if (nodes_[i].noTranslation) {
+                if (none < 0) none = NewFixed(TranslationOption::NoneTranslation());
+                plan_.units[i].fixed = none;
+            }
         const std::vector<double> statics = flat_->StaticRegisters();
+        std::unordered_map<std::uint64_t, std::int32_t> constants;
         for (std::size_t i : order_) {
             const Node& n = nodes_[i];
             if (needed[i] && n.pure && !n.dynamic && !n.isInt) {
-                plan_.units[i].flatValue = TO::FromDouble(statics[std::size_t(n.reg)]);
-                plan_.units[i].flatConstant = TranslationSim::From(*plan_.units[i].flatValue);
+                const double value = statics[std::size_t(n.reg)];
+                const auto [it, fresh] = constants.try_emplace(std::bit_cast<std::uint64_t>(value), 0);
+                if (fresh) it->second = NewFixed(TO::FromDouble(value));
+                plan_.units[i].fixed = it->second;
             }
         }
         const std::vector<std::int32_t> formulas =
@@ -1146,22 +1275,29 @@ private:
         // plan's values in whatever run reads them: a pure dynamics of
         // doubles, as its lazy translation is, the same in every run.
         auto runs = std::make_shared<const Z::FlatRuns>(plan_.flat);
-        std::vector<std::optional<TranslationOption>> stockOptions(plan_.flat->stocks.size()),
-            formulaOptions(plan_.flat->formulas.size());
+        std::vector<std::int32_t> stockValues(plan_.flat->stocks.size(), -1),
+            formulaValues(plan_.flat->formulas.size(), -1);
         for (PlanUnit& u : plan_.units) {
             if (u.flatStock < 0 && u.flatRead < 0) continue;
             const std::int32_t at = u.flatStock >= 0 ? u.flatStock : u.flatRead;
-            auto& o = (u.flatFormula ? formulaOptions : stockOptions)[std::size_t(at)];
-            if (!o)
-                o = TranslationOption::NewSomeTranslation(
+            std::int32_t& value = (u.flatFormula ? formulaValues : stockValues)[std::size_t(at)];
+            if (value < 0)
+                value = NewFixed(TranslationOption::NewSomeTranslation(
                     TR::Translation::NewDoubleTranslation(TR::TranslationComp::New(
                         TR::CompKind::Dynamics, TR::ValueType::Double,
                         TR::TranslationValue::NewTranslationItem(
-                            u.flatFormula ? runs->Formula(at) : runs->Stock(at)))));
-            u.flatValue = *o;
-            u.flatConstant = TranslationSim::From(*o);
+                            u.flatFormula ? runs->Formula(at) : runs->Stock(at))))));
+            u.fixed = value;
         }
         plan_.flatRuns = std::move(runs);
+    }
+
+    // A value of units that is the same in every run: its place in the
+    // plan's `fixed`.
+    std::int32_t NewFixed(TranslationOption value) {
+        TranslationSim sim = TranslationSim::From(value);
+        plan_.fixed.push_back({std::move(value), std::move(sim)});
+        return static_cast<std::int32_t>(plan_.fixed.size() - 1);
     }
 
     // How far ahead of the classified unit its expression is fetched.
@@ -1183,7 +1319,9 @@ private:
     std::vector<std::size_t> order_;
     // By operation and code (initial, step): the register of each
     // instruction emitted, by its operands.
-    std::unordered_map<std::uint64_t, std::int32_t> emitted_[7][2];
+    // At most two thirds full.
+    std::vector<Emitted> emitted_;
+    std::size_t emittedCount_ = 0;
     // The tables of the lookups, by number.
     std::vector<const Terms::TableTerm*> tables_;
     std::int32_t round_ = 0;
@@ -1229,9 +1367,9 @@ std::vector<std::string> GetPlannedStocks(C::CompDomain& domain) {
     std::sort(stocks.begin(), stocks.end(),
               [](const PlanUnit* a, const PlanUnit* b) { return a->flatStock < b->flatStock; });
     std::vector<std::string> texts;
-    for (const PlanUnit* u : stocks) texts.push_back(u->text);
+    for (const PlanUnit* u : stocks) texts.emplace_back(u->Text());
     for (const PlanUnit& u : plan->units)
-        if (u.flatChain) texts.push_back(u.text);
+        if (u.flatChain) texts.emplace_back(u.Text());
     return texts;
 }
 
@@ -1241,19 +1379,21 @@ namespace {
 TR::TranslationFunctions<Key, KeyLess> Functions(const std::shared_ptr<const Plan>& plan) {
     return {
         [plan](const Key& key) -> TR::ITranslatorPtr<Key, KeyLess> {
-            return {plan, &key->translator};
+            return {plan, &plan->translators[key->index]};
         },
         [plan](const Key& key) {
-            const auto first =
-                plan->influence.begin() + static_cast<std::ptrdiff_t>(key->influenceAt);
-            return std::vector<Key>(first, first + static_cast<std::ptrdiff_t>(key->influenceCount));
+            std::vector<Key> keys;
+            keys.reserve(key->influenceCount);
+            for (std::uint32_t k = key->influenceAt; k < key->influenceAt + key->influenceCount; ++k)
+                keys.push_back(plan->KeyAt(plan->influence[k]));
+            return keys;
         },
         [plan](const Key& key) -> std::optional<Key> {
-            if (key->initial) return key->initial;
+            if (key->initial != kNoUnit) return plan->KeyAt(key->initial);
             return std::nullopt;
         },
         [plan](const Key& key) -> std::optional<Key> {
-            if (key->parent) return key->parent;
+            if (key->parent != kNoUnit) return plan->KeyAt(key->parent);
             return std::nullopt;
         }};
 }
@@ -1273,11 +1413,17 @@ struct RunShape {
         // with one insert_or_assign after another in the order of units, a
         // repeated key keeps its last translation.
         std::size_t last;
-        std::string name;
-        std::optional<Z::Results::ResultId> id;
+        // A result that is the same in every run is made once, here; the
+        // others keep what a run needs to make them in `made`.
         std::optional<Z::Results::ResultSource> fixed;
+        std::size_t made = 0;
+    };
+    struct Made {
+        std::string name;
+        Z::Results::ResultId id;
     };
     std::vector<Result> results;
+    std::vector<Made> made;
 };
 
 // The position of the last key of every creation number, by number.  The
@@ -1321,7 +1467,8 @@ std::shared_ptr<const RunShape> ShapeOf(const std::shared_ptr<Plan>& plan,
     auto shape = std::make_shared<RunShape>();
     shape->functions =
         std::make_shared<const TR::TranslationFunctions<Key, KeyLess>>(std::move(functions));
-    shape->keys = plan->presented;
+    // The planned runs read the presented units from here only.
+    shape->keys = std::move(plan->presented);
     shape->fromPlan.reserve(shape->keys.size());
     for (const Key& key : shape->keys) shape->fromPlan.push_back(FromPlan(*key.unit));
     const std::vector<std::size_t> order = LastByNumber(shape->keys);
@@ -1331,10 +1478,15 @@ std::shared_ptr<const RunShape> ShapeOf(const std::shared_ptr<Plan>& plan,
         const Key& key = shape->keys[last];
         RunShape::Result& r = shape->results.emplace_back();
         r.last = last;
-        r.name = std::move(plan->units[key->index].encodedName);
-        r.id = Z::Results::ResultId::NewCustomResultId(key->text);
-        if (key->flatValue) r.fixed = TO::ResultSource(r.name, *key->flatValue, *r.id);
-        if (!FromPlan(*key.unit)) mapped->push_back(key);
+        std::string name(key->Name());
+        auto id = Z::Results::ResultId::NewCustomResultId(std::string(key->Text()));
+        if (FromPlan(*key.unit)) {
+            r.fixed = TO::ResultSource(name, plan->FixedOf(*key.unit).value, id);
+        } else {
+            r.made = shape->made.size();
+            shape->made.push_back({std::move(name), std::move(id)});
+            mapped->push_back(key);
+        }
     }
     shape->mapped = std::move(mapped);
     return shape;
@@ -1363,8 +1515,14 @@ Z::Results::ResultSetPtr RunPlanned(const Plan& plan, const RunShape& shape,
     }
     std::vector<Z::Results::ResultSource> sources;
     sources.reserve(shape.results.size());
-    for (const RunShape::Result& r : shape.results)
-        sources.push_back(r.fixed ? *r.fixed : TO::ResultSource(r.name, translated[r.last], *r.id));
+    for (const RunShape::Result& r : shape.results) {
+        if (r.fixed) {
+            sources.push_back(*r.fixed);
+        } else {
+            const RunShape::Made& m = shape.made[r.made];
+            sources.push_back(TO::ResultSource(m.name, translated[r.last], m.id));
+        }
+    }
     return Z::Results::ResultSetModule::Create(std::move(sources));
 }
 
@@ -1374,12 +1532,14 @@ ModelSimulation Translate(C::CompDomain& domain, Evaluation evaluation) {
     std::shared_ptr<Plan> built = PlanBuilder().Build(domain);
     if (evaluation == Evaluation::Planned) {
         FlatCompiler(*built).Compile();
+        built->OwnExpressions(false);
         std::shared_ptr<const RunShape> shape = ShapeOf(built, Functions(built));
         std::shared_ptr<const Plan> plan = std::move(built);
         return ModelSimulation([plan, shape = std::move(shape)](const Z::Run& run) {
             return RunPlanned(*plan, *shape, run);
         });
     }
+    built->OwnExpressions(true);
     std::shared_ptr<const Plan> plan = std::move(built);
     TR::TranslationFunctions<Key, KeyLess> f = Functions(plan);
     TR::SimulationOf<TR::TranslatorModule::OrderedTranslations<Key>> step =
@@ -1389,8 +1549,10 @@ ModelSimulation Translate(C::CompDomain& domain, Evaluation evaluation) {
     return ModelSimulation([plan, step = std::move(step)](const Z::Run& run) {
         const auto translations = step(run);
         return TO::Results(
-            translations, [](const Key& key) { return key->encodedName; },
-            [](const Key& key) { return Z::Results::ResultId::NewCustomResultId(key->text); });
+            translations, [](const Key& key) { return std::string(key->Name()); },
+            [](const Key& key) {
+                return Z::Results::ResultId::NewCustomResultId(std::string(key->Text()));
+            });
     });
 }
 

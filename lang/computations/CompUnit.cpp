@@ -40,12 +40,12 @@ std::int64_t CompUnit::PeekNextNumber() noexcept {
 
 CompUnit::CompUnit(std::shared_ptr<CompSpace> space)
     : number_(++g_unitNumbers),
-      system_(space ? space->System() : nullptr),
-      domain_(space ? space->Domain() : nullptr),
       space_(std::move(space)),
       inputRing_(&inputSentinel_),
       outputRing_(&outputSentinel_),
       signal_(CompSignal::None()),
+      system_(space_ ? space_->System() : nullptr),
+      domain_(space_ ? space_->Domain() : nullptr),
       syncedSignal_(CompSignal::None()) {
     inputSentinel_.input = inputSentinel_.dependent = this;
     inputSentinel_.nextIn = inputSentinel_.prevIn = &inputSentinel_;

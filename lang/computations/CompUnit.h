@@ -300,45 +300,68 @@ private:
     bool IndexedSpace() const;
     void AddIndexInputs();
 
+    // What the walks over every unit read (placement, tracing, translation)
+    // comes first, in four cache lines: a large model's units are read
+    // from memory one after another, and the rest of a unit is seldom
+    // needed on those walks.
+    std::int64_t number_;
+    std::shared_ptr<CompSpace> space_;
+    CompExprPtr expr_;
+    CompUnit* initial_ = nullptr;
+    CompUnit* initialOwner_ = nullptr;
+    // rings: the sentinels live in the unit; the pointers are cleared on
+    // removal
+    UnitSlot* inputRing_;
+    UnitSlot* outputRing_;
+    // placement
+    UnitSlot* primarySlot_ = nullptr;
+    std::unique_ptr<UnitRelation> childRing_;
+    UnitRelation* parentRelation_ = nullptr;
+    std::shared_ptr<CompBranch> ownBranch_;
+    std::int32_t resolvedCount_ = 0;
+    std::int32_t inputCount_ = 0;
+    CompSignal signal_;
+    bool traceConsumed_ = false;
+    bool ready_ = true;
+    bool utilized_ = false;
+    bool collected_ = false;
+    bool created_ = false;
+    bool removed_ = false;
+    bool garbage_ = false;
+    // The rings' heads: what a walk reads of them (the output sentinel's
+    // next output, the input sentinel's next input) lies in the third and
+    // fourth lines.
+    UnitSlot outputSentinel_;
+    UnitSlot inputSentinel_;
+    CompLevel level_ = CompLevel::Variable;
+    std::int32_t outputCount_ = 0;
+    std::int32_t childCount_ = 0;
+    std::int32_t partialCount_ = 0;
+    std::int32_t counter_ = 0;
+    std::int32_t editDepth_ = 0;
+
     // identity and owners
     struct Annotation {
         const void* key;
         std::shared_ptr<const void> value;
     };
     std::unique_ptr<std::vector<Annotation>> annotations_;
-    std::int64_t number_;
     CompSystem* system_;
     CompDomain* domain_;
-    std::shared_ptr<CompSpace> space_;
 
     // expression
-    CompExprPtr expr_;
     CompExprPtr rawExpr_;
     std::optional<CompParameter> parameter_;
-    CompUnit* initial_ = nullptr;
-    CompUnit* initialOwner_ = nullptr;
 
-    // rings: the sentinels live in the unit; the pointers are cleared on
-    // removal
-    UnitSlot inputSentinel_;
-    UnitSlot outputSentinel_;
-    UnitSlot* inputRing_;
-    UnitSlot* outputRing_;
-    std::unique_ptr<UnitRelation> childRing_;
-    UnitRelation* parentRelation_ = nullptr;
     std::unique_ptr<UnitPart> partialRing_;
     UnitPart* wholePart_ = nullptr;
 
-    // placement
-    UnitSlot* primarySlot_ = nullptr;
     UnitSlot* tracedSlot_ = nullptr;
     std::shared_ptr<CompBranch> candidate_;
-    std::shared_ptr<CompBranch> ownBranch_;
     UnitSlot* branchReturn_ = nullptr;
     // The number of the last cycle search that entered the unit: a search
     // takes a new number, so no walk is needed to clear the marks.
     std::uint64_t cycleMark_ = 0;
-    bool traceConsumed_ = false;
 
     // collection walks
     UnitSlot* primaryReturnSlot_ = nullptr;
@@ -350,28 +373,12 @@ private:
     // of one that an error cut short, read as clear); garbage counts only
     // while the unit is scanned.
     std::uint64_t scanMark_ = 0;
-    bool garbage_ = false;
 
     // handlers and events
     std::unique_ptr<CompUnitHandlerStore> handlers_;
     std::unique_ptr<Base::Event<CompUnit&>> removedEvent_;
     std::unique_ptr<Base::Event<CompUnit&, const void*>> tagChangedEvent_;
 
-    // counters and flags
-    CompLevel level_ = CompLevel::Variable;
-    std::int32_t editDepth_ = 0;
-    std::int32_t resolvedCount_ = 0;
-    std::int32_t inputCount_ = 0;
-    std::int32_t outputCount_ = 0;
-    std::int32_t childCount_ = 0;
-    std::int32_t partialCount_ = 0;
-    std::int32_t counter_ = 0;
-    bool ready_ = true;
-    bool utilized_ = false;
-    bool collected_ = false;
-    bool created_ = false;
-    bool removed_ = false;
-    CompSignal signal_;
     CompSignal syncedSignal_;
 
     // system lists (SystemUnit) and the domain list (DomainUnit)
