@@ -89,8 +89,9 @@ void BM_OpenChain(benchmark::State& state) {
 // the single run of the large chain alone.  The library honours a warm-up
 // only beside an explicit minimum time (0.5 s, its default); without one the
 // large chain's first run was its only run whenever the kernel took long to
-// hand out fresh huge pages (25-250 ms of system time, as memory happened to
-// be fragmented), which made the ratio jump between about 12x and 21x.
+// hand out fresh huge pages (from under 10 ms to nearly 300 ms of system time,
+// as memory happened to be fragmented), which made the ratio jump between
+// about 12x and 21x.
 BENCHMARK(BM_OpenChain)->Arg(1000)->Arg(10000)->MinTime(0.5)->MinWarmUpTime(1.0)->Unit(benchmark::kMillisecond);
 
 class RatioReporter : public Bench::RateReporter {
