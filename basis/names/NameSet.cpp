@@ -64,6 +64,8 @@ std::shared_ptr<const std::vector<std::shared_ptr<INamed>>> NameSet::ItemsSnapsh
 void NameSet::AddRange(const std::vector<std::shared_ptr<INamed>>& items) {
     std::vector<INamed*> range;
     range.reserve(items.size());
+    // Grown once: each rehash would walk every entry of a large set again.
+    subscriptions_.reserve(subscriptions_.size() + items.size());
     std::size_t done = 0;
     try {
         for (; done < items.size(); ++done) {

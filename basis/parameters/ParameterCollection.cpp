@@ -35,9 +35,8 @@ int ParameterList::Add(ParameterPtr parameter) {
 void ParameterList::Insert(int index, ParameterPtr parameter) {
     CheckInsertion(index, parameter);
     CheckItem(parameter);
-    std::vector<Base::Subscription> group;
-    group.push_back(FollowRenames(parameter.get()));
-    InsertItem(index, std::move(parameter), std::move(group));
+    Base::Subscription renames = FollowRenames(parameter.get());
+    InsertItem(index, std::move(parameter), std::move(renames));
 }
 
 void ParameterList::Move(int oldIndex, int newIndex) {

@@ -13,13 +13,32 @@ int CompareParameterNames(const NamePath* a, const NamePath* b) {
     return a->CompareTo(*b);
 }
 
+void ItemSubscriptions::Add(const IParameter* item, Base::Subscription subscription) {
+    Group& group = groups_.emplace_back();
+    group.item = item;
+    group.first = std::move(subscription);
+}
+
 void ItemSubscriptions::Add(const IParameter* item, std::vector<Base::Subscription> group) {
-    groups_.emplace(item, std::move(group));
+    if (group.empty()) {
+        Add(item, Base::Subscription());
+        return;
+    }
+    Base::Subscription first = std::move(group.front());
+    group.erase(group.begin());
+    Add(item, std::move(first));
+    groups_.back().rest = std::move(group);
 }
 
 void ItemSubscriptions::RemoveOne(const IParameter* item) {
-    auto at = groups_.find(item);
-    if (at != groups_.end()) groups_.erase(at);
+    // From the back: an item taken out is most often one filed lately.
+    for (std::size_t i = groups_.size(); i-- > 0;) {
+        if (groups_[i].item != item) continue;
+        // Left only once the array is whole again.
+        Group dropped = std::move(groups_[i]);
+        groups_.erase(groups_.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+    }
 }
 
 ParameterCollectionCore::~ParameterCollectionCore() = default;
@@ -75,8 +94,18 @@ void ParameterCollectionCore::CheckPosition(int index) const {
 void ParameterCollectionCore::InsertItem(int index, ParameterPtr parameter,
                                          std::vector<Base::Subscription> group) {
     CheckInsertion(index, parameter);
-    if (items_.capacity() == 0) items_.reserve(8);
     subscriptions_.Add(parameter.get(), std::move(group));
+    FileItem(index, std::move(parameter));
+}
+
+void ParameterCollectionCore::InsertItem(int index, ParameterPtr parameter, Base::Subscription subscription) {
+    CheckInsertion(index, parameter);
+    subscriptions_.Add(parameter.get(), std::move(subscription));
+    FileItem(index, std::move(parameter));
+}
+
+void ParameterCollectionCore::FileItem(int index, ParameterPtr parameter) {
+    if (items_.capacity() == 0) items_.reserve(8);
     items_.insert(items_.begin() + index, parameter);
     OnParameterAdded(parameter, index);
 }

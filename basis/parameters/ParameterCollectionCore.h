@@ -6,7 +6,6 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "basis/base/Event.h"
@@ -16,16 +15,26 @@ namespace Corvanta::Parameters {
 
 // The subscriptions that a collection holds on its items: one group per
 // position an item occupies, so that an item is subscribed exactly while it
-// is in the collection, once for every copy.
+// is in the collection, once for every copy.  The groups lie in one array
+// and a group of one subscription needs no block of its own: most lists hold
+// a few items, each followed by one subscription, and a hash map spent a
+// node, a bucket array and a vector on every item of every variable.
 class ItemSubscriptions {
 public:
+    void Add(const IParameter* item, Base::Subscription subscription);
     void Add(const IParameter* item, std::vector<Base::Subscription> group);
     // Drops one group of the item (nothing when it has none).
     void RemoveOne(const IParameter* item);
     void Clear() { groups_.clear(); }
 
 private:
-    std::unordered_multimap<const IParameter*, std::vector<Base::Subscription>> groups_;
+    struct Group {
+        const IParameter* item = nullptr;
+        // Declared before the first, so that a group is left in its order.
+        std::vector<Base::Subscription> rest;
+        Base::Subscription first;
+    };
+    std::vector<Group> groups_;
 };
 
 class ParameterCollectionCore : public virtual IParameterCollection {
@@ -65,6 +74,7 @@ protected:
     void CheckPosition(int index) const;
     // Files the item with its subscriptions and announces it.
     void InsertItem(int index, ParameterPtr parameter, std::vector<Base::Subscription> group);
+    void InsertItem(int index, ParameterPtr parameter, Base::Subscription subscription);
     // Unsubscribes one copy of the item, takes it out and announces it.
     void RemoveItem(int index);
     // Moves one item; the others close up.  Positions must be valid.
@@ -73,6 +83,8 @@ protected:
     void* Sender() noexcept { return static_cast<IParameterCollection*>(this); }
 
 private:
+    void FileItem(int index, ParameterPtr parameter);
+
     std::vector<ParameterPtr> items_;
     Base::Event<void*, const IndexedParameterEventArgs&> added_;
     Base::Event<void*, const IndexedParameterEventArgs&> removed_;

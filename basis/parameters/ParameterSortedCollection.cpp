@@ -70,9 +70,8 @@ int ParameterSortedList::Add(ParameterPtr parameter) {
 
 void ParameterSortedList::Insert(int index, ParameterPtr parameter) {
     CheckInsertion(index, parameter);
-    std::vector<Base::Subscription> group;
-    group.push_back(FollowRenames(parameter.get()));
-    InsertItem(index, std::move(parameter), std::move(group));
+    Base::Subscription renames = FollowRenames(parameter.get());
+    InsertItem(index, std::move(parameter), std::move(renames));
 }
 
 void ParameterSortedList::Remove(const IParameter* parameter) {

@@ -1,5 +1,8 @@
 #include "controls/modelnodes/FunctionalNode.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "diagrams/graph/Graph.h"
 
 namespace Corvanta::Diagrams::Nodes {
@@ -23,18 +26,33 @@ const Graphs::RelationDescriptor& FunctionalNode::LinkToNode() {
 void FunctionalNode::Register(const Graphs::Relation& relation) {
     if (!(relation.Descriptor == LinkToNode())) return;
     auto* link = dynamic_cast<ParameterLinkNode*>(relation.Source);
-    if (link == nullptr || links_.contains(link)) return;
-    links_.emplace(link, link->InputParameterChanged().Subscribe(
-                             [this](ParameterLinkNode&, const ParameterLinkNode::ParameterChange& e) {
-                                 InputParameterChanged(e.OldParameter, e.NewParameter);
-                             }));
+    if (link == nullptr) return;
+    if (auto at = LinkSlot(link); at != links_.end() && at->link == link) return;
+    Base::Subscription inputChanged = link->InputParameterChanged().Subscribe(
+        [this](ParameterLinkNode&, const ParameterLinkNode::ParameterChange& e) {
+            InputParameterChanged(e.OldParameter, e.NewParameter);
+        });
+    links_.insert(LinkSlot(link), FollowedLink{link, std::move(inputChanged)});
     if (Parameters::IParameter* input = link->InputParameter()) inputs_.Add(Held(input));
+}
+
+std::vector<FunctionalNode::FollowedLink>::iterator FunctionalNode::LinkSlot(const ParameterLinkNode* link) {
+    return std::lower_bound(links_.begin(), links_.end(), link, [](const FollowedLink& f, const ParameterLinkNode* l) {
+        return std::less<const ParameterLinkNode*>()(f.link, l);
+    });
 }
 
 void FunctionalNode::Unregister(const Graphs::Relation& relation) {
     if (!(relation.Descriptor == LinkToNode())) return;
     auto* link = dynamic_cast<ParameterLinkNode*>(relation.Source);
-    if (link == nullptr || links_.erase(link) == 0) return;
+    if (link == nullptr) return;
+    auto at = LinkSlot(link);
+    if (at == links_.end() || at->link != link) return;
+    {
+        // Left once the list is whole again.
+        FollowedLink dropped = std::move(*at);
+        links_.erase(at);
+    }
     if (Parameters::IParameter* input = link->InputParameter()) inputs_.Remove(input);
 }
 

@@ -3,7 +3,7 @@
 // into it: while it is attached to a model graph it follows every parameter
 // link that ends at it, and a renamed reference parameter renames its use
 // in the equation within the same undo step.
-#include <map>
+#include <vector>
 
 #include "basis/parameters/ParameterSortedCollection.h"
 #include "controls/modelnodes/EquationNode.h"
@@ -57,8 +57,17 @@ protected:
 private:
     bool Validates() const { return registered_ && IsRelated(); }
 
+    struct FollowedLink {
+        const ParameterLinkNode* link;
+        Base::Subscription inputChanged;
+    };
+    // Where the link is or would be among the followed ones.
+    std::vector<FollowedLink>::iterator LinkSlot(const ParameterLinkNode* link);
+
     SubParameterList inputs_{*this};
-    std::map<const ParameterLinkNode*, Base::Subscription> links_;
+    // Ordered by address: a node follows a few links, a stock perhaps
+    // thousands, and a tree node per link cost a block each.
+    std::vector<FollowedLink> links_;
     bool registered_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -316,8 +317,12 @@ void SyntacticTokenEnumerator::ReadSpacer() {
 
 std::vector<SyntacticToken> SyntacticTokenEnumerator::ReadAll(
     std::shared_ptr<const std::string> text) {
+    // A token spans at least one byte: a short equation fills one block
+    // instead of growing through four.
+    const std::size_t bound = text ? std::min<std::size_t>(text->size(), 64) : 0;
     SyntacticTokenEnumerator e(std::move(text));
     std::vector<SyntacticToken> tokens;
+    tokens.reserve(bound);
     while (e.MoveNext()) tokens.push_back(e.Current());
     return tokens;
 }

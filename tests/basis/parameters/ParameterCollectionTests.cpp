@@ -301,4 +301,34 @@ TEST(PrioritizedParameterList, RefusesAnItemThatIsNotPrioritized) {
     EXPECT_EQ(list.IndexOf(nullptr), -1);
 }
 
+// Taking an item out of the middle leaves it unfollowed and keeps following
+// the items before and after it, in each family of lists.
+template <class List>
+void CheckMiddleRemoval() {
+    List list;
+    auto a = Param("a", 1);
+    auto b = Param("b", 1);
+    auto c = Param("c", 1);
+    list.Add(a);
+    list.Add(b);
+    list.Add(c);
+    list.RemoveAt(list.IndexOf(b.get()));
+    EXPECT_EQ(b->RenameHandlers(), 0u);
+    EXPECT_EQ(a->RenameHandlers(), 1u);
+    EXPECT_EQ(c->RenameHandlers(), 1u);
+    Recorder rec(list);
+    b->Rename("0");
+    c->Rename("d");
+    EXPECT_EQ(rec.log, (Strings{"renamed c>d 1>1"}));
+    list.RemoveAt(list.IndexOf(c.get()));
+    list.RemoveAt(list.IndexOf(a.get()));
+    EXPECT_EQ(a->RenameHandlers() + c->RenameHandlers(), 0u);
+}
+
+TEST(ParameterLists, RemovingAMiddleItemKeepsFollowingTheOthers) {
+    CheckMiddleRemoval<ParameterList>();
+    CheckMiddleRemoval<ParameterSortedList>();
+    CheckMiddleRemoval<PrioritizedParameterList>();
+}
+
 }  // namespace
