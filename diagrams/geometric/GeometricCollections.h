@@ -105,14 +105,21 @@ public:
         return element_->Intersects(Point::FromPoint(p));
     }
     bool Follow(Locators::LocationFollower follower) override;
+    Locators::LocationSlot* Slot() noexcept override { return &slot_; }
 
 private:
+    friend class BinaryGeometricCollection;
     IGeometric* element_;
     Locators::LocationFollower follower_;
     Base::Event<ILocatable&> depthChanged_;
     Base::Event<ILocatable&> boundsChanged_;
     Base::Subscription zSubscription_;
     Base::Subscription boundsSubscription_;
+    Locators::LocationSlot slot_;
+    // Held by the collection's tags in the element (BinaryGeometricCollection::
+    // ElementTag), which keep the wrapper and, through it, the collection's key.
+    std::shared_ptr<const void> keys_;
+    std::uint32_t tags_ = 0;
 };
 
 class BinaryGeometricCollection final : public IGeometricCollection {
@@ -146,6 +153,7 @@ private:
     struct Keys {
         char element = 0;
     };
+    class ElementTag;
     std::shared_ptr<const Keys> keys_;
     Locators::BinaryAllocation allocation_;
 };
@@ -199,6 +207,7 @@ private:
     };
     using Edges = std::set<Edge, EdgeOrder>;
     struct Watch {
+        IGeometric* element = nullptr;
         Base::Subscription bounds;
         Base::Subscription mover;
         bool updating = false;  // the mover passed Update and not yet on
