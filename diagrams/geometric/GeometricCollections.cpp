@@ -187,6 +187,7 @@ bool BoundedGeometricCollection::IsTerminal(const Rect& r) const {
 }
 
 void BoundedGeometricCollection::Settle() {
+    if (!stale_.empty()) TrackStale();
     for (auto [e, w] : pending_) {
         w->pending = false;
         Track(*e, *w);
@@ -352,6 +353,19 @@ void BoundedGeometricCollection::TrackAll(std::span<IGeometric* const> es) {
     for (const Fresh& f : fresh) f.watch->ordered = true;
 }
 
+void BoundedGeometricCollection::TrackStale() {
+    std::vector<IGeometric*> fresh;
+    fresh.reserve(stale_.size());
+    for (IGeometric* e : stale_) {
+        const auto it = watches_.find(e);
+        if (it == watches_.end() || !it->second.stale) continue;
+        it->second.stale = false;
+        fresh.push_back(e);
+    }
+    stale_.clear();
+    TrackAll(fresh);
+}
+
 BoundedGeometricCollection::Watch& BoundedGeometricCollection::Follow(IGeometric& e, bool track) {
     Watch& w = watches_[&e];
     w.element = &e;
@@ -433,8 +447,22 @@ void BoundedGeometricCollection::AddRange(std::span<IGeometric* const> es) {
         throw;
     }
     watches_.reserve(watches_.size() + es.size());
-    for (IGeometric* e : es) Follow(*e, false);
-    TrackAll(es);
+    // Only the elements that the edge sets cannot order are tracked now;
+    // the others wait in stale_ (growth below needs no edge set).
+    if (stale_.size() > 2 * watches_.size() + 64) TrackStale();  // drop removed ones
+    stale_.reserve(stale_.size() + es.size());
+    for (IGeometric* e : es) {
+        Watch& w = Follow(*e, false);
+        const Rect r = e->Bounds();
+        const bool plain = !IsZeroSize(r) && !std::isnan(r.X) && !std::isnan(r.Y) &&
+                           !std::isnan(r.X + r.Width) && !std::isnan(r.Y + r.Height);
+        if (plain && !w.ordered && !w.unordered && !w.stale) {
+            w.stale = true;
+            stale_.push_back(e);
+        } else if (!plain) {
+            Track(*e, w);
+        }
+    }
     bool taken = false, rebuild = false;
     for (IGeometric* e : es) {
         if (deferred_) continue;
@@ -451,8 +479,23 @@ void BoundedGeometricCollection::AddRange(std::span<IGeometric* const> es) {
             taken = true;
         }
     }
-    if (rebuild) RecalculateBoundary();
+    if (rebuild) GrowBoundary(es);
     if (taken) boundsChanged_.Raise(*this);
+}
+
+// The bounds only grew: an element inside them before is inside them now,
+// so the terminal elements are among the former boundary and the range.
+void BoundedGeometricCollection::GrowBoundary(std::span<IGeometric* const> es) {
+    if (unordered_ > 0) {
+        RecalculateBoundary();
+        return;
+    }
+    std::vector<IGeometric*> candidates(boundary_.begin(), boundary_.end());
+    boundary_.clear();
+    for (IGeometric* e : candidates)
+        if (IsTerminal(e->Bounds())) boundary_.insert(e);
+    for (IGeometric* e : es)
+        if (IsTerminal(e->Bounds())) boundary_.insert(e);
 }
 
 bool BoundedGeometricCollection::Remove(IGeometric& e) {
