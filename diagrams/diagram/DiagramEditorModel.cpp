@@ -1,6 +1,36 @@
 #include "diagrams/diagram/DiagramEditorModel.h"
 
+#include <cstdint>
+#include <utility>
+
 namespace Corvanta::Diagrams::Controls {
+
+// A counted handle (copies share the block), small enough for std::any to
+// keep in place.
+class DiagramEditorModel::ShownTag {
+public:
+    struct Block {
+        std::uint32_t handles = 0;
+        Base::Subscription drawing;
+        // Under the show key only: the node's watches.
+        Base::Subscription invalidated, reallocated;
+    };
+    explicit ShownTag(Base::Subscription drawing) : block_(new Block) {
+        block_->handles = 1;
+        block_->drawing = std::move(drawing);
+    }
+    ShownTag(const ShownTag& other) noexcept : block_(other.block_) { ++block_->handles; }
+    ShownTag(ShownTag&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
+    ShownTag& operator=(const ShownTag&) = delete;
+    ~ShownTag() {
+        if (block_ != nullptr && --block_->handles == 0) delete block_;
+    }
+    Block& operator*() const noexcept { return *block_; }
+    Block* operator->() const noexcept { return block_; }
+
+private:
+    Block* block_;
+};
 
 DiagramEditorModel::DiagramEditorModel() : DiagramEditorModel(DiagramBuffer::Instance()) {}
 
@@ -17,7 +47,12 @@ DiagramEditorModel::~DiagramEditorModel() {
     panel_->SetCommander(nullptr);
     diagram_.SetGraph(nullptr);
     own_.clear();
-    watches_.clear();
+}
+
+DiagramEditorModel::ShownTag* DiagramEditorModel::TagOf(IDiagramNode& node, const void* key) {
+    auto& tags = node.GraphNode().Tags();
+    const auto it = tags.find(key);
+    return it == tags.end() ? nullptr : std::any_cast<ShownTag>(&it->second);
 }
 
 void DiagramEditorModel::Wire() {
@@ -43,14 +78,14 @@ void DiagramEditorModel::Wire() {
 }
 
 void DiagramEditorModel::OnAdded(const DiagramNodeRangeEventArgs& e) {
-    watches_.reserve(watches_.size() + e.Nodes().size());
     for (IDiagramNode* n : e.Nodes()) {
         Show(*n);
         connecting_.Add(n->GeometricComponent());
-        Watch& w = watches_[n];
-        w.invalidated = n->DiagramComponent().Invalidated().Subscribe(
+        ShownTag* shown = TagOf(*n, &showKey_);
+        if (shown == nullptr) continue;  // a drawing that took its tag away again
+        (*shown)->invalidated = n->DiagramComponent().Invalidated().Subscribe(
             [this, n](DiagramComponent&, const DiagramEventArgs&) { OnInvalidated(*n); });
-        w.reallocated = n->GeometricComponent().Reallocated().Subscribe(
+        (*shown)->reallocated = n->GeometricComponent().Reallocated().Subscribe(
             [n](Graphs::GeometricComponent&, Graphs::AllocateEventArgs&) {
                 n->DiagramComponent().Invalidate();
             });
@@ -59,10 +94,9 @@ void DiagramEditorModel::OnAdded(const DiagramNodeRangeEventArgs& e) {
 
 void DiagramEditorModel::OnRemoved(const DiagramNodeRangeEventArgs& e) {
     for (IDiagramNode* n : e.Nodes()) {
-        if (auto it = watches_.find(n); it != watches_.end()) {
-            it->second.invalidated.Dispose();
-            it->second.reallocated.Dispose();
-            watches_.erase(it);
+        if (ShownTag* shown = TagOf(*n, &showKey_)) {
+            (*shown)->invalidated.Dispose();
+            (*shown)->reallocated.Dispose();
         }
         connecting_.Remove(n->GeometricComponent());
         Hide(*n);
@@ -75,9 +109,9 @@ void DiagramEditorModel::OnInvalidated(IDiagramNode& node) {
 }
 
 // Every commit of a drag redraws every moved node, so the tag's entry is
-// taken out and put back (no allocation) and its subscription object is
-// reused while nobody else holds it.  The entry is absent while the old
-// drawing goes and the new one is made, as with HideUnder and ShowUnder.
+// taken out and put back (no allocation) and its block is reused, with the
+// watches it holds.  The entry is absent while the old drawing goes and the
+// new one is made, as with HideUnder and ShowUnder.
 void DiagramEditorModel::Redraw(IDiagramNode& node, bool selection) {
     const void* key = selection ? &selectionKey_ : &showKey_;
     auto render = [&node, selection] {
@@ -86,41 +120,46 @@ void DiagramEditorModel::Redraw(IDiagramNode& node, bool selection) {
     };
     auto& tags = node.GraphNode().Tags();
     auto it = tags.find(key);
-    const auto* held =
-        it == tags.end() ? nullptr : std::any_cast<std::shared_ptr<Base::Subscription>>(&it->second);
-    if (held == nullptr || !*held) {
+    const ShownTag* held = it == tags.end() ? nullptr : std::any_cast<ShownTag>(&it->second);
+    if (held == nullptr) {
         HideUnder(key, node);
         ShowUnder(key, node, render());
         return;
     }
     auto entry = tags.extract(it);  // the node handle keeps the entry where held points
-    std::shared_ptr<Base::Subscription> shown = *held;
-    shown->Dispose();
+    const ShownTag shown = *held;
+    shown->drawing.Dispose();
     const Renderable renderable = render();
-    Base::Subscription drawn = renderable.Show(content_.BasicContent());
-    if (shown.use_count() == 2) {  // the entry's and this one
-        *shown = std::move(drawn);
+    shown->drawing = renderable.Show(content_.BasicContent());
+    if (!tags.contains(key)) {
         tags.insert(std::move(entry));
-    } else {
-        entry = {};
-        tags[key] = std::make_shared<Base::Subscription>(std::move(drawn));
+    } else if (ShownTag* again = TagOf(node, key)) {
+        // Drawn again meanwhile (an invalidation while rendering): that
+        // drawing stays, this one goes, and the watches move to its block.
+        (*again)->invalidated = std::move(shown->invalidated);
+        (*again)->reallocated = std::move(shown->reallocated);
     }
 }
 
 void DiagramEditorModel::ShowUnder(const void* key, IDiagramNode& node,
                                    const Renderable& renderable) {
     HideUnder(key, node);
-    auto shown = std::make_shared<Base::Subscription>(renderable.Show(content_.BasicContent()));
-    node.GraphNode().Tags()[key] = std::move(shown);
+    ShownTag shown(renderable.Show(content_.BasicContent()));
+    node.GraphNode().Tags().insert_or_assign(key, std::move(shown));
 }
 
 void DiagramEditorModel::HideUnder(const void* key, IDiagramNode& node) {
     auto& tags = node.GraphNode().Tags();
     auto it = tags.find(key);
     if (it == tags.end()) return;
-    auto shown = std::any_cast<std::shared_ptr<Base::Subscription>>(it->second);
+    const ShownTag* held = std::any_cast<ShownTag>(&it->second);
+    if (held == nullptr) {
+        tags.erase(it);
+        return;
+    }
+    const ShownTag shown = *held;
     tags.erase(it);
-    if (shown) shown->Dispose();
+    shown->drawing.Dispose();
 }
 
 void DiagramEditorModel::Show(IDiagramNode& node) {

@@ -6,8 +6,10 @@
 // the shown nodes and prototypes as connection targets, and the commander.
 //
 // A node's drawing (and its selection's) is the subscription of its
-// Renderable, kept in the node's Tags under a key of this editor as a
-// std::shared_ptr<Base::Subscription>.  A node is shown, connected and
+// Renderable, kept in the node's Tags under a key of this editor (a
+// counted handle of a small block that std::any holds in place; under the
+// show key the block also holds the node's two watches, so a shown node
+// costs one tag entry and one block).  A node is shown, connected and
 // watched (its Invalidated and Reallocated events) from the moment its
 // range is added until its range is removed; removal undoes the three in
 // reverse: unsubscribe, disconnect, hide.
@@ -16,7 +18,6 @@
 // panel only when it is used.  Behaviours (the input routing, paging,
 // expanding) are started on it by their own libraries.
 #include <memory>
-#include <unordered_map>
 
 #include "basis/base/Event.h"
 #include "diagrams/diagram/Diagram.h"
@@ -70,9 +71,9 @@ private:
     // HideUnder then ShowUnder do, reusing the tag's entry.
     void Redraw(IDiagramNode& node, bool selection);
 
-    struct Watch {
-        Base::Subscription invalidated, reallocated;
-    };
+    class ShownTag;
+    // The tag's block under the key, or null.
+    static ShownTag* TagOf(IDiagramNode& node, const void* key);
 
     DiagramCollections collections_;
     Printing::PagedBounding paged_;
@@ -84,7 +85,6 @@ private:
     DiagramCommander commander_;
     const char showKey_ = 0;
     const char selectionKey_ = 0;
-    std::unordered_map<IDiagramNode*, Watch> watches_;
     EditorEvent pageLayoutChanged_;
     std::vector<Base::Subscription> own_;
 };

@@ -513,13 +513,17 @@ Node& Tree::Remove(Node& node) {
 
 // ---- the allocation ----
 
+// Only an element that holds no follower needs the two subscriptions: they
+// sit in a block of their own, so that a followed element's entry stays small.
 struct BinaryAllocation::LocationEntry {
+    struct Subscriptions {
+        Base::Subscription depthChanged;
+        Base::Subscription boundsChanged;
+    };
     BinaryAllocation* owner = nullptr;
     Tree* tree = nullptr;
     Node node;
-    bool followed = false;  // by the element's follower, not by subscriptions
-    Base::Subscription depthChanged;
-    Base::Subscription boundsChanged;
+    std::unique_ptr<Subscriptions> subscriptions;  // none while followed
     LocationEntry* prev = nullptr;
     LocationEntry* next = nullptr;
 };
@@ -556,6 +560,8 @@ Tree& BinaryAllocation::GetTree(std::int32_t depth) {
 }
 
 BinaryAllocation::LocationEntry* BinaryAllocation::EntryOf(ILocatable& element) const {
+    if (const LocationSlot* slot = element.Slot(); slot != nullptr && slot->key == key_)
+        return static_cast<LocationEntry*>(slot->entry);
     auto& context = element.Context();
     auto it = context.find(key_.get());
     if (it == context.end()) return nullptr;
@@ -581,18 +587,23 @@ void BinaryAllocation::Add(ILocatable& element) {
     entry->node.Element = &element;
     entry->node.Irregular = dynamic_cast<const ILocatableIrregularly*>(&element);
     entry->node.Bounds = bounds;
-    element.Context().emplace(key_.get(), ContextEntry{key_, entry.get()});
+    if (LocationSlot* slot = element.Slot(); slot != nullptr && !slot->key) {
+        slot->key = key_;
+        slot->entry = entry.get();
+    } else {
+        element.Context().emplace(key_.get(), ContextEntry{key_, entry.get()});
+    }
     tree.Add(entry->node);
     LocationEntry* e = entry.release();
     e->next = entries_;
     if (entries_ != nullptr) entries_->prev = e;
     entries_ = e;
     e->owner = this;
-    e->followed = element.Follow(LocationFollower{&BinaryAllocation::Moved, e, alive_});
-    if (!e->followed) {
-        e->depthChanged =
+    if (!element.Follow(LocationFollower{&BinaryAllocation::Moved, e, alive_})) {
+        e->subscriptions = std::make_unique<LocationEntry::Subscriptions>();
+        e->subscriptions->depthChanged =
             element.DepthChanged().Subscribe([this, e](ILocatable&) { Refile(*e, true); });
-        e->boundsChanged =
+        e->subscriptions->boundsChanged =
             element.BoundsChanged().Subscribe([this, e](ILocatable&) { Refile(*e, false); });
     }
     ++count_;
@@ -602,11 +613,17 @@ void BinaryAllocation::Add(ILocatable& element) {
 bool BinaryAllocation::Remove(ILocatable& element) {
     LocationEntry* e = EntryOf(element);
     if (e == nullptr) return false;
-    if (e->followed) element.Follow({});
-    e->depthChanged.Dispose();
-    e->boundsChanged.Dispose();
+    if (e->subscriptions)
+        e->subscriptions.reset();
+    else
+        element.Follow({});
     e->tree->Remove(e->node);
-    element.Context().erase(key_.get());
+    if (LocationSlot* slot = element.Slot(); slot != nullptr && slot->key == key_) {
+        slot->key.reset();
+        slot->entry = nullptr;
+    } else {
+        element.Context().erase(key_.get());
+    }
     if (e->prev != nullptr)
         e->prev->next = e->next;
     else

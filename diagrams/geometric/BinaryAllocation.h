@@ -47,12 +47,26 @@ struct LocationFollower {
     }
 };
 
+// A place in an element for the entry of one index, which then files
+// nothing in the element's Context (a map entry and its heap block fewer
+// per element).  While the slot holds an index's key the key stays
+// reserved, as it does in a context entry, so a stale entry of an index
+// that is gone is never taken for a later index's.
+struct LocationSlot {
+    std::shared_ptr<const char> key;
+    void* entry = nullptr;
+};
+
 // An indexed element.  Context is the bag in which an index keeps its entry
-// for the element, keyed by the index.
+// for the element, keyed by the index, unless the element offers a free
+// Slot.
 class ILocatable {
 public:
     virtual ~ILocatable() = default;
     virtual Diagrams::Geometric::TagMap& Context() = 0;
+    // The element's slot for one index's entry, or null (then every index
+    // keeps its entry in Context).
+    virtual LocationSlot* Slot() noexcept { return nullptr; }
     virtual std::int32_t Depth() const = 0;
     virtual Base::Event<ILocatable&>& DepthChanged() = 0;
     virtual RectangleD Bounds() const = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <any>
 #include <cmath>
+#include <utility>
 
 #include "basis/base/Errors.h"
 
@@ -47,28 +48,44 @@ void BinaryGeometricLocatable::Deactivate() {
 
 // ---- the indexing collection ----
 
-namespace {
-// One tag per element and collection: the element's wrapper sits next to
-// the key (one map entry and one heap block rather than two of each).
-struct ElementTag {
-    std::shared_ptr<const void> keys;
-    IGeometric* element;
-    std::shared_ptr<BinaryGeometricLocatable> wrapper;
+// One tag per element and collection: a counted handle of the element's
+// wrapper, small enough for std::any to hold in place, so that the tag
+// costs its map entry and nothing more.  The wrapper holds the collection's
+// key: stale tags of elements that outlive the collection keep it reserved.
+class BinaryGeometricCollection::ElementTag {
+public:
+    explicit ElementTag(BinaryGeometricLocatable* wrapper) noexcept : wrapper_(wrapper) {
+        ++wrapper_->tags_;
+    }
+    ElementTag(const ElementTag& other) noexcept : wrapper_(other.wrapper_) {
+        if (wrapper_ != nullptr) ++wrapper_->tags_;
+    }
+    ElementTag(ElementTag&& other) noexcept : wrapper_(std::exchange(other.wrapper_, nullptr)) {}
+    ElementTag& operator=(const ElementTag&) = delete;
+    ~ElementTag() {
+        if (wrapper_ != nullptr && --wrapper_->tags_ == 0) delete wrapper_;
+    }
+    BinaryGeometricLocatable& Wrapper() const noexcept { return *wrapper_; }
+
+private:
+    BinaryGeometricLocatable* wrapper_;
 };
-}  // namespace
 
 BinaryGeometricCollection::BinaryGeometricCollection() : keys_(std::make_shared<const Keys>()) {}
 
 void BinaryGeometricCollection::Add(IGeometric& e) {
     TagMap& tags = e.Tags();
     const void* elementKey = &keys_->element;
-    auto wrapper = std::make_shared<BinaryGeometricLocatable>(e);
     // One look-up: the slot is taken first and given back on failure.
     const auto [elementSlot, elementFree] = tags.try_emplace(elementKey);
     if (!elementFree)
         throw Base::ArgumentException("An item with the same key has already been added.");
+    BinaryGeometricLocatable* wrapper = nullptr;
     try {
-        elementSlot->second = ElementTag{keys_, &e, wrapper};
+        ElementTag tag(new BinaryGeometricLocatable(e));
+        wrapper = &tag.Wrapper();
+        wrapper->keys_ = keys_;
+        elementSlot->second = std::move(tag);
     } catch (...) {
         tags.erase(elementKey);
         throw;
@@ -89,10 +106,11 @@ bool BinaryGeometricCollection::Remove(IGeometric& e) {
     const void* elementKey = &keys_->element;
     const auto it = tags.find(elementKey);
     if (it == tags.end()) return false;
-    const auto wrapper = std::any_cast<const ElementTag&>(it->second).wrapper;
-    wrapper->Deactivate();
+    const ElementTag held = std::any_cast<const ElementTag&>(it->second);
+    BinaryGeometricLocatable& wrapper = held.Wrapper();
+    wrapper.Deactivate();
     tags.erase(it);
-    allocation_.Remove(*wrapper);
+    allocation_.Remove(wrapper);
     return true;
 }
 
@@ -169,6 +187,7 @@ bool BoundedGeometricCollection::IsTerminal(const Rect& r) const {
 }
 
 void BoundedGeometricCollection::Settle() {
+    if (!stale_.empty()) TrackStale();
     for (auto [e, w] : pending_) {
         w->pending = false;
         Track(*e, *w);
@@ -334,11 +353,27 @@ void BoundedGeometricCollection::TrackAll(std::span<IGeometric* const> es) {
     for (const Fresh& f : fresh) f.watch->ordered = true;
 }
 
+void BoundedGeometricCollection::TrackStale() {
+    std::vector<IGeometric*> fresh;
+    fresh.reserve(stale_.size());
+    for (IGeometric* e : stale_) {
+        const auto it = watches_.find(e);
+        if (it == watches_.end() || !it->second.stale) continue;
+        it->second.stale = false;
+        fresh.push_back(e);
+    }
+    stale_.clear();
+    TrackAll(fresh);
+}
+
 BoundedGeometricCollection::Watch& BoundedGeometricCollection::Follow(IGeometric& e, bool track) {
     Watch& w = watches_[&e];
+    w.element = &e;
     // The map's values stay where they are until erased (which ends the
-    // subscriptions first), so the handlers hold their watch directly.
-    w.bounds = e.BoundsChanged().Subscribe([this, &e, &w](IBounded&) { OnItemBoundsChanged(e, w); });
+    // subscriptions first), so the handlers hold their watch directly (two
+    // pointers: the handler needs no heap block).
+    w.bounds = e.BoundsChanged().Subscribe(
+        [this, &w](IBounded&) { OnItemBoundsChanged(*w.element, w); });
     if (auto* movable = dynamic_cast<IMovable*>(&e))
         w.mover = movable->Mover().PhaseChanged().Subscribe(
             [this, updating = &w.updating](IMovingTarget& m) { OnMoverPhaseChanged(*updating, m); });
@@ -412,8 +447,22 @@ void BoundedGeometricCollection::AddRange(std::span<IGeometric* const> es) {
         throw;
     }
     watches_.reserve(watches_.size() + es.size());
-    for (IGeometric* e : es) Follow(*e, false);
-    TrackAll(es);
+    // Only the elements that the edge sets cannot order are tracked now;
+    // the others wait in stale_ (growth below needs no edge set).
+    if (stale_.size() > 2 * watches_.size() + 64) TrackStale();  // drop removed ones
+    stale_.reserve(stale_.size() + es.size());
+    for (IGeometric* e : es) {
+        Watch& w = Follow(*e, false);
+        const Rect r = e->Bounds();
+        const bool plain = !IsZeroSize(r) && !std::isnan(r.X) && !std::isnan(r.Y) &&
+                           !std::isnan(r.X + r.Width) && !std::isnan(r.Y + r.Height);
+        if (plain && !w.ordered && !w.unordered && !w.stale) {
+            w.stale = true;
+            stale_.push_back(e);
+        } else if (!plain) {
+            Track(*e, w);
+        }
+    }
     bool taken = false, rebuild = false;
     for (IGeometric* e : es) {
         if (deferred_) continue;
@@ -430,8 +479,23 @@ void BoundedGeometricCollection::AddRange(std::span<IGeometric* const> es) {
             taken = true;
         }
     }
-    if (rebuild) RecalculateBoundary();
+    if (rebuild) GrowBoundary(es);
     if (taken) boundsChanged_.Raise(*this);
+}
+
+// The bounds only grew: an element inside them before is inside them now,
+// so the terminal elements are among the former boundary and the range.
+void BoundedGeometricCollection::GrowBoundary(std::span<IGeometric* const> es) {
+    if (unordered_ > 0) {
+        RecalculateBoundary();
+        return;
+    }
+    std::vector<IGeometric*> candidates(boundary_.begin(), boundary_.end());
+    boundary_.clear();
+    for (IGeometric* e : candidates)
+        if (IsTerminal(e->Bounds())) boundary_.insert(e);
+    for (IGeometric* e : es)
+        if (IsTerminal(e->Bounds())) boundary_.insert(e);
 }
 
 bool BoundedGeometricCollection::Remove(IGeometric& e) {

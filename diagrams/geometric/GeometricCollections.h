@@ -105,14 +105,21 @@ public:
         return element_->Intersects(Point::FromPoint(p));
     }
     bool Follow(Locators::LocationFollower follower) override;
+    Locators::LocationSlot* Slot() noexcept override { return &slot_; }
 
 private:
+    friend class BinaryGeometricCollection;
     IGeometric* element_;
     Locators::LocationFollower follower_;
     Base::Event<ILocatable&> depthChanged_;
     Base::Event<ILocatable&> boundsChanged_;
     Base::Subscription zSubscription_;
     Base::Subscription boundsSubscription_;
+    Locators::LocationSlot slot_;
+    // Held by the collection's tags in the element (BinaryGeometricCollection::
+    // ElementTag), which keep the wrapper and, through it, the collection's key.
+    std::shared_ptr<const void> keys_;
+    std::uint32_t tags_ = 0;
 };
 
 class BinaryGeometricCollection final : public IGeometricCollection {
@@ -146,6 +153,7 @@ private:
     struct Keys {
         char element = 0;
     };
+    class ElementTag;
     std::shared_ptr<const Keys> keys_;
     Locators::BinaryAllocation allocation_;
 };
@@ -199,6 +207,7 @@ private:
     };
     using Edges = std::set<Edge, EdgeOrder>;
     struct Watch {
+        IGeometric* element = nullptr;
         Base::Subscription bounds;
         Base::Subscription mover;
         bool updating = false;  // the mover passed Update and not yet on
@@ -207,6 +216,7 @@ private:
         bool ordered = false;
         bool unordered = false;  // a NaN coordinate: counted in unordered_
         bool pending = false;    // in pending_: its entries are not yet moved
+        bool stale = false;      // in stale_: its entries are not yet made
         Edges::iterator left, top, right, bottom;
     };
     bool IsTerminal(const Rect& r) const;
@@ -214,6 +224,7 @@ private:
     void RecalculateBoundary();
     void RecalculateByScan();
     void RecalculateBoundaryByScan();
+    void GrowBoundary(std::span<IGeometric* const> es);
     // Brings the element's entries in the edge sets up to its bounds.
     void Track(IGeometric& e, Watch& w);
     void Untrack(Watch& w);
@@ -222,6 +233,8 @@ private:
     void Settle();
     // Tracks many elements not yet tracked, each edge set filled in order.
     void TrackAll(std::span<IGeometric* const> es);
+    // Tracks the elements of added ranges whose entries wait in stale_.
+    void TrackStale();
     Watch& Follow(IGeometric& e, bool track = true);
     void Unfollow(IGeometric& e);
     void OnItemBoundsChanged(IGeometric& e, Watch& w);
@@ -244,6 +257,11 @@ private:
     // are moved in one pass at the end (the sets stay in the cache for it)
     // rather than each between the node's other work.
     std::vector<std::pair<IGeometric*, Watch*>> pending_;
+    // The elements of added ranges, in order, whose edge entries are made
+    // only when the sets are first read (Settle): a diagram that is shown
+    // and not edited never needs them.  Elements removed meanwhile are
+    // skipped (their watch is gone or no longer stale).
+    std::vector<IGeometric*> stale_;
     std::int32_t unordered_ = 0;
     Base::Event<IBounded&> boundsChanged_;
 };

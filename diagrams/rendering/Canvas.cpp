@@ -107,11 +107,13 @@ std::optional<Rect> Element::Bounds() const {
             r.X += left_;
             r.Y += top_;
             bounds_ = r;
+            hasBounds_ = true;
         } else {
-            bounds_.reset();
+            hasBounds_ = false;
         }
         boundsValid_ = true;
     }
+    if (!hasBounds_) return std::nullopt;
     return bounds_;
 }
 

@@ -143,10 +143,10 @@ private:
     friend class Canvas;
     void InvalidateBounds() const noexcept;
 
-    ElementKind kind_;
+    // The small fields sit together at the end (a diagram holds an element
+    // or more per node, so its padding counts).
     double left_ = 0;
     double top_ = 0;
-    int zIndex_ = 0;
     const void* tag_ = nullptr;
     Transform transform_;
     double opacity_ = 1;
@@ -155,8 +155,11 @@ private:
     std::size_t slot_ = 0;        // index in the parent's children
     std::size_t orderSlot_ = 0;   // index in the parent's paint order
     std::uint64_t sequence_ = 0;  // insertion number in the parent
-    mutable std::optional<Rect> bounds_;
+    mutable Rect bounds_;         // when hasBounds_ (and boundsValid_)
+    int zIndex_ = 0;
+    ElementKind kind_;
     mutable bool boundsValid_ = false;
+    mutable bool hasBounds_ = false;
 };
 
 // An item: what every shape has.  Texts are painted with Fill and ignore the stroke.

@@ -6,7 +6,7 @@
 // in the view's content canvas.
 //
 // Base::Subscription is move-only, so it cannot sit in a std::any (a node's
-// Tags dictionary): store it as a std::shared_ptr<Base::Subscription>.
+// Tags dictionary) by itself: hold it in a shared or counted block.
 #include <functional>
 #include <memory>
 

@@ -232,6 +232,45 @@ TEST(BinaryAllocationTest, FarElementsStayVisible) {
     EXPECT_EQ(All(index.PointIntersection({-3e9 + 5, 5}, false)), V{&c});
 }
 
+// An element with a slot: the first index keeps its entry there, a second
+// one in the context; the slot of an index that is gone stays taken.
+TEST(BinaryAllocationTest, TheSlotHoldsOneIndexAndOutlivesIt) {
+    struct SlotItem : Item {
+        using Item::Item;
+        LocationSlot slot;
+        LocationSlot* Slot() noexcept override { return &slot; }
+    };
+    SlotItem a({0, 0, 10, 10});
+    BinaryAllocation second;
+    {
+        BinaryAllocation first;
+        first.Add(a);
+        EXPECT_TRUE(a.context.empty());
+        second.Add(a);
+        EXPECT_EQ(a.context.size(), 1u);
+        EXPECT_THROW(first.Add(a), Corvanta::Base::ArgumentException);
+        a.Move({20, 0, 10, 10});
+        EXPECT_EQ(All(first.PointIntersection({25, 5}, false)), V{&a});
+        EXPECT_EQ(All(second.PointIntersection({25, 5}, false)), V{&a});
+        EXPECT_TRUE(first.Remove(a));
+        EXPECT_FALSE(first.Contains(a));
+        EXPECT_TRUE(second.Contains(a));
+        first.Add(a);  // the slot is free again
+        EXPECT_EQ(a.context.size(), 1u);
+    }
+    EXPECT_NE(a.slot.key, nullptr);  // still reserved
+    a.Move({40, 0, 10, 10});
+    BinaryAllocation third;
+    EXPECT_FALSE(third.Contains(a));
+    third.Add(a);
+    EXPECT_EQ(a.context.size(), 2u);
+    EXPECT_EQ(All(third.PointIntersection({45, 5}, false)), V{&a});
+    EXPECT_EQ(All(second.PointIntersection({45, 5}, false)), V{&a});
+    EXPECT_TRUE(third.Remove(a));
+    EXPECT_TRUE(second.Remove(a));
+    EXPECT_TRUE(a.context.empty());
+}
+
 TEST(BinaryAllocationTest, EitherTheIndexOrItsElementsMayGoFirst) {
     Item a({0, 0, 10, 10});
     {

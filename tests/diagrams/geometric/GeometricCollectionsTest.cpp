@@ -328,6 +328,54 @@ TEST(BoundedGeometricCollectionTest, BoundsMatchTheUnionThroughManyChanges) {
     EXPECT_EQ(c.Bounds().X, -10);
 }
 
+// Ranges added to a large collection (whose edge entries are made only
+// when first needed), removed again before anything shrinks, re-added,
+// moved and emptied at random: the bounds are always the union of what is in.
+TEST(BoundedGeometricCollectionTest, BoundsAfterRangesMatchTheUnion) {
+    BoundedGeometricCollection c(std::make_unique<BinaryGeometricCollection>());
+    std::vector<std::unique_ptr<GeoItem>> items;
+    std::mt19937 gen(11);
+    std::uniform_int_distribution<int> at(0, 60), size(0, 5);
+    for (int i = 0; i < 120; ++i)
+        items.push_back(std::make_unique<GeoItem>(Rect(at(gen), at(gen), size(gen), size(gen))));
+    auto expected = [&] {
+        Rect u;
+        bool any = false;
+        for (const auto& e : items) {
+            if (!c.Contains(*e) || (e->bounds.Width == 0 && e->bounds.Height == 0)) continue;
+            u = any ? u.Union(e->bounds) : e->bounds;
+            any = true;
+        }
+        return u;
+    };
+    for (int step = 0; step < 400; ++step) {
+        std::vector<IGeometric*> in, out;
+        for (const auto& e : items) (c.Contains(*e) ? in : out).push_back(e.get());
+        const int what = static_cast<int>(gen() % 6);
+        if (what <= 1 && !out.empty()) {
+            std::vector<IGeometric*> range;
+            for (IGeometric* e : out)
+                if (gen() % 3 == 0) range.push_back(e);
+            c.AddRange(range);
+        } else if (what == 2 && !in.empty()) {
+            std::vector<IGeometric*> range;
+            for (IGeometric* e : in)
+                if (gen() % 4 == 0) range.push_back(e);
+            c.RemoveRange(range);
+        } else if (what == 3 && !in.empty()) {
+            c.Remove(*in[gen() % in.size()]);
+        } else if (!in.empty()) {
+            auto& e = static_cast<GeoItem&>(*in[gen() % in.size()]);
+            const int s = size(gen);  // now and then a point, which counts for nothing
+            e.SetBounds({static_cast<double>(at(gen)), static_cast<double>(at(gen)),
+                         static_cast<double>(s), static_cast<double>(s)});
+        }
+        ASSERT_EQ(c.Bounds(), expected()) << "step " << step;
+    }
+    c.Clear();
+    EXPECT_FALSE(c.IsDefined());
+}
+
 // Elements moved during drags (whose entries are brought up to date only
 // at the end), removed or given NaN bounds in the middle of one: after each
 // drag the bounds are the union of what is left.
