@@ -264,19 +264,33 @@ void Tree::Refit(Node* n) {
     }
 }
 
+namespace {
+
+constexpr double Unbounded = std::numeric_limits<double>::infinity();
+
+}  // namespace
+
 void Tree::Add(Node& node) {
     node.Box = node.Bounds;
     ++count_;
+    node.routed_ = true;
+    std::fill(std::begin(node.routeLow_), std::end(node.routeLow_), -Unbounded);
+    std::fill(std::begin(node.routeHigh_), std::end(node.routeHigh_), Unbounded);
     if (head_.IsLeftEmpty) {
         Node::Add(head_, node, false);
+        node.depthBound_ = 0;
         return;
     }
-    Node* cur = head_.Left;
-    std::int32_t depth = 1;  // of cur's children
+    Descend(node, head_.Left, 1);
+}
+
+void Tree::Descend(Node& node, Node* cur, std::int32_t depth) {
     for (;; ++depth) {
         switch (cur->Kind) {
-            case Node::Separator:
-                if (!SeparatorPlane::GetIndicator(*cur, node.Bounds)) {
+            case Node::Separator: {
+                const bool left = SeparatorPlane::GetIndicator(*cur, node.Bounds);
+                Limit(node, *cur, left);
+                if (!left) {
                     if (cur->IsRightThread) {
                         Node::Add(*cur, node, true);
                         Refit(cur);
@@ -292,6 +306,7 @@ void Tree::Add(Node& node) {
                     cur = cur->Left;
                 }
                 break;
+            }
             case Node::Connector:
                 if (cur->IsLeftEmpty) {
                     Node::Add(*cur, node, false);
@@ -308,6 +323,40 @@ void Tree::Add(Node& node) {
                 throw Base::InvalidOperationException();
         }
     }
+}
+
+void Tree::Limit(Node& node, const Node& separator, bool left) noexcept {
+    const auto t = static_cast<std::size_t>(separator.Type);
+    const double at = separator.Position;
+    if (left)
+        node.routeHigh_[t] = std::fmin(node.routeHigh_[t], at);
+    else
+        node.routeLow_[t] = std::fmax(node.routeLow_[t], at);
+}
+
+void Tree::Move(Node& node, const RectangleD& bounds) {
+    Node& parent = *node.Parent;
+    // Remove puts the sibling where the parent was; an insertion from the
+    // root would come down to that place as long as the route holds, and
+    // go on from there exactly as below.
+    bool holds = node.routed_ && (parent.Kind == Node::Separator || parent.Kind == Node::Connector);
+    for (std::size_t t = 0; holds && t < 4; ++t) {
+        const double edge = Edge(static_cast<SeparatorType>(t), bounds);
+        holds = edge <= node.routeHigh_[t] && edge > node.routeLow_[t];
+    }
+    if (!holds) {
+        Remove(node);
+        node.Bounds = bounds;
+        Add(node);
+        return;
+    }
+    Node& grand = *parent.Parent;
+    const bool right = !IsLeftChild(grand, parent);
+    Remove(node);
+    node.Bounds = bounds;
+    node.Box = bounds;
+    ++count_;
+    Descend(node, right ? grand.Right : grand.Left, node.depthBound_);
 }
 
 namespace {
@@ -339,7 +388,13 @@ std::int32_t CountElements(Node& root) {
 }  // namespace
 
 void Tree::Balance(Node& node, std::int32_t depth) {
+    node.depthBound_ = depth;
     if (count_ < 8 || depth <= DepthLimit(count_)) return;
+    // A move passes a bound of the depth: the path up gives the depth itself.
+    std::int32_t exact = 0;
+    for (const Node* n = &node; n->Parent != &head_; n = n->Parent) ++exact;
+    node.depthBound_ = exact;
+    if (exact <= DepthLimit(count_)) return;
     // Up from the new leaf to the first subtree that is too deep for the
     // elements it holds; the whole tree is, so one is found.
     Node* u = &node;
@@ -378,6 +433,7 @@ void Tree::Rebuild(Node& root) {
         if (std::isnan(e->Bounds.X) || std::isnan(e->Bounds.Y) || std::isnan(e->Bounds.Width) ||
             std::isnan(e->Bounds.Height))
             return;  // cannot be ordered: left as it is
+    for (Node* e : elements) e->routed_ = false;  // their separators are new
     // Cut the subtree out: its parent's side becomes empty again (a right
     // side threads to the subtree's successor), then rebuild it there.
     Node& parent = *root.Parent;
@@ -485,6 +541,16 @@ void Tree::Divide(Node& leaf, Node& node) {
     split->Position = s.Position;
     const bool newRight =
         kind == Node::Connector || !SeparatorPlane::GetIndicator(*split, node.Bounds);
+    if (kind == Node::Separator) {
+        Limit(node, *split, !newRight);
+        Limit(leaf, *split, newRight);
+    } else {
+        // An insertion from the root turns left at a connector: once the
+        // node is divided in turn, its route would pass the connector's
+        // right side.
+        node.routed_ = false;
+    }
+    ++leaf.depthBound_;
     Node& parent = *leaf.Parent;
     const bool leafRight = !IsLeftChild(parent, leaf);
     Node::Release(parent, leafRight);
@@ -624,10 +690,15 @@ void BinaryAllocation::Moved(void* entry, bool depthChanged) {
 }
 
 void BinaryAllocation::Refile(LocationEntry& e, bool depthChanged) {
-    e.tree->Remove(e.node);
-    e.node.Bounds = e.node.Element->Bounds();
-    if (depthChanged) e.tree = &GetTree(e.node.Element->Depth());
-    e.tree->Add(e.node);
+    const RectangleD bounds = e.node.Element->Bounds();
+    if (depthChanged) {
+        e.tree->Remove(e.node);
+        e.node.Bounds = bounds;
+        e.tree = &GetTree(e.node.Element->Depth());
+        e.tree->Add(e.node);
+    } else {
+        e.tree->Move(e.node, bounds);
+    }
     ++version_;
 }
 

@@ -142,6 +142,17 @@ private:
     Node* freeNext_ = nullptr;
     Node* freePrev_ = nullptr;
     bool free_ = false;
+    // An informative node's route: while its edges stay within these
+    // limits (per separator type, above low and at most high), an insertion
+    // from the root with its bounds passes every separator above it on the
+    // side it took when it was filed.  The limits may be stricter than the
+    // present path (separators above it go when other elements leave), never
+    // looser; a route through a connector's right side, or a subtree that
+    // was rebuilt, has none.  DepthBound is at least the node's depth.
+    bool routed_ = false;
+    std::int32_t depthBound_ = 0;
+    double routeLow_[4] = {};
+    double routeHigh_[4] = {};
 };
 
 struct Separation {
@@ -191,11 +202,20 @@ public:
     void Add(Node& node);
     // Takes an informative node out of the tree; its Parent stays set.
     Node& Remove(Node& node);
+    // Re-files a filed node with new bounds: the tree that Remove and then
+    // Add would leave, reached without walking down from the root when the
+    // node's route still holds for the new bounds.
+    void Move(Node& node, const RectangleD& bounds);
 
 private:
+    // Walks down from cur (an inner node or a leaf at the depth before
+    // `depth`) and files the node there, its route gathered on the way.
+    void Descend(Node& node, Node* cur, std::int32_t depth);
     void Divide(Node& leaf, Node& node);
-    // After an insertion at that depth (edges below the root): rebuilds the
-    // subtree that has grown too deep, if any.
+    // Narrows the node's route by the side of the separator it takes.
+    static void Limit(Node& node, const Node& separator, bool left) noexcept;
+    // After an insertion at that depth (edges below the root; for a move, a
+    // bound of it): rebuilds the subtree that has grown too deep, if any.
     void Balance(Node& node, std::int32_t depth);
     void Rebuild(Node& root);
     Node& Build(Node& parent, bool right, Node** first, Node** last);

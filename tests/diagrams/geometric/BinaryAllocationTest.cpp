@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "basis/base/Errors.h"
@@ -345,6 +346,78 @@ TEST(BinaryAllocationTest, StaysShallowWhateverTheOrderOfInsertion) {
         EXPECT_EQ(All(index).size(), static_cast<std::size_t>(tree.Count()));
         auto hits = All(index.RectIntersection({-1e9, -1e9, 2e9, 2e9}, false));
         EXPECT_EQ(hits.size(), static_cast<std::size_t>(tree.Count()));
+    }
+}
+
+// The tree's shape as text: every node in pre-order with its kind, its
+// separator, its box and, for a leaf, the index of its element.
+std::string Shape(const Trees::Tree& tree, const std::vector<Node>& nodes) {
+    std::string out;
+    if (tree.IsEmpty()) return out;
+    std::vector<const Node*> stack{tree.Head().Left};
+    while (!stack.empty()) {
+        const Node* n = stack.back();
+        stack.pop_back();
+        out += std::to_string(n->Kind) + "/" + std::to_string(static_cast<int>(n->Type)) + "/" +
+               std::to_string(n->Position) + "/" + n->Box.ToString();
+        if (n->Kind == Node::Informative) out += "#" + std::to_string(n - nodes.data());
+        out += n->Parent->Kind == Node::Head ? "^ " : " ";
+        if (!n->IsRightThread) stack.push_back(n->Right);
+        if (!n->IsLeftEmpty) stack.push_back(n->Left);
+    }
+    return out;
+}
+
+TEST(BinaryAllocationTest, AMoveLeavesTheTreeThatTakingOutAndFilingAgainLeaves) {
+    // Two trees of the same elements, changed alike: in one a move is a
+    // Move, in the other Remove and then Add.  Small and large steps, spots
+    // close enough for connectors, removals and rebuilds (a grid filed in
+    // reading order) all leave the same nodes, separators and boxes.
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> small(-12, 12), large(-400, 400);
+    std::uniform_int_distribution<int> pick(0, 299), action(0, 99);
+    std::vector<Node> moved(300), reference(300);
+    std::vector<bool> filed(300, false);
+    Trees::Tree a(0), b(0);
+    auto at = [](int i) {
+        if (i < 200) return RectangleD(i % 20 * 50.0, i / 20 * 50.0, 30, 20);
+        return RectangleD(500 + i % 3 * 0.5, 500, 10, 10);  // one spot
+    };
+    for (int i = 0; i < 300; ++i) {
+        for (auto* nodes : {&moved, &reference}) {
+            Node& n = (*nodes)[i];
+            n.Kind = Node::Informative;
+            n.Bounds = at(i);
+        }
+        a.Add(moved[i]);
+        b.Add(reference[i]);
+        filed[i] = true;
+    }
+    ASSERT_EQ(Shape(a, moved), Shape(b, reference));
+    for (int step = 0; step < 2000; ++step) {
+        const int i = pick(random);
+        const int what = action(random);
+        if (!filed[i]) {
+            a.Add(moved[i]);
+            b.Add(reference[i]);
+            filed[i] = true;
+        } else if (what < 5) {
+            a.Remove(moved[i]);
+            b.Remove(reference[i]);
+            filed[i] = false;
+        } else {
+            RectangleD r = moved[i].Bounds;
+            const bool far = what < 20;
+            r.X += far ? large(random) : small(random);
+            r.Y += far ? large(random) : small(random);
+            if (what % 7 == 0) r.Width = std::max(0.0, r.Width + small(random));
+            a.Move(moved[i], r);
+            b.Remove(reference[i]);
+            reference[i].Bounds = r;
+            b.Add(reference[i]);
+        }
+        ASSERT_EQ(Shape(a, moved), Shape(b, reference)) << "step " << step;
+        ASSERT_EQ(a.Count(), b.Count());
     }
 }
 
