@@ -236,6 +236,9 @@ public:
     void UpdateLength();
 
 private:
+    struct CloneTag {};
+    PolygonalCurve(const PolygonalCurve& other, CloneTag);
+
     friend class ManipulatorWrapper;
     friend class VerticalHandler;
     friend class HorizontalHandler;
