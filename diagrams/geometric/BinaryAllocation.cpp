@@ -224,7 +224,7 @@ Node& Tree::NewInner(std::int32_t kind) {
         n = &chunks_.back()[used_++];
         n->owner_ = this;
     }
-    n->Kind = kind;
+    n->Kind = static_cast<std::int8_t>(kind);
     n->Parent = nullptr;
     n->Left = n->Right = nullptr;
     n->IsLeftEmpty = n->IsRightThread = false;
@@ -264,18 +264,14 @@ void Tree::Refit(Node* n) {
     }
 }
 
-namespace {
-
-constexpr double Unbounded = std::numeric_limits<double>::infinity();
-
-}  // namespace
-
 void Tree::Add(Node& node) {
     node.Box = node.Bounds;
     ++count_;
     node.routed_ = true;
-    std::fill(std::begin(node.routeLow_), std::end(node.routeLow_), -Unbounded);
-    std::fill(std::begin(node.routeHigh_), std::end(node.routeHigh_), Unbounded);
+    std::fill(std::begin(node.routeLow_), std::end(node.routeLow_),
+              std::numeric_limits<std::int32_t>::min());
+    std::fill(std::begin(node.routeHigh_), std::end(node.routeHigh_),
+              std::numeric_limits<std::int32_t>::max());
     if (head_.IsLeftEmpty) {
         Node::Add(head_, node, false);
         node.depthBound_ = 0;
@@ -327,11 +323,10 @@ void Tree::Descend(Node& node, Node* cur, std::int32_t depth) {
 
 void Tree::Limit(Node& node, const Node& separator, bool left) noexcept {
     const auto t = static_cast<std::size_t>(separator.Type);
-    const double at = separator.Position;
     if (left)
-        node.routeHigh_[t] = std::fmin(node.routeHigh_[t], at);
+        node.routeHigh_[t] = std::min(node.routeHigh_[t], separator.Position);
     else
-        node.routeLow_[t] = std::fmax(node.routeLow_[t], at);
+        node.routeLow_[t] = std::max(node.routeLow_[t], separator.Position);
 }
 
 void Tree::Move(Node& node, const RectangleD& bounds) {
@@ -742,7 +737,7 @@ ILocatable* LocatableIterator::operator*() const {
 
 bool LocatableIterator::Passes(const Node& n) const {
     if (n.Kind != Node::Informative) return false;
-    const RectangleD& b = n.Bounds;
+    const RectangleD& b = n.Box;  // a filed leaf's box is its bounds
     switch (mode_) {
         case Mode::All:
             return true;

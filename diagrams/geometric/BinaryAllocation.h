@@ -79,7 +79,7 @@ namespace Trees {
 
 // Which edge of an element's bounds a separator compares with its position.
 // None (4) stands for the absence of a separating line.
-enum class SeparatorType : std::int32_t {
+enum class SeparatorType : std::int8_t {
     LeftEdge = 0,
     RightEdge = 1,
     TopEdge = 2,
@@ -96,32 +96,37 @@ class Tree;
 // Position, its right subtree the others) or a connector (joins subtrees
 // that no line could separate: its right child is the element that met it
 // when it was made, its left subtree everything else that arrives there).
-struct Node {
-    enum Kinds : std::int32_t { Head = 0, Informative = 1, Separator = 2, Connector = 3 };
+//
+// What a walk down, a refit or a query reads of a node (links, kind,
+// separator, box) fills its first cache line; the rest follows.
+struct alignas(64) Node {
+    enum Kinds : std::int8_t { Head = 0, Informative = 1, Separator = 2, Connector = 3 };
 
     Node* Parent = nullptr;
     Node* Left = nullptr;
     // The right child, or the in-order successor while IsRightThread is set.
     Node* Right = nullptr;
-    std::int32_t Kind = Head;
+
+    // Separator fields.
+    std::int32_t Position = 0;
+    SeparatorType Type = SeparatorType::LeftEdge;
+
+    std::int8_t Kind = Head;
     bool IsLeftEmpty = false;
     bool IsRightThread = false;
 
-    // Separator fields.
-    SeparatorType Type = SeparatorType::LeftEdge;
-    std::int32_t Position = 0;
+    // The box of every element in the subtree (an informative node's own
+    // bounds, so that a query tests a leaf without its second line).  The
+    // separators alone cannot rule out the left side of a left-edge line (an
+    // element left of it may reach across), so without the box a query
+    // walks most of a tree built in reading order; with it every subtree
+    // that holds no hit is skipped.
+    RectangleD Box;
 
     // Informative fields: the element and its bounds when it was filed.
     ILocatable* Element = nullptr;
     const ILocatableIrregularly* Irregular = nullptr;
     RectangleD Bounds;
-
-    // The box of every element in the subtree (an element's own bounds for
-    // an informative node).  The separators alone cannot rule out the left
-    // side of a left-edge line (an element left of it may reach across), so
-    // without the box a query walks most of a tree built in reading order;
-    // with it every subtree that holds no hit is skipped.
-    RectangleD Box;
 
     // "Head", "(Depth:2, Bounds:{(10; 30) x (5; 25)})", "(LeftEdge:50)",
     // "Connector".
@@ -141,7 +146,6 @@ private:
     Tree* owner_ = nullptr;
     Node* freeNext_ = nullptr;
     Node* freePrev_ = nullptr;
-    bool free_ = false;
     // An informative node's route: while its edges stay within these
     // limits (per separator type, above low and at most high), an insertion
     // from the root with its bounds passes every separator above it on the
@@ -149,10 +153,13 @@ private:
     // present path (separators above it go when other elements leave), never
     // looser; a route through a connector's right side, or a subtree that
     // was rebuilt, has none.  DepthBound is at least the node's depth.
-    bool routed_ = false;
+    // Limits are separator positions; the extremes of 32 bits stand for
+    // none (and refuse edges beyond them, which then take the long way).
+    std::int32_t routeLow_[4] = {};
+    std::int32_t routeHigh_[4] = {};
     std::int32_t depthBound_ = 0;
-    double routeLow_[4] = {};
-    double routeHigh_[4] = {};
+    bool routed_ = false;
+    bool free_ = false;
 };
 
 struct Separation {
