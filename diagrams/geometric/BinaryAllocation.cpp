@@ -267,26 +267,16 @@ void Tree::Refit(Node* n) {
 void Tree::Add(Node& node) {
     node.Box = node.Bounds;
     ++count_;
-    node.routed_ = true;
-    std::fill(std::begin(node.routeLow_), std::end(node.routeLow_),
-              std::numeric_limits<std::int32_t>::min());
-    std::fill(std::begin(node.routeHigh_), std::end(node.routeHigh_),
-              std::numeric_limits<std::int32_t>::max());
     if (head_.IsLeftEmpty) {
         Node::Add(head_, node, false);
-        node.depthBound_ = 0;
         return;
     }
-    Descend(node, head_.Left, 1);
-}
-
-void Tree::Descend(Node& node, Node* cur, std::int32_t depth) {
+    Node* cur = head_.Left;
+    std::int32_t depth = 1;  // of cur's children
     for (;; ++depth) {
         switch (cur->Kind) {
-            case Node::Separator: {
-                const bool left = SeparatorPlane::GetIndicator(*cur, node.Bounds);
-                Limit(node, *cur, left);
-                if (!left) {
+            case Node::Separator:
+                if (!SeparatorPlane::GetIndicator(*cur, node.Bounds)) {
                     if (cur->IsRightThread) {
                         Node::Add(*cur, node, true);
                         Refit(cur);
@@ -302,7 +292,6 @@ void Tree::Descend(Node& node, Node* cur, std::int32_t depth) {
                     cur = cur->Left;
                 }
                 break;
-            }
             case Node::Connector:
                 if (cur->IsLeftEmpty) {
                     Node::Add(*cur, node, false);
@@ -319,39 +308,6 @@ void Tree::Descend(Node& node, Node* cur, std::int32_t depth) {
                 throw Base::InvalidOperationException();
         }
     }
-}
-
-void Tree::Limit(Node& node, const Node& separator, bool left) noexcept {
-    const auto t = static_cast<std::size_t>(separator.Type);
-    if (left)
-        node.routeHigh_[t] = std::min(node.routeHigh_[t], separator.Position);
-    else
-        node.routeLow_[t] = std::max(node.routeLow_[t], separator.Position);
-}
-
-void Tree::Move(Node& node, const RectangleD& bounds) {
-    Node& parent = *node.Parent;
-    // Remove puts the sibling where the parent was; an insertion from the
-    // root would come down to that place as long as the route holds, and
-    // go on from there exactly as below.
-    bool holds = node.routed_ && (parent.Kind == Node::Separator || parent.Kind == Node::Connector);
-    for (std::size_t t = 0; holds && t < 4; ++t) {
-        const double edge = Edge(static_cast<SeparatorType>(t), bounds);
-        holds = edge <= node.routeHigh_[t] && edge > node.routeLow_[t];
-    }
-    if (!holds) {
-        Remove(node);
-        node.Bounds = bounds;
-        Add(node);
-        return;
-    }
-    Node& grand = *parent.Parent;
-    const bool right = !IsLeftChild(grand, parent);
-    Remove(node);
-    node.Bounds = bounds;
-    node.Box = bounds;
-    ++count_;
-    Descend(node, right ? grand.Right : grand.Left, node.depthBound_);
 }
 
 namespace {
@@ -383,13 +339,7 @@ std::int32_t CountElements(Node& root) {
 }  // namespace
 
 void Tree::Balance(Node& node, std::int32_t depth) {
-    node.depthBound_ = depth;
     if (count_ < 8 || depth <= DepthLimit(count_)) return;
-    // A move passes a bound of the depth: the path up gives the depth itself.
-    std::int32_t exact = 0;
-    for (const Node* n = &node; n->Parent != &head_; n = n->Parent) ++exact;
-    node.depthBound_ = exact;
-    if (exact <= DepthLimit(count_)) return;
     // Up from the new leaf to the first subtree that is too deep for the
     // elements it holds; the whole tree is, so one is found.
     Node* u = &node;
@@ -428,7 +378,6 @@ void Tree::Rebuild(Node& root) {
         if (std::isnan(e->Bounds.X) || std::isnan(e->Bounds.Y) || std::isnan(e->Bounds.Width) ||
             std::isnan(e->Bounds.Height))
             return;  // cannot be ordered: left as it is
-    for (Node* e : elements) e->routed_ = false;  // their separators are new
     // Cut the subtree out: its parent's side becomes empty again (a right
     // side threads to the subtree's successor), then rebuild it there.
     Node& parent = *root.Parent;
@@ -536,16 +485,6 @@ void Tree::Divide(Node& leaf, Node& node) {
     split->Position = s.Position;
     const bool newRight =
         kind == Node::Connector || !SeparatorPlane::GetIndicator(*split, node.Bounds);
-    if (kind == Node::Separator) {
-        Limit(node, *split, !newRight);
-        Limit(leaf, *split, newRight);
-    } else {
-        // An insertion from the root turns left at a connector: once the
-        // node is divided in turn, its route would pass the connector's
-        // right side.
-        node.routed_ = false;
-    }
-    ++leaf.depthBound_;
     Node& parent = *leaf.Parent;
     const bool leafRight = !IsLeftChild(parent, leaf);
     Node::Release(parent, leafRight);
@@ -607,7 +546,7 @@ BinaryAllocation::~BinaryAllocation() {
     }
 }
 
-Tree& BinaryAllocation::GetTree(std::int32_t depth) {
+Tree& BinaryAllocation::TreeAt(std::int32_t depth) {
     auto it = trees_.find(depth);
     if (it == trees_.end()) {
         it = trees_.emplace(depth, std::make_unique<Tree>(depth)).first;
@@ -629,13 +568,14 @@ bool BinaryAllocation::Contains(ILocatable& element) const {
 }
 
 void BinaryAllocation::Add(ILocatable& element) {
+    Settle();
     if (EntryOf(element) != nullptr)
         throw Base::ArgumentException("An item with the same key has already been added.");
     const RectangleD bounds = element.Bounds();
     if (std::isnan(bounds.X) || std::isnan(bounds.Y) || std::isnan(bounds.Width) ||
         std::isnan(bounds.Height))
         throw Base::ArgumentException("The bounds of an indexed element must be numbers.");
-    Tree& tree = GetTree(element.Depth());
+    Tree& tree = TreeAt(element.Depth());
     auto entry = std::make_unique<LocationEntry>();
     entry->tree = &tree;
     entry->node.Kind = Node::Informative;
@@ -663,6 +603,7 @@ void BinaryAllocation::Add(ILocatable& element) {
 bool BinaryAllocation::Remove(ILocatable& element) {
     LocationEntry* e = EntryOf(element);
     if (e == nullptr) return false;
+    Settle();
     if (e->followed) element.Follow({});
     e->depthChanged.Dispose();
     e->boundsChanged.Dispose();
@@ -685,16 +626,25 @@ void BinaryAllocation::Moved(void* entry, bool depthChanged) {
 }
 
 void BinaryAllocation::Refile(LocationEntry& e, bool depthChanged) {
-    const RectangleD bounds = e.node.Element->Bounds();
-    if (depthChanged) {
-        e.tree->Remove(e.node);
-        e.node.Bounds = bounds;
-        e.tree = &GetTree(e.node.Element->Depth());
-        e.tree->Add(e.node);
-    } else {
-        e.tree->Move(e.node, bounds);
-    }
+    // The element is read now, as it is at its report; the tree changes
+    // later.  The version changes now, so that an enumeration under way
+    // fails at its next step as it would have.
+    ILocatable& element = *e.node.Element;
+    pending_.push_back({&e, element.Bounds(), depthChanged ? element.Depth() : 0, depthChanged});
     ++version_;
+    if (pending_.size() >= std::max<std::size_t>(64, static_cast<std::size_t>(count_)))
+        ApplyMoves();
+}
+
+void BinaryAllocation::ApplyMoves() {
+    for (const PendingMove& m : pending_) {
+        LocationEntry& e = *m.entry;
+        e.tree->Remove(e.node);
+        e.node.Bounds = m.bounds;
+        if (m.depthChanged) e.tree = &TreeAt(m.depth);
+        e.tree->Add(e.node);
+    }
+    pending_.clear();
 }
 
 void BinaryAllocation::CopyTo(std::vector<ILocatable*>& array, std::size_t index) const {
@@ -709,6 +659,7 @@ void BinaryAllocation::CopyTo(std::vector<ILocatable*>& array, std::size_t index
 LocatableIterator::LocatableIterator(const BinaryAllocation* owner, Mode mode, RectangleD query,
                                      bool descending)
     : owner_(owner), mode_(mode), query_(query), point_(query.X, query.Y), descending_(descending) {
+    owner->Settle();
     version_ = owner->version_;
     const auto& trees = owner->trees_;
     if (trees.empty()) return;

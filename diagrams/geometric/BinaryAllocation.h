@@ -5,7 +5,10 @@
 // are threaded (a node without a right child keeps its in-order successor),
 // so every walk runs without a stack and without recursion, and the queries
 // are allocation-free iterators.  Elements report their own moves and depth
-// changes by events, and the index re-files them at once.
+// changes by events, and the index re-files them, in the order they came,
+// before it is next read or changed (or when many have gathered): the moves
+// of a drag then go in one pass, each tree staying in the cache for it
+// rather than being walked between the nodes' other work.
 //
 // Changing the index while one of its enumerations is under way makes the
 // enumeration's next step fail with InvalidOperationException (a version
@@ -146,19 +149,6 @@ private:
     Tree* owner_ = nullptr;
     Node* freeNext_ = nullptr;
     Node* freePrev_ = nullptr;
-    // An informative node's route: while its edges stay within these
-    // limits (per separator type, above low and at most high), an insertion
-    // from the root with its bounds passes every separator above it on the
-    // side it took when it was filed.  The limits may be stricter than the
-    // present path (separators above it go when other elements leave), never
-    // looser; a route through a connector's right side, or a subtree that
-    // was rebuilt, has none.  DepthBound is at least the node's depth.
-    // Limits are separator positions; the extremes of 32 bits stand for
-    // none (and refuse edges beyond them, which then take the long way).
-    std::int32_t routeLow_[4] = {};
-    std::int32_t routeHigh_[4] = {};
-    std::int32_t depthBound_ = 0;
-    bool routed_ = false;
     bool free_ = false;
 };
 
@@ -209,20 +199,11 @@ public:
     void Add(Node& node);
     // Takes an informative node out of the tree; its Parent stays set.
     Node& Remove(Node& node);
-    // Re-files a filed node with new bounds: the tree that Remove and then
-    // Add would leave, reached without walking down from the root when the
-    // node's route still holds for the new bounds.
-    void Move(Node& node, const RectangleD& bounds);
 
 private:
-    // Walks down from cur (an inner node or a leaf at the depth before
-    // `depth`) and files the node there, its route gathered on the way.
-    void Descend(Node& node, Node* cur, std::int32_t depth);
     void Divide(Node& leaf, Node& node);
-    // Narrows the node's route by the side of the separator it takes.
-    static void Limit(Node& node, const Node& separator, bool left) noexcept;
-    // After an insertion at that depth (edges below the root; for a move, a
-    // bound of it): rebuilds the subtree that has grown too deep, if any.
+    // After an insertion at that depth (edges below the root): rebuilds the
+    // subtree that has grown too deep, if any.
     void Balance(Node& node, std::int32_t depth);
     void Rebuild(Node& root);
     Node& Build(Node& parent, bool right, Node** first, Node** last);
@@ -315,8 +296,12 @@ public:
     std::int32_t Count() const noexcept { return count_; }
 
     // The tree of a depth, created (and kept) on first use.
-    Trees::Tree& GetTree(std::int32_t depth);
-    const std::map<std::int32_t, std::unique_ptr<Trees::Tree>>& Trees() const noexcept {
+    Trees::Tree& GetTree(std::int32_t depth) {
+        Settle();
+        return TreeAt(depth);
+    }
+    const std::map<std::int32_t, std::unique_ptr<Trees::Tree>>& Trees() const {
+        Settle();
         return trees_;
     }
 
@@ -343,9 +328,23 @@ public:
 
 private:
     friend class LocatableIterator;
+    // A move or depth change as it was when reported.
+    struct PendingMove {
+        LocationEntry* entry;
+        RectangleD bounds;
+        std::int32_t depth;
+        bool depthChanged;
+    };
     LocationEntry* EntryOf(ILocatable& element) const;
+    Trees::Tree& TreeAt(std::int32_t depth);
     void Refile(LocationEntry& entry, bool depthChanged);
     static void Moved(void* entry, bool depthChanged);
+    // Applies the reported moves; the trees are then as if each had been
+    // applied when it came.
+    void Settle() const {
+        if (!pending_.empty()) const_cast<BinaryAllocation*>(this)->ApplyMoves();
+    }
+    void ApplyMoves();
 
     // The identity object whose address keys this index's entries; each
     // entry holds it.
@@ -356,6 +355,7 @@ private:
     std::int32_t count_ = 0;
     std::uint64_t version_ = 0;
     LocationEntry* entries_ = nullptr;  // every entry, for the destructor
+    std::vector<PendingMove> pending_;
 };
 
 }  // namespace Corvanta::Geometric::Locators

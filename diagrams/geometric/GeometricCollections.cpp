@@ -168,73 +168,12 @@ bool BoundedGeometricCollection::IsTerminal(const Rect& r) const {
            r.Y + r.Height >= bounds_.Y + bounds_.Height;
 }
 
-namespace {
-bool IsPlain(const Rect& r) {
-    return !IsZeroSize(r) && !std::isnan(r.X) && !std::isnan(r.Y) && !std::isnan(r.X + r.Width) &&
-           !std::isnan(r.Y + r.Height);
-}
-}  // namespace
-
 void BoundedGeometricCollection::Settle() {
-    if (pending_.empty()) return;
-    // Entries that only move within their sets are moved set by set, each
-    // set's in the order of their new places, so that each insertion starts
-    // from the one before instead of searching from the root; the sets end
-    // as entry-by-entry tracking would leave them.
-    struct Moved {
-        IGeometric* element;
-        Watch* watch;
-        Rect bounds;
-    };
-    std::vector<Moved> moved;
-    moved.reserve(pending_.size());
     for (auto [e, w] : pending_) {
         w->pending = false;
-        const Rect r = e->Bounds();
-        if (w->ordered && IsPlain(r))
-            moved.push_back({e, w, r});
-        else
-            Track(*e, *w);
+        Track(*e, *w);
     }
     pending_.clear();
-    std::vector<std::pair<double, Watch*>> shifts;
-    std::vector<Edges::node_type> nodes;
-    auto shift = [&](Edges& edges, Edges::iterator Watch::*place, auto edgeOf) {
-        shifts.clear();
-        for (const Moved& m : moved) {
-            const double at = edgeOf(m.bounds);
-            if ((m.watch->*place)->at != at) shifts.push_back({at, m.watch});
-        }
-        if (shifts.empty()) return;
-        nodes.clear();
-        for (auto& [at, w] : shifts) {
-            nodes.push_back(edges.extract(w->*place));
-            nodes.back().value().at = at;
-        }
-        std::vector<std::size_t> order(nodes.size());
-        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::sort(order.begin(), order.end(), [&nodes](std::size_t a, std::size_t b) {
-            return EdgeOrder{}(nodes[a].value(), nodes[b].value());
-        });
-        auto hint = edges.lower_bound(nodes[order.front()].value());
-        for (std::size_t i : order) {
-            const Edge key = nodes[i].value();
-            // A few steps forward, else a search: the entries between two
-            // moved ones may be many.
-            for (int steps = 0; hint != edges.end() && EdgeOrder{}(*hint, key); ++hint)
-                if (++steps > 8) {
-                    hint = edges.lower_bound(key);
-                    break;
-                }
-            hint = edges.insert(hint, std::move(nodes[i]));
-            shifts[i].second->*place = hint;
-            ++hint;
-        }
-    };
-    shift(left_, &Watch::left, [](const Rect& r) { return r.X; });
-    shift(top_, &Watch::top, [](const Rect& r) { return r.Y; });
-    shift(right_, &Watch::right, [](const Rect& r) { return r.X + r.Width; });
-    shift(bottom_, &Watch::bottom, [](const Rect& r) { return r.Y + r.Height; });
 }
 
 void BoundedGeometricCollection::Recalculate() {
