@@ -179,7 +179,7 @@ void PolygonalNode::UpdateCurve() {
     if (se == nullptr || te == nullptr) return;
     parameter_.Unit = 5;
     working_->Connect(*se, *te, parameter_);
-    polygon_ = Layers::PolygonalCurvePtr(working_->Clone());
+    polygon_ = working_->SharedClone();
     std::optional<Graphs::OperationScope<Graphs::Node>> scope;
     if (!IsSelfActing())
         scope.emplace(*this, ConnectorTexts::Texts().Text("updatingPolygon"), true);

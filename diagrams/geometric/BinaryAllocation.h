@@ -101,8 +101,10 @@ class Tree;
 // when it was made, its left subtree everything else that arrives there).
 //
 // What a walk down, a refit or a query reads of a node (links, kind,
-// separator, box) fills its first cache line; the rest follows.
-struct alignas(64) Node {
+// separator, box) comes first, in 64 bytes; the rest follows.  (Aligning
+// nodes to cache lines would make each of them, and every index entry,
+// larger by a third.)
+struct Node {
     enum Kinds : std::int8_t { Head = 0, Informative = 1, Separator = 2, Connector = 3 };
 
     Node* Parent = nullptr;

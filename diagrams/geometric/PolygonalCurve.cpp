@@ -115,7 +115,21 @@ PolygonalCurve::PolygonalCurve(const PolygonalCurve& other, CloneTag)
 }
 
 std::unique_ptr<PolygonalCurve> PolygonalCurve::Clone() const {
-    return std::unique_ptr<PolygonalCurve>(new PolygonalCurve(*this, CloneTag{}));
+    return std::make_unique<PolygonalCurve>(*this, CloneTag{});
+}
+
+std::shared_ptr<PolygonalCurve> PolygonalCurve::SharedClone() const {
+    return std::make_shared<PolygonalCurve>(*this, CloneTag{});
+}
+
+bool PolygonalCurve::HasDescriptorOf(const PolygonalCurve& other) const {
+    if (count_ != other.count_ || isManipulatorFixed_ != other.isManipulatorFixed_) return false;
+    const PointD at = isManipulatorFixed_ ? manipulator_.Location() : PointD();
+    const PointD otherAt = other.isManipulatorFixed_ ? other.manipulator_.Location() : PointD();
+    if (!(at == otherAt)) return false;
+    for (std::int32_t i = 0; i < count_; ++i)
+        if (xs_[i] != other.xs_[i] || ys_[i] != other.ys_[i]) return false;
+    return true;
 }
 
 PolygonalDescriptor PolygonalCurve::GetDescriptor() const {
