@@ -121,7 +121,7 @@ struct Node {
     bool IsRightThread = false;
 
     // The box of every element in the subtree (an informative node's own
-    // bounds, so that a query tests a leaf without its second line).  The
+    // bounds, so that a query tests a leaf without reading further).  The
     // separators alone cannot rule out the left side of a left-edge line (an
     // element left of it may reach across), so without the box a query
     // walks most of a tree built in reading order; with it every subtree
