@@ -102,17 +102,24 @@ void BM_DragCommit(benchmark::State& state) {
     InputSource& input = *scene.panel->Input();
     // Back and forth, so that the nodes stay where the index has them.
     double dx = 10;
+    std::uint64_t allocations = 0;
     for (auto _ : state) {
+        const std::uint64_t before = Bench::Allocations();
         scene.press.Position = scene.panel->Transform().Apply({20, 20});
         input.RaisePointerPressed(scene.press);
         input.RaisePointerMoved(scene.At(dx));
         input.RaisePointerReleased(scene.Release(dx));
         dx = -dx;
         state.PauseTiming();  // a history that keeps growing would be measured too
+        allocations += Bench::Allocations() - before;
         scene.g.history.Clear();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations());
+    // Per commit and per node: what a commit allocates should not grow with the graph.
+    state.counters["allocs/node"] = static_cast<double>(allocations) /
+                                    static_cast<double>(state.iterations()) /
+                                    static_cast<double>(state.range(0));
 }
 
 // Allocations per pointer step of a handler drag over one pipe, after a

@@ -11,12 +11,12 @@ using Corvanta::Geometric::Connecting::PolygonalCurve;
 using Corvanta::Geometric::Connecting::PolygonalDescriptor;
 
 PolygonalCurvePtr ClonePolygon::operator()(const PolygonalCurvePtr& curve) const {
-    return curve ? PolygonalCurvePtr(curve->Clone()) : nullptr;
+    return curve ? curve->SharedClone() : nullptr;
 }
 
 bool SamePolygon::operator()(const PolygonalCurvePtr& a, const PolygonalCurvePtr& b) const {
     if (!a || !b) return !a && !b;
-    return a->GetDescriptor() == b->GetDescriptor();
+    return a->HasDescriptorOf(*b);
 }
 
 const Primitives::ColorPtr& PolygonalLayer::DefaultInteriorColor() const {

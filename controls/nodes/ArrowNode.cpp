@@ -75,6 +75,7 @@ Controls::Renderable ArrowNode::SubDiagramComponent::Render() {
             if (!n.IsHeadValid()) return {};
             const Layers::CurveLayer& layer = n.CurveLayer();
             std::vector<Geometric::Point> points;
+            points.reserve(std::size(n.Head()));
             for (const Connecting::PointD& p : n.Head()) points.push_back({p.X, p.Y});
             auto head = Controls::PointsShape::CreatePolygon(std::move(points));
             head->SetTag(static_cast<const Controls::IDiagramNodeProvider*>(&provider_));

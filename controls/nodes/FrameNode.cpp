@@ -238,6 +238,7 @@ Controls::Renderable FrameNode::SubDiagramComponent::RenderSelection() {
         const int z = Controls::RenderingZOrderModule::ZIndex(
             node_->Geometry().Z(), Controls::RenderingZOrder::SelectionZOrder);
         std::vector<std::shared_ptr<Controls::Element>> shown;
+        shown.reserve(std::size(handles));
         for (const auto& [resizable, p] : handles) {
             if (!resizable) continue;
             auto handle = Controls::RectangleShape::Create(

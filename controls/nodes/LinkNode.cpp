@@ -586,6 +586,7 @@ void ConnectingNode::SubGeometricComponent::OnAllocate(Graphs::AllocateEventArgs
 Controls::Renderable ConnectingNode::SubDiagramComponent::RenderSelection() {
     return Controls::Rendering::FromDelegate([this](Controls::Canvas& canvas) {
         std::vector<std::shared_ptr<Controls::Element>> shown;
+        shown.reserve(2);
         if (const Connecting::ConnectingCurve* curve = node_->ConnectingCurve()) {
             const int z = Controls::RenderingZOrderModule::ZIndex(
                 node_->Geometry().Z(), Controls::RenderingZOrder::SelectionZOrder);

@@ -179,7 +179,7 @@ void PolygonalNode::UpdateCurve() {
     if (se == nullptr || te == nullptr) return;
     parameter_.Unit = 5;
     working_->Connect(*se, *te, parameter_);
-    polygon_ = Layers::PolygonalCurvePtr(working_->Clone());
+    polygon_ = working_->SharedClone();
     std::optional<Graphs::OperationScope<Graphs::Node>> scope;
     if (!IsSelfActing())
         scope.emplace(*this, ConnectorTexts::Texts().Text("updatingPolygon"), true);
@@ -441,6 +441,8 @@ Controls::Renderable PolygonalNode::SubDiagramComponent::RenderPipe() {
         const std::int32_t z = n.Geometry().Z();
         std::vector<Geometric::Point> interior, left, right;
         interior.reserve(2 * static_cast<std::size_t>(k));
+        left.reserve(static_cast<std::size_t>(k));
+        right.reserve(static_cast<std::size_t>(k));
         for (std::int32_t i = 0; i < k; ++i) {
             const PointD p = Sub(n.OutlineCenter(i), n.OutlineOffset(i));
             interior.push_back({p.X, p.Y});
@@ -458,7 +460,9 @@ Controls::Renderable PolygonalNode::SubDiagramComponent::RenderPipe() {
         fill->SetStroke(std::nullopt);
         fill->SetStrokeThickness(layer.ExteriorWeight());
         fill->SetZIndex(Controls::RenderingZOrderModule::ZIndex(z, Controls::RenderingZOrder::BasicZOrder));
-        ConnectorDrawing::Elements shown{fill};
+        ConnectorDrawing::Elements shown;
+        shown.reserve(3);
+        shown.push_back(std::move(fill));
         for (auto* points : {&left, &right}) {
             auto line = Controls::PointsShape::CreatePolyline(std::move(*points));
             line->SetTag(tag);
@@ -624,8 +628,10 @@ Controls::Renderable PipeNode::SubDiagramComponent::Render() {
             const std::int32_t z = n.Geometry().Z();
             const auto* tag = static_cast<const Controls::IDiagramNodeProvider*>(&provider_);
             ConnectorDrawing::Elements shown;
+            shown.reserve(4);
             const auto add = [&](const Cap& cap) {
                 std::vector<Geometric::Point> points;
+                points.reserve(std::size(cap));
                 for (const PointD& p : cap) points.push_back({p.X, p.Y});
                 auto fill = Controls::PointsShape::CreatePolygon(points);
                 fill->SetTag(tag);

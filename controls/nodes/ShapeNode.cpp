@@ -123,9 +123,8 @@ Controls::Renderable ShapeNode::SubDiagramComponent::RenderShape() {
         if (layer.IsBordered()) {
             shape->SetStroke(Controls::ColorModule::toUiColor(*layer.BorderColor()));
             shape->SetStrokeThickness(b);
-            std::vector<double> dash;
-            for (std::int32_t len : layer.BorderStyle()->Dash()) dash.push_back(len);
-            shape->SetStrokeDashArray(std::move(dash));
+            const auto& lengths = layer.BorderStyle()->Dash();
+            shape->SetStrokeDashArray(std::vector<double>(lengths.begin(), lengths.end()));
         } else {
             shape->SetStroke(std::nullopt);
         }
@@ -150,6 +149,7 @@ Controls::Renderable ShapeNode::SubDiagramComponent::RenderBrackets() {
         const int z = Controls::RenderingZOrderModule::ZIndex(
             n.Geometry().Z(), Controls::RenderingZOrder::SelectionZOrder2);
         std::vector<std::shared_ptr<Controls::Element>> shown;
+        shown.reserve(std::size(corners));
         for (const auto& points : corners) {
             auto bracket = Controls::PointsShape::CreatePolyline(points);
             bracket->SetStroke(Controls::ColorModule::toUiColor(*Primitives::ColorModule::Black()));

@@ -224,7 +224,7 @@ Node& Tree::NewInner(std::int32_t kind) {
         n = &chunks_.back()[used_++];
         n->owner_ = this;
     }
-    n->Kind = kind;
+    n->Kind = static_cast<std::int8_t>(kind);
     n->Parent = nullptr;
     n->Left = n->Right = nullptr;
     n->IsLeftEmpty = n->IsRightThread = false;
@@ -550,7 +550,7 @@ BinaryAllocation::~BinaryAllocation() {
     }
 }
 
-Tree& BinaryAllocation::GetTree(std::int32_t depth) {
+Tree& BinaryAllocation::TreeAt(std::int32_t depth) {
     auto it = trees_.find(depth);
     if (it == trees_.end()) {
         it = trees_.emplace(depth, std::make_unique<Tree>(depth)).first;
@@ -574,13 +574,14 @@ bool BinaryAllocation::Contains(ILocatable& element) const {
 }
 
 void BinaryAllocation::Add(ILocatable& element) {
+    Settle();
     if (EntryOf(element) != nullptr)
         throw Base::ArgumentException("An item with the same key has already been added.");
     const RectangleD bounds = element.Bounds();
     if (std::isnan(bounds.X) || std::isnan(bounds.Y) || std::isnan(bounds.Width) ||
         std::isnan(bounds.Height))
         throw Base::ArgumentException("The bounds of an indexed element must be numbers.");
-    Tree& tree = GetTree(element.Depth());
+    Tree& tree = TreeAt(element.Depth());
     auto entry = std::make_unique<LocationEntry>();
     entry->tree = &tree;
     entry->node.Kind = Node::Informative;
@@ -613,6 +614,7 @@ void BinaryAllocation::Add(ILocatable& element) {
 bool BinaryAllocation::Remove(ILocatable& element) {
     LocationEntry* e = EntryOf(element);
     if (e == nullptr) return false;
+    Settle();
     if (e->subscriptions)
         e->subscriptions.reset();
     else
@@ -641,11 +643,25 @@ void BinaryAllocation::Moved(void* entry, bool depthChanged) {
 }
 
 void BinaryAllocation::Refile(LocationEntry& e, bool depthChanged) {
-    e.tree->Remove(e.node);
-    e.node.Bounds = e.node.Element->Bounds();
-    if (depthChanged) e.tree = &GetTree(e.node.Element->Depth());
-    e.tree->Add(e.node);
+    // The element is read now, as it is at its report; the tree changes
+    // later.  The version changes now, so that an enumeration under way
+    // fails at its next step as it would have.
+    ILocatable& element = *e.node.Element;
+    pending_.push_back({&e, element.Bounds(), depthChanged ? element.Depth() : 0, depthChanged});
     ++version_;
+    if (pending_.size() >= std::max<std::size_t>(64, static_cast<std::size_t>(count_)))
+        ApplyMoves();
+}
+
+void BinaryAllocation::ApplyMoves() {
+    for (const PendingMove& m : pending_) {
+        LocationEntry& e = *m.entry;
+        e.tree->Remove(e.node);
+        e.node.Bounds = m.bounds;
+        if (m.depthChanged) e.tree = &TreeAt(m.depth);
+        e.tree->Add(e.node);
+    }
+    pending_.clear();
 }
 
 void BinaryAllocation::CopyTo(std::vector<ILocatable*>& array, std::size_t index) const {
@@ -660,6 +676,7 @@ void BinaryAllocation::CopyTo(std::vector<ILocatable*>& array, std::size_t index
 LocatableIterator::LocatableIterator(const BinaryAllocation* owner, Mode mode, RectangleD query,
                                      bool descending)
     : owner_(owner), mode_(mode), query_(query), point_(query.X, query.Y), descending_(descending) {
+    owner->Settle();
     version_ = owner->version_;
     const auto& trees = owner->trees_;
     if (trees.empty()) return;
@@ -688,7 +705,7 @@ ILocatable* LocatableIterator::operator*() const {
 
 bool LocatableIterator::Passes(const Node& n) const {
     if (n.Kind != Node::Informative) return false;
-    const RectangleD& b = n.Bounds;
+    const RectangleD& b = n.Box;  // a filed leaf's box is its bounds
     switch (mode_) {
         case Mode::All:
             return true;

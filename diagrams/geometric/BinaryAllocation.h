@@ -5,7 +5,10 @@
 // are threaded (a node without a right child keeps its in-order successor),
 // so every walk runs without a stack and without recursion, and the queries
 // are allocation-free iterators.  Elements report their own moves and depth
-// changes by events, and the index re-files them at once.
+// changes by events, and the index re-files them, in the order they came,
+// before it is next read or changed (or when many have gathered): the moves
+// of a drag then go in one pass, each tree staying in the cache for it
+// rather than being walked between the nodes' other work.
 //
 // Changing the index while one of its enumerations is under way makes the
 // enumeration's next step fail with InvalidOperationException (a version
@@ -93,7 +96,7 @@ namespace Trees {
 
 // Which edge of an element's bounds a separator compares with its position.
 // None (4) stands for the absence of a separating line.
-enum class SeparatorType : std::int32_t {
+enum class SeparatorType : std::int8_t {
     LeftEdge = 0,
     RightEdge = 1,
     TopEdge = 2,
@@ -110,32 +113,39 @@ class Tree;
 // Position, its right subtree the others) or a connector (joins subtrees
 // that no line could separate: its right child is the element that met it
 // when it was made, its left subtree everything else that arrives there).
+//
+// What a walk down, a refit or a query reads of a node (links, kind,
+// separator, box) comes first, in 64 bytes; the rest follows.  (Aligning
+// nodes to cache lines would make each of them, and every index entry,
+// larger by a third.)
 struct Node {
-    enum Kinds : std::int32_t { Head = 0, Informative = 1, Separator = 2, Connector = 3 };
+    enum Kinds : std::int8_t { Head = 0, Informative = 1, Separator = 2, Connector = 3 };
 
     Node* Parent = nullptr;
     Node* Left = nullptr;
     // The right child, or the in-order successor while IsRightThread is set.
     Node* Right = nullptr;
-    std::int32_t Kind = Head;
+
+    // Separator fields.
+    std::int32_t Position = 0;
+    SeparatorType Type = SeparatorType::LeftEdge;
+
+    std::int8_t Kind = Head;
     bool IsLeftEmpty = false;
     bool IsRightThread = false;
 
-    // Separator fields.
-    SeparatorType Type = SeparatorType::LeftEdge;
-    std::int32_t Position = 0;
+    // The box of every element in the subtree (an informative node's own
+    // bounds, so that a query tests a leaf without reading further).  The
+    // separators alone cannot rule out the left side of a left-edge line (an
+    // element left of it may reach across), so without the box a query
+    // walks most of a tree built in reading order; with it every subtree
+    // that holds no hit is skipped.
+    RectangleD Box;
 
     // Informative fields: the element and its bounds when it was filed.
     ILocatable* Element = nullptr;
     const ILocatableIrregularly* Irregular = nullptr;
     RectangleD Bounds;
-
-    // The box of every element in the subtree (an element's own bounds for
-    // an informative node).  The separators alone cannot rule out the left
-    // side of a left-edge line (an element left of it may reach across), so
-    // without the box a query walks most of a tree built in reading order;
-    // with it every subtree that holds no hit is skipped.
-    RectangleD Box;
 
     // "Head", "(Depth:2, Bounds:{(10; 30) x (5; 25)})", "(LeftEdge:50)",
     // "Connector".
@@ -302,8 +312,12 @@ public:
     std::int32_t Count() const noexcept { return count_; }
 
     // The tree of a depth, created (and kept) on first use.
-    Trees::Tree& GetTree(std::int32_t depth);
-    const std::map<std::int32_t, std::unique_ptr<Trees::Tree>>& Trees() const noexcept {
+    Trees::Tree& GetTree(std::int32_t depth) {
+        Settle();
+        return TreeAt(depth);
+    }
+    const std::map<std::int32_t, std::unique_ptr<Trees::Tree>>& Trees() const {
+        Settle();
         return trees_;
     }
 
@@ -330,9 +344,23 @@ public:
 
 private:
     friend class LocatableIterator;
+    // A move or depth change as it was when reported.
+    struct PendingMove {
+        LocationEntry* entry;
+        RectangleD bounds;
+        std::int32_t depth;
+        bool depthChanged;
+    };
     LocationEntry* EntryOf(ILocatable& element) const;
+    Trees::Tree& TreeAt(std::int32_t depth);
     void Refile(LocationEntry& entry, bool depthChanged);
     static void Moved(void* entry, bool depthChanged);
+    // Applies the reported moves; the trees are then as if each had been
+    // applied when it came.
+    void Settle() const {
+        if (!pending_.empty()) const_cast<BinaryAllocation*>(this)->ApplyMoves();
+    }
+    void ApplyMoves();
 
     // The identity object whose address keys this index's entries; each
     // entry holds it.
@@ -343,6 +371,7 @@ private:
     std::int32_t count_ = 0;
     std::uint64_t version_ = 0;
     LocationEntry* entries_ = nullptr;  // every entry, for the destructor
+    std::vector<PendingMove> pending_;
 };
 
 }  // namespace Corvanta::Geometric::Locators

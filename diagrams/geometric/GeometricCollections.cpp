@@ -398,8 +398,10 @@ void BoundedGeometricCollection::OnMoverPhaseChanged(bool& updating, IMovingTarg
         if (updating) return;
         updating = true;
         ++updating_;
-    } else if (updating) {
-        // Commit, or a rollback or reset after a failed pass.
+    } else if (updating_ > 0 && updating) {
+        // Commit, or a rollback or reset after a failed pass.  updating_
+        // counts the flags that are set: while none is, the passes before
+        // and after a drag's updates do not read the watch.
         updating = false;
         EndUpdate();
     }

@@ -93,22 +93,43 @@ PolygonalCurve::PolygonalCurve(const PolygonalDescriptor& d) : manipulator_(*thi
     UpdateLength();
 }
 
+// The points are copied straight into the clone's arrays (not into five
+// default points first): every route update and every logged polygon change
+// makes clones.
+PolygonalCurve::PolygonalCurve(const PolygonalCurve& other, CloneTag)
+    : ConnectingCurve(),
+      xs_(other.xs_),
+      ys_(other.ys_),
+      count_(other.count_),
+      manipulator_(*this),
+      area_(other.area_.Clone()),
+      startConstraint_(other.startConstraint_),
+      endConstraint_(other.endConstraint_),
+      isManipulatorFixed_(other.isManipulatorFixed_),
+      bounds_(other.bounds_),
+      length_(other.length_) {
+    manipulator_.DeadRadius = other.manipulator_.DeadRadius;
+    manipulator_.Factor = other.manipulator_.Factor;
+    manipulator_.Mode = other.manipulator_.Mode;
+    manipulator_.Edge = other.manipulator_.Edge;
+}
+
 std::unique_ptr<PolygonalCurve> PolygonalCurve::Clone() const {
-    auto c = std::make_unique<PolygonalCurve>();
-    c->xs_ = xs_;
-    c->ys_ = ys_;
-    c->count_ = count_;
-    c->area_ = area_.Clone();
-    c->startConstraint_ = startConstraint_;
-    c->endConstraint_ = endConstraint_;
-    c->isManipulatorFixed_ = isManipulatorFixed_;
-    c->bounds_ = bounds_;
-    c->length_ = length_;
-    c->manipulator_.DeadRadius = manipulator_.DeadRadius;
-    c->manipulator_.Factor = manipulator_.Factor;
-    c->manipulator_.Mode = manipulator_.Mode;
-    c->manipulator_.Edge = manipulator_.Edge;
-    return c;
+    return std::make_unique<PolygonalCurve>(*this, CloneTag{});
+}
+
+std::shared_ptr<PolygonalCurve> PolygonalCurve::SharedClone() const {
+    return std::make_shared<PolygonalCurve>(*this, CloneTag{});
+}
+
+bool PolygonalCurve::HasDescriptorOf(const PolygonalCurve& other) const {
+    if (count_ != other.count_ || isManipulatorFixed_ != other.isManipulatorFixed_) return false;
+    const PointD at = isManipulatorFixed_ ? manipulator_.Location() : PointD();
+    const PointD otherAt = other.isManipulatorFixed_ ? other.manipulator_.Location() : PointD();
+    if (!(at == otherAt)) return false;
+    for (std::int32_t i = 0; i < count_; ++i)
+        if (xs_[i] != other.xs_[i] || ys_[i] != other.ys_[i]) return false;
+    return true;
 }
 
 PolygonalDescriptor PolygonalCurve::GetDescriptor() const {

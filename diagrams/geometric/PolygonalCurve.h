@@ -170,7 +170,11 @@ public:
     PolygonalCurve& operator=(const PolygonalCurve&) = delete;
 
     std::unique_ptr<PolygonalCurve> Clone() const;
+    // A clone that shares one heap block with its count.
+    std::shared_ptr<PolygonalCurve> SharedClone() const;
     PolygonalDescriptor GetDescriptor() const;
+    // Whether the two curves' descriptors would be equal (without making them).
+    bool HasDescriptorOf(const PolygonalCurve& other) const;
 
     std::int32_t Count() const noexcept { return count_; }
     // Point i for 0 <= i < Count; otherwise IndexOutOfRangeException.
@@ -234,6 +238,15 @@ public:
     void ShiftCurve(PointD delta, std::int32_t from, std::int32_t to);
     void UpdateBounds();
     void UpdateLength();
+
+private:
+    struct CloneTag {
+        explicit CloneTag() = default;
+    };
+
+public:
+    // For the clones alone: only the curve can make the tag.
+    PolygonalCurve(const PolygonalCurve& other, CloneTag);
 
 private:
     friend class ManipulatorWrapper;

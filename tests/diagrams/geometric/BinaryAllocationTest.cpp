@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "basis/base/Errors.h"
@@ -384,6 +385,91 @@ TEST(BinaryAllocationTest, StaysShallowWhateverTheOrderOfInsertion) {
         EXPECT_EQ(All(index).size(), static_cast<std::size_t>(tree.Count()));
         auto hits = All(index.RectIntersection({-1e9, -1e9, 2e9, 2e9}, false));
         EXPECT_EQ(hits.size(), static_cast<std::size_t>(tree.Count()));
+    }
+}
+
+// The tree's shape as text: every node in pre-order with its kind, its
+// separator, its box and, for a leaf, the number that `leaf` gives it.
+template <class Leaf>
+std::string Shape(const Trees::Tree& tree, Leaf leaf) {
+    std::string out;
+    if (tree.IsEmpty()) return out;
+    std::vector<const Node*> stack{tree.Head().Left};
+    while (!stack.empty()) {
+        const Node* n = stack.back();
+        stack.pop_back();
+        out += std::to_string(n->Kind) + "/" + std::to_string(static_cast<int>(n->Type)) + "/" +
+               std::to_string(n->Position) + "/" + n->Box.ToString();
+        if (n->Kind == Node::Informative) out += "#" + std::to_string(leaf(n));
+        out += n->Parent->Kind == Node::Head ? "^ " : " ";
+        if (!n->IsRightThread) stack.push_back(n->Right);
+        if (!n->IsLeftEmpty) stack.push_back(n->Left);
+    }
+    return out;
+}
+
+TEST(BinaryAllocationTest, MovesReportedTogetherLeaveTheTreeOfMovesAppliedAtOnce) {
+    // The index re-files reported moves when it is next read or changed; a
+    // tree of the same elements, each move applied as it comes (Remove,
+    // then Add), must look the same whenever the index is read: small and
+    // large steps, spots close enough for connectors, removals, elements
+    // added again and rebuilds (a grid filed in reading order).
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> small(-12, 12), large(-400, 400);
+    std::uniform_int_distribution<int> pick(0, 299), action(0, 99), batch(1, 400);
+    auto at = [](int i) {
+        if (i < 200) return RectangleD(i % 20 * 50.0, i / 20 * 50.0, 30, 20);
+        return RectangleD(500 + i % 3 * 0.5, 500, 10, 10);  // one spot
+    };
+    std::vector<std::unique_ptr<Item>> items;
+    std::vector<Node> reference(300);
+    std::vector<bool> filed(300, true);
+    BinaryAllocation index;
+    Trees::Tree tree(0);
+    for (int i = 0; i < 300; ++i) {
+        items.push_back(std::make_unique<Item>(at(i)));
+        index.Add(*items.back());
+        reference[i].Kind = Node::Informative;
+        reference[i].Bounds = at(i);
+        tree.Add(reference[i]);
+    }
+    auto number = [&](const Node* n) {
+        for (int i = 0; i < 300; ++i)
+            if (n->Element == items[i].get()) return i;
+        return -1;
+    };
+    auto same = [&] {
+        return Shape(index.GetTree(0), number) ==
+               Shape(tree, [&](const Node* n) { return static_cast<int>(n - reference.data()); });
+    };
+    ASSERT_TRUE(same());
+    for (int round = 0; round < 40; ++round) {
+        const int moves = batch(random);
+        for (int k = 0; k < moves; ++k) {
+            const int i = pick(random);
+            const int what = action(random);
+            if (!filed[i]) {
+                index.Add(*items[i]);
+                tree.Add(reference[i]);
+                filed[i] = true;
+            } else if (what < 2) {
+                index.Remove(*items[i]);
+                tree.Remove(reference[i]);
+                filed[i] = false;
+            } else {
+                RectangleD r = items[i]->bounds;
+                const bool far = what < 20;
+                r.X += far ? large(random) : small(random);
+                r.Y += far ? large(random) : small(random);
+                if (what % 7 == 0) r.Width = std::max(0.0, r.Width + small(random));
+                items[i]->Move(r);
+                tree.Remove(reference[i]);
+                reference[i].Bounds = r;
+                tree.Add(reference[i]);
+            }
+        }
+        ASSERT_TRUE(same()) << "round " << round;
+        ASSERT_EQ(index.Count(), tree.Count());
     }
 }
 

@@ -385,7 +385,7 @@ TEST(BoundedGeometricCollectionTest, BoundsAfterDragsMatchTheUnion) {
     std::mt19937 gen(11);
     std::uniform_int_distribution<int> at(0, 60), size(1, 8);
     std::vector<IGeometric*> range;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 120; ++i) {
         items.push_back(std::make_unique<MovableItem>(
             Rect(at(gen), at(gen), size(gen), size(gen))));
         range.push_back(items.back().get());
@@ -428,6 +428,13 @@ TEST(BoundedGeometricCollectionTest, BoundsAfterDragsMatchTheUnion) {
             one.SetBounds({static_cast<double>(at(gen)), static_cast<double>(at(gen)), 3, 3});
             ASSERT_EQ(c.Bounds(), expected()) << "after drag " << drag;
         }
+    }
+    // Taking the elements out one by one recomputes the bounds from the
+    // edge sets whenever an edge element goes: every entry must still be
+    // in its place.
+    for (auto& e : items) {
+        c.Remove(*e);
+        ASSERT_EQ(c.Bounds(), expected());
     }
 }
 

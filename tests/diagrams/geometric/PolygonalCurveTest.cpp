@@ -261,6 +261,33 @@ TEST_F(PolygonalCurveTest, CloneCopiesPointsAndManipulator) {
     EXPECT_EQ(copy->X(0), 5);
 }
 
+TEST_F(PolygonalCurveTest, CurvesHaveEqualDescriptorsExactlyWhenTheirDescriptorsCompareEqual) {
+    Connect({0, 0, 10, 10}, {100, 0, 10, 10});
+    const auto same = curve.SharedClone();
+    auto moved = curve.Clone();
+    moved->Translate(0, 1);
+    auto longer = curve.Clone();
+    longer->InsertAt({50, 5}, 2);
+    auto fixed = curve.Clone();
+    fixed->SetManipulatorFixed(true);
+    auto fixedElsewhere = curve.Clone();
+    fixedElsewhere->Manipulator().SetLocation({30, 5});
+    fixedElsewhere->SetManipulatorFixed(true);
+    auto unfixedElsewhere = curve.Clone();  // an unfixed manipulator is not described
+    unfixedElsewhere->Manipulator().SetLocation({30, 5});
+    const PolygonalCurve empty;
+    const PolygonalCurve* curves[] = {&curve,  same.get(),           moved.get(),
+                                      longer.get(), fixed.get(),     fixedElsewhere.get(),
+                                      unfixedElsewhere.get(), &empty};
+    for (const PolygonalCurve* a : curves)
+        for (const PolygonalCurve* b : curves)
+            EXPECT_EQ(a->HasDescriptorOf(*b), a->GetDescriptor() == b->GetDescriptor());
+    EXPECT_TRUE(curve.HasDescriptorOf(*same));
+    EXPECT_TRUE(curve.HasDescriptorOf(*unfixedElsewhere));
+    EXPECT_FALSE(curve.HasDescriptorOf(*moved));
+    EXPECT_FALSE(fixed->HasDescriptorOf(*fixedElsewhere));
+}
+
 TEST_F(PolygonalCurveTest, FixingTurnsAShortLegOnce) {
     Connect({0, 0, 10, 10}, {100, 0, 10, 10});
     Connect({0, 0, 10, 10}, {100, 40, 10, 10});
