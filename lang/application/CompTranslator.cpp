@@ -574,7 +574,8 @@ private:
 // definitions, which the lazy map reports.
 class FlatCompiler {
 public:
-    explicit FlatCompiler(Plan& plan) : plan_(plan), nodes_(plan.units.size()) {}
+    explicit FlatCompiler(Plan& plan)
+        : plan_(plan), nodes_(plan.units.size()), extra_(plan.units.size()) {}
 
     void Compile() {
         deps_.reserve(2 * nodes_.size());
@@ -628,6 +629,7 @@ private:
     };
     struct Node {
         Form form = Form::Unsupported;
+        // A chain is a delay (else a smoothing).
         bool delay = false;
         // A lookup's table is read stepwise.
         bool stepwise = false;
@@ -638,22 +640,28 @@ private:
         // entity unit.
         bool twin = false;
         bool noTranslation = false;
-        Index target = 0;  // an alias's unit
         Index input = 0, init = 0;  // a stock's or a chain's
-        // A chain's time (delay or averaging) unit and order, whether it is
-        // a delay (else a smoothing), its first stage's register and the
-        // register of its time over its order.
-        Index time = 0;
-        std::int32_t order = 0;
-        std::int32_t stage = -1, share = -1;
-        // A lookup's table in the flat plan.
-        std::int32_t table = -1;
         std::int32_t reg = -1;
         std::int32_t mark = 0;
         Span deps, readers;
         // A formula's term, in `code_`.
         Span code;
     };
+    // What only aliases, chains and lookups have of a node, apart, so that
+    // the rounds over every node read less.
+    struct Extra {
+        Index target = 0;  // an alias's unit
+        // A chain's time (delay or averaging) unit and order, its first
+        // stage's register and the register of its time over its order.
+        Index time = 0;
+        std::int32_t order = 0;
+        std::int32_t stage = -1, share = -1;
+        // A lookup's table in the flat plan.
+        std::int32_t table = -1;
+    };
+    Extra& X(const Node& n) noexcept {
+        return extra_[static_cast<std::size_t>(&n - nodes_.data())];
+    }
     // A formula's term in postfix order, as Collect read it from the model:
     // it is typed and emitted from here, without walking the terms again.
     enum class Code : std::uint8_t { Number, Read, Neg, Add, Sub, Mul, Div };
@@ -776,10 +784,10 @@ private:
             const auto time = IndexOf(stock->Time());
             if (!time || stock->Order() < 1 || stock->Order() > kChainLimit) return;
             n.form = Form::Chain;
-            n.time = *time;
-            n.order = stock->Order();
+            X(n).time = *time;
+            X(n).order = stock->Order();
             n.delay = stock->Of() == E::StockKind::DelayN;
-            deps_.push_back(n.time);
+            deps_.push_back(X(n).time);
             return;
         }
         if (u.twin && u.reuseOwner) {
@@ -788,8 +796,8 @@ private:
             const PlanUnit& owner = plan_.units[u.owner];
             if (!dynamic_cast<const E::StockExpr*>(owner.expr)) {
                 n.form = Form::Alias;
-                n.target = static_cast<Index>(owner.index);
-                deps_.push_back(n.target);
+                X(n).target = static_cast<Index>(owner.index);
+                deps_.push_back(X(n).target);
                 return;
             }
         }
@@ -812,7 +820,7 @@ private:
             n.form = Form::Lookup;
             n.input = *input;
             deps_.push_back(n.input);
-            n.table = static_cast<std::int32_t>(tables_.size());
+            X(n).table = static_cast<std::int32_t>(tables_.size());
             tables_.push_back(table);
             return;
         }
@@ -822,8 +830,8 @@ private:
             const auto at = IndexOf(static_cast<const E::ReferenceExpr&>(expr).Target());
             if (!at) return;
             n.form = Form::Alias;
-            n.target = *at;
-            deps_.push_back(n.target);
+            X(n).target = *at;
+            deps_.push_back(X(n).target);
             return;
         }
         if (!term && !u.twin && type == typeid(E::TimeExpr)) {
@@ -843,7 +851,7 @@ private:
             if (read->Kind() == Terms::TermKind::Reference ||
                 read->Kind() == Terms::TermKind::Instance) {
                 n.form = Form::Alias;
-                n.target = deps_[n.deps.at];
+                X(n).target = deps_[n.deps.at];
             } else {
                 n.form = Form::Formula;
             }
@@ -853,7 +861,7 @@ private:
         const bool reference =
             term->Kind() == Terms::TermKind::Reference || term->Kind() == Terms::TermKind::Instance;
         n.form = reference ? Form::Alias : Form::Formula;
-        if (reference) n.target = deps_[n.deps.at];
+        if (reference) X(n).target = deps_[n.deps.at];
     }
 
     static bool IsRead(const Terms::CompTerm& term) noexcept {
@@ -993,7 +1001,7 @@ private:
                 continue;
             }
             if (n.form == Form::Alias) {
-                const Node& t = nodes_[n.target];
+                const Node& t = nodes_[X(n).target];
                 n.isInt = t.isInt;
                 n.dynamic = t.form == Form::Stock || t.form == Form::Chain || t.dynamic;
                 if (n.twin && n.dynamic) {
@@ -1017,7 +1025,7 @@ private:
             // A delay's stages start from its time at the start, which the
             // plan has only as a static value.
             const bool time = n.form != Form::Chain ||
-                              (nodes_[n.time].pure && !(n.delay && nodes_[n.time].dynamic));
+                              (nodes_[X(n).time].pure && !(n.delay && nodes_[X(n).time].dynamic));
             if (!nodes_[n.input].pure || !init.pure || init.dynamic || !time) {
                 Reject(i);
                 rejected = true;
@@ -1119,22 +1127,22 @@ private:
         const std::int32_t x = nodes_[n.input].reg, init = nodes_[n.init].reg;
         std::vector<Z::FlatInstruction>& step = flat_->step;
         if (n.delay) {
-            const std::int32_t start = Instruction(FlatOp::Mul, n.share, init, flat_->initial);
-            for (std::int32_t k = 0; k < n.order; ++k) {
-                const std::int32_t y = n.stage + k;
+            const std::int32_t start = Instruction(FlatOp::Mul, X(n).share, init, flat_->initial);
+            for (std::int32_t k = 0; k < X(n).order; ++k) {
+                const std::int32_t y = X(n).stage + k;
                 const std::int32_t in =
-                    k == 0 ? x : Instruction(FlatOp::Div, y - 1, n.share, step);
-                const std::int32_t out = Instruction(FlatOp::Div, y, n.share, step);
+                    k == 0 ? x : Instruction(FlatOp::Div, y - 1, X(n).share, step);
+                const std::int32_t out = Instruction(FlatOp::Div, y, X(n).share, step);
                 flat_->stocks.push_back({y, Instruction(FlatOp::Sub, in, out, step), start});
             }
             return;
         }
-        const Node& time = nodes_[n.time];
+        const Node& time = nodes_[X(n).time];
         const std::int32_t share =
-            Instruction(FlatOp::Div, time.reg, NewRegister(static_cast<double>(n.order)),
+            Instruction(FlatOp::Div, time.reg, NewRegister(static_cast<double>(X(n).order)),
                         time.dynamic ? step : flat_->initial);
-        for (std::int32_t k = 0; k < n.order; ++k) {
-            const std::int32_t y = n.stage + k;
+        for (std::int32_t k = 0; k < X(n).order; ++k) {
+            const std::int32_t y = X(n).stage + k;
             const std::int32_t gap = Instruction(FlatOp::Sub, k == 0 ? x : y - 1, y, step);
             flat_->stocks.push_back({y, Instruction(FlatOp::Div, gap, share, step), init});
         }
@@ -1177,28 +1185,28 @@ private:
         for (std::size_t i : stocks) nodes_[i].reg = NewRegister(0);
         for (std::size_t i : chains) {
             Node& n = nodes_[i];
-            n.stage = NewRegister(0);
-            for (std::int32_t k = 1; k < n.order; ++k) NewRegister(0);
+            X(n).stage = NewRegister(0);
+            for (std::int32_t k = 1; k < X(n).order; ++k) NewRegister(0);
             // A smoothing reads as its last stage.
-            if (!n.delay) n.reg = n.stage + n.order - 1;
+            if (!n.delay) n.reg = X(n).stage + X(n).order - 1;
         }
         for (std::size_t i : order_) {
             Node& n = nodes_[i];
             if (!needed[i]) continue;
             if (n.form == Form::Alias) {
-                n.reg = nodes_[n.target].reg;
+                n.reg = nodes_[X(n).target].reg;
             } else if (n.form == Form::Time) {
                 n.reg = flat_->time >= 0 ? flat_->time : (flat_->time = NewRegister(0));
             } else if (n.form == Form::Chain) {
                 // A delay's outflow: its last stage over its share of the
                 // delay time, which is static.
                 if (!n.delay) continue;
-                n.share = Instruction(Z::FlatOp::Div, nodes_[n.time].reg,
-                                      NewRegister(static_cast<double>(n.order)), flat_->initial);
-                n.reg = Instruction(Z::FlatOp::Div, n.stage + n.order - 1, n.share, flat_->step);
+                X(n).share = Instruction(Z::FlatOp::Div, nodes_[X(n).time].reg,
+                                      NewRegister(static_cast<double>(X(n).order)), flat_->initial);
+                n.reg = Instruction(Z::FlatOp::Div, X(n).stage + X(n).order - 1, X(n).share, flat_->step);
             } else if (n.form == Form::Lookup) {
                 n.reg = Instruction(n.stepwise ? Z::FlatOp::LookupStepwise : Z::FlatOp::Lookup,
-                                    nodes_[n.input].reg, n.table,
+                                    nodes_[n.input].reg, X(n).table,
                                     n.dynamic ? flat_->step : flat_->initial);
             } else {
                 n.reg = EmitFormula(n, n.dynamic ? flat_->step : flat_->initial);
@@ -1309,6 +1317,7 @@ private:
 
     Plan& plan_;
     std::vector<Node> nodes_;
+    std::vector<Extra> extra_;
     // The nodes' dependencies, readers and terms, by their ranges.
     std::vector<Index> deps_;
     std::vector<Index> readers_;

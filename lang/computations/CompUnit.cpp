@@ -70,15 +70,8 @@ void CompUnit::ReleaseLinks() noexcept {
         }
         inputSentinel_.nextIn = inputSentinel_.prevIn = &inputSentinel_;
     }
-    if (childRing_) {
-        UnitRelation* r = childRing_->next;
-        while (r && r != childRing_.get()) {
-            UnitRelation* next = r->next;
-            delete r;
-            r = next;
-        }
-        childRing_.reset();
-    }
+    // The child relations live in the children.
+    childRing_.reset();
     if (partialRing_) {
         UnitPart* p = partialRing_->next;
         while (p && p != partialRing_.get()) {
@@ -152,7 +145,7 @@ bool CompUnit::IsBranchRoot() const noexcept {
 }
 
 CompUnit* CompUnit::Parent() const noexcept {
-    return parentRelation_ ? parentRelation_->parent : nullptr;
+    return parentRelation_.parent;
 }
 
 bool CompUnit::IsInitializable() const noexcept {
@@ -594,18 +587,18 @@ std::unique_ptr<CompUnitEnumerator> CompUnit::ChildUnitSet::GetEnumerator() cons
 }
 
 UnitRelation* CompUnit::ChildUnitSet::RelationOf(const CompUnit* child) const noexcept {
-    if (!child || !child->parentRelation_) return nullptr;
-    return child->parentRelation_->parent == &owner_ ? child->parentRelation_ : nullptr;
+    if (!child || child->parentRelation_.parent != &owner_) return nullptr;
+    return const_cast<UnitRelation*>(&child->parentRelation_);
 }
 
 void CompUnit::ChildUnitSet::Add(CompUnit& child) {
     CompUnit& p = owner_;
     if (p.editDepth_ == 0) throw Base::InvalidOperationException(ChildLocked(p));
-    if (child.parentRelation_) {
-        if (child.parentRelation_->parent == &p) return;
+    if (child.parentRelation_.parent) {
+        if (child.parentRelation_.parent == &p) return;
         throw Base::InvalidOperationException(
             "The parent unit for " + child.ToString() + " is already defined as " +
-            child.parentRelation_->parent->ToString() + " instead of " + p.ToString());
+            child.parentRelation_.parent->ToString() + " instead of " + p.ToString());
     }
     if (!p.childRing_) {
         p.childRing_ = std::make_unique<UnitRelation>();
@@ -613,10 +606,10 @@ void CompUnit::ChildUnitSet::Add(CompUnit& child) {
         p.childRing_->next = p.childRing_->prev = p.childRing_.get();
     }
     UnitRelation* ring = p.childRing_.get();
-    auto* r = new UnitRelation{&p, &child, ring->next, ring};
+    UnitRelation* r = &child.parentRelation_;
+    *r = UnitRelation{&p, &child, ring->next, ring};
     ring->next->prev = r;
     ring->next = r;
-    child.parentRelation_ = r;
     ++p.childCount_;
     p.NotifyLink(CompUnitKey::ChildAdded, p, child);
     CompUnitChannel::Invoke(child.handlers_.get(), CompUnitKey::ParentAdded, child, p, child);
@@ -634,9 +627,8 @@ void CompUnit::ChildUnitSet::RemoveAt(UnitRelation* relation) {
     relation->next->prev = relation->prev;
     if (c.primaryReturnRelation_ == relation) c.primaryReturnRelation_ = nullptr;
     if (c.secondaryReturnRelation_ == relation) c.secondaryReturnRelation_ = nullptr;
-    delete relation;
+    c.parentRelation_ = UnitRelation{};
     --p.childCount_;
-    c.parentRelation_ = nullptr;
     p.NotifyLink(CompUnitKey::ChildRemoved, p, c);
     CompUnitChannel::Invoke(c.handlers_.get(), CompUnitKey::ParentRemoved, c, p, c);
 }

@@ -36,19 +36,22 @@ class CompOperation;
 class CompUnit;
 
 // The link from an input S to a dependent D, in D's input ring and S's
-// output ring.  A and B are the placement flags.
+// output ring.  A and B are the placement flags.  The ring pointers come
+// first: a unit's sentinels are read only for them.
 struct UnitSlot {
-    CompUnit* input = nullptr;
-    CompUnit* dependent = nullptr;
     UnitSlot* nextIn = nullptr;
     UnitSlot* nextOut = nullptr;
+    CompUnit* input = nullptr;
+    CompUnit* dependent = nullptr;
     UnitSlot* prevIn = nullptr;
     UnitSlot* prevOut = nullptr;
     std::uint8_t a = 0;
     std::uint8_t b = 0;
 };
 
-// The link from a parent to one of its hidden children.
+// The link from a parent to one of its hidden children.  It lives in the
+// child (a child has one parent at most), so reading a unit's parent or
+// walking a parent's children reads no object of its own.
 struct UnitRelation {
     CompUnit* parent = nullptr;
     CompUnit* child = nullptr;
@@ -187,6 +190,10 @@ public:
     std::int32_t PartialCount() const noexcept { return partialCount_; }
     std::int32_t ResolvedCount() const noexcept { return resolvedCount_; }
     CompUnit* Parent() const noexcept;
+    // The entry in the parent's child ring, or null without a parent.
+    UnitRelation* ParentRelation() noexcept {
+        return parentRelation_.parent ? &parentRelation_ : nullptr;
+    }
     UnitPart* WholePart() const noexcept { return wholePart_; }
     // The unit that holds this unit as a partial unit, or null.
     CompUnit* Whole() const noexcept { return wholePart_ ? wholePart_->whole : nullptr; }
@@ -316,7 +323,9 @@ private:
     // placement
     UnitSlot* primarySlot_ = nullptr;
     std::unique_ptr<UnitRelation> childRing_;
-    UnitRelation* parentRelation_ = nullptr;
+    // This unit's entry in its parent's child ring; parent is null while
+    // the unit has none.
+    UnitRelation parentRelation_;
     std::shared_ptr<CompBranch> ownBranch_;
     std::int32_t resolvedCount_ = 0;
     std::int32_t inputCount_ = 0;

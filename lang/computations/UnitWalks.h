@@ -77,7 +77,7 @@ void UnitWalks::Walk(CompUnit& start, bool secondary, Visit&& visit) {
         if (step == 2) {
             step = 3;
             rel = nullptr;
-            if (UnitRelation* p = c->parentRelation_) {
+            if (UnitRelation* p = c->ParentRelation()) {
                 if (visit(WalkStep::Parent, *c, *p->parent)) enterRel(*p->parent, p);
             }
             continue;
