@@ -17,6 +17,28 @@
 
 namespace Corvanta::Diagrams::Graphs {
 
+class Component;
+
+// A direct watcher of a notification that one owner follows on every node
+// (the editor showing the node): an event subscription would cost the
+// event a handler block per node.  Called after the event's handlers.
+struct ComponentWatch {
+    void (*notify)(void* context, Component& source) = nullptr;
+    void* context = nullptr;
+
+    explicit operator bool() const noexcept { return notify != nullptr; }
+    // Takes next into held unless another watch is held (then false);
+    // an empty next ends the watch held.
+    static bool Take(ComponentWatch& held, ComponentWatch next) noexcept {
+        if (next && held) return false;
+        held = next;
+        return true;
+    }
+    void operator()(Component& source) const {
+        if (notify != nullptr) notify(context, source);
+    }
+};
+
 // Logs through its node, under the node's rules.
 class Component : public Actions::IActionLogger, public Operations::ISourceOperationLogger {
 public:
@@ -98,6 +120,10 @@ public:
     // Asks the allocation handlers for the bounds; BoundsChanged only when
     // they differ, Reallocated always.
     void Reallocate();
+    // The one direct watch of Reallocated (see ComponentWatch).
+    bool WatchReallocated(ComponentWatch watch) noexcept {
+        return ComponentWatch::Take(reallocatedWatch_, watch);
+    }
 
     // "z", always written, with the invariant minus sign.
     void WriteContents(Xml::XmlWriter& writer) const override;
@@ -109,10 +135,14 @@ public:
 protected:
     virtual void OnAllocate(AllocateEventArgs& e) { allocate_.Raise(*this, e); }
     virtual void OnAllocated(AllocateEventArgs& e) { allocated_.Raise(*this, e); }
-    virtual void OnReallocated(AllocateEventArgs& e) { reallocated_.Raise(*this, e); }
+    virtual void OnReallocated(AllocateEventArgs& e) {
+        reallocated_.Raise(*this, e);
+        reallocatedWatch_(*this);
+    }
 
 private:
     AllocateEvent allocate_, allocated_, reallocated_;
+    ComponentWatch reallocatedWatch_;
     Base::Event<Geometric::IBounded&> boundsChanged_;
     Base::Event<Geometric::IGeometric&> zChanged_;
     std::int32_t z_ = 0;
