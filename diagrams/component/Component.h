@@ -103,8 +103,14 @@ public:
 
     explicit GeometricComponent(Node& node) : Component(node) {}
 
-    Geometric::Rect Bounds() const override { return bounds_; }
-    Base::Event<Geometric::IBounded&>& BoundsChanged() override { return boundsChanged_; }
+    // Final: Reallocate raises BoundsChanged and calls the bounds watch.
+    Geometric::Rect Bounds() const final { return bounds_; }
+    Base::Event<Geometric::IBounded&>& BoundsChanged() final { return boundsChanged_; }
+    bool WatchBounds(Geometric::BoundsWatch watch) final {
+        if (watch && boundsWatch_) return false;
+        boundsWatch_ = watch;
+        return true;
+    }
     Geometric::TagMap& Tags() override { return GetNode().Tags(); }
     std::int32_t Z() const override { return z_; }
     void SetZ(std::int32_t z);
@@ -143,6 +149,7 @@ protected:
 private:
     AllocateEvent allocate_, allocated_, reallocated_;
     ComponentWatch reallocatedWatch_;
+    Geometric::BoundsWatch boundsWatch_;
     Base::Event<Geometric::IBounded&> boundsChanged_;
     Base::Event<Geometric::IGeometric&> zChanged_;
     std::int32_t z_ = 0;
