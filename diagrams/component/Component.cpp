@@ -91,6 +91,7 @@ void GeometricComponent::Reallocate() {
           r.Height == bounds_.Height)) {
         bounds_ = r;
         boundsChanged_.Raise(*this);
+        if (boundsWatch_) boundsWatch_.notify(boundsWatch_.owner, boundsWatch_.item);
     }
     OnReallocated(args);
 }

@@ -17,6 +17,28 @@
 
 namespace Corvanta::Diagrams::Graphs {
 
+class Component;
+
+// A direct watcher of a notification that one owner follows on every node
+// (the editor showing the node): an event subscription would cost the
+// event a handler block per node.  Called after the event's handlers.
+struct ComponentWatch {
+    void (*notify)(void* context, Component& source) = nullptr;
+    void* context = nullptr;
+
+    explicit operator bool() const noexcept { return notify != nullptr; }
+    // Takes next into held unless another watch is held (then false);
+    // an empty next ends the watch held.
+    static bool Take(ComponentWatch& held, ComponentWatch next) noexcept {
+        if (next && held) return false;
+        held = next;
+        return true;
+    }
+    void operator()(Component& source) const {
+        if (notify != nullptr) notify(context, source);
+    }
+};
+
 // Logs through its node, under the node's rules.
 class Component : public Actions::IActionLogger, public Operations::ISourceOperationLogger {
 public:
@@ -81,8 +103,14 @@ public:
 
     explicit GeometricComponent(Node& node) : Component(node) {}
 
-    Geometric::Rect Bounds() const override { return bounds_; }
-    Base::Event<Geometric::IBounded&>& BoundsChanged() override { return boundsChanged_; }
+    // Final: Reallocate raises BoundsChanged and calls the bounds watch.
+    Geometric::Rect Bounds() const final { return bounds_; }
+    Base::Event<Geometric::IBounded&>& BoundsChanged() final { return boundsChanged_; }
+    bool WatchBounds(Geometric::BoundsWatch watch) final {
+        if (watch && boundsWatch_) return false;
+        boundsWatch_ = watch;
+        return true;
+    }
     Geometric::TagMap& Tags() override { return GetNode().Tags(); }
     std::int32_t Z() const override { return z_; }
     void SetZ(std::int32_t z);
@@ -98,6 +126,10 @@ public:
     // Asks the allocation handlers for the bounds; BoundsChanged only when
     // they differ, Reallocated always.
     void Reallocate();
+    // The one direct watch of Reallocated (see ComponentWatch).
+    bool WatchReallocated(ComponentWatch watch) noexcept {
+        return ComponentWatch::Take(reallocatedWatch_, watch);
+    }
 
     // "z", always written, with the invariant minus sign.
     void WriteContents(Xml::XmlWriter& writer) const override;
@@ -109,10 +141,15 @@ public:
 protected:
     virtual void OnAllocate(AllocateEventArgs& e) { allocate_.Raise(*this, e); }
     virtual void OnAllocated(AllocateEventArgs& e) { allocated_.Raise(*this, e); }
-    virtual void OnReallocated(AllocateEventArgs& e) { reallocated_.Raise(*this, e); }
+    virtual void OnReallocated(AllocateEventArgs& e) {
+        reallocated_.Raise(*this, e);
+        reallocatedWatch_(*this);
+    }
 
 private:
     AllocateEvent allocate_, allocated_, reallocated_;
+    ComponentWatch reallocatedWatch_;
+    Geometric::BoundsWatch boundsWatch_;
     Base::Event<Geometric::IBounded&> boundsChanged_;
     Base::Event<Geometric::IGeometric&> zChanged_;
     std::int32_t z_ = 0;

@@ -174,7 +174,18 @@ public:
     virtual bool IsConnecting() const { return false; }
 
     // Asks the editor to draw the node again.
-    void Invalidate() { invalidated_.Raise(*this, DiagramEventArgs::Empty()); }
+    void Invalidate() {
+        invalidated_.Raise(*this, DiagramEventArgs::Empty());
+        invalidatedWatch_(*this);
+    }
+    // The one direct watch of Invalidated (see Graphs::ComponentWatch).
+    bool WatchInvalidated(Graphs::ComponentWatch watch) noexcept {
+        return Graphs::ComponentWatch::Take(invalidatedWatch_, watch);
+    }
+    // Whether anything follows Invalidate (a handler or the watch).
+    bool IsInvalidationWatched() const noexcept {
+        return !invalidated_.IsEmpty() || static_cast<bool>(invalidatedWatch_);
+    }
 
     void TriggerDiagramChanging(const DiagramNodeRangeEventArgs& e) { OnDiagramChanging(e); }
     void TriggerDiagramChanged(const DiagramNodeRangeEventArgs& e) { OnDiagramChanged(e); }
@@ -234,6 +245,7 @@ private:
     RangeEvent diagramChanging_, diagramChanged_;
     ChangeEvent invalidated_, mouseCapturedChanged_, focusedChanged_, contouredChanged_,
         cursorChanged_;
+    Graphs::ComponentWatch invalidatedWatch_;
 };
 
 }  // namespace Corvanta::Diagrams::Controls

@@ -83,13 +83,34 @@ void DiagramEditorModel::OnAdded(const DiagramNodeRangeEventArgs& e) {
         connecting_.Add(n->GeometricComponent());
         ShownTag* shown = TagOf(*n, &showKey_);
         if (shown == nullptr) continue;  // a drawing that took its tag away again
-        (*shown)->invalidated = n->DiagramComponent().Invalidated().Subscribe(
-            [this, n](DiagramComponent&, const DiagramEventArgs&) { OnInvalidated(*n); });
-        (*shown)->reallocated = n->GeometricComponent().Reallocated().Subscribe(
-            [n](Graphs::GeometricComponent&, Graphs::AllocateEventArgs&) {
-                n->DiagramComponent().Invalidate();
-            });
+        // Directly watched where no other editor shows the node (no handler
+        // block in the node's events), else through the events.
+        Controls::DiagramComponent& drawing = n->DiagramComponent();
+        if (drawing.WatchInvalidated({&DiagramEditorModel::WatchedInvalidated, this}))
+            (*shown)->invalidated =
+                Base::Subscription([&drawing] { (void)drawing.WatchInvalidated({}); });
+        else
+            (*shown)->invalidated = drawing.Invalidated().Subscribe(
+                [this, n](DiagramComponent&, const DiagramEventArgs&) { OnInvalidated(*n); });
+        Graphs::GeometricComponent& geometry = n->GeometricComponent();
+        if (geometry.WatchReallocated({&DiagramEditorModel::WatchedReallocated, nullptr}))
+            (*shown)->reallocated =
+                Base::Subscription([&geometry] { (void)geometry.WatchReallocated({}); });
+        else
+            (*shown)->reallocated = geometry.Reallocated().Subscribe(
+                [n](Graphs::GeometricComponent&, Graphs::AllocateEventArgs&) {
+                    n->DiagramComponent().Invalidate();
+                });
     }
+}
+
+void DiagramEditorModel::WatchedInvalidated(void* editor, Graphs::Component& source) {
+    if (IDiagramNode* n = IDiagramNode::Of(source.GetNode()))
+        static_cast<DiagramEditorModel*>(editor)->OnInvalidated(*n);
+}
+
+void DiagramEditorModel::WatchedReallocated(void*, Graphs::Component& source) {
+    if (IDiagramNode* n = IDiagramNode::Of(source.GetNode())) n->DiagramComponent().Invalidate();
 }
 
 void DiagramEditorModel::OnRemoved(const DiagramNodeRangeEventArgs& e) {

@@ -61,6 +61,8 @@ private:
     void OnAdded(const DiagramNodeRangeEventArgs& e);
     void OnRemoved(const DiagramNodeRangeEventArgs& e);
     void OnInvalidated(IDiagramNode& node);
+    static void WatchedInvalidated(void* editor, Graphs::Component& source);
+    static void WatchedReallocated(void* editor, Graphs::Component& source);
     void Show(IDiagramNode& node);
     void Hide(IDiagramNode& node);
     void ShowSelection(IDiagramNode& node);

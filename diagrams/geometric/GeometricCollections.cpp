@@ -372,13 +372,21 @@ BoundedGeometricCollection::Watch& BoundedGeometricCollection::Follow(IGeometric
     // The map's values stay where they are until erased (which ends the
     // subscriptions first), so the handlers hold their watch directly (two
     // pointers: the handler needs no heap block).
-    w.bounds = e.BoundsChanged().Subscribe(
-        [this, &w](IBounded&) { OnItemBoundsChanged(*w.element, w); });
+    if (e.WatchBounds({&BoundedGeometricCollection::WatchedBounds, this, &w}))
+        w.bounds = Base::Subscription([&e] { (void)e.WatchBounds({}); });
+    else
+        w.bounds = e.BoundsChanged().Subscribe(
+            [this, &w](IBounded&) { OnItemBoundsChanged(*w.element, w); });
     if (auto* movable = dynamic_cast<IMovable*>(&e))
         w.mover = movable->Mover().PhaseChanged().Subscribe(
             [this, updating = &w.updating](IMovingTarget& m) { OnMoverPhaseChanged(*updating, m); });
     if (track) Track(e, w);
     return w;
+}
+
+void BoundedGeometricCollection::WatchedBounds(void* owner, void* item) {
+    auto& w = *static_cast<Watch*>(item);
+    static_cast<BoundedGeometricCollection*>(owner)->OnItemBoundsChanged(*w.element, w);
 }
 
 void BoundedGeometricCollection::Unfollow(IGeometric& e) {

@@ -238,6 +238,7 @@ private:
     Watch& Follow(IGeometric& e, bool track = true);
     void Unfollow(IGeometric& e);
     void OnItemBoundsChanged(IGeometric& e, Watch& w);
+    static void WatchedBounds(void* owner, void* item);
     void OnMoverPhaseChanged(bool& updating, IMovingTarget& mover);
     void EndUpdate();
     void AfterRemoving(std::span<IGeometric* const> es, bool countKnown);

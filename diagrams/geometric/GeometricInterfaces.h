@@ -96,8 +96,26 @@ public:
 
 // An element of a geometric collection: its bounds, tags, z order and
 // shape.
+// A direct watch of an element's bounds, for the one collection that follows
+// every element's bounds (the diagram's bounded one): a third subscription
+// to an event costs it a heap list per element.
+struct BoundsWatch {
+    void (*notify)(void* owner, void* item) = nullptr;
+    void* owner = nullptr;
+    void* item = nullptr;
+
+    explicit operator bool() const noexcept { return notify != nullptr; }
+};
+
 class IGeometric : public IBounded {
 public:
+    // Takes the element's one bounds watch, called after the BoundsChanged
+    // handlers; an empty watch ends it.  False (subscribe to BoundsChanged
+    // instead) where the element offers none or holds one already.
+    virtual bool WatchBounds(BoundsWatch watch) {
+        (void)watch;
+        return false;
+    }
     virtual TagMap& Tags() = 0;
     virtual std::int32_t Z() const = 0;
     virtual Base::Event<IGeometric&>& ZChanged() = 0;

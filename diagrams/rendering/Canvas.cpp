@@ -89,8 +89,15 @@ void Element::SetZIndex(int zIndex) {
 }
 
 void Element::SetRenderTransform(const Transform& transform) {
-    if (transform == transform_) return;
-    transform_ = transform;
+    if (transform == RenderTransform()) return;
+    // A negative zero offset is kept: it is not quite the identity's.
+    if (transform.IsIdentity() && !std::signbit(transform.OffsetX) &&
+        !std::signbit(transform.OffsetY))
+        transform_.reset();
+    else if (transform_)
+        *transform_ = transform;
+    else
+        transform_ = std::make_unique<Transform>(transform);
     Changed();
 }
 
@@ -103,7 +110,7 @@ void Element::SetOpacity(double opacity) {
 std::optional<Rect> Element::Bounds() const {
     if (!boundsValid_) {
         if (auto local = LocalBounds()) {
-            Rect r = transform_.Apply(*local);
+            Rect r = RenderTransform().Apply(*local);
             r.X += left_;
             r.Y += top_;
             bounds_ = r;
@@ -137,7 +144,7 @@ void Element::Repaint() const {
 
 void Element::ReportLocalDamage(const Rect& area) const {
     if (!parent_) return;
-    Rect r = transform_.Apply(area);
+    Rect r = RenderTransform().Apply(area);
     r.X += left_;
     r.Y += top_;
     parent_->ReportDamage(r);
@@ -302,12 +309,12 @@ void Canvas::Add(std::shared_ptr<Element> child) {
         if (c == child.get()) throw Base::InvalidOperationException();
     Element* e = child.get();
     e->parent_ = this;
-    e->slot_ = children_.size();
+    e->slot_ = static_cast<std::uint32_t>(children_.size());
     e->sequence_ = nextSequence_++;
     children_.push_back(std::move(child));
     if (orderSorted_ && !order_.empty() && order_.back()->zIndex_ > e->zIndex_)
         orderSorted_ = false;
-    e->orderSlot_ = order_.size();
+    e->orderSlot_ = static_cast<std::uint32_t>(order_.size());
     order_.push_back(e);
     ChildChanged(std::nullopt, e->Bounds());
 }
@@ -372,7 +379,8 @@ void Canvas::Detach(std::size_t slot) {
     if (orderHoles_ > 16 && 4 * orderHoles_ > 3 * order_.size()) {
         std::erase(order_, nullptr);
         orderHoles_ = 0;
-        for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->orderSlot_ = i;
+        for (std::size_t i = 0; i < order_.size(); ++i)
+            order_[i]->orderSlot_ = static_cast<std::uint32_t>(i);
     }
     ChildChanged(before, std::nullopt);
 }
@@ -380,7 +388,8 @@ void Canvas::Detach(std::size_t slot) {
 void Canvas::Compact() const {
     std::erase(children_, nullptr);
     holes_ = 0;
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->slot_ = i;
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        children_[i]->slot_ = static_cast<std::uint32_t>(i);
 }
 
 const std::vector<Element*>& Canvas::PaintOrder() const {
@@ -390,7 +399,8 @@ const std::vector<Element*>& Canvas::PaintOrder() const {
         std::sort(order_.begin(), order_.end(), [](const Element* a, const Element* b) {
             return a->zIndex_ != b->zIndex_ ? a->zIndex_ < b->zIndex_ : a->sequence_ < b->sequence_;
         });
-        for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->orderSlot_ = i;
+        for (std::size_t i = 0; i < order_.size(); ++i)
+            order_[i]->orderSlot_ = static_cast<std::uint32_t>(i);
         orderSorted_ = true;
         culledValid_ = false;
     }

@@ -114,7 +114,9 @@ public:
     const void* Tag() const noexcept { return tag_; }
     void SetTag(const void* tag) noexcept { tag_ = tag; }
 
-    const Transform& RenderTransform() const noexcept { return transform_; }
+    const Transform& RenderTransform() const noexcept {
+        return transform_ ? *transform_ : Identity;
+    }
     void SetRenderTransform(const Transform& transform);
 
     // 1 is opaque; multiplies with the opacity of the canvases above.
@@ -142,18 +144,21 @@ protected:
 private:
     friend class Canvas;
     void InvalidateBounds() const noexcept;
+    static constexpr Transform Identity{};
 
     // The small fields sit together at the end (a diagram holds an element
     // or more per node, so its padding counts).
     double left_ = 0;
     double top_ = 0;
     const void* tag_ = nullptr;
-    Transform transform_;
+    // Null while the identity: a diagram's elements seldom have another, and
+    // the diagram holds one or more per node.
+    std::unique_ptr<Transform> transform_;
     double opacity_ = 1;
 
     Canvas* parent_ = nullptr;
-    std::size_t slot_ = 0;        // index in the parent's children
-    std::size_t orderSlot_ = 0;   // index in the parent's paint order
+    std::uint32_t slot_ = 0;       // index in the parent's children
+    std::uint32_t orderSlot_ = 0;  // index in the parent's paint order
     std::uint64_t sequence_ = 0;  // insertion number in the parent
     mutable Rect bounds_;         // when hasBounds_ (and boundsValid_)
     int zIndex_ = 0;

@@ -79,6 +79,32 @@ struct DiagramFixture : ::testing::Test {
     }
 };
 
+// A selected node sits in two bounded collections: the first watches its
+// bounds directly, the second subscribes; both follow every move, and the
+// one left follows it alone once the other lets it go.
+TEST_F(DiagramFixture, EveryBoundedCollectionFollowsTheMovesOfItsNodes) {
+    auto a = MakeTestNode({0, 0, 10, 10});
+    auto b = MakeTestNode({50, 50, 10, 10});
+    graph->Nodes().AddRange({a, b});
+    diagram.SetGraph(graph);
+    graph->SelectedNodes().AddRange({a});
+    EXPECT_EQ(collections.Nodes.Bounds(), (Rect{0, 0, 60, 60}));
+    EXPECT_EQ(collections.SelectedNodes.Bounds(), (Rect{0, 0, 10, 10}));
+    a->geometry.SetLocation({100, 0});
+    EXPECT_EQ(collections.Nodes.Bounds(), (Rect{50, 0, 60, 60}));
+    EXPECT_EQ(collections.SelectedNodes.Bounds(), (Rect{100, 0, 10, 10}));
+    graph->SelectedNodes().Remove(*a);
+    a->geometry.SetLocation({200, 0});
+    EXPECT_EQ(collections.Nodes.Bounds(), (Rect{50, 0, 160, 60}));
+    graph->SelectedNodes().AddRange({b});
+    b->geometry.SetLocation({70, 80});
+    EXPECT_EQ(collections.SelectedNodes.Bounds(), (Rect{70, 80, 10, 10}));
+    EXPECT_EQ(collections.Nodes.Bounds(), (Rect{70, 0, 140, 90}));
+    graph->Nodes().RemoveRange({a});
+    b->geometry.SetLocation({0, 0});
+    EXPECT_EQ(collections.Nodes.Bounds(), (Rect{0, 0, 10, 10}));
+}
+
 TEST_F(DiagramFixture, SettingAndClearingTheGraphFollowsEveryRange) {
     auto a = MakeTestNode({0, 0, 10, 10});
     auto b = MakeTestNode({20, 0, 10, 10});

@@ -222,7 +222,7 @@ TEST_F(EditorFixture, ARemovedNodeIsUnsubscribedThenDisconnectedThenHidden) {
     std::vector<std::string> seen;
     a->drawing.log = [&](const std::string& s) {
         if (s.rfind("hide", 0) != 0) return;
-        seen.push_back(s + (a->drawing.Invalidated().IsEmpty() ? " unsubscribed" : " subscribed") +
+        seen.push_back(s + (a->drawing.IsInvalidationWatched() ? " subscribed" : " unsubscribed") +
                        (editor.Connecting().Contains(a->geometry) ? " connected" : " disconnected"));
     };
     graph->Nodes().RemoveRange({a});
@@ -231,6 +231,40 @@ TEST_F(EditorFixture, ARemovedNodeIsUnsubscribedThenDisconnectedThenHidden) {
     EXPECT_EQ(editor.Content().BasicContent().Count(), 0u);
     a->geometry.Reallocate();  // no longer watched
     EXPECT_EQ(a->drawing.renders, 1);
+}
+
+// The first editor watches a node directly, a second one through its
+// events; each draws it again on its own until it lets the node go.
+TEST_F(EditorFixture, TwoEditorsOfOneGraphEachDrawTheNodeAgain) {
+    auto a = Add({0, 0, 10, 10});
+    Show();
+    {
+        DiagramEditorModel second{*buffer};
+        second.Diagram().SetGraph(graph);
+        EXPECT_EQ(a->drawing.renders, 2);
+        // Each editor's reallocation watch invalidates the node, and each
+        // invalidation draws it in both editors.
+        a->geometry.Reallocate();
+        EXPECT_EQ(a->drawing.renders, 6);
+        a->drawing.Invalidate();
+        EXPECT_EQ(a->drawing.renders, 8);
+        EXPECT_EQ(second.Content().BasicContent().Count(), 1u);
+    }
+    EXPECT_TRUE(a->drawing.IsInvalidationWatched());
+    a->geometry.Reallocate();
+    EXPECT_EQ(a->drawing.renders, 9);
+    editor.Diagram().SetGraph(nullptr);
+    EXPECT_FALSE(a->drawing.IsInvalidationWatched());
+    a->geometry.Reallocate();
+    a->drawing.Invalidate();
+    EXPECT_EQ(a->drawing.renders, 9);
+    // Shown again after the first editor let it go: watched directly again.
+    DiagramEditorModel third{*buffer};
+    third.Diagram().SetGraph(graph);
+    EXPECT_TRUE(a->drawing.IsInvalidationWatched());
+    a->geometry.Reallocate();
+    EXPECT_EQ(a->drawing.renders, 11);
+    EXPECT_EQ(editor.Content().BasicContent().Count(), 0u);
 }
 
 TEST_F(EditorFixture, TheViewIsTheScaledPageGrid) {
