@@ -123,6 +123,11 @@ void RelationCollection::AddUnchecked(const Relation& relation) {
     RelationCollection& source = relation.Source->Relations();
     RelationCollection& target = relation.Target->Relations();
     RelationEventArgs e(relation);
+    // Most nodes of a diagram take two relations or more (a link its two
+    // ends, a shape its label and links): room for two from the first saves
+    // each of them a reallocation.
+    source.ReserveFirst();
+    target.ReserveFirst();
     if (&source == &target) {
         source.relations_.push_back(relation);
         source.Announce(e, true);
