@@ -1,5 +1,7 @@
 #include "basis/names/NameConvert.h"
 
+#include <algorithm>
+
 #include "basis/base/Errors.h"
 #include "basis/names/TextUnits.h"
 
@@ -45,6 +47,8 @@ bool IsPartChar(char16_t c) {
 std::optional<std::vector<Name>> NameConvert::FromString(std::string_view text) {
     std::u16string units = ToUtf16(text);
     std::vector<Name> names;
+    // One part per dot and one more: a single block instead of growing.
+    names.reserve(1 + static_cast<std::size_t>(std::count(units.begin(), units.end(), u'.')));
     std::size_t partStart = 0;
     bool inPart = false;
     for (std::size_t i = 0; i < units.size(); ++i) {

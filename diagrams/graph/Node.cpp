@@ -10,17 +10,13 @@ namespace Corvanta::Diagrams::Graphs {
 using Base::Exception;
 using Operations::OperationLevel;
 
-Node::Node(std::string id) : id_(std::move(id)), relations_(*this) {
-    own_.push_back(relations_.RelationAdded().Subscribe(
-        [this](const RelationEventArgs& e) { OnRelationEvent(e, true); }));
-    own_.push_back(relations_.RelationRemoved().Subscribe(
-        [this](const RelationEventArgs& e) { OnRelationEvent(e, false); }));
-    own_.push_back(loaded_.Subscribe([this](Node&, const EventArgs&) { OnLoadedEvent(); }));
-    own_.push_back(unloaded_.Subscribe([this](Node&, const EventArgs&) { OnUnloadedEvent(); }));
-}
+// The node's own handling of its relation and load events is called by
+// whoever raises them, ahead of the events' subscribers, rather than
+// subscribed: four handlers on every node were four event blocks and four
+// handles each, a good share of what a large diagram allocates.
+Node::Node(std::string id) : id_(std::move(id)), relations_(*this) {}
 
 Node::~Node() {
-    own_.clear();
     relations_.DetachAll();
 }
 

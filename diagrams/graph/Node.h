@@ -127,8 +127,14 @@ public:
     Event& Normalized() noexcept { return normalized_; }
 
     // The triggers, run by the graph and its collections.
-    void TriggerLoaded(const EventArgs& e) { loaded_.Raise(*this, e); }
-    void TriggerUnloaded(const EventArgs& e) { unloaded_.Raise(*this, e); }
+    void TriggerLoaded(const EventArgs& e) {
+        OnLoadedEvent();
+        loaded_.Raise(*this, e);
+    }
+    void TriggerUnloaded(const EventArgs& e) {
+        OnUnloadedEvent();
+        unloaded_.Raise(*this, e);
+    }
     void TriggerGraphChanging(const EventArgs& e) { graphChanging_.Raise(*this, e); }
     void TriggerGraphChanged(const EventArgs& e) { graphChanged_.Raise(*this, e); }
     void TriggerAttachedChanging(const EventArgs& e);
@@ -249,7 +255,6 @@ private:
     bool traced_ = false;
     bool contoured_ = false;
     bool bindingDelayed_ = false;
-    std::vector<Base::Subscription> own_;
 };
 
 }  // namespace Corvanta::Diagrams::Graphs

@@ -123,15 +123,20 @@ void RelationCollection::AddUnchecked(const Relation& relation) {
     RelationCollection& source = relation.Source->Relations();
     RelationCollection& target = relation.Target->Relations();
     RelationEventArgs e(relation);
+    // Most nodes of a diagram take two relations or more (a link its two
+    // ends, a shape its label and links): room for two from the first saves
+    // each of them a reallocation.
+    source.ReserveFirst();
+    target.ReserveFirst();
     if (&source == &target) {
         source.relations_.push_back(relation);
-        source.added_.Raise(e);
+        source.Announce(e, true);
         return;
     }
     target.relations_.push_back(relation);
     source.relations_.push_back(relation);
-    target.added_.Raise(e);
-    source.added_.Raise(e);
+    target.Announce(e, true);
+    source.Announce(e, true);
 }
 
 bool RelationCollection::Erase(const Relation& relation) {
@@ -148,16 +153,21 @@ bool RelationCollection::RemoveUnchecked(const Relation& relation) {
     RelationEventArgs e(relation);
     if (&source == &target) {
         if (!source.Erase(relation)) return false;
-        source.removed_.Raise(e);
+        source.Announce(e, false);
         return true;
     }
     bool inTarget = target.Erase(relation);
     bool inSource = source.Erase(relation);
     if (!inTarget && !inSource) return false;
     if (inTarget != inSource) throw Exception("Inconsistent relation");
-    target.removed_.Raise(e);
-    source.removed_.Raise(e);
+    target.Announce(e, false);
+    source.Announce(e, false);
     return true;
+}
+
+void RelationCollection::Announce(const RelationEventArgs& e, bool added) {
+    owner_->OnRelationEvent(e, added);
+    (added ? added_ : removed_).Raise(e);
 }
 
 void RelationCollection::DetachAll() {

@@ -61,6 +61,11 @@ private:
     friend class Node;
     void CheckEnd(const Relation& relation) const;
     bool Erase(const Relation& relation);
+    // The owner hears of the change first, then the event's subscribers.
+    void Announce(const RelationEventArgs& e, bool added);
+    void ReserveFirst() {
+        if (relations_.capacity() == 0) relations_.reserve(2);
+    }
     // Takes a dying node's relations out of the other ends' lists, silently.
     void DetachAll();
 

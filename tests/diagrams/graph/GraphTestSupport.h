@@ -3,6 +3,7 @@
 // register that records what the graph hands it, and an operation context
 // with plain tables.
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,8 +98,8 @@ public:
 
 class TableContext : public Operations::IOperationContext {
 public:
-    std::map<std::string, std::shared_ptr<Operations::IOperationElement>> active, referenced;
-    std::map<std::string, int> counts;
+    std::unordered_map<std::string, std::shared_ptr<Operations::IOperationElement>> active, referenced;
+    std::unordered_map<std::string, int> counts;
     void AddReference(const std::string& id,
                       std::shared_ptr<Operations::IOperationElement> e) override {
         referenced[id] = std::move(e);
