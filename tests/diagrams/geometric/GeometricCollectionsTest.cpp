@@ -282,6 +282,19 @@ TEST(BoundedGeometricCollectionTest, TakesTheElementsAlreadyInside) {
     EXPECT_EQ(c.Bounds(), Rect(0, 0, 25, 25));
 }
 
+// What a fresh union of the held items' bounds gives; an item of zero width
+// and height counts for nothing.
+Rect UnionOfHeld(BoundedGeometricCollection& c, const std::vector<std::unique_ptr<GeoItem>>& items) {
+    Rect u;
+    bool any = false;
+    for (const auto& e : items) {
+        if (!c.Contains(*e) || (e->bounds.Width == 0 && e->bounds.Height == 0)) continue;
+        u = any ? u.Union(e->bounds) : e->bounds;
+        any = true;
+    }
+    return u;
+}
+
 // The bounds follow many elements moving, growing to nothing and leaving
 // one by one as a fresh union of what is left would.
 TEST(BoundedGeometricCollectionTest, BoundsMatchTheUnionThroughManyChanges) {
@@ -298,16 +311,7 @@ TEST(BoundedGeometricCollectionTest, BoundsMatchTheUnionThroughManyChanges) {
             range.push_back(items.back().get());  // these in one range, amid the first
     }
     c.AddRange(range);
-    auto expected = [&] {
-        Rect u;
-        bool any = false;
-        for (const auto& e : items) {
-            if (!c.Contains(*e) || (e->bounds.Width == 0 && e->bounds.Height == 0)) continue;
-            u = any ? u.Union(e->bounds) : e->bounds;
-            any = true;
-        }
-        return u;
-    };
+    auto expected = [&] { return UnionOfHeld(c, items); };
     for (int step = 0; step < 300; ++step) {
         GeoItem& e = *items[gen() % items.size()];
         if (!c.Contains(e)) continue;
@@ -338,16 +342,7 @@ TEST(BoundedGeometricCollectionTest, BoundsAfterRangesMatchTheUnion) {
     std::uniform_int_distribution<int> at(0, 60), size(0, 5);
     for (int i = 0; i < 120; ++i)
         items.push_back(std::make_unique<GeoItem>(Rect(at(gen), at(gen), size(gen), size(gen))));
-    auto expected = [&] {
-        Rect u;
-        bool any = false;
-        for (const auto& e : items) {
-            if (!c.Contains(*e) || (e->bounds.Width == 0 && e->bounds.Height == 0)) continue;
-            u = any ? u.Union(e->bounds) : e->bounds;
-            any = true;
-        }
-        return u;
-    };
+    auto expected = [&] { return UnionOfHeld(c, items); };
     for (int step = 0; step < 400; ++step) {
         std::vector<IGeometric*> in, out;
         for (const auto& e : items) (c.Contains(*e) ? in : out).push_back(e.get());
