@@ -27,12 +27,14 @@ void FunctionalNode::Register(const Graphs::Relation& relation) {
     if (!(relation.Descriptor == LinkToNode())) return;
     auto* link = dynamic_cast<ParameterLinkNode*>(relation.Source);
     if (link == nullptr) return;
-    if (auto at = LinkSlot(link); at != links_.end() && at->link == link) return;
+    const auto at = LinkSlot(link);
+    if (at != links_.end() && at->link == link) return;
+    // Subscribing leaves links_ alone, so the slot found stays good.
     Base::Subscription inputChanged = link->InputParameterChanged().Subscribe(
         [this](ParameterLinkNode&, const ParameterLinkNode::ParameterChange& e) {
             InputParameterChanged(e.OldParameter, e.NewParameter);
         });
-    links_.insert(LinkSlot(link), FollowedLink{link, std::move(inputChanged)});
+    links_.insert(at, FollowedLink{link, std::move(inputChanged)});
     if (Parameters::IParameter* input = link->InputParameter()) inputs_.Add(Held(input));
 }
 

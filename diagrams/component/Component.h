@@ -30,9 +30,7 @@ struct ComponentWatch {
     // Takes next into held unless another watch is held (then false);
     // an empty next ends the watch held.
     static bool Take(ComponentWatch& held, ComponentWatch next) noexcept {
-        if (next && held) return false;
-        held = next;
-        return true;
+        return Geometric::TakeDirectWatch(held, next);
     }
     void operator()(Component& source) const {
         if (notify != nullptr) notify(context, source);
@@ -107,9 +105,7 @@ public:
     Geometric::Rect Bounds() const final { return bounds_; }
     Base::Event<Geometric::IBounded&>& BoundsChanged() final { return boundsChanged_; }
     bool WatchBounds(Geometric::BoundsWatch watch) final {
-        if (watch && boundsWatch_) return false;
-        boundsWatch_ = watch;
-        return true;
+        return Geometric::TakeDirectWatch(boundsWatch_, watch);
     }
     Geometric::TagMap& Tags() override { return GetNode().Tags(); }
     std::int32_t Z() const override { return z_; }

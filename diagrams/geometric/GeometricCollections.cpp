@@ -36,9 +36,7 @@ void BinaryGeometricLocatable::Activate() {
 }
 
 bool BinaryGeometricLocatable::Follow(Locators::LocationFollower follower) {
-    if (follower && follower_) return false;
-    follower_ = std::move(follower);
-    return true;
+    return TakeDirectWatch(follower_, std::move(follower));
 }
 
 void BinaryGeometricLocatable::Deactivate() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "basis/base/Event.h"
 #include "diagrams/geometric/Geometric.h"
@@ -99,6 +100,15 @@ public:
 // A direct watch of an element's bounds, for the one collection that follows
 // every element's bounds (the diagram's bounded one): a third subscription
 // to an event costs it a heap list per element.
+// An element keeps one direct watch of a kind: takes next into held unless
+// another is held already (then false); an empty next ends the one held.
+template <class Watch>
+bool TakeDirectWatch(Watch& held, Watch next) {
+    if (next && held) return false;
+    held = std::move(next);
+    return true;
+}
+
 struct BoundsWatch {
     void (*notify)(void* owner, void* item) = nullptr;
     void* owner = nullptr;
