@@ -189,6 +189,9 @@ void SectionModelNode::HeadModelNodeImpl::UpdateText() {
 
 // ---- VariableModelNode ----
 
+const std::size_t VariableModelNode::ArenaBytes = ArenaRoom<VariableModelNode> + ArenaRoom<CommentModelNode> +
+                                                  ArenaRoom<AttributeModelNode> + 2 * ArenaRoom<TextModelNode>;
+
 VariableModelNode::VariableModelNode(IVariableBlockSource& node, ModelNodePtr body)
     : MultipleModelNode(5), node_(&node), body_(std::move(body)) {}
 
@@ -200,10 +203,10 @@ VariableModelNode::~VariableModelNode() = default;
 
 void VariableModelNode::Initialize() {
     MultipleModelNode::Initialize();
-    comment_ = Make<CommentModelNode>(*node_);
-    attribute_ = Make<AttributeModelNode>(*node_);
-    consistency_ = Make<TextModelNode>();
-    state_ = Make<TextModelNode>();
+    comment_ = MakeIn<CommentModelNode>(arena_, *node_);
+    attribute_ = MakeIn<AttributeModelNode>(arena_, *node_);
+    consistency_ = MakeIn<TextModelNode>(arena_);
+    state_ = MakeIn<TextModelNode>(arena_);
     comment_->SetForeground(Colours::Green);
     attribute_->SetForeground(Colours::Blue);
     body_->SetForeground(Colours::Black);

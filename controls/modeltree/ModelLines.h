@@ -203,6 +203,10 @@ public:
     ~VariableModelNode() override;
     void Initialize() override;
 
+    // Used by Make: the block and its four own lines in one arena.
+    static const std::size_t ArenaBytes;
+    void UseArena(NodeArena* arena) noexcept { arena_ = arena; }
+
     IVariableBlockSource& GetVariableModel() const noexcept { return *node_; }
     Names::Name GetName() const override;
     bool HasHighlighting() const override { return true; }
@@ -230,6 +234,7 @@ private:
 
     std::shared_ptr<IVariableBlockSource> held_;
     IVariableBlockSource* node_;
+    NodeArena* arena_ = nullptr;
     std::shared_ptr<TextModelNode> comment_, attribute_, consistency_, state_;
     ModelNodePtr body_;
     std::shared_ptr<IVariableProjection> projection_;

@@ -62,6 +62,28 @@ void KeepWhileWalking(ModelNodePtr& node) {
 
 }  // namespace
 
+// ---- NodeArena ----
+
+NodeArena* NodeArena::Create(std::size_t bytes) {
+    void* raw = ::operator new(sizeof(NodeArena) + bytes);
+    return ::new (raw) NodeArena(static_cast<unsigned char*>(raw) + sizeof(NodeArena) + bytes);
+}
+
+void* NodeArena::Take(std::size_t bytes, std::size_t align) noexcept {
+    ++refs_;
+    const auto at = reinterpret_cast<std::uintptr_t>(next_);
+    const std::uintptr_t aligned = (at + align - 1) & ~(std::uintptr_t(align) - 1);
+    if (aligned + bytes > reinterpret_cast<std::uintptr_t>(end_)) return nullptr;
+    next_ = reinterpret_cast<unsigned char*>(aligned + bytes);
+    return reinterpret_cast<void*>(aligned);
+}
+
+void NodeArena::Release() noexcept {
+    if (--refs_ != 0) return;
+    this->~NodeArena();
+    ::operator delete(static_cast<void*>(this));
+}
+
 // ---- ModelNodeCollection ----
 
 ModelNodeCollection::~ModelNodeCollection() { Release(); }

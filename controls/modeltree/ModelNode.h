@@ -46,14 +46,107 @@ struct ModelNodeSelectionEventArgs {
     ModelNode* Node = nullptr;
 };
 
+// One block of memory for a node and the lines it makes for itself at
+// once.  A variable block and its four lines are made one after another
+// and attached one after another; in one block the walks read adjacent
+// lines instead of five heap blocks of five sizes, and building costs one
+// allocation instead of five.  The block lives while anything placed in it
+// does; what does not fit goes to the heap.
+class NodeArena {
+public:
+    // Holds the creator's share until it goes out of scope.
+    class Hold {
+    public:
+        explicit Hold(std::size_t bytes) : arena_(Create(bytes)) {}
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+        ~Hold() { arena_->Release(); }
+        NodeArena* get() const noexcept { return arena_; }
+
+    private:
+        NodeArena* arena_;
+    };
+
+    // Room for the given bytes, or null when they do not fit; either way
+    // the caller holds a share until it gives the memory back.
+    void* Take(std::size_t bytes, std::size_t align) noexcept;
+    bool Owns(const void* p) const noexcept {
+        const auto* at = static_cast<const unsigned char*>(p);
+        return at >= Begin() && at < end_;
+    }
+    void Release() noexcept;
+
+private:
+    static NodeArena* Create(std::size_t bytes);
+    NodeArena(unsigned char* end) noexcept : next_(Begin()), end_(end) {}
+    unsigned char* Begin() noexcept { return reinterpret_cast<unsigned char*>(this + 1); }
+    const unsigned char* Begin() const noexcept { return reinterpret_cast<const unsigned char*>(this + 1); }
+
+    std::size_t refs_ = 1;
+    unsigned char* next_;
+    unsigned char* end_;
+};
+
+template <class T>
+class ArenaAllocator {
+public:
+    using value_type = T;
+    explicit ArenaAllocator(NodeArena* arena) noexcept : arena_(arena) {}
+    template <class U>
+    ArenaAllocator(const ArenaAllocator<U>& other) noexcept : arena_(other.arena_) {}
+
+    T* allocate(std::size_t n) {
+        if (void* p = arena_->Take(n * sizeof(T), alignof(T))) return static_cast<T*>(p);
+        return static_cast<T*>(::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t) noexcept {
+        if (!arena_->Owns(p)) ::operator delete(p);
+        arena_->Release();
+    }
+    template <class U>
+    bool operator==(const ArenaAllocator<U>& other) const noexcept {
+        return arena_ == other.arena_;
+    }
+
+private:
+    template <class U>
+    friend class ArenaAllocator;
+    NodeArena* arena_;
+};
+
+// The room a node made by MakeIn takes in an arena.
+template <class T>
+inline constexpr std::size_t ArenaRoom =
+    (sizeof(T) + 4 * sizeof(void*) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+
 // Nodes are made by Make, which runs Initialize on the complete object, so
 // that a kind's constructor-time work may call virtual members of the most
-// derived kind.
+// derived kind.  A kind that names the room it needs for itself and its own
+// lines (ArenaBytes) is made in an arena of that size, which it is given
+// (UseArena) for the time of its Initialize.
 template <class T, class... A>
-std::shared_ptr<T> Make(A&&... args) {
-    auto node = std::make_shared<T>(std::forward<A>(args)...);
+std::shared_ptr<T> MakeIn(NodeArena* arena, A&&... args) {
+    std::shared_ptr<T> node = arena ? std::allocate_shared<T>(ArenaAllocator<T>(arena), std::forward<A>(args)...)
+                                    : std::make_shared<T>(std::forward<A>(args)...);
     node->Initialize();
     return node;
+}
+
+template <class T, class... A>
+std::shared_ptr<T> Make(A&&... args) {
+    if constexpr (requires(T& t, NodeArena* a) {
+                      T::ArenaBytes;
+                      t.UseArena(a);
+                  }) {
+        const NodeArena::Hold arena(T::ArenaBytes);
+        auto node = std::allocate_shared<T>(ArenaAllocator<T>(arena.get()), std::forward<A>(args)...);
+        node->UseArena(arena.get());
+        node->Initialize();
+        node->UseArena(nullptr);
+        return node;
+    } else {
+        return MakeIn<T>(nullptr, std::forward<A>(args)...);
+    }
 }
 
 // The children of a node, held in the node itself: the storage is made on

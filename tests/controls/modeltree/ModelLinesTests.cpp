@@ -168,6 +168,51 @@ TEST_F(ModelLinesTest, ABlockKeepsASourceMadeForIt) {
     EXPECT_TRUE(weak.expired());
 }
 
+TEST_F(ModelLinesTest, ALineOfABlockOutlivesItsBlockAndTheBlockItsWeakPointers) {
+    // The block and its own lines share one piece of memory: each must stay
+    // whole while anything holds it, whichever goes first.
+    auto source = std::make_shared<FakeVariableNode>("s", "2");
+    auto held = Make<VariableModelNode>(source, Make<AssignmentModelNode>(*source));
+    std::shared_ptr<TextModelNode> comment = std::static_pointer_cast<TextModelNode>(held->CommentLine().shared_from_this());
+    std::weak_ptr<VariableModelNode> weak = held;
+    source->SetDescription("kept");
+    control->RootNode().Children().Add(held);
+    control->RootNode().Children().Clear();
+    held.reset();
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(comment->Text(), "/* kept */");
+    comment->SetText("alone");
+    EXPECT_EQ(comment->Text(), "alone");
+    comment.reset();
+
+    // A weak pointer to the block outlives the block and its lines.
+    held = Make<VariableModelNode>(source, Make<AssignmentModelNode>(*source));
+    weak = held;
+    held.reset();
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(weak.lock(), nullptr);
+    weak.reset();
+}
+
+TEST(NodeArenaTest, WhatDoesNotFitGoesToTheHeapAndEverythingIsGivenBack) {
+    // Sizes from none to more than the room: the arena, the heap, or both.
+    for (std::size_t room : {std::size_t{0}, ArenaRoom<TextModelNode>, 3 * ArenaRoom<TextModelNode>}) {
+        std::vector<std::shared_ptr<TextModelNode>> lines;
+        {
+            const NodeArena::Hold arena(room);
+            for (int i = 0; i < 3; ++i) {
+                lines.push_back(MakeIn<TextModelNode>(arena.get()));
+                lines.back()->SetText("line " + std::to_string(i));
+            }
+        }
+        // Given back out of order, the arena's own last.
+        lines.erase(lines.begin() + 1);
+        EXPECT_EQ(lines[0]->Text(), "line 0");
+        EXPECT_EQ(lines[1]->Text(), "line 2");
+        lines.clear();
+    }
+}
+
 TEST_F(ModelLinesTest, TheStateLinesSpeakRussian) {
     EXPECT_TRUE(TestSupport::IsComplete(VariableModelNodeTexts::Texts(),
                                         {"variableUndefinedText", "variableUnresolvedText"}));
