@@ -47,6 +47,43 @@ Base::Subscription ProjectorProjection::SubscribeDefinedChanged(Notice notice) {
     return Relay(projector_.DefinedChanged(), std::move(notice));
 }
 
+// ---- SubscriptionList ----
+
+SubscriptionList::~SubscriptionList() {
+    clear();
+    ::operator delete(static_cast<void*>(block_));
+}
+
+void SubscriptionList::reserve(std::size_t capacity) {
+    if (capacity <= (block_ ? block_->capacity : 0)) return;
+    void* raw = ::operator new(sizeof(Block) + capacity * sizeof(Base::Subscription));
+    auto* fresh = ::new (raw) Block{0, static_cast<std::uint32_t>(capacity)};
+    if (block_) {
+        Base::Subscription* from = block_->Items();
+        for (std::uint32_t i = 0; i < block_->size; ++i) {
+            ::new (fresh->Items() + i) Base::Subscription(std::move(from[i]));
+            from[i].~Subscription();
+        }
+        fresh->size = block_->size;
+        ::operator delete(static_cast<void*>(block_));
+    }
+    block_ = fresh;
+}
+
+void SubscriptionList::push_back(Base::Subscription subscription) {
+    const std::size_t n = size();
+    if (!block_ || n == block_->capacity) reserve(n == 0 ? 1 : 2 * n);
+    ::new (block_->Items() + n) Base::Subscription(std::move(subscription));
+    ++block_->size;
+}
+
+void SubscriptionList::clear() noexcept {
+    if (!block_) return;
+    Base::Subscription* items = block_->Items();
+    for (std::uint32_t i = 0; i < block_->size; ++i) items[i].~Subscription();
+    block_->size = 0;
+}
+
 // ---- TextModelNode ----
 
 void TextModelNode::Initialize() { text_ = DefaultText(); }
@@ -189,20 +226,23 @@ void SectionModelNode::HeadModelNodeImpl::UpdateText() {
 
 // ---- VariableModelNode ----
 
-const std::size_t VariableModelNode::ArenaBytes = ArenaRoom<VariableModelNode> + ArenaRoom<CommentModelNode> +
-                                                  ArenaRoom<AttributeModelNode> + 2 * ArenaRoom<TextModelNode>;
+const std::size_t VariableModelNode::ArenaBytes =
+    ArenaRoom<VariableModelNode> + ModelNodeCollection::StorageBytes(5) + alignof(ModelNodeCollection::Slot) +
+    ArenaRoom<CommentModelNode> + ArenaRoom<AttributeModelNode> + 2 * ArenaRoom<TextModelNode>;
 
 VariableModelNode::VariableModelNode(IVariableBlockSource& node, ModelNodePtr body)
-    : MultipleModelNode(5), node_(&node), body_(std::move(body)) {}
+    : node_(&node), body_(std::move(body)) {}
 
 VariableModelNode::VariableModelNode(std::shared_ptr<IVariableBlockSource> node, ModelNodePtr body)
-    : MultipleModelNode(5), held_(std::move(node)), node_(held_.get()), body_(std::move(body)) {}
+    : held_(std::move(node)), node_(held_.get()), body_(std::move(body)) {}
 
 // A line that outlives its source only holds handles of ended events.
 VariableModelNode::~VariableModelNode() = default;
 
 void VariableModelNode::Initialize() {
     MultipleModelNode::Initialize();
+    // The five children's slots beside the block.
+    PlaceChildren(arena_, 5);
     comment_ = MakeIn<CommentModelNode>(arena_, *node_);
     attribute_ = MakeIn<AttributeModelNode>(arena_, *node_);
     consistency_ = MakeIn<TextModelNode>(arena_);

@@ -6,6 +6,8 @@
 // is attached; a detached line keeps its last text.  A line with an empty
 // text takes no room in the view.
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +24,35 @@ namespace Corvanta::ModelTree {
 namespace VariableModelNodeTexts {
 const Base::StringTable& Texts();
 }  // namespace VariableModelNodeTexts
+
+// The subscriptions of an attached line: one pointer in the line, the
+// handles in one heap block made at the first subscription and kept for
+// the next attachment.  A model shows thousands of lines, most of them
+// with one or two subscriptions; a vector would cost three pointers each.
+// Handles end in the order they were made.
+class SubscriptionList {
+public:
+    SubscriptionList() = default;
+    SubscriptionList(const SubscriptionList&) = delete;
+    SubscriptionList& operator=(const SubscriptionList&) = delete;
+    ~SubscriptionList();
+
+    std::size_t size() const noexcept { return block_ ? block_->size : 0; }
+    bool empty() const noexcept { return size() == 0; }
+    void reserve(std::size_t capacity);
+    void push_back(Base::Subscription subscription);
+    void clear() noexcept;
+
+private:
+    struct Block {
+        std::uint32_t size = 0;
+        std::uint32_t capacity = 0;
+        Base::Subscription* Items() noexcept { return reinterpret_cast<Base::Subscription*>(this + 1); }
+    };
+    static_assert(sizeof(Block) % alignof(Base::Subscription) == 0);
+
+    Block* block_ = nullptr;
+};
 
 class TextModelNode : public SingleModelNode {
 public:
@@ -43,7 +74,7 @@ protected:
     // The subscriptions of a bound kind while attached.
     virtual void Subscribe() {}
     // Holds the subscriptions of the attached line.
-    std::vector<Base::Subscription> subscriptions_;
+    SubscriptionList subscriptions_;
 
 private:
     std::string text_;

@@ -65,17 +65,24 @@ void KeepWhileWalking(ModelNodePtr& node) {
 // ---- NodeArena ----
 
 NodeArena* NodeArena::Create(std::size_t bytes) {
+    static_assert(sizeof(NodeArena) % alignof(void*) == 0);
+    bytes = std::min(bytes, MaxBytes);
     void* raw = ::operator new(sizeof(NodeArena) + bytes);
-    return ::new (raw) NodeArena(static_cast<unsigned char*>(raw) + sizeof(NodeArena) + bytes);
+    return ::new (raw) NodeArena(static_cast<std::uint16_t>(bytes));
 }
 
 void* NodeArena::Take(std::size_t bytes, std::size_t align) noexcept {
     ++refs_;
-    const auto at = reinterpret_cast<std::uintptr_t>(next_);
-    const std::uintptr_t aligned = (at + align - 1) & ~(std::uintptr_t(align) - 1);
-    if (aligned + bytes > reinterpret_cast<std::uintptr_t>(end_)) return nullptr;
-    next_ = reinterpret_cast<unsigned char*>(aligned + bytes);
-    return reinterpret_cast<void*>(aligned);
+    return Carve(bytes, align);
+}
+
+void* NodeArena::Carve(std::size_t bytes, std::size_t align) noexcept {
+    // Aligned in memory, not only within the arena.
+    const auto base = reinterpret_cast<std::uintptr_t>(Begin());
+    const std::size_t at = ((base + used_ + align - 1) & ~(std::uintptr_t(align) - 1)) - base;
+    if (at + bytes > size_) return nullptr;
+    used_ = static_cast<std::uint16_t>(at + bytes);
+    return Begin() + at;
 }
 
 void NodeArena::Release() noexcept {
@@ -107,7 +114,8 @@ void ModelNodeCollection::Grow(int capacity) {
         slots_[i].~Slot();
     }
     std::copy(order_, order_ + count_, order);
-    ::operator delete(slots_);
+    if (!borrowed_) ::operator delete(slots_);
+    borrowed_ = false;
     slots_ = slots;
     order_ = order;
     capacity_ = capacity;
@@ -141,11 +149,19 @@ void ModelNodeCollection::ReleaseSlot(int slot) noexcept {
 
 void ModelNodeCollection::Release() noexcept {
     for (int i = 0; i < slotCount_; ++i) slots_[i].~Slot();
-    ::operator delete(slots_);
+    if (!borrowed_) ::operator delete(slots_);
+    borrowed_ = false;
     slots_ = nullptr;
     order_ = nullptr;
     count_ = slotCount_ = capacity_ = 0;
     free_ = -1;
+}
+
+void ModelNodeCollection::UseStorage(void* block, int capacity) noexcept {
+    slots_ = static_cast<Slot*>(block);
+    order_ = reinterpret_cast<int*>(slots_ + capacity);
+    capacity_ = capacity;
+    borrowed_ = true;
 }
 
 // ---- ModelNode ----
@@ -298,6 +314,15 @@ MultipleModelNode::~MultipleModelNode() {
             if (MultipleModelNode* multiple = node->AsMultiple(); multiple && multiple->children_.count_ > 0)
                 multiple->TakeChildren(pending);
     }
+}
+
+void MultipleModelNode::PlaceChildren(NodeArena* arena, int capacity) {
+    if (children_.HasList()) return;
+    if (void* block = arena ? arena->Carve(ModelNodeCollection::StorageBytes(capacity), alignof(ModelNodeCollection::Slot))
+                            : nullptr)
+        children_.UseStorage(block, capacity);
+    else
+        children_.SetCapacity(capacity);
 }
 
 void MultipleModelNode::BeginUpdate() {

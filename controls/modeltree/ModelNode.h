@@ -70,21 +70,26 @@ public:
     // Room for the given bytes, or null when they do not fit; either way
     // the caller holds a share until it gives the memory back.
     void* Take(std::size_t bytes, std::size_t align) noexcept;
+    // Room without a share, for memory of an object that lives in the
+    // arena itself; null when it does not fit.
+    void* Carve(std::size_t bytes, std::size_t align) noexcept;
     bool Owns(const void* p) const noexcept {
         const auto* at = static_cast<const unsigned char*>(p);
-        return at >= Begin() && at < end_;
+        return at >= Begin() && at < Begin() + size_;
     }
     void Release() noexcept;
 
 private:
+    // Small: the header shares the block's first line with the node.
+    static constexpr std::size_t MaxBytes = 0xFFFF;
     static NodeArena* Create(std::size_t bytes);
-    NodeArena(unsigned char* end) noexcept : next_(Begin()), end_(end) {}
+    explicit NodeArena(std::uint16_t size) noexcept : size_(size) {}
     unsigned char* Begin() noexcept { return reinterpret_cast<unsigned char*>(this + 1); }
     const unsigned char* Begin() const noexcept { return reinterpret_cast<const unsigned char*>(this + 1); }
 
-    std::size_t refs_ = 1;
-    unsigned char* next_;
-    unsigned char* end_;
+    std::uint32_t refs_ = 1;
+    std::uint16_t used_ = 0;
+    std::uint16_t size_;
 };
 
 template <class T>
@@ -114,10 +119,12 @@ private:
     NodeArena* arena_;
 };
 
-// The room a node made by MakeIn takes in an arena.
+// The room a node made by MakeIn takes in an arena: the node and the
+// shared pointer's count block (its table, two counts and the allocator).
 template <class T>
 inline constexpr std::size_t ArenaRoom =
-    (sizeof(T) + 4 * sizeof(void*) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+    (sizeof(T) + 3 * sizeof(void*) + (alignof(T) > alignof(void*) ? alignof(T) : 0) + alignof(void*) - 1) &
+    ~(alignof(void*) - 1);
 
 // Nodes are made by Make, which runs Initialize on the complete object, so
 // that a kind's constructor-time work may call virtual members of the most
@@ -235,6 +242,11 @@ public:
     // The children themselves, without a copy: valid until the next change.
     Range Items() const noexcept { return {begin(), end(), static_cast<std::size_t>(count_)}; }
 
+    // The bytes of the storage for the given number of children.
+    static constexpr std::size_t StorageBytes(int capacity) noexcept {
+        return static_cast<std::size_t>(capacity) * (sizeof(Slot) + sizeof(int));
+    }
+
     // -1 when the node is not a child here.
     virtual int IndexOf(const ModelNode& node) const = 0;
     // A position outside the list fails with an argument-out-of-range error
@@ -258,6 +270,10 @@ protected:
     void ReleaseSlot(int slot) noexcept;
     // Empties the collection and gives its storage back.
     void Release() noexcept;
+    // Storage that lives as long as the collection and is not freed with
+    // it (memory of the owner's arena), for an empty collection without
+    // storage of its own.
+    void UseStorage(void* block, int capacity) noexcept;
 
     // One block holds the slots and, after them, the positions (the slot
     // of the child at each position): a collection costs one allocation.
@@ -268,6 +284,8 @@ protected:
     int slotCount_ = 0;
     int capacity_ = 0;
     int free_ = -1;
+    // The storage is not the collection's to free.
+    bool borrowed_ = false;
 
 private:
     void Grow(int capacity);
@@ -422,6 +440,9 @@ protected:
     virtual void OnNodeRemoved(ModelNode& node, int position);
     virtual void OnNodeReIndexed(ModelNode& node, int from, int to);
     void UpdateIndex(int position);
+    // Gives an empty node without storage room for its children in the
+    // arena it lives in (or on the heap without one).
+    void PlaceChildren(NodeArena* arena, int capacity);
 
 private:
     friend class ModelNode;

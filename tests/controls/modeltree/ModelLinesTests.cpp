@@ -194,6 +194,20 @@ TEST_F(ModelLinesTest, ALineOfABlockOutlivesItsBlockAndTheBlockItsWeakPointers) 
     weak.reset();
 }
 
+TEST_F(ModelLinesTest, ABlocksOwnLinesSitBesideIt) {
+    // What the room of a block is worked out from must hold: all four
+    // lines in the block's piece of memory, none on the heap.
+    const auto* start = reinterpret_cast<const unsigned char*>(block.get());
+    for (const ModelNode* line : {static_cast<const ModelNode*>(&block->CommentLine()),
+                                  static_cast<const ModelNode*>(&block->AttributeLine()),
+                                  static_cast<const ModelNode*>(&block->ConsistencyLine()),
+                                  static_cast<const ModelNode*>(&block->StateLine())}) {
+        const auto* at = reinterpret_cast<const unsigned char*>(line);
+        EXPECT_GT(at, start);
+        EXPECT_LT(at, start + VariableModelNode::ArenaBytes);
+    }
+}
+
 TEST(NodeArenaTest, WhatDoesNotFitGoesToTheHeapAndEverythingIsGivenBack) {
     // Sizes from none to more than the room: the arena, the heap, or both.
     for (std::size_t room : {std::size_t{0}, ArenaRoom<TextModelNode>, 3 * ArenaRoom<TextModelNode>}) {
