@@ -69,14 +69,25 @@ ModelNodePtr ModelNavigator::Create(Adapter& adapter) {
 }
 
 void ModelNavigator::Initiate(Adapter& adapter) {
+    made_.clear();
     adapter.Context()[this] = Create(adapter);
 }
 
-void ModelNavigator::InitiateRange(Adapter&, const AdapterRange& range) {
-    for (const auto& a : range) Initiate(*a);
+void ModelNavigator::InitiateRange(Adapter& parent, const AdapterRange& range) {
+    // A range made again replaces what was recorded for it.
+    std::erase_if(made_, [&](const MadeRange& m) { return m.Parent == &parent; });
+    MadeRange made{&parent, {}};
+    made.Nodes.reserve(range.size());
+    for (const auto& a : range) {
+        ModelNodePtr node = Create(*a);
+        made.Nodes.emplace_back(a.get(), node.get());
+        a->Context()[this] = std::move(node);
+    }
+    made_.push_back(std::move(made));
 }
 
 void ModelNavigator::Release(Adapter& adapter) {
+    made_.clear();
     ModelNodePtr node = NodeOf(adapter);
     adapter.Context().erase(this);
     if (node) node->Dispose();
@@ -127,10 +138,28 @@ void ModelNavigator::Activate(Adapter& adapter) {
 }
 
 void ModelNavigator::ActivateRange(Adapter& parent, const AdapterRange& range) {
+    // The nodes made for this very range, if nothing has changed since.
+    MadeRange made{nullptr, {}};
+    for (auto it = made_.rbegin(); it != made_.rend(); ++it) {
+        if (it->Parent != &parent) continue;
+        if (it->Nodes.size() == range.size() &&
+            std::equal(range.begin(), range.end(), it->Nodes.begin(),
+                       [](const Names::Adapters::AdapterPtr& a, const auto& m) { return a.get() == m.first; }))
+            made = std::move(*it);
+        made_.erase(std::next(it).base());
+        break;
+    }
     const ModelNodePtr* parentNode = Find(parent);
     if (!parentNode || range.empty()) return;
     ModelNodeCollection& nodes = (*parentNode)->ContentNodes();
     nodes.SetCapacity(std::max(nodes.Capacity(), nodes.Count() + static_cast<int>(range.size())));
+    if (made.Parent && std::is_sorted(range.begin(), range.end(), ByIndex)) {
+        UpdateBracket bracket(**parentNode);
+        for (std::size_t i = 0; i < range.size(); ++i)
+            if (ModelNode* node = made.Nodes[i].second)
+                nodes.Insert(std::clamp(range[i]->Index(), 0, nodes.Count()), node->shared_from_this());
+        return;
+    }
     // In ascending index, so that every index is already reachable.
     const AdapterRange* ordered = &range;
     AdapterRange sorted;

@@ -6,6 +6,8 @@
 // the navigator as key, so one adapter tree can feed several navigators.
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "basis/base/Event.h"
 #include "basis/names/INamed.h"
@@ -70,6 +72,17 @@ private:
     // The node kept in the adapter's context, without a copy; none for an
     // empty one.
     const ModelNodePtr* Find(Names::Adapters::Adapter& adapter) const;
+
+    // The nodes made for a range, in its order, until the range is
+    // activated: building activates each range right after its subtree is
+    // made, and finding every node again through its adapter's context
+    // reads a cold hash table per adapter.  Dropped whenever a context loses
+    // or replaces a node outside a range.
+    struct MadeRange {
+        Names::Adapters::Adapter* Parent;
+        std::vector<std::pair<Names::Adapters::Adapter*, ModelNode*>> Nodes;
+    };
+    std::vector<MadeRange> made_;
 
     ModelNodePtr entry_;
 };

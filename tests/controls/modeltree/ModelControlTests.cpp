@@ -429,6 +429,52 @@ TEST_F(NavigatorTest, ReplacingTheServerRemovesTheRootsChildrenBeforeTheOldNodes
     EXPECT_EQ(Root().Children().Count(), 0);
 }
 
+TEST_F(NavigatorTest, ARangeIsPlacedFromTheNodesLastMadeForItAndAReleaseMeanwhileIsHonoured) {
+    // The navigator's hooks called by hand, in the orders a server could.
+    class Hooks : public ModelNavigator {
+    public:
+        using ModelNavigator::ActivateRange;
+        using ModelNavigator::Initiate;
+        using ModelNavigator::InitiateRange;
+        using ModelNavigator::Release;
+    };
+    Names::Adapters::Adapter& top = server->Root();
+    const Names::Adapters::AdapterRange range = top.Subadapters().Items();
+    ASSERT_EQ(range.size(), 3u);
+    auto body = [&](Hooks& hooks) {
+        std::vector<ModelNode*> nodes;
+        for (const auto& child : hooks.NodeOf(top)->ContentNodes()) nodes.push_back(child.get());
+        return nodes;
+    };
+    auto releaseAll = [&](Hooks& hooks) {
+        for (const auto& a : range) hooks.Release(*a);
+        hooks.Release(top);
+    };
+    {
+        Hooks hooks;
+        hooks.Initiate(top);
+        hooks.InitiateRange(top, range);
+        const ModelNodePtr first = hooks.NodeOf(*range[1]);
+        hooks.InitiateRange(top, range);
+        ASSERT_NE(hooks.NodeOf(*range[1]), first);
+        hooks.ActivateRange(top, range);
+        EXPECT_EQ(body(hooks), (std::vector<ModelNode*>{hooks.NodeOf(*range[0]).get(), hooks.NodeOf(*range[1]).get(),
+                                                        hooks.NodeOf(*range[2]).get()}));
+        releaseAll(hooks);
+    }
+    {
+        Hooks hooks;
+        hooks.Initiate(top);
+        hooks.InitiateRange(top, range);
+        std::weak_ptr<ModelNode> released = hooks.NodeOf(*range[0]);
+        hooks.Release(*range[0]);
+        EXPECT_TRUE(released.expired());
+        hooks.ActivateRange(top, range);
+        EXPECT_EQ(body(hooks), (std::vector<ModelNode*>{hooks.NodeOf(*range[1]).get(), hooks.NodeOf(*range[2]).get()}));
+        releaseAll(hooks);
+    }
+}
+
 TEST_F(NavigatorTest, TheEntryIsPlacedOnlyOnceItsSubtreeIsBuilt) {
     int placed = -1;
     auto watch = control->DisplayChanged().Subscribe([&](ModelControl&) {
