@@ -51,7 +51,8 @@ struct ModelNodeSelectionEventArgs {
 // and attached one after another; in one block the walks read adjacent
 // lines instead of five heap blocks of five sizes, and building costs one
 // allocation instead of five.  The block lives while anything placed in it
-// does; what does not fit goes to the heap.
+// does; what does not fit goes to the heap.  Its count is plain, as the
+// tree is used on one thread.
 class NodeArena {
 public:
     // Holds the creator's share until it goes out of scope.
