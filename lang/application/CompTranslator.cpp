@@ -195,24 +195,26 @@ public:
     void Reserve(std::size_t count) {
         if (count + count / 2 > slots_.size()) Rehash(count + count / 2);
     }
+    // A unit's entry: its place in the plan's units and a tag that the
+    // builder keeps beside it (in the slot's padding), read together.
+    struct Slot {
+        const C::CompUnit* unit = nullptr;
+        std::uint32_t index = 0;
+        std::uint32_t tag = 0;
+    };
     // The unit's place in the plan's units, read without the unit.
     std::optional<std::uint32_t> IndexOf(const C::CompUnit* unit) const noexcept {
         const Slot* s = SlotOf(unit);
         return s ? std::optional<std::uint32_t>(s->index) : std::nullopt;
     }
     // The unit is not in the index yet.
-    void Add(const C::CompUnit* unit, std::uint32_t index) {
+    void Add(const C::CompUnit* unit, std::uint32_t index, std::uint32_t tag = 0) {
         // At most two thirds full.
         if (3 * (size_ + 1) > 2 * slots_.size()) Rehash(2 * (size_ + 1));
-        Place({unit, index});
+        Place({unit, index, tag});
         ++size_;
     }
-
-private:
-    struct Slot {
-        const C::CompUnit* unit = nullptr;
-        std::uint32_t index = 0;
-    };
+    // The unit's entry, or null when it is not in the index.
     const Slot* SlotOf(const C::CompUnit* unit) const noexcept {
         if (!unit || slots_.empty()) return nullptr;
         for (std::size_t i = Hash(unit) & mask_;; i = (i + 1) & mask_) {
@@ -221,6 +223,8 @@ private:
             if (!s.unit) return nullptr;
         }
     }
+
+private:
     static std::size_t Hash(const C::CompUnit* unit) noexcept {
         std::uint64_t x = reinterpret_cast<std::uintptr_t>(unit);
         x ^= x >> 33;
@@ -283,14 +287,15 @@ struct Plan {
     // Takes shared ownership of the expressions of the units that translate
     // lazily (all of them with `all`); the graph is not read again.
     void OwnExpressions(bool all) {
-        for (PlanUnit& u : units) {
-            if (!u.expr) continue;
-            if (all || !FromPlan(u))
-                owned.emplace_back(graph[u.index]->Expr(), u.expr);
-            else
-                u.expr = nullptr;
-        }
+        for (PlanUnit& u : units) Own(u, all);
         graph = {};
+    }
+    void Own(PlanUnit& u, bool all) {
+        if (!u.expr) return;
+        if (all || !FromPlan(u))
+            owned.emplace_back(graph[u.index]->Expr(), u.expr);
+        else
+            u.expr = nullptr;
     }
     const C::CompSignal& SignalOf(const PlanUnit& u) const { return signals[u.index]; }
     const FixedValue& FixedOf(const PlanUnit& u) const { return fixed[std::size_t(u.fixed)]; }
@@ -454,22 +459,29 @@ TranslationSim PlanTranslator::GetTranslation(const Map& map) const {
 
 // ---- the walk of the domain -----------------------------------------------------------------
 
-bool OutsideIndex(const C::CompUnit& unit) {
-    return !unit.Space()->IsIndexSpace();
+// What the influence of a unit asks of a unit that it reaches: the scope of
+// its space and whether that space is no index space.
+struct UnitPlace {
+    const C::CompSpace* scope = nullptr;
+    bool outside = false;
+};
+
+UnitPlace ReadPlace(const C::CompUnit& unit) {
+    const C::CompSpace* space = unit.Space();
+    return {space->Scope(), !space->IsIndexSpace()};
 }
 
-// The units that GetUnitInfluence gives, in its order, to `f`.
-template <class F>
-void ForEachInfluence(C::CompUnit& unit, F&& f) {
-    if (C::CompUnit* parent = unit.Parent(); parent && OutsideIndex(*parent)) f(*parent);
-    unit.ForEachChild([&f](C::CompUnit& child) {
-        if (OutsideIndex(child)) f(child);
+// The units that GetUnitInfluence gives, in its order, to `f`; `place`
+// gives a reached unit's place, `scope` is the unit's own.
+template <class P, class F>
+void ForEachInfluence(C::CompUnit& unit, const C::CompSpace* scope, P&& place, F&& f) {
+    if (C::CompUnit* parent = unit.Parent(); parent && place(*parent).outside) f(*parent);
+    unit.ForEachChild([&place, &f](C::CompUnit& child) {
+        if (place(child).outside) f(child);
     });
-    const C::CompSpace* scope = unit.Space()->Scope();
-    unit.ForEachOutput([&f, scope](C::CompUnit& output) {
-        const C::CompSpace* outScope = output.Space()->Scope();
-        if ((outScope == scope || outScope->IsDescendantOf(scope)) && OutsideIndex(output))
-            f(output);
+    unit.ForEachOutput([&place, &f, scope](C::CompUnit& output) {
+        const UnitPlace p = place(output);
+        if ((p.scope == scope || p.scope->IsDescendantOf(scope)) && p.outside) f(output);
     });
 }
 
@@ -483,6 +495,8 @@ public:
         plan_->influence.reserve(4 * count);
         plan_->graph.reserve(count);
         plan_->signals.reserve(count);
+        scopes_.reserve(count);
+        numbers_.reserve(count);
         // The units as GetUnits presents them, each taken as the trace
         // reaches it: the trace has just read the unit and its links, which
         // the plan reads next, and goes on over the outputs the plan has
@@ -502,7 +516,8 @@ public:
 
 private:
     void Present(C::CompUnit& unit) {
-        plan_->presented.push_back(plan_->KeyAt(Get(unit)));
+        const std::uint32_t at = Get(unit);
+        plan_->presented.push_back({numbers_[at], &plan_->units[at]});
         // Relations may reach units that are not presented: they join the
         // plan (unregistered in the maps) so that a run never asks the
         // graph.  They are related while the unit that reached them is
@@ -520,8 +535,18 @@ private:
         entry.index = static_cast<std::uint32_t>(plan_->units.size() - 1);
         plan_->graph.push_back(&unit);
         entry.number = unit.Number();
-        for (const C::CompSpace* s = unit.Space(); s && !entry.indexed; s = s->Parent())
+        numbers_.push_back(entry.number);
+        const C::CompSpace* space = unit.Space();
+        for (const C::CompSpace* s = space; s && !entry.indexed; s = s->Parent())
             entry.indexed = s->IsIndexSpace();
+        std::uint32_t tag = 0;
+        if (space) {
+            const UnitPlace place = ReadPlace(unit);
+            scopes_.push_back(place.scope);
+            tag = kKnown | (place.outside ? kOutside : 0);
+        } else {
+            scopes_.push_back(nullptr);
+        }
         // Owned later, and only where a run reads it.
         entry.expr = dynamic_cast<const E::CompExpr*>(unit.Expr().get());
         entry.exprOk = entry.expr != nullptr;
@@ -533,7 +558,7 @@ private:
         const std::string name = unit.GetEncodedName();
         entry.nameData = name == text ? entry.textData : plan_->texts.Add(name);
         entry.nameSize = static_cast<std::uint32_t>(name.size());
-        plan_->byAddress.Add(&unit, entry.index);
+        plan_->byAddress.Add(&unit, entry.index, tag);
         pending_.emplace_back(&entry, &unit);
         return entry.index;
     }
@@ -550,16 +575,38 @@ private:
             entry.initial = Get(*initial);
         if (C::CompUnit* parent = CompTranslator::GetParentUnit(unit)) entry.parent = Get(*parent);
         entry.influenceAt = static_cast<std::uint32_t>(plan_->influence.size());
-        ForEachInfluence(unit, [this](C::CompUnit& u) {
-            const std::uint32_t at = Get(u);
-            plan_->influence.push_back(at);
-        });
+        const C::CompSpace* scope = scopes_[entry.index];
+        ForEachInfluence(
+            unit, scope ? scope : unit.Space()->Scope(),
+            [this](const C::CompUnit& u) { return PlaceOf(u); },
+            [this](C::CompUnit& u) {
+                const std::uint32_t at = Get(u);
+                plan_->influence.push_back(at);
+            });
         entry.influenceCount =
             static_cast<std::uint32_t>(plan_->influence.size()) - entry.influenceAt;
     }
 
+    // The place of a unit already in the plan, read when it joined: its
+    // influence is walked while the units it reaches are cold, and most of
+    // them are in the plan by then.
+    UnitPlace PlaceOf(const C::CompUnit& unit) const {
+        if (const AddressIndex::Slot* s = plan_->byAddress.SlotOf(&unit); s && (s->tag & kKnown))
+            return {scopes_[s->index], (s->tag & kOutside) != 0};
+        return ReadPlace(unit);
+    }
+
+    // The tags of the address index: the unit's place is known (it has a
+    // space), and it lies outside every index space.
+    static constexpr std::uint32_t kKnown = 1, kOutside = 2;
+
     std::shared_ptr<Plan> plan_;
     std::deque<std::pair<PlanUnit*, C::CompUnit*>> pending_;
+    // By the units' places in the plan: the scopes of their spaces (null
+    // without a space) and their creation numbers, apart from the units so
+    // that a look-up reads little.
+    std::vector<const C::CompSpace*> scopes_;
+    std::vector<std::int64_t> numbers_;
 };
 
 // ---- the flat plan ---------------------------------------------------------------------------
@@ -613,6 +660,7 @@ public:
         while (Settle()) {
         }
         Emit();
+        Finish();
     }
 
 private:
@@ -1279,24 +1327,38 @@ private:
                 plan_.units[formulaUnits[k]].flatFormula = true;
             }
         plan_.flat = std::move(flat_);
-        // A stock, a name for one and a formula over them read the flat
-        // plan's values in whatever run reads them: a pure dynamics of
-        // doubles, as its lazy translation is, the same in every run.
-        auto runs = std::make_shared<const Z::FlatRuns>(plan_.flat);
-        std::vector<std::int32_t> stockValues(plan_.flat->stocks.size(), -1),
-            formulaValues(plan_.flat->formulas.size(), -1);
-        for (PlanUnit& u : plan_.units) {
-            if (u.flatStock < 0 && u.flatRead < 0) continue;
-            const std::int32_t at = u.flatStock >= 0 ? u.flatStock : u.flatRead;
-            std::int32_t& value = (u.flatFormula ? formulaValues : stockValues)[std::size_t(at)];
-            if (value < 0)
-                value = NewFixed(TranslationOption::NewSomeTranslation(
-                    TR::Translation::NewDoubleTranslation(TR::TranslationComp::New(
-                        TR::CompKind::Dynamics, TR::ValueType::Double,
-                        TR::TranslationValue::NewTranslationItem(
-                            u.flatFormula ? runs->Formula(at) : runs->Stock(at))))));
-            u.fixed = value;
+    }
+
+    // One walk over the plan's units when the flat plan is made.  A stock,
+    // a name for one and a formula over them read the flat plan's values in
+    // whatever run reads them: a pure dynamics of doubles, as its lazy
+    // translation is, the same in every run.  Then every unit's value is
+    // known, and the plan takes a share of the expressions of the units
+    // that translate lazily (see Plan::OwnExpressions).
+    void Finish() {
+        std::shared_ptr<const Z::FlatRuns> runs;
+        std::vector<std::int32_t> stockValues, formulaValues;
+        if (plan_.flat) {
+            runs = std::make_shared<const Z::FlatRuns>(plan_.flat);
+            stockValues.assign(plan_.flat->stocks.size(), -1);
+            formulaValues.assign(plan_.flat->formulas.size(), -1);
         }
+        for (PlanUnit& u : plan_.units) {
+            if (runs && (u.flatStock >= 0 || u.flatRead >= 0)) {
+                const std::int32_t at = u.flatStock >= 0 ? u.flatStock : u.flatRead;
+                std::int32_t& value =
+                    (u.flatFormula ? formulaValues : stockValues)[std::size_t(at)];
+                if (value < 0)
+                    value = NewFixed(TranslationOption::NewSomeTranslation(
+                        TR::Translation::NewDoubleTranslation(TR::TranslationComp::New(
+                            TR::CompKind::Dynamics, TR::ValueType::Double,
+                            TR::TranslationValue::NewTranslationItem(
+                                u.flatFormula ? runs->Formula(at) : runs->Stock(at))))));
+                u.fixed = value;
+            }
+            plan_.Own(u, false);
+        }
+        plan_.graph = {};
         plan_.flatRuns = std::move(runs);
     }
 
@@ -1354,7 +1416,9 @@ std::vector<C::CompUnit*> GetUnits(const C::CompDomain& domain) {
 
 std::vector<C::CompUnit*> GetUnitInfluence(C::CompUnit& unit) {
     std::vector<C::CompUnit*> influence;
-    ForEachInfluence(unit, [&influence](C::CompUnit& u) { influence.push_back(&u); });
+    ForEachInfluence(
+        unit, unit.Space()->Scope(), [](const C::CompUnit& u) { return ReadPlace(u); },
+        [&influence](C::CompUnit& u) { influence.push_back(&u); });
     return influence;
 }
 
@@ -1540,8 +1604,8 @@ Z::Results::ResultSetPtr RunPlanned(const Plan& plan, const RunShape& shape,
 ModelSimulation Translate(C::CompDomain& domain, Evaluation evaluation) {
     std::shared_ptr<Plan> built = PlanBuilder().Build(domain);
     if (evaluation == Evaluation::Planned) {
+        // Compiling the flat plan takes the lazy units' expressions too.
         FlatCompiler(*built).Compile();
-        built->OwnExpressions(false);
         std::shared_ptr<const RunShape> shape = ShapeOf(built, Functions(built));
         std::shared_ptr<const Plan> plan = std::move(built);
         return ModelSimulation([plan, shape = std::move(shape)](const Z::Run& run) {
