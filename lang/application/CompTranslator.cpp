@@ -97,17 +97,17 @@ constexpr std::uint32_t kNoUnit = static_cast<std::uint32_t>(-1);
 // What a run knows of one unit: copied from the graph when Translate is
 // called, never read from the graph again.  A large model's plan is walked
 // several times while Translate runs and once more when it goes, so a unit
-// is kept small: its relations are places in the plan's units, its texts
-// lie in the plan's text store and its fixed value in the plan's `fixed`.
+// is kept to one cache line: its relations are places in the plan's units,
+// its texts lie in the plan's text store, its expression in the plan's
+// `exprs` and its fixed value in the plan's `fixed`.
 struct PlanUnit {
     std::int64_t number = 0;
-    // Its place in the plan's units, and the stock of the flat plan that it
-    // is (-1 when it is none and translates lazily).
+    // Its place in the plan's units.
     std::uint32_t index = 0;
-    std::int32_t flatStock = -1;
-    // Another pure unit that the flat plan computes: the stock it names or
-    // the formula of the plan that it is (-1 when it is none).
-    std::int32_t flatRead = -1;
+    // The stock of the flat plan that it is (`flatIsStock`), or another
+    // pure unit that the flat plan computes: the stock it names or the
+    // formula of the plan that it is (`flatFormula`); -1 when it is none.
+    std::int32_t flat = -1;
     // A unit of the plan whose value is the same in every run (a constant,
     // as its lazy translation folds it) or that reads the flat plan: its
     // place in the plan's `fixed`; -1 for any other.
@@ -121,33 +121,34 @@ struct PlanUnit {
     std::uint32_t influenceCount = 0;
     std::uint32_t textSize = 0;
     std::uint32_t nameSize = 0;
-    bool flatFormula = false;
+    bool flatIsStock : 1 = false;
+    bool flatFormula : 1 = false;
     // A delay or smoothing whose stages the flat plan computes.
-    bool flatChain = false;
+    bool flatChain : 1 = false;
     // Translated again for every value of an index, in or under an index
     // space: the flat plan leaves it alone.
-    bool indexed = false;
-    bool twin = false;
-    bool reuseOwner = false;
+    bool indexed : 1 = false;
+    bool twin : 1 = false;
+    bool reuseOwner : 1 = false;
     // What the translations of other units ask of this one.
-    bool hasExpr = false;
+    bool hasExpr : 1 = false;
     // It has an expression of this language (a run fails on it without).
-    bool exprOk = false;
-    // The unit's expression (null when it has none of this language).  Once
-    // Translate is done it is kept only by a unit that translates lazily,
-    // whose run reads it after the model may have dropped it (the plan's
-    // `owned` holds it); a unit that the flat plan gives never reads it
-    // again.
-    const E::CompExpr* expr = nullptr;
-    // The unit's text and its result name (often the same characters), in
-    // the plan's text store.
+    bool exprOk : 1 = false;
+    // The result name is the text; otherwise it follows the text.
+    bool nameIsText : 1 = true;
+    // The unit's text and then, unless the same, its result name, in the
+    // plan's text store.
     const char* textData = nullptr;
-    const char* nameData = nullptr;
 
     std::string_view Text() const noexcept { return {textData, textSize}; }
-    std::string_view Name() const noexcept { return {nameData, nameSize}; }
+    std::string_view Name() const noexcept {
+        return {nameIsText ? textData : textData + textSize, nameSize};
+    }
+    // The stock of the flat plan that the unit is, or -1.
+    std::int32_t FlatStock() const noexcept { return flatIsStock ? flat : -1; }
 };
 
+static_assert(sizeof(PlanUnit) <= 64);
 // The plan frees its units without reading them.
 static_assert(std::is_trivially_destructible_v<PlanUnit>);
 
@@ -166,17 +167,20 @@ bool FromPlan(const PlanUnit& u) noexcept {
 // never move: no block of its own for every text.
 class TextStore {
 public:
-    const char* Add(std::string_view text) {
-        if (text.size() > left_) {
-            const std::size_t size = std::max(kBlock, text.size());
+    // The two texts, one right after the other.
+    const char* Add(std::string_view text, std::string_view next = {}) {
+        const std::size_t length = text.size() + next.size();
+        if (length > left_) {
+            const std::size_t size = std::max(kBlock, length);
             blocks_.push_back(std::make_unique<char[]>(size));
             at_ = blocks_.back().get();
             left_ = size;
         }
         char* const data = at_;
         text.copy(data, text.size());
-        at_ += text.size();
-        left_ -= text.size();
+        next.copy(data + text.size(), next.size());
+        at_ += length;
+        left_ -= length;
         return data;
     }
 
@@ -268,6 +272,12 @@ struct Plan {
     std::vector<FixedValue> fixed;
     // The graph's unit of every unit of the plan, while Translate runs.
     std::vector<C::CompUnit*> graph;
+    // The expression of every unit of the plan (null when it has none of
+    // this language).  Once Translate is done it is kept only for a unit
+    // that translates lazily, whose run reads it after the model may have
+    // dropped it (`owned` holds it); a unit that the flat plan gives never
+    // reads it again.
+    std::vector<const E::CompExpr*> exprs;
     // By the units' places: their signals, and their translators, handed to
     // the maps as pointers that share the plan's ownership.
     std::vector<C::CompSignal> signals;
@@ -290,13 +300,15 @@ struct Plan {
         for (PlanUnit& u : units) Own(u, all);
         graph = {};
     }
-    void Own(PlanUnit& u, bool all) {
-        if (!u.expr) return;
+    void Own(const PlanUnit& u, bool all) {
+        const E::CompExpr*& expr = exprs[u.index];
+        if (!expr) return;
         if (all || !FromPlan(u))
-            owned.emplace_back(graph[u.index]->Expr(), u.expr);
+            owned.emplace_back(graph[u.index]->Expr(), expr);
         else
-            u.expr = nullptr;
+            expr = nullptr;
     }
+    const E::CompExpr* ExprOf(const PlanUnit& u) const { return exprs[u.index]; }
     const C::CompSignal& SignalOf(const PlanUnit& u) const { return signals[u.index]; }
     const FixedValue& FixedOf(const PlanUnit& u) const { return fixed[std::size_t(u.fixed)]; }
 
@@ -442,11 +454,11 @@ TranslationSim PlanTranslator::GetTranslation(const Map& map) const {
     if (FromPlan(u)) return plan_->FixedOf(u).sim;
     TranslationSim translation;
     if (!u.twin) {
-        translation = u.expr->GetTranslation(ReaderLookup(*plan_, *lookup, u));
+        translation = plan_->ExprOf(u)->GetTranslation(ReaderLookup(*plan_, *lookup, u));
     } else {
         const ReaderLookup reader(*plan_, *lookup, u);
         TranslationSim own = u.reuseOwner ? reader.Find(plan_->KeyAt(u.owner))
-                                          : u.expr->GetTranslation(reader);
+                                          : plan_->ExprOf(u)->GetTranslation(reader);
         translation = Z::SimulationModule::Map(
             [](const TranslationOption& o) { return TO::Init(o); }, std::move(own));
     }
@@ -548,15 +560,16 @@ private:
             scopes_.push_back(nullptr);
         }
         // Owned later, and only where a run reads it.
-        entry.expr = dynamic_cast<const E::CompExpr*>(unit.Expr().get());
-        entry.exprOk = entry.expr != nullptr;
+        const E::CompExpr* expr = dynamic_cast<const E::CompExpr*>(unit.Expr().get());
+        plan_->exprs.push_back(expr);
+        entry.exprOk = expr != nullptr;
         entry.hasExpr = unit.Expr() != nullptr;
         plan_->signals.push_back(unit.Signal());
         const std::string text = unit.ToString();
-        entry.textData = plan_->texts.Add(text);
-        entry.textSize = static_cast<std::uint32_t>(text.size());
         const std::string name = unit.GetEncodedName();
-        entry.nameData = name == text ? entry.textData : plan_->texts.Add(name);
+        entry.nameIsText = name == text;
+        entry.textData = plan_->texts.Add(text, entry.nameIsText ? std::string_view() : name);
+        entry.textSize = static_cast<std::uint32_t>(text.size());
         entry.nameSize = static_cast<std::uint32_t>(name.size());
         plan_->byAddress.Add(&unit, entry.index, tag);
         pending_.emplace_back(&entry, &unit);
@@ -568,7 +581,8 @@ private:
         entry.twin = owner != nullptr && owner != &unit && unit.InitialOrNull() == &unit;
         if (entry.twin) {
             entry.owner = Get(*owner);
-            entry.reuseOwner = entry.expr && !entry.expr->HasInitialReTranslation() &&
+            const E::CompExpr* expr = plan_->ExprOf(entry);
+            entry.reuseOwner = expr && !expr->HasInitialReTranslation() &&
                                owner->Expr() && !owner->Expr()->IsReferenceExpr();
         }
         if (C::CompUnit* initial = CompTranslator::GetInitialUnit(unit))
@@ -632,7 +646,7 @@ public:
             // The expressions lie all over the model: the one classified a
             // few units ahead is asked for now.
             if (i + kAhead < nodes_.size())
-                if (const E::CompExpr* ahead = plan_.units[i + kAhead].expr)
+                if (const E::CompExpr* ahead = plan_.exprs[i + kAhead])
                     __builtin_prefetch(ahead);
             n.deps.at = static_cast<std::uint32_t>(deps_.size());
             Classify(i);
@@ -809,13 +823,14 @@ private:
         const PlanUnit& u = plan_.units[i];
         Node& n = nodes_[i];
         n.twin = u.twin;
-        if (u.expr && !u.twin) {
-            const E::CompExpr& expr = *u.expr;
+        const E::CompExpr* const uexpr = plan_.exprs[i];
+        if (uexpr && !u.twin) {
+            const E::CompExpr& expr = *uexpr;
             const std::type_info& type = typeid(expr);
             n.noTranslation = type == typeid(E::StockSynchExpr) || type == typeid(E::StockEntityExpr);
         }
-        if (!u.expr || u.indexed) return;
-        if (const auto* stock = dynamic_cast<const E::StockExpr*>(u.expr)) {
+        if (!uexpr || u.indexed) return;
+        if (const auto* stock = dynamic_cast<const E::StockExpr*>(uexpr)) {
             const auto input = IndexOf(stock->Input());
             if (!input || u.initial == kNoUnit || u.twin) return;
             n.dynamic = true;
@@ -842,17 +857,17 @@ private:
             // The owner's value at the start; a stock's twin is its own
             // initial value instead.
             const PlanUnit& owner = plan_.units[u.owner];
-            if (!dynamic_cast<const E::StockExpr*>(owner.expr)) {
+            if (!dynamic_cast<const E::StockExpr*>(plan_.ExprOf(owner))) {
                 n.form = Form::Alias;
                 X(n).target = static_cast<Index>(owner.index);
                 deps_.push_back(X(n).target);
                 return;
             }
         }
-        const Terms::CompTerm* term = TermOf(u.expr);
+        const Terms::CompTerm* term = TermOf(uexpr);
         // Both classes are final: their type is asked, which costs less
         // than a cast that fails for most units.
-        const E::CompExpr& expr = *u.expr;
+        const E::CompExpr& expr = *uexpr;
         const std::type_info& type = typeid(expr);
         if (!term && type == typeid(E::ModuleInstanceExpr)) {
             // A lookup table's function (or its step-wise one) of one
@@ -889,7 +904,7 @@ private:
             return;
         }
         if (!term && type == typeid(E::ResultExpr)) {
-            const auto* result = static_cast<const E::ResultExpr*>(u.expr);
+            const auto* result = static_cast<const E::ResultExpr*>(uexpr);
             // A result unit translates as its term: one that names another
             // unit (as the time's does) is that unit, and one of the pure
             // forms (as the model's start, stop and step times are) is a
@@ -919,12 +934,12 @@ private:
     // The table of the points that the function unit names (through names
     // for it), and whether it is its step-wise function; null for any other.
     const Terms::TableTerm* TableOf(std::size_t unit, bool& stepwise, int depth) const {
-        const PlanUnit& u = plan_.units[unit];
-        if (!u.expr || depth > 16) return nullptr;
-        const E::CompExpr& expr = *u.expr;
+        const E::CompExpr* const uexpr = plan_.exprs[unit];
+        if (!uexpr || depth > 16) return nullptr;
+        const E::CompExpr& expr = *uexpr;
         if (typeid(expr) == typeid(E::TableExpr))
             return static_cast<const E::TableExpr&>(expr).Table().get();
-        const Terms::CompTerm* term = TermOf(u.expr);
+        const Terms::CompTerm* term = TermOf(uexpr);
         if (!term) return nullptr;
         if (IsRead(*term)) {
             const auto at = IndexOf(static_cast<const Terms::UnitReadTerm&>(*term).Target());
@@ -1262,7 +1277,8 @@ private:
         }
         for (std::size_t i : stocks) {
             const Node& n = nodes_[i];
-            plan_.units[i].flatStock = static_cast<std::int32_t>(flat_->stocks.size());
+            plan_.units[i].flat = static_cast<std::int32_t>(flat_->stocks.size());
+            plan_.units[i].flatIsStock = true;
             flat_->stocks.push_back({n.reg, nodes_[n.input].reg, nodes_[n.init].reg});
         }
         // The chains' stages, after every register their rates read.
@@ -1291,7 +1307,7 @@ private:
             if (!needed[i] || !n.dynamic || n.isInt || n.twin) continue;
             if (const auto r = static_cast<std::size_t>(n.reg);
                 r < stockOfRegister.size() && stockOfRegister[r] >= 0) {
-                plan_.units[i].flatRead = stockOfRegister[r];
+                plan_.units[i].flat = stockOfRegister[r];
             } else {
                 formulaRegisters.push_back(n.reg);
                 formulaUnits.push_back(i);
@@ -1323,7 +1339,7 @@ private:
             flat_->AddFormulas(formulaRegisters, kFormulaLimit);
         for (std::size_t k = 0; k < formulas.size(); ++k)
             if (formulas[k] >= 0) {
-                plan_.units[formulaUnits[k]].flatRead = formulas[k];
+                plan_.units[formulaUnits[k]].flat = formulas[k];
                 plan_.units[formulaUnits[k]].flatFormula = true;
             }
         plan_.flat = std::move(flat_);
@@ -1344,8 +1360,8 @@ private:
             formulaValues.assign(plan_.flat->formulas.size(), -1);
         }
         for (PlanUnit& u : plan_.units) {
-            if (runs && (u.flatStock >= 0 || u.flatRead >= 0)) {
-                const std::int32_t at = u.flatStock >= 0 ? u.flatStock : u.flatRead;
+            if (runs && u.flat >= 0) {
+                const std::int32_t at = u.flat;
                 std::int32_t& value =
                     (u.flatFormula ? formulaValues : stockValues)[std::size_t(at)];
                 if (value < 0)
@@ -1436,9 +1452,9 @@ std::vector<std::string> GetPlannedStocks(C::CompDomain& domain) {
     FlatCompiler(*plan).Compile();
     std::vector<const PlanUnit*> stocks;
     for (const PlanUnit& u : plan->units)
-        if (u.flatStock >= 0) stocks.push_back(&u);
+        if (u.FlatStock() >= 0) stocks.push_back(&u);
     std::sort(stocks.begin(), stocks.end(),
-              [](const PlanUnit* a, const PlanUnit* b) { return a->flatStock < b->flatStock; });
+              [](const PlanUnit* a, const PlanUnit* b) { return a->FlatStock() < b->FlatStock(); });
     std::vector<std::string> texts;
     for (const PlanUnit* u : stocks) texts.emplace_back(u->Text());
     for (const PlanUnit& u : plan->units)
