@@ -218,6 +218,10 @@ public:
         Place({unit, index, tag});
         ++size_;
     }
+    // Asks for the place where the unit's entry is, to be read soon.
+    void Prefetch(const C::CompUnit* unit) const noexcept {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[Hash(unit) & mask_]);
+    }
     // The unit's entry, or null when it is not in the index.
     const Slot* SlotOf(const C::CompUnit* unit) const noexcept {
         if (!unit || slots_.empty()) return nullptr;
@@ -483,18 +487,22 @@ UnitPlace ReadPlace(const C::CompUnit& unit) {
     return {space->Scope(), !space->IsIndexSpace()};
 }
 
-// The units that GetUnitInfluence gives, in its order, to `f`; `place`
-// gives a reached unit's place, `scope` is the unit's own.
-template <class P, class F>
-void ForEachInfluence(C::CompUnit& unit, const C::CompSpace* scope, P&& place, F&& f) {
-    if (C::CompUnit* parent = unit.Parent(); parent && place(*parent).outside) f(*parent);
-    unit.ForEachChild([&place, &f](C::CompUnit& child) {
-        if (place(child).outside) f(child);
-    });
-    unit.ForEachOutput([&place, &f, scope](C::CompUnit& output) {
-        const UnitPlace p = place(output);
-        if ((p.scope == scope || p.scope->IsDescendantOf(scope)) && p.outside) f(output);
-    });
+// The units that a unit's influence may reach, in the order of
+// GetUnitInfluence, to `f` with whether each is an output: its parent, its
+// children, its outputs.
+template <class F>
+void ForEachReach(C::CompUnit& unit, F&& f) {
+    if (C::CompUnit* parent = unit.Parent()) f(*parent, false);
+    unit.ForEachChild([&f](C::CompUnit& child) { f(child, false); });
+    unit.ForEachOutput([&f](C::CompUnit& output) { f(output, true); });
+}
+
+// Whether a unit that the influence of a unit of scope `scope` reaches is
+// in its influence: outside every index space, and an output only in that
+// scope or below it.
+bool Influences(const UnitPlace& place, bool output, const C::CompSpace* scope) {
+    if (output && place.scope != scope && !place.scope->IsDescendantOf(scope)) return false;
+    return place.outside;
 }
 
 class PlanBuilder {
@@ -577,6 +585,14 @@ private:
     }
 
     void Relate(PlanUnit& entry, C::CompUnit& unit) {
+        // The units its influence may reach, their entries in the address
+        // index asked for at once: they lie all over it, and are looked up
+        // one after another below.
+        reach_.clear();
+        ForEachReach(unit, [this](C::CompUnit& u, bool output) {
+            reach_.emplace_back(&u, output);
+            plan_->byAddress.Prefetch(&u);
+        });
         C::CompUnit* owner = unit.InitialOwner();
         entry.twin = owner != nullptr && owner != &unit && unit.InitialOrNull() == &unit;
         if (entry.twin) {
@@ -590,13 +606,12 @@ private:
         if (C::CompUnit* parent = CompTranslator::GetParentUnit(unit)) entry.parent = Get(*parent);
         entry.influenceAt = static_cast<std::uint32_t>(plan_->influence.size());
         const C::CompSpace* scope = scopes_[entry.index];
-        ForEachInfluence(
-            unit, scope ? scope : unit.Space()->Scope(),
-            [this](const C::CompUnit& u) { return PlaceOf(u); },
-            [this](C::CompUnit& u) {
-                const std::uint32_t at = Get(u);
+        if (!scope) scope = unit.Space()->Scope();
+        for (const auto& [u, output] : reach_)
+            if (Influences(PlaceOf(*u), output, scope)) {
+                const std::uint32_t at = Get(*u);
                 plan_->influence.push_back(at);
-            });
+            }
         entry.influenceCount =
             static_cast<std::uint32_t>(plan_->influence.size()) - entry.influenceAt;
     }
@@ -616,6 +631,9 @@ private:
 
     std::shared_ptr<Plan> plan_;
     std::deque<std::pair<PlanUnit*, C::CompUnit*>> pending_;
+    // Scratch of Relate: the units that its unit's influence may reach, and
+    // whether each is an output.
+    std::vector<std::pair<C::CompUnit*, bool>> reach_;
     // By the units' places in the plan: the scopes of their spaces (null
     // without a space) and their creation numbers, apart from the units so
     // that a look-up reads little.
@@ -1432,9 +1450,10 @@ std::vector<C::CompUnit*> GetUnits(const C::CompDomain& domain) {
 
 std::vector<C::CompUnit*> GetUnitInfluence(C::CompUnit& unit) {
     std::vector<C::CompUnit*> influence;
-    ForEachInfluence(
-        unit, unit.Space()->Scope(), [](const C::CompUnit& u) { return ReadPlace(u); },
-        [&influence](C::CompUnit& u) { influence.push_back(&u); });
+    const C::CompSpace* scope = unit.Space()->Scope();
+    ForEachReach(unit, [&influence, scope](C::CompUnit& u, bool output) {
+        if (Influences(ReadPlace(u), output, scope)) influence.push_back(&u);
+    });
     return influence;
 }
 
