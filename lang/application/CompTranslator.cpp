@@ -197,7 +197,7 @@ private:
 class AddressIndex {
 public:
     void Reserve(std::size_t count) {
-        if (count + count / 2 > slots_.size()) Rehash(count + count / 2);
+        if (count + count / 3 + 1 > slots_.size()) Rehash(count + count / 3 + 1);
     }
     // A unit's entry: its place in the plan's units and a tag that the
     // builder keeps beside it (in the slot's padding), read together.
@@ -213,19 +213,19 @@ public:
     }
     // The unit is not in the index yet.
     void Add(const C::CompUnit* unit, std::uint32_t index, std::uint32_t tag = 0) {
-        // At most two thirds full.
-        if (3 * (size_ + 1) > 2 * slots_.size()) Rehash(2 * (size_ + 1));
+        // At most three quarters full.
+        if (4 * (size_ + 1) > 3 * slots_.size()) Rehash(2 * (size_ + 1));
         Place({unit, index, tag});
         ++size_;
     }
     // Asks for the place where the unit's entry is, to be read soon.
     void Prefetch(const C::CompUnit* unit) const noexcept {
-        if (!slots_.empty()) __builtin_prefetch(&slots_[Hash(unit) & mask_]);
+        if (!slots_.empty()) __builtin_prefetch(&slots_[Start(unit)]);
     }
     // The unit's entry, or null when it is not in the index.
     const Slot* SlotOf(const C::CompUnit* unit) const noexcept {
         if (!unit || slots_.empty()) return nullptr;
-        for (std::size_t i = Hash(unit) & mask_;; i = (i + 1) & mask_) {
+        for (std::size_t i = Start(unit);; i = Next(i)) {
             const Slot& s = slots_[i];
             if (s.unit == unit) return &s;
             if (!s.unit) return nullptr;
@@ -240,22 +240,27 @@ private:
         x ^= x >> 33;
         return static_cast<std::size_t>(x);
     }
+    // The first slot of a unit's probe: the hash scaled to the capacity,
+    // which need not be a power of two (the index is read at random, so
+    // the fewer empty slots it has, the more of it stays in the cache).
+    std::size_t Start(const C::CompUnit* unit) const noexcept {
+        return static_cast<std::size_t>(
+            (static_cast<unsigned __int128>(Hash(unit)) * slots_.size()) >> 64);
+    }
+    std::size_t Next(std::size_t i) const noexcept { return i + 1 == slots_.size() ? 0 : i + 1; }
     void Place(const Slot& slot) noexcept {
-        std::size_t i = Hash(slot.unit) & mask_;
-        while (slots_[i].unit) i = (i + 1) & mask_;
+        std::size_t i = Start(slot.unit);
+        while (slots_[i].unit) i = Next(i);
         slots_[i] = slot;
     }
     void Rehash(std::size_t atLeast) {
-        std::size_t capacity = 16;
-        while (capacity < atLeast) capacity *= 2;
-        std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(capacity));
-        mask_ = capacity - 1;
+        std::vector<Slot> old =
+            std::exchange(slots_, std::vector<Slot>(std::max<std::size_t>(16, atLeast)));
         for (const Slot& s : old)
             if (s.unit) Place(s);
     }
 
     std::vector<Slot> slots_;
-    std::size_t mask_ = 0;
     std::size_t size_ = 0;
 };
 
