@@ -659,7 +659,12 @@ private:
 class FlatCompiler {
 public:
     explicit FlatCompiler(Plan& plan)
-        : plan_(plan), nodes_(plan.units.size()), extra_(plan.units.size()) {}
+        : plan_(plan),
+          nodes_(plan.units.size()),
+          extra_(plan.units.size()),
+          codes_(plan.units.size()),
+          readerSpans_(plan.units.size()),
+          marks_(plan.units.size(), 0) {}
 
     void Compile() {
         deps_.reserve(2 * nodes_.size());
@@ -681,13 +686,13 @@ public:
         for (const Index d : deps_) ++count[d];
         std::uint32_t at = 0;
         for (std::size_t i = 0; i < nodes_.size(); ++i) {
-            nodes_[i].readers = {at, 0};
+            readerSpans_[i] = {at, 0};
             at += count[i];
         }
         readers_.resize(deps_.size());
         for (std::size_t i = 0; i < nodes_.size(); ++i)
             for (const Index d : Deps(nodes_[i])) {
-                Span& r = nodes_[d].readers;
+                Span& r = readerSpans_[d];
                 readers_[r.at + r.count++] = static_cast<Index>(i);
             }
         for (std::size_t i = 0; i < nodes_.size(); ++i)
@@ -715,23 +720,21 @@ private:
     struct Node {
         Form form = Form::Unsupported;
         // A chain is a delay (else a smoothing).
-        bool delay = false;
+        bool delay : 1 = false;
         // A lookup's table is read stepwise.
-        bool stepwise = false;
-        bool pure = true;
-        bool isInt = false;
-        bool dynamic = false;
+        bool stepwise : 1 = false;
+        bool pure : 1 = true;
+        bool isInt : 1 = false;
+        bool dynamic : 1 = false;
         // The unit is an initial twin / is a stock's synchronisation or
         // entity unit.
-        bool twin = false;
-        bool noTranslation = false;
-        Index input = 0, init = 0;  // a stock's or a chain's
+        bool twin : 1 = false;
+        bool noTranslation : 1 = false;
         std::int32_t reg = -1;
-        std::int32_t mark = 0;
-        Span deps, readers;
-        // A formula's term, in `code_`.
-        Span code;
+        Index input = 0, init = 0;  // a stock's or a chain's
+        Span deps;
     };
+    static_assert(sizeof(Node) <= 24);
     // What only aliases, chains and lookups have of a node, apart, so that
     // the rounds over every node read less.
     struct Extra {
@@ -746,6 +749,10 @@ private:
     };
     Extra& X(const Node& n) noexcept {
         return extra_[static_cast<std::size_t>(&n - nodes_.data())];
+    }
+    // A formula's term, in `code_`.
+    Span& CodeOf(const Node& n) noexcept {
+        return codes_[static_cast<std::size_t>(&n - nodes_.data())];
     }
     // A formula's term in postfix order, as Collect read it from the model:
     // it is typed and emitted from here, without walking the terms again.
@@ -833,7 +840,7 @@ private:
             code_.resize(at);
             return false;
         }
-        n.code = {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(code_.size() - at)};
+        CodeOf(n) = {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(code_.size() - at)};
         return true;
     }
 
@@ -901,7 +908,9 @@ private:
                 !C::Types::CompType::IsFunction(plan_.SignalOf(plan_.units[*def]).Type.get()))
                 return;
             const auto input = IndexOf(call.InputUnits().front());
-            const auto table = TableOf(*def, n.stepwise, 0);
+            bool stepwise = false;
+            const auto table = TableOf(*def, stepwise, 0);
+            n.stepwise = stepwise;
             if (!input || !table) return;
             n.form = Form::Lookup;
             n.input = *input;
@@ -990,7 +999,7 @@ private:
         while (!work.empty()) {
             const std::size_t j = work.back();
             work.pop_back();
-            const Span readers = nodes_[j].readers;
+            const Span readers = readerSpans_[j];
             for (std::size_t k = readers.at; k < readers.at + readers.count; ++k)
                 if (const Index r = readers_[k]; nodes_[r].pure) {
                     nodes_[r].pure = false;
@@ -1007,9 +1016,9 @@ private:
         const std::int32_t open = 2 * round_, done = 2 * round_ + 1;
         bool rejected = false;
         for (std::size_t root = 0; root < nodes_.size(); ++root) {
-            if (!nodes_[root].pure || nodes_[root].mark >= open) continue;
+            if (!nodes_[root].pure || marks_[root] >= open) continue;
             std::vector<std::pair<std::size_t, std::size_t>> stack{{root, 0}};
-            nodes_[root].mark = open;
+            marks_[root] = open;
             while (!stack.empty()) {
                 auto& [j, next] = stack.back();
                 Node& n = nodes_[j];
@@ -1018,16 +1027,17 @@ private:
                     const std::size_t d = deps_[n.deps.at + next++];
                     Node& m = nodes_[d];
                     if (!m.pure || IsStockValue(m)) continue;
-                    if (m.mark == open) {
+                    std::int32_t& mark = marks_[d];
+                    if (mark == open) {
                         Reject(d);
                         rejected = true;
-                    } else if (m.mark < open) {
-                        m.mark = open;
+                    } else if (mark < open) {
+                        mark = open;
                         stack.emplace_back(d, 0);
                     }
                     continue;
                 }
-                n.mark = done;
+                marks_[j] = done;
                 if (n.form != Form::Stock) order.push_back(j);
                 stack.pop_back();
             }
@@ -1039,7 +1049,8 @@ private:
     Type TypeOf(const Node& formula) {
         std::vector<Type>& stack = types_;
         stack.clear();
-        for (std::size_t k = formula.code.at; k < formula.code.at + formula.code.count; ++k) {
+        const Span term = CodeOf(formula);
+        for (std::size_t k = term.at; k < term.at + term.count; ++k) {
             const CodeItem& c = code_[k];
             switch (c.code) {
                 case Code::Number:
@@ -1172,7 +1183,8 @@ private:
     std::int32_t EmitFormula(const Node& formula, std::vector<Z::FlatInstruction>& code) {
         std::vector<std::int32_t>& stack = registers_;
         stack.clear();
-        for (std::size_t k = formula.code.at; k < formula.code.at + formula.code.count; ++k) {
+        const Span term = CodeOf(formula);
+        for (std::size_t k = term.at; k < term.at + term.count; ++k) {
             const CodeItem& c = code_[k];
             switch (c.code) {
                 case Code::Number:
@@ -1419,6 +1431,12 @@ private:
     Plan& plan_;
     std::vector<Node> nodes_;
     std::vector<Extra> extra_;
+    // By node, apart from the nodes, which most rounds walk without them:
+    // a formula's term, a node's range of `readers_`, and the mark of the
+    // last round of Order that entered it.
+    std::vector<Span> codes_;
+    std::vector<Span> readerSpans_;
+    std::vector<std::int32_t> marks_;
     // The nodes' dependencies, readers and terms, by their ranges.
     std::vector<Index> deps_;
     std::vector<Index> readers_;
