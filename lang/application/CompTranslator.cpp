@@ -661,7 +661,6 @@ public:
     explicit FlatCompiler(Plan& plan)
         : plan_(plan),
           nodes_(plan.units.size()),
-          extra_(plan.units.size()),
           codes_(plan.units.size()),
           readerSpans_(plan.units.size()),
           marks_(plan.units.size(), 0) {}
@@ -731,14 +730,16 @@ private:
         bool twin : 1 = false;
         bool noTranslation : 1 = false;
         std::int32_t reg = -1;
-        Index input = 0, init = 0;  // a stock's or a chain's
+        // A stock's, a chain's or a lookup's input (an alias's unit), and a
+        // stock's or a chain's initial value.
+        Index input = 0, init = 0;
         Span deps;
     };
     static_assert(sizeof(Node) <= 24);
-    // What only aliases, chains and lookups have of a node, apart, so that
-    // the rounds over every node read less.
+    // What only chains and lookups have of a node, apart, so that the
+    // rounds over every node read less; made for every node when the first
+    // of them is classified.
     struct Extra {
-        Index target = 0;  // an alias's unit
         // A chain's time (delay or averaging) unit and order, its first
         // stage's register and the register of its time over its order.
         Index time = 0;
@@ -747,7 +748,8 @@ private:
         // A lookup's table in the flat plan.
         std::int32_t table = -1;
     };
-    Extra& X(const Node& n) noexcept {
+    Extra& X(const Node& n) {
+        if (extra_.empty()) extra_.resize(nodes_.size());
         return extra_[static_cast<std::size_t>(&n - nodes_.data())];
     }
     // A formula's term, in `code_`.
@@ -889,8 +891,8 @@ private:
             const PlanUnit& owner = plan_.units[u.owner];
             if (!dynamic_cast<const E::StockExpr*>(plan_.ExprOf(owner))) {
                 n.form = Form::Alias;
-                X(n).target = static_cast<Index>(owner.index);
-                deps_.push_back(X(n).target);
+                n.input = static_cast<Index>(owner.index);
+                deps_.push_back(n.input);
                 return;
             }
         }
@@ -925,8 +927,8 @@ private:
             const auto at = IndexOf(static_cast<const E::ReferenceExpr&>(expr).Target());
             if (!at) return;
             n.form = Form::Alias;
-            X(n).target = *at;
-            deps_.push_back(X(n).target);
+            n.input = *at;
+            deps_.push_back(n.input);
             return;
         }
         if (!term && !u.twin && type == typeid(E::TimeExpr)) {
@@ -946,7 +948,7 @@ private:
             if (read->Kind() == Terms::TermKind::Reference ||
                 read->Kind() == Terms::TermKind::Instance) {
                 n.form = Form::Alias;
-                X(n).target = deps_[n.deps.at];
+                n.input = deps_[n.deps.at];
             } else {
                 n.form = Form::Formula;
             }
@@ -956,7 +958,7 @@ private:
         const bool reference =
             term->Kind() == Terms::TermKind::Reference || term->Kind() == Terms::TermKind::Instance;
         n.form = reference ? Form::Alias : Form::Formula;
-        if (reference) X(n).target = deps_[n.deps.at];
+        if (reference) n.input = deps_[n.deps.at];
     }
 
     static bool IsRead(const Terms::CompTerm& term) noexcept {
@@ -1098,7 +1100,7 @@ private:
                 continue;
             }
             if (n.form == Form::Alias) {
-                const Node& t = nodes_[X(n).target];
+                const Node& t = nodes_[n.input];
                 n.isInt = t.isInt;
                 n.dynamic = t.form == Form::Stock || t.form == Form::Chain || t.dynamic;
                 if (n.twin && n.dynamic) {
@@ -1292,7 +1294,7 @@ private:
             Node& n = nodes_[i];
             if (!needed[i]) continue;
             if (n.form == Form::Alias) {
-                n.reg = nodes_[X(n).target].reg;
+                n.reg = nodes_[n.input].reg;
             } else if (n.form == Form::Time) {
                 n.reg = flat_->time >= 0 ? flat_->time : (flat_->time = NewRegister(0));
             } else if (n.form == Form::Chain) {
