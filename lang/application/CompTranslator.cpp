@@ -303,19 +303,13 @@ struct Plan {
         if (!at) return std::nullopt;
         return KeyAt(*at);
     }
-    // Takes shared ownership of the expressions of the units that translate
-    // lazily (all of them with `all`); the graph is not read again.
-    void OwnExpressions(bool all) {
-        for (PlanUnit& u : units) Own(u, all);
+    // Takes shared ownership of the expressions of all units, which all
+    // translate lazily (a planned model's compiler takes those of its lazy
+    // units); the graph is not read again.
+    void OwnExpressions() {
+        for (std::size_t i = 0; i < exprs.size(); ++i)
+            if (exprs[i]) owned.emplace_back(graph[i]->Expr(), exprs[i]);
         graph = {};
-    }
-    void Own(const PlanUnit& u, bool all) {
-        const E::CompExpr*& expr = exprs[u.index];
-        if (!expr) return;
-        if (all || !FromPlan(u))
-            owned.emplace_back(graph[u.index]->Expr(), expr);
-        else
-            expr = nullptr;
     }
     const E::CompExpr* ExprOf(const PlanUnit& u) const { return exprs[u.index]; }
     const C::CompSignal& SignalOf(const PlanUnit& u) const { return signals[u.index]; }
@@ -663,7 +657,8 @@ public:
           nodes_(plan.units.size()),
           codes_(plan.units.size()),
           readerSpans_(plan.units.size()),
-          marks_(plan.units.size(), 0) {}
+          marks_(plan.units.size(), 0),
+          fixed_(plan.units.size(), false) {}
 
     void Compile() {
         deps_.reserve(2 * nodes_.size());
@@ -1316,6 +1311,7 @@ private:
             const Node& n = nodes_[i];
             plan_.units[i].flat = static_cast<std::int32_t>(flat_->stocks.size());
             plan_.units[i].flatIsStock = true;
+            flatUnits_.push_back(static_cast<Index>(i));
             flat_->stocks.push_back({n.reg, nodes_[n.input].reg, nodes_[n.init].reg});
         }
         // The chains' stages, after every register their rates read.
@@ -1345,6 +1341,7 @@ private:
             if (const auto r = static_cast<std::size_t>(n.reg);
                 r < stockOfRegister.size() && stockOfRegister[r] >= 0) {
                 plan_.units[i].flat = stockOfRegister[r];
+                flatUnits_.push_back(static_cast<Index>(i));
             } else {
                 formulaRegisters.push_back(n.reg);
                 formulaUnits.push_back(i);
@@ -1359,7 +1356,7 @@ private:
         for (std::size_t i = 0; i < nodes_.size(); ++i)
             if (nodes_[i].noTranslation) {
                 if (none < 0) none = NewFixed(TranslationOption::NoneTranslation());
-                plan_.units[i].fixed = none;
+                SetFixed(i, none);
             }
         const std::vector<double> statics = flat_->StaticRegisters();
         std::unordered_map<std::uint64_t, std::int32_t> constants;
@@ -1369,7 +1366,7 @@ private:
                 const double value = statics[std::size_t(n.reg)];
                 const auto [it, fresh] = constants.try_emplace(std::bit_cast<std::uint64_t>(value), 0);
                 if (fresh) it->second = NewFixed(TO::FromDouble(value));
-                plan_.units[i].fixed = it->second;
+                SetFixed(i, it->second);
             }
         }
         const std::vector<std::int32_t> formulas =
@@ -1378,26 +1375,26 @@ private:
             if (formulas[k] >= 0) {
                 plan_.units[formulaUnits[k]].flat = formulas[k];
                 plan_.units[formulaUnits[k]].flatFormula = true;
+                flatUnits_.push_back(static_cast<Index>(formulaUnits[k]));
             }
         plan_.flat = std::move(flat_);
     }
 
-    // One walk over the plan's units when the flat plan is made.  A stock,
-    // a name for one and a formula over them read the flat plan's values in
-    // whatever run reads them: a pure dynamics of doubles, as its lazy
-    // translation is, the same in every run.  Then every unit's value is
-    // known, and the plan takes a share of the expressions of the units
-    // that translate lazily (see Plan::OwnExpressions).
+    // When the flat plan is made: a stock, a name for one and a formula over
+    // them read the flat plan's values in whatever run reads them: a pure
+    // dynamics of doubles, as its lazy translation is, the same in every
+    // run.  Then every unit's value is known, and the plan takes a share of
+    // the expressions of the units that translate lazily (as
+    // Plan::OwnExpressions does of all).
     void Finish() {
-        std::shared_ptr<const Z::FlatRuns> runs;
-        std::vector<std::int32_t> stockValues, formulaValues;
         if (plan_.flat) {
-            runs = std::make_shared<const Z::FlatRuns>(plan_.flat);
-            stockValues.assign(plan_.flat->stocks.size(), -1);
-            formulaValues.assign(plan_.flat->formulas.size(), -1);
-        }
-        for (PlanUnit& u : plan_.units) {
-            if (runs && u.flat >= 0) {
+            auto runs = std::make_shared<const Z::FlatRuns>(plan_.flat);
+            std::vector<std::int32_t> stockValues(plan_.flat->stocks.size(), -1),
+                formulaValues(plan_.flat->formulas.size(), -1);
+            // In the order of units, as they share their values.
+            std::sort(flatUnits_.begin(), flatUnits_.end());
+            for (const Index i : flatUnits_) {
+                const PlanUnit& u = plan_.units[i];
                 const std::int32_t at = u.flat;
                 std::int32_t& value =
                     (u.flatFormula ? formulaValues : stockValues)[std::size_t(at)];
@@ -1407,12 +1404,26 @@ private:
                             TR::CompKind::Dynamics, TR::ValueType::Double,
                             TR::TranslationValue::NewTranslationItem(
                                 u.flatFormula ? runs->Formula(at) : runs->Stock(at))))));
-                u.fixed = value;
+                SetFixed(i, value);
             }
-            plan_.Own(u, false);
+            plan_.flatRuns = std::move(runs);
+        }
+        // The expressions of the units that translate lazily, read from the
+        // flags beside the units instead of the units.
+        for (std::size_t i = 0; i < plan_.exprs.size(); ++i) {
+            const E::CompExpr*& expr = plan_.exprs[i];
+            if (!expr) continue;
+            if (!fixed_[i])
+                plan_.owned.emplace_back(plan_.graph[i]->Expr(), expr);
+            else
+                expr = nullptr;
         }
         plan_.graph = {};
-        plan_.flatRuns = std::move(runs);
+    }
+
+    void SetFixed(std::size_t i, std::int32_t value) {
+        plan_.units[i].fixed = value;
+        fixed_[i] = true;
     }
 
     // A value of units that is the same in every run: its place in the
@@ -1439,6 +1450,10 @@ private:
     std::vector<Span> codes_;
     std::vector<Span> readerSpans_;
     std::vector<std::int32_t> marks_;
+    // By node: its unit has a fixed value (see PlanUnit::fixed).
+    std::vector<bool> fixed_;
+    // The units that read the flat plan (see PlanUnit::flat).
+    std::vector<Index> flatUnits_;
     // The nodes' dependencies, readers and terms, by their ranges.
     std::vector<Index> deps_;
     std::vector<Index> readers_;
@@ -1672,7 +1687,7 @@ ModelSimulation Translate(C::CompDomain& domain, Evaluation evaluation) {
             return RunPlanned(*plan, *shape, run);
         });
     }
-    built->OwnExpressions(true);
+    built->OwnExpressions();
     std::shared_ptr<const Plan> plan = std::move(built);
     TR::TranslationFunctions<Key, KeyLess> f = Functions(plan);
     TR::SimulationOf<TR::TranslatorModule::OrderedTranslations<Key>> step =
