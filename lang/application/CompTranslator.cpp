@@ -275,6 +275,11 @@ struct Plan {
     std::deque<PlanUnit> units;
     AddressIndex byAddress;
     std::vector<Key> presented;
+    // The places of the presented units, and by place whether a unit's
+    // value is fixed (once the flat plan is compiled): whether a presented
+    // unit comes from the plan is read without the unit.
+    std::vector<std::uint32_t> presentedAt;
+    std::vector<bool> fixedFlags;
     // The influence of every unit, one range after another.
     std::vector<std::uint32_t> influence;
     TextStore texts;
@@ -511,6 +516,7 @@ public:
         const auto count = static_cast<std::size_t>(domain.Units().Count());
         plan_->byAddress.Reserve(count);
         plan_->presented.reserve(count);
+        plan_->presentedAt.reserve(count);
         plan_->influence.reserve(4 * count);
         plan_->graph.reserve(count);
         plan_->signals.reserve(count);
@@ -537,6 +543,7 @@ private:
     void Present(C::CompUnit& unit) {
         const std::uint32_t at = Get(unit);
         plan_->presented.push_back({numbers_[at], &plan_->units[at]});
+        plan_->presentedAt.push_back(at);
         // Relations may reach units that are not presented: they join the
         // plan (unregistered in the maps) so that a run never asks the
         // graph.  They are related while the unit that reached them is
@@ -1419,6 +1426,7 @@ private:
                 expr = nullptr;
         }
         plan_.graph = {};
+        plan_.fixedFlags = std::move(fixed_);
     }
 
     void SetFixed(std::size_t i, std::int32_t value) {
@@ -1618,7 +1626,8 @@ std::shared_ptr<const RunShape> ShapeOf(const std::shared_ptr<Plan>& plan,
     // The planned runs read the presented units from here only.
     shape->keys = std::move(plan->presented);
     shape->fromPlan.reserve(shape->keys.size());
-    for (const Key& key : shape->keys) shape->fromPlan.push_back(FromPlan(*key.unit));
+    for (const std::uint32_t at : plan->presentedAt) shape->fromPlan.push_back(plan->fixedFlags[at]);
+    plan->presentedAt = {};
     const std::vector<std::size_t> order = LastByNumber(shape->keys);
     auto mapped = std::make_shared<std::vector<Key>>();
     shape->results.reserve(order.size());
@@ -1628,7 +1637,7 @@ std::shared_ptr<const RunShape> ShapeOf(const std::shared_ptr<Plan>& plan,
         r.last = last;
         std::string name(key->Name());
         auto id = Z::Results::ResultId::NewCustomResultId(std::string(key->Text()));
-        if (FromPlan(*key.unit)) {
+        if (shape->fromPlan[last]) {
             r.fixed = TO::ResultSource(name, plan->FixedOf(*key.unit).value, id);
         } else {
             r.made = shape->made.size();
