@@ -549,6 +549,9 @@ private:
         // graph.  They are related while the unit that reached them is
         // still fresh in the cache.
         while (!pending_.empty()) {
+            // The queue is long in a large model, and the units it holds
+            // lie all over it: the one a few places ahead is asked for now.
+            if (pending_.size() > kAhead) pending_[kAhead].second->PrefetchRelations();
             auto [entry, related] = pending_.front();
             pending_.pop_front();
             Relate(*entry, *related);
@@ -637,6 +640,8 @@ private:
 
     std::shared_ptr<Plan> plan_;
     std::deque<std::pair<PlanUnit*, C::CompUnit*>> pending_;
+    // How far ahead in `pending_` a unit's relations are fetched.
+    static constexpr std::size_t kAhead = 4;
     // Scratch of Relate: the units that its unit's influence may reach, and
     // whether each is an output.
     std::vector<std::pair<C::CompUnit*, bool>> reach_;
