@@ -550,11 +550,15 @@ private:
         // still fresh in the cache.
         while (!pending_.empty()) {
             // The queue is long in a large model, and the units it holds
-            // lie all over it: the one a few places ahead is asked for now.
-            if (pending_.size() > kAhead) pending_[kAhead].second->PrefetchRelations();
-            auto [entry, related] = pending_.front();
+            // lie all over it: the units a few places ahead are fetched a
+            // step at a time (the unit, then its outputs one link after
+            // another, and their entries in the address index), each step
+            // from what the step before fetched.
+            const std::size_t ahead = std::min(kAhead, pending_.size() - 1);
+            for (std::size_t j = 1; j <= ahead; ++j) Advance(pending_[j]);
+            const Pending p = pending_.front();
             pending_.pop_front();
-            Relate(*entry, *related);
+            Relate(*p.entry, *p.unit);
         }
     }
 
@@ -589,7 +593,7 @@ private:
         entry.textSize = static_cast<std::uint32_t>(text.size());
         entry.nameSize = static_cast<std::uint32_t>(name.size());
         plan_->byAddress.Add(&unit, entry.index, tag);
-        pending_.emplace_back(&entry, &unit);
+        pending_.push_back({&entry, &unit});
         return entry.index;
     }
 
@@ -639,9 +643,28 @@ private:
     static constexpr std::uint32_t kKnown = 1, kOutside = 2;
 
     std::shared_ptr<Plan> plan_;
-    std::deque<std::pair<PlanUnit*, C::CompUnit*>> pending_;
-    // How far ahead in `pending_` a unit's relations are fetched.
-    static constexpr std::size_t kAhead = 4;
+    // A unit to relate, and how far the fetching ahead has gone: the unit
+    // itself, then its output ring up to `at` (null before the ring).
+    struct Pending {
+        PlanUnit* entry = nullptr;
+        C::CompUnit* unit = nullptr;
+        const C::UnitSlot* at = nullptr;
+        bool fetched = false;
+    };
+    static void Advance(Pending& p) {
+        if (!p.fetched) {
+            p.fetched = true;
+            p.unit->PrefetchRelations();
+            return;
+        }
+        const C::UnitSlot* ring = p.unit->OutputRing();
+        if (!ring || p.at == ring) return;
+        p.at = p.at ? p.at->nextOut : ring->nextOut;
+        if (p.at != ring) __builtin_prefetch(p.at);
+    }
+    std::deque<Pending> pending_;
+    // How far ahead in `pending_` units are fetched.
+    static constexpr std::size_t kAhead = 6;
     // Scratch of Relate: the units that its unit's influence may reach, and
     // whether each is an output.
     std::vector<std::pair<C::CompUnit*, bool>> reach_;

@@ -192,6 +192,9 @@ public:
         __builtin_prefetch(&parentRelation_);
         __builtin_prefetch(&outputSentinel_.nextOut);
     }
+    // The output ring's sentinel (null without one): a walk that fetches
+    // the ring ahead of reading it goes from its nextOut to the sentinel.
+    const UnitSlot* OutputRing() const noexcept { return outputRing_; }
     std::int32_t InputCount() const noexcept { return inputCount_; }
     std::int32_t OutputCount() const noexcept { return outputCount_; }
     std::int32_t ChildCount() const noexcept { return childCount_; }
