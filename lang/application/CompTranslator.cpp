@@ -701,10 +701,21 @@ public:
         for (std::size_t i = 0; i < nodes_.size(); ++i) {
             Node& n = nodes_[i];
             // The expressions lie all over the model: the one classified a
-            // few units ahead is asked for now.
+            // few units ahead is asked for now, the term of the one half as
+            // far ahead (fetched before) and an operator's operands nearer.
             if (i + kAhead < nodes_.size())
                 if (const E::CompExpr* ahead = plan_.exprs[i + kAhead])
                     __builtin_prefetch(ahead);
+            if (i + kAhead / 2 < nodes_.size())
+                if (const E::TermExpr* ahead = TermExprAt(i + kAhead / 2))
+                    __builtin_prefetch(ahead->Term().get());
+            if (i + kAhead / 4 < nodes_.size())
+                if (const E::TermExpr* ahead = TermExprAt(i + kAhead / 4)) {
+                    const auto* term = ahead->Term().get();
+                    if (term && typeid(*term) == typeid(Terms::OperatorTerm))
+                        __builtin_prefetch(
+                            static_cast<const Terms::OperatorTerm*>(term)->Operands().data());
+                }
             n.deps.at = static_cast<std::uint32_t>(deps_.size());
             Classify(i);
             n.deps.count = static_cast<std::uint32_t>(deps_.size()) - n.deps.at;
@@ -874,6 +885,12 @@ private:
         }
         CodeOf(n) = {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(code_.size() - at)};
         return true;
+    }
+
+    const E::TermExpr* TermExprAt(std::size_t i) const {
+        const E::CompExpr* expr = plan_.exprs[i];
+        return expr && typeid(*expr) == typeid(E::TermExpr) ? static_cast<const E::TermExpr*>(expr)
+                                                            : nullptr;
     }
 
     static const Terms::CompTerm* TermOf(const E::CompExpr* expr) {
