@@ -1,6 +1,7 @@
 #include "lang/application/CompTranslator.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -529,8 +530,26 @@ public:
         for (std::int32_t level : {1, 2, 4}) {
             auto branches = domain.Branches()[level].GetEnumerator();
             while (branches.MoveNext()) {
+                // The trace runs a few units ahead of presenting them, so
+                // that their entries in the address index are asked for
+                // before they are looked up (the trace reads and marks only
+                // placement, which presenting does not read).
                 C::UnitTracer tracer(branches.Current()->Root());
-                while (tracer.MoveNext()) Present(*tracer.Current());
+                std::array<C::CompUnit*, kTraceAhead> ahead{};
+                std::size_t first = 0, count = 0;
+                const auto fill = [&] {
+                    for (; count < kTraceAhead && tracer.MoveNext(); ++count) {
+                        C::CompUnit* u = tracer.Current();
+                        plan_->byAddress.Prefetch(u);
+                        ahead[(first + count) % kTraceAhead] = u;
+                    }
+                };
+                for (fill(); count > 0; fill()) {
+                    C::CompUnit* u = ahead[first];
+                    first = (first + 1) % kTraceAhead;
+                    --count;
+                    Present(*u);
+                }
             }
         }
         // The closure is complete: the translators never move again.
@@ -663,6 +682,8 @@ private:
         if (p.at != ring) __builtin_prefetch(p.at);
     }
     std::deque<Pending> pending_;
+    // How far the trace runs ahead of presenting.
+    static constexpr std::size_t kTraceAhead = 4;
     // How far ahead in `pending_` units are fetched.
     static constexpr std::size_t kAhead = 6;
     // Scratch of Relate: the units that its unit's influence may reach, and
