@@ -573,8 +573,8 @@ private:
             // step at a time (the unit, then its outputs one link after
             // another, and their entries in the address index), each step
             // from what the step before fetched.
-            const std::size_t ahead = std::min(kAhead, pending_.size() - 1);
-            for (std::size_t j = 1; j <= ahead; ++j) Advance(pending_[j]);
+            for (const std::size_t j : {kAhead, kAhead / 2, std::size_t(1)})
+                if (j < pending_.size()) Advance(pending_[j]);
             const Pending p = pending_.front();
             pending_.pop_front();
             Relate(*p.entry, *p.unit);
