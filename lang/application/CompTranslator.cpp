@@ -733,7 +733,7 @@ public:
             if (i + kAhead / 4 < nodes_.size())
                 if (const E::TermExpr* ahead = TermExprAt(i + kAhead / 4)) {
                     const auto* term = ahead->Term().get();
-                    if (term && typeid(*term) == typeid(Terms::OperatorTerm))
+                    if (term && &typeid(*term) == &typeid(Terms::OperatorTerm))
                         __builtin_prefetch(
                             static_cast<const Terms::OperatorTerm*>(term)->Operands().data());
                 }
@@ -908,10 +908,14 @@ private:
         return true;
     }
 
+    // The expression of a unit when it is a term expression, for fetching
+    // ahead only: the type is told by the address of its type_info, which
+    // costs no comparison of names and at worst misses a term.
     const E::TermExpr* TermExprAt(std::size_t i) const {
         const E::CompExpr* expr = plan_.exprs[i];
-        return expr && typeid(*expr) == typeid(E::TermExpr) ? static_cast<const E::TermExpr*>(expr)
-                                                            : nullptr;
+        return expr && &typeid(*expr) == &typeid(E::TermExpr)
+                   ? static_cast<const E::TermExpr*>(expr)
+                   : nullptr;
     }
 
     static const Terms::CompTerm* TermOf(const E::CompExpr* expr) {
