@@ -639,22 +639,20 @@ private:
         entry.influenceAt = static_cast<std::uint32_t>(plan_->influence.size());
         const C::CompSpace* scope = scopes_[entry.index];
         if (!scope) scope = unit.Space()->Scope();
-        for (const auto& [u, output] : reach_)
-            if (Influences(PlaceOf(*u), output, scope)) {
+        for (const auto& [u, output] : reach_) {
+            // A unit already in the plan is found once, for its place and
+            // its position; a new one is read.
+            const AddressIndex::Slot* slot = plan_->byAddress.SlotOf(u);
+            if (slot && (slot->tag & kKnown)) {
+                if (Influences({scopes_[slot->index], (slot->tag & kOutside) != 0}, output, scope))
+                    plan_->influence.push_back(slot->index);
+            } else if (Influences(ReadPlace(*u), output, scope)) {
                 const std::uint32_t at = Get(*u);
                 plan_->influence.push_back(at);
             }
+        }
         entry.influenceCount =
             static_cast<std::uint32_t>(plan_->influence.size()) - entry.influenceAt;
-    }
-
-    // The place of a unit already in the plan, read when it joined: its
-    // influence is walked while the units it reaches are cold, and most of
-    // them are in the plan by then.
-    UnitPlace PlaceOf(const C::CompUnit& unit) const {
-        if (const AddressIndex::Slot* s = plan_->byAddress.SlotOf(&unit); s && (s->tag & kKnown))
-            return {scopes_[s->index], (s->tag & kOutside) != 0};
-        return ReadPlace(unit);
     }
 
     // The tags of the address index: the unit's place is known (it has a
