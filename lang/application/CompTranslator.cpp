@@ -1,6 +1,7 @@
 #include "lang/application/CompTranslator.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -97,17 +98,17 @@ constexpr std::uint32_t kNoUnit = static_cast<std::uint32_t>(-1);
 // What a run knows of one unit: copied from the graph when Translate is
 // called, never read from the graph again.  A large model's plan is walked
 // several times while Translate runs and once more when it goes, so a unit
-// is kept small: its relations are places in the plan's units, its texts
-// lie in the plan's text store and its fixed value in the plan's `fixed`.
+// is kept to one cache line: its relations are places in the plan's units,
+// its texts lie in the plan's text store, its expression in the plan's
+// `exprs` and its fixed value in the plan's `fixed`.
 struct PlanUnit {
     std::int64_t number = 0;
-    // Its place in the plan's units, and the stock of the flat plan that it
-    // is (-1 when it is none and translates lazily).
+    // Its place in the plan's units.
     std::uint32_t index = 0;
-    std::int32_t flatStock = -1;
-    // Another pure unit that the flat plan computes: the stock it names or
-    // the formula of the plan that it is (-1 when it is none).
-    std::int32_t flatRead = -1;
+    // The stock of the flat plan that it is (`flatIsStock`), or another
+    // pure unit that the flat plan computes: the stock it names or the
+    // formula of the plan that it is (`flatFormula`); -1 when it is none.
+    std::int32_t flat = -1;
     // A unit of the plan whose value is the same in every run (a constant,
     // as its lazy translation folds it) or that reads the flat plan: its
     // place in the plan's `fixed`; -1 for any other.
@@ -121,33 +122,34 @@ struct PlanUnit {
     std::uint32_t influenceCount = 0;
     std::uint32_t textSize = 0;
     std::uint32_t nameSize = 0;
-    bool flatFormula = false;
+    bool flatIsStock : 1 = false;
+    bool flatFormula : 1 = false;
     // A delay or smoothing whose stages the flat plan computes.
-    bool flatChain = false;
+    bool flatChain : 1 = false;
     // Translated again for every value of an index, in or under an index
     // space: the flat plan leaves it alone.
-    bool indexed = false;
-    bool twin = false;
-    bool reuseOwner = false;
+    bool indexed : 1 = false;
+    bool twin : 1 = false;
+    bool reuseOwner : 1 = false;
     // What the translations of other units ask of this one.
-    bool hasExpr = false;
+    bool hasExpr : 1 = false;
     // It has an expression of this language (a run fails on it without).
-    bool exprOk = false;
-    // The unit's expression (null when it has none of this language).  Once
-    // Translate is done it is kept only by a unit that translates lazily,
-    // whose run reads it after the model may have dropped it (the plan's
-    // `owned` holds it); a unit that the flat plan gives never reads it
-    // again.
-    const E::CompExpr* expr = nullptr;
-    // The unit's text and its result name (often the same characters), in
-    // the plan's text store.
+    bool exprOk : 1 = false;
+    // The result name is the text; otherwise it follows the text.
+    bool nameIsText : 1 = true;
+    // The unit's text and then, unless the same, its result name, in the
+    // plan's text store.
     const char* textData = nullptr;
-    const char* nameData = nullptr;
 
     std::string_view Text() const noexcept { return {textData, textSize}; }
-    std::string_view Name() const noexcept { return {nameData, nameSize}; }
+    std::string_view Name() const noexcept {
+        return {nameIsText ? textData : textData + textSize, nameSize};
+    }
+    // The stock of the flat plan that the unit is, or -1.
+    std::int32_t FlatStock() const noexcept { return flatIsStock ? flat : -1; }
 };
 
+static_assert(sizeof(PlanUnit) <= 64);
 // The plan frees its units without reading them.
 static_assert(std::is_trivially_destructible_v<PlanUnit>);
 
@@ -166,17 +168,20 @@ bool FromPlan(const PlanUnit& u) noexcept {
 // never move: no block of its own for every text.
 class TextStore {
 public:
-    const char* Add(std::string_view text) {
-        if (text.size() > left_) {
-            const std::size_t size = std::max(kBlock, text.size());
+    // The two texts, one right after the other.
+    const char* Add(std::string_view text, std::string_view next = {}) {
+        const std::size_t length = text.size() + next.size();
+        if (length > left_) {
+            const std::size_t size = std::max(kBlock, length);
             blocks_.push_back(std::make_unique<char[]>(size));
             at_ = blocks_.back().get();
             left_ = size;
         }
         char* const data = at_;
         text.copy(data, text.size());
-        at_ += text.size();
-        left_ -= text.size();
+        next.copy(data + text.size(), next.size());
+        at_ += length;
+        left_ -= length;
         return data;
     }
 
@@ -193,34 +198,42 @@ private:
 class AddressIndex {
 public:
     void Reserve(std::size_t count) {
-        if (count + count / 2 > slots_.size()) Rehash(count + count / 2);
+        if (count + count / 3 + 1 > slots_.size()) Rehash(count + count / 3 + 1);
     }
+    // A unit's entry: its place in the plan's units and a tag that the
+    // builder keeps beside it (in the slot's padding), read together.
+    struct Slot {
+        const C::CompUnit* unit = nullptr;
+        std::uint32_t index = 0;
+        std::uint32_t tag = 0;
+    };
     // The unit's place in the plan's units, read without the unit.
     std::optional<std::uint32_t> IndexOf(const C::CompUnit* unit) const noexcept {
         const Slot* s = SlotOf(unit);
         return s ? std::optional<std::uint32_t>(s->index) : std::nullopt;
     }
     // The unit is not in the index yet.
-    void Add(const C::CompUnit* unit, std::uint32_t index) {
-        // At most two thirds full.
-        if (3 * (size_ + 1) > 2 * slots_.size()) Rehash(2 * (size_ + 1));
-        Place({unit, index});
+    void Add(const C::CompUnit* unit, std::uint32_t index, std::uint32_t tag = 0) {
+        // At most three quarters full.
+        if (4 * (size_ + 1) > 3 * slots_.size()) Rehash(2 * (size_ + 1));
+        Place({unit, index, tag});
         ++size_;
     }
-
-private:
-    struct Slot {
-        const C::CompUnit* unit = nullptr;
-        std::uint32_t index = 0;
-    };
+    // Asks for the place where the unit's entry is, to be read soon.
+    void Prefetch(const C::CompUnit* unit) const noexcept {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[Start(unit)]);
+    }
+    // The unit's entry, or null when it is not in the index.
     const Slot* SlotOf(const C::CompUnit* unit) const noexcept {
         if (!unit || slots_.empty()) return nullptr;
-        for (std::size_t i = Hash(unit) & mask_;; i = (i + 1) & mask_) {
+        for (std::size_t i = Start(unit);; i = Next(i)) {
             const Slot& s = slots_[i];
             if (s.unit == unit) return &s;
             if (!s.unit) return nullptr;
         }
     }
+
+private:
     static std::size_t Hash(const C::CompUnit* unit) noexcept {
         std::uint64_t x = reinterpret_cast<std::uintptr_t>(unit);
         x ^= x >> 33;
@@ -228,22 +241,27 @@ private:
         x ^= x >> 33;
         return static_cast<std::size_t>(x);
     }
+    // The first slot of a unit's probe: the hash scaled to the capacity,
+    // which need not be a power of two (the index is read at random, so
+    // the fewer empty slots it has, the more of it stays in the cache).
+    std::size_t Start(const C::CompUnit* unit) const noexcept {
+        return static_cast<std::size_t>(
+            (static_cast<unsigned __int128>(Hash(unit)) * slots_.size()) >> 64);
+    }
+    std::size_t Next(std::size_t i) const noexcept { return i + 1 == slots_.size() ? 0 : i + 1; }
     void Place(const Slot& slot) noexcept {
-        std::size_t i = Hash(slot.unit) & mask_;
-        while (slots_[i].unit) i = (i + 1) & mask_;
+        std::size_t i = Start(slot.unit);
+        while (slots_[i].unit) i = Next(i);
         slots_[i] = slot;
     }
     void Rehash(std::size_t atLeast) {
-        std::size_t capacity = 16;
-        while (capacity < atLeast) capacity *= 2;
-        std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(capacity));
-        mask_ = capacity - 1;
+        std::vector<Slot> old =
+            std::exchange(slots_, std::vector<Slot>(std::max<std::size_t>(16, atLeast)));
         for (const Slot& s : old)
             if (s.unit) Place(s);
     }
 
     std::vector<Slot> slots_;
-    std::size_t mask_ = 0;
     std::size_t size_ = 0;
 };
 
@@ -258,12 +276,23 @@ struct Plan {
     std::deque<PlanUnit> units;
     AddressIndex byAddress;
     std::vector<Key> presented;
+    // The places of the presented units, and by place whether a unit's
+    // value is fixed (once the flat plan is compiled): whether a presented
+    // unit comes from the plan is read without the unit.
+    std::vector<std::uint32_t> presentedAt;
+    std::vector<bool> fixedFlags;
     // The influence of every unit, one range after another.
     std::vector<std::uint32_t> influence;
     TextStore texts;
     std::vector<FixedValue> fixed;
     // The graph's unit of every unit of the plan, while Translate runs.
     std::vector<C::CompUnit*> graph;
+    // The expression of every unit of the plan (null when it has none of
+    // this language).  Once Translate is done it is kept only for a unit
+    // that translates lazily, whose run reads it after the model may have
+    // dropped it (`owned` holds it); a unit that the flat plan gives never
+    // reads it again.
+    std::vector<const E::CompExpr*> exprs;
     // By the units' places: their signals, and their translators, handed to
     // the maps as pointers that share the plan's ownership.
     std::vector<C::CompSignal> signals;
@@ -280,18 +309,15 @@ struct Plan {
         if (!at) return std::nullopt;
         return KeyAt(*at);
     }
-    // Takes shared ownership of the expressions of the units that translate
-    // lazily (all of them with `all`); the graph is not read again.
-    void OwnExpressions(bool all) {
-        for (PlanUnit& u : units) {
-            if (!u.expr) continue;
-            if (all || !FromPlan(u))
-                owned.emplace_back(graph[u.index]->Expr(), u.expr);
-            else
-                u.expr = nullptr;
-        }
+    // Takes shared ownership of the expressions of all units, which all
+    // translate lazily (a planned model's compiler takes those of its lazy
+    // units); the graph is not read again.
+    void OwnExpressions() {
+        for (std::size_t i = 0; i < exprs.size(); ++i)
+            if (exprs[i]) owned.emplace_back(graph[i]->Expr(), exprs[i]);
         graph = {};
     }
+    const E::CompExpr* ExprOf(const PlanUnit& u) const { return exprs[u.index]; }
     const C::CompSignal& SignalOf(const PlanUnit& u) const { return signals[u.index]; }
     const FixedValue& FixedOf(const PlanUnit& u) const { return fixed[std::size_t(u.fixed)]; }
 
@@ -437,11 +463,11 @@ TranslationSim PlanTranslator::GetTranslation(const Map& map) const {
     if (FromPlan(u)) return plan_->FixedOf(u).sim;
     TranslationSim translation;
     if (!u.twin) {
-        translation = u.expr->GetTranslation(ReaderLookup(*plan_, *lookup, u));
+        translation = plan_->ExprOf(u)->GetTranslation(ReaderLookup(*plan_, *lookup, u));
     } else {
         const ReaderLookup reader(*plan_, *lookup, u);
         TranslationSim own = u.reuseOwner ? reader.Find(plan_->KeyAt(u.owner))
-                                          : u.expr->GetTranslation(reader);
+                                          : plan_->ExprOf(u)->GetTranslation(reader);
         translation = Z::SimulationModule::Map(
             [](const TranslationOption& o) { return TO::Init(o); }, std::move(own));
     }
@@ -454,23 +480,34 @@ TranslationSim PlanTranslator::GetTranslation(const Map& map) const {
 
 // ---- the walk of the domain -----------------------------------------------------------------
 
-bool OutsideIndex(const C::CompUnit& unit) {
-    return !unit.Space()->IsIndexSpace();
+// What the influence of a unit asks of a unit that it reaches: the scope of
+// its space and whether that space is no index space.
+struct UnitPlace {
+    const C::CompSpace* scope = nullptr;
+    bool outside = false;
+};
+
+UnitPlace ReadPlace(const C::CompUnit& unit) {
+    const C::CompSpace* space = unit.Space();
+    return {space->Scope(), !space->IsIndexSpace()};
 }
 
-// The units that GetUnitInfluence gives, in its order, to `f`.
+// The units that a unit's influence may reach, in the order of
+// GetUnitInfluence, to `f` with whether each is an output: its parent, its
+// children, its outputs.
 template <class F>
-void ForEachInfluence(C::CompUnit& unit, F&& f) {
-    if (C::CompUnit* parent = unit.Parent(); parent && OutsideIndex(*parent)) f(*parent);
-    unit.ForEachChild([&f](C::CompUnit& child) {
-        if (OutsideIndex(child)) f(child);
-    });
-    const C::CompSpace* scope = unit.Space()->Scope();
-    unit.ForEachOutput([&f, scope](C::CompUnit& output) {
-        const C::CompSpace* outScope = output.Space()->Scope();
-        if ((outScope == scope || outScope->IsDescendantOf(scope)) && OutsideIndex(output))
-            f(output);
-    });
+void ForEachReach(C::CompUnit& unit, F&& f) {
+    if (C::CompUnit* parent = unit.Parent()) f(*parent, false);
+    unit.ForEachChild([&f](C::CompUnit& child) { f(child, false); });
+    unit.ForEachOutput([&f](C::CompUnit& output) { f(output, true); });
+}
+
+// Whether a unit that the influence of a unit of scope `scope` reaches is
+// in its influence: outside every index space, and an output only in that
+// scope or below it.
+bool Influences(const UnitPlace& place, bool output, const C::CompSpace* scope) {
+    if (output && place.scope != scope && !place.scope->IsDescendantOf(scope)) return false;
+    return place.outside;
 }
 
 class PlanBuilder {
@@ -480,9 +517,12 @@ public:
         const auto count = static_cast<std::size_t>(domain.Units().Count());
         plan_->byAddress.Reserve(count);
         plan_->presented.reserve(count);
+        plan_->presentedAt.reserve(count);
         plan_->influence.reserve(4 * count);
         plan_->graph.reserve(count);
         plan_->signals.reserve(count);
+        scopes_.reserve(count);
+        numbers_.reserve(count);
         // The units as GetUnits presents them, each taken as the trace
         // reaches it: the trace has just read the unit and its links, which
         // the plan reads next, and goes on over the outputs the plan has
@@ -490,8 +530,26 @@ public:
         for (std::int32_t level : {1, 2, 4}) {
             auto branches = domain.Branches()[level].GetEnumerator();
             while (branches.MoveNext()) {
+                // The trace runs a few units ahead of presenting them, so
+                // that their entries in the address index are asked for
+                // before they are looked up (the trace reads and marks only
+                // placement, which presenting does not read).
                 C::UnitTracer tracer(branches.Current()->Root());
-                while (tracer.MoveNext()) Present(*tracer.Current());
+                std::array<C::CompUnit*, kTraceAhead> ahead{};
+                std::size_t first = 0, count = 0;
+                const auto fill = [&] {
+                    for (; count < kTraceAhead && tracer.MoveNext(); ++count) {
+                        C::CompUnit* u = tracer.Current();
+                        plan_->byAddress.Prefetch(u);
+                        ahead[(first + count) % kTraceAhead] = u;
+                    }
+                };
+                for (fill(); count > 0; fill()) {
+                    C::CompUnit* u = ahead[first];
+                    first = (first + 1) % kTraceAhead;
+                    --count;
+                    Present(*u);
+                }
             }
         }
         // The closure is complete: the translators never move again.
@@ -502,15 +560,24 @@ public:
 
 private:
     void Present(C::CompUnit& unit) {
-        plan_->presented.push_back(plan_->KeyAt(Get(unit)));
+        const std::uint32_t at = Get(unit);
+        plan_->presented.push_back({numbers_[at], &plan_->units[at]});
+        plan_->presentedAt.push_back(at);
         // Relations may reach units that are not presented: they join the
         // plan (unregistered in the maps) so that a run never asks the
         // graph.  They are related while the unit that reached them is
         // still fresh in the cache.
         while (!pending_.empty()) {
-            auto [entry, related] = pending_.front();
+            // The queue is long in a large model, and the units it holds
+            // lie all over it: the units a few places ahead are fetched a
+            // step at a time (the unit, then its outputs one link after
+            // another, and their entries in the address index), each step
+            // from what the step before fetched.
+            for (const std::size_t j : {kAhead, kAhead / 2, std::size_t(1)})
+                if (j < pending_.size()) Advance(pending_[j]);
+            const Pending p = pending_.front();
             pending_.pop_front();
-            Relate(*entry, *related);
+            Relate(*p.entry, *p.unit);
         }
     }
 
@@ -520,46 +587,111 @@ private:
         entry.index = static_cast<std::uint32_t>(plan_->units.size() - 1);
         plan_->graph.push_back(&unit);
         entry.number = unit.Number();
-        for (const C::CompSpace* s = unit.Space(); s && !entry.indexed; s = s->Parent())
+        numbers_.push_back(entry.number);
+        const C::CompSpace* space = unit.Space();
+        for (const C::CompSpace* s = space; s && !entry.indexed; s = s->Parent())
             entry.indexed = s->IsIndexSpace();
+        std::uint32_t tag = 0;
+        if (space) {
+            const UnitPlace place = ReadPlace(unit);
+            scopes_.push_back(place.scope);
+            tag = kKnown | (place.outside ? kOutside : 0);
+        } else {
+            scopes_.push_back(nullptr);
+        }
         // Owned later, and only where a run reads it.
-        entry.expr = dynamic_cast<const E::CompExpr*>(unit.Expr().get());
-        entry.exprOk = entry.expr != nullptr;
+        const E::CompExpr* expr = dynamic_cast<const E::CompExpr*>(unit.Expr().get());
+        plan_->exprs.push_back(expr);
+        entry.exprOk = expr != nullptr;
         entry.hasExpr = unit.Expr() != nullptr;
         plan_->signals.push_back(unit.Signal());
         const std::string text = unit.ToString();
-        entry.textData = plan_->texts.Add(text);
-        entry.textSize = static_cast<std::uint32_t>(text.size());
         const std::string name = unit.GetEncodedName();
-        entry.nameData = name == text ? entry.textData : plan_->texts.Add(name);
+        entry.nameIsText = name == text;
+        entry.textData = plan_->texts.Add(text, entry.nameIsText ? std::string_view() : name);
+        entry.textSize = static_cast<std::uint32_t>(text.size());
         entry.nameSize = static_cast<std::uint32_t>(name.size());
-        plan_->byAddress.Add(&unit, entry.index);
-        pending_.emplace_back(&entry, &unit);
+        plan_->byAddress.Add(&unit, entry.index, tag);
+        pending_.push_back({&entry, &unit});
         return entry.index;
     }
 
     void Relate(PlanUnit& entry, C::CompUnit& unit) {
+        // The units its influence may reach, their entries in the address
+        // index asked for at once: they lie all over it, and are looked up
+        // one after another below.
+        reach_.clear();
+        ForEachReach(unit, [this](C::CompUnit& u, bool output) {
+            reach_.emplace_back(&u, output);
+            plan_->byAddress.Prefetch(&u);
+        });
         C::CompUnit* owner = unit.InitialOwner();
         entry.twin = owner != nullptr && owner != &unit && unit.InitialOrNull() == &unit;
         if (entry.twin) {
             entry.owner = Get(*owner);
-            entry.reuseOwner = entry.expr && !entry.expr->HasInitialReTranslation() &&
+            const E::CompExpr* expr = plan_->ExprOf(entry);
+            entry.reuseOwner = expr && !expr->HasInitialReTranslation() &&
                                owner->Expr() && !owner->Expr()->IsReferenceExpr();
         }
         if (C::CompUnit* initial = CompTranslator::GetInitialUnit(unit))
             entry.initial = Get(*initial);
         if (C::CompUnit* parent = CompTranslator::GetParentUnit(unit)) entry.parent = Get(*parent);
         entry.influenceAt = static_cast<std::uint32_t>(plan_->influence.size());
-        ForEachInfluence(unit, [this](C::CompUnit& u) {
-            const std::uint32_t at = Get(u);
-            plan_->influence.push_back(at);
-        });
+        const C::CompSpace* scope = scopes_[entry.index];
+        if (!scope) scope = unit.Space()->Scope();
+        for (const auto& [u, output] : reach_) {
+            // A unit already in the plan is found once, for its place and
+            // its position; a new one is read.
+            const AddressIndex::Slot* slot = plan_->byAddress.SlotOf(u);
+            if (slot && (slot->tag & kKnown)) {
+                if (Influences({scopes_[slot->index], (slot->tag & kOutside) != 0}, output, scope))
+                    plan_->influence.push_back(slot->index);
+            } else if (Influences(ReadPlace(*u), output, scope)) {
+                const std::uint32_t at = Get(*u);
+                plan_->influence.push_back(at);
+            }
+        }
         entry.influenceCount =
             static_cast<std::uint32_t>(plan_->influence.size()) - entry.influenceAt;
     }
 
+    // The tags of the address index: the unit's place is known (it has a
+    // space), and it lies outside every index space.
+    static constexpr std::uint32_t kKnown = 1, kOutside = 2;
+
     std::shared_ptr<Plan> plan_;
-    std::deque<std::pair<PlanUnit*, C::CompUnit*>> pending_;
+    // A unit to relate, and how far the fetching ahead has gone: the unit
+    // itself, then its output ring up to `at` (null before the ring).
+    struct Pending {
+        PlanUnit* entry = nullptr;
+        C::CompUnit* unit = nullptr;
+        const C::UnitSlot* at = nullptr;
+        bool fetched = false;
+    };
+    static void Advance(Pending& p) {
+        if (!p.fetched) {
+            p.fetched = true;
+            p.unit->PrefetchRelations();
+            return;
+        }
+        const C::UnitSlot* ring = p.unit->OutputRing();
+        if (!ring || p.at == ring) return;
+        p.at = p.at ? p.at->nextOut : ring->nextOut;
+        if (p.at != ring) __builtin_prefetch(p.at);
+    }
+    std::deque<Pending> pending_;
+    // How far the trace runs ahead of presenting.
+    static constexpr std::size_t kTraceAhead = 4;
+    // How far ahead in `pending_` units are fetched.
+    static constexpr std::size_t kAhead = 6;
+    // Scratch of Relate: the units that its unit's influence may reach, and
+    // whether each is an output.
+    std::vector<std::pair<C::CompUnit*, bool>> reach_;
+    // By the units' places in the plan: the scopes of their spaces (null
+    // without a space) and their creation numbers, apart from the units so
+    // that a look-up reads little.
+    std::vector<const C::CompSpace*> scopes_;
+    std::vector<std::int64_t> numbers_;
 };
 
 // ---- the flat plan ---------------------------------------------------------------------------
@@ -575,7 +707,12 @@ private:
 class FlatCompiler {
 public:
     explicit FlatCompiler(Plan& plan)
-        : plan_(plan), nodes_(plan.units.size()), extra_(plan.units.size()) {}
+        : plan_(plan),
+          nodes_(plan.units.size()),
+          codes_(plan.units.size()),
+          readerSpans_(plan.units.size()),
+          marks_(plan.units.size(), 0),
+          fixed_(plan.units.size(), false) {}
 
     void Compile() {
         deps_.reserve(2 * nodes_.size());
@@ -583,10 +720,21 @@ public:
         for (std::size_t i = 0; i < nodes_.size(); ++i) {
             Node& n = nodes_[i];
             // The expressions lie all over the model: the one classified a
-            // few units ahead is asked for now.
+            // few units ahead is asked for now, the term of the one half as
+            // far ahead (fetched before) and an operator's operands nearer.
             if (i + kAhead < nodes_.size())
-                if (const E::CompExpr* ahead = plan_.units[i + kAhead].expr)
+                if (const E::CompExpr* ahead = plan_.exprs[i + kAhead])
                     __builtin_prefetch(ahead);
+            if (i + kAhead / 2 < nodes_.size())
+                if (const E::TermExpr* ahead = TermExprAt(i + kAhead / 2))
+                    __builtin_prefetch(ahead->Term().get());
+            if (i + kAhead / 4 < nodes_.size())
+                if (const E::TermExpr* ahead = TermExprAt(i + kAhead / 4)) {
+                    const auto* term = ahead->Term().get();
+                    if (term && &typeid(*term) == &typeid(Terms::OperatorTerm))
+                        __builtin_prefetch(
+                            static_cast<const Terms::OperatorTerm*>(term)->Operands().data());
+                }
             n.deps.at = static_cast<std::uint32_t>(deps_.size());
             Classify(i);
             n.deps.count = static_cast<std::uint32_t>(deps_.size()) - n.deps.at;
@@ -597,13 +745,13 @@ public:
         for (const Index d : deps_) ++count[d];
         std::uint32_t at = 0;
         for (std::size_t i = 0; i < nodes_.size(); ++i) {
-            nodes_[i].readers = {at, 0};
+            readerSpans_[i] = {at, 0};
             at += count[i];
         }
         readers_.resize(deps_.size());
         for (std::size_t i = 0; i < nodes_.size(); ++i)
             for (const Index d : Deps(nodes_[i])) {
-                Span& r = nodes_[d].readers;
+                Span& r = readerSpans_[d];
                 readers_[r.at + r.count++] = static_cast<Index>(i);
             }
         for (std::size_t i = 0; i < nodes_.size(); ++i)
@@ -613,6 +761,7 @@ public:
         while (Settle()) {
         }
         Emit();
+        Finish();
     }
 
 private:
@@ -630,27 +779,27 @@ private:
     struct Node {
         Form form = Form::Unsupported;
         // A chain is a delay (else a smoothing).
-        bool delay = false;
+        bool delay : 1 = false;
         // A lookup's table is read stepwise.
-        bool stepwise = false;
-        bool pure = true;
-        bool isInt = false;
-        bool dynamic = false;
+        bool stepwise : 1 = false;
+        bool pure : 1 = true;
+        bool isInt : 1 = false;
+        bool dynamic : 1 = false;
         // The unit is an initial twin / is a stock's synchronisation or
         // entity unit.
-        bool twin = false;
-        bool noTranslation = false;
-        Index input = 0, init = 0;  // a stock's or a chain's
+        bool twin : 1 = false;
+        bool noTranslation : 1 = false;
         std::int32_t reg = -1;
-        std::int32_t mark = 0;
-        Span deps, readers;
-        // A formula's term, in `code_`.
-        Span code;
+        // A stock's, a chain's or a lookup's input (an alias's unit), and a
+        // stock's or a chain's initial value.
+        Index input = 0, init = 0;
+        Span deps;
     };
-    // What only aliases, chains and lookups have of a node, apart, so that
-    // the rounds over every node read less.
+    static_assert(sizeof(Node) <= 24);
+    // What only chains and lookups have of a node, apart, so that the
+    // rounds over every node read less; made for every node when the first
+    // of them is classified.
     struct Extra {
-        Index target = 0;  // an alias's unit
         // A chain's time (delay or averaging) unit and order, its first
         // stage's register and the register of its time over its order.
         Index time = 0;
@@ -659,8 +808,13 @@ private:
         // A lookup's table in the flat plan.
         std::int32_t table = -1;
     };
-    Extra& X(const Node& n) noexcept {
+    Extra& X(const Node& n) {
+        if (extra_.empty()) extra_.resize(nodes_.size());
         return extra_[static_cast<std::size_t>(&n - nodes_.data())];
+    }
+    // A formula's term, in `code_`.
+    Span& CodeOf(const Node& n) noexcept {
+        return codes_[static_cast<std::size_t>(&n - nodes_.data())];
     }
     // A formula's term in postfix order, as Collect read it from the model:
     // it is typed and emitted from here, without walking the terms again.
@@ -748,8 +902,18 @@ private:
             code_.resize(at);
             return false;
         }
-        n.code = {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(code_.size() - at)};
+        CodeOf(n) = {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(code_.size() - at)};
         return true;
+    }
+
+    // The expression of a unit when it is a term expression, for fetching
+    // ahead only: the type is told by the address of its type_info, which
+    // costs no comparison of names and at worst misses a term.
+    const E::TermExpr* TermExprAt(std::size_t i) const {
+        const E::CompExpr* expr = plan_.exprs[i];
+        return expr && &typeid(*expr) == &typeid(E::TermExpr)
+                   ? static_cast<const E::TermExpr*>(expr)
+                   : nullptr;
     }
 
     static const Terms::CompTerm* TermOf(const E::CompExpr* expr) {
@@ -761,13 +925,14 @@ private:
         const PlanUnit& u = plan_.units[i];
         Node& n = nodes_[i];
         n.twin = u.twin;
-        if (u.expr && !u.twin) {
-            const E::CompExpr& expr = *u.expr;
+        const E::CompExpr* const uexpr = plan_.exprs[i];
+        if (uexpr && !u.twin) {
+            const E::CompExpr& expr = *uexpr;
             const std::type_info& type = typeid(expr);
             n.noTranslation = type == typeid(E::StockSynchExpr) || type == typeid(E::StockEntityExpr);
         }
-        if (!u.expr || u.indexed) return;
-        if (const auto* stock = dynamic_cast<const E::StockExpr*>(u.expr)) {
+        if (!uexpr || u.indexed) return;
+        if (const auto* stock = dynamic_cast<const E::StockExpr*>(uexpr)) {
             const auto input = IndexOf(stock->Input());
             if (!input || u.initial == kNoUnit || u.twin) return;
             n.dynamic = true;
@@ -794,17 +959,17 @@ private:
             // The owner's value at the start; a stock's twin is its own
             // initial value instead.
             const PlanUnit& owner = plan_.units[u.owner];
-            if (!dynamic_cast<const E::StockExpr*>(owner.expr)) {
+            if (!dynamic_cast<const E::StockExpr*>(plan_.ExprOf(owner))) {
                 n.form = Form::Alias;
-                X(n).target = static_cast<Index>(owner.index);
-                deps_.push_back(X(n).target);
+                n.input = static_cast<Index>(owner.index);
+                deps_.push_back(n.input);
                 return;
             }
         }
-        const Terms::CompTerm* term = TermOf(u.expr);
+        const Terms::CompTerm* term = TermOf(uexpr);
         // Both classes are final: their type is asked, which costs less
         // than a cast that fails for most units.
-        const E::CompExpr& expr = *u.expr;
+        const E::CompExpr& expr = *uexpr;
         const std::type_info& type = typeid(expr);
         if (!term && type == typeid(E::ModuleInstanceExpr)) {
             // A lookup table's function (or its step-wise one) of one
@@ -815,7 +980,9 @@ private:
                 !C::Types::CompType::IsFunction(plan_.SignalOf(plan_.units[*def]).Type.get()))
                 return;
             const auto input = IndexOf(call.InputUnits().front());
-            const auto table = TableOf(*def, n.stepwise, 0);
+            bool stepwise = false;
+            const auto table = TableOf(*def, stepwise, 0);
+            n.stepwise = stepwise;
             if (!input || !table) return;
             n.form = Form::Lookup;
             n.input = *input;
@@ -830,8 +997,8 @@ private:
             const auto at = IndexOf(static_cast<const E::ReferenceExpr&>(expr).Target());
             if (!at) return;
             n.form = Form::Alias;
-            X(n).target = *at;
-            deps_.push_back(X(n).target);
+            n.input = *at;
+            deps_.push_back(n.input);
             return;
         }
         if (!term && !u.twin && type == typeid(E::TimeExpr)) {
@@ -841,7 +1008,7 @@ private:
             return;
         }
         if (!term && type == typeid(E::ResultExpr)) {
-            const auto* result = static_cast<const E::ResultExpr*>(u.expr);
+            const auto* result = static_cast<const E::ResultExpr*>(uexpr);
             // A result unit translates as its term: one that names another
             // unit (as the time's does) is that unit, and one of the pure
             // forms (as the model's start, stop and step times are) is a
@@ -851,7 +1018,7 @@ private:
             if (read->Kind() == Terms::TermKind::Reference ||
                 read->Kind() == Terms::TermKind::Instance) {
                 n.form = Form::Alias;
-                X(n).target = deps_[n.deps.at];
+                n.input = deps_[n.deps.at];
             } else {
                 n.form = Form::Formula;
             }
@@ -861,7 +1028,7 @@ private:
         const bool reference =
             term->Kind() == Terms::TermKind::Reference || term->Kind() == Terms::TermKind::Instance;
         n.form = reference ? Form::Alias : Form::Formula;
-        if (reference) X(n).target = deps_[n.deps.at];
+        if (reference) n.input = deps_[n.deps.at];
     }
 
     static bool IsRead(const Terms::CompTerm& term) noexcept {
@@ -871,12 +1038,12 @@ private:
     // The table of the points that the function unit names (through names
     // for it), and whether it is its step-wise function; null for any other.
     const Terms::TableTerm* TableOf(std::size_t unit, bool& stepwise, int depth) const {
-        const PlanUnit& u = plan_.units[unit];
-        if (!u.expr || depth > 16) return nullptr;
-        const E::CompExpr& expr = *u.expr;
+        const E::CompExpr* const uexpr = plan_.exprs[unit];
+        if (!uexpr || depth > 16) return nullptr;
+        const E::CompExpr& expr = *uexpr;
         if (typeid(expr) == typeid(E::TableExpr))
             return static_cast<const E::TableExpr&>(expr).Table().get();
-        const Terms::CompTerm* term = TermOf(u.expr);
+        const Terms::CompTerm* term = TermOf(uexpr);
         if (!term) return nullptr;
         if (IsRead(*term)) {
             const auto at = IndexOf(static_cast<const Terms::UnitReadTerm&>(*term).Target());
@@ -904,7 +1071,7 @@ private:
         while (!work.empty()) {
             const std::size_t j = work.back();
             work.pop_back();
-            const Span readers = nodes_[j].readers;
+            const Span readers = readerSpans_[j];
             for (std::size_t k = readers.at; k < readers.at + readers.count; ++k)
                 if (const Index r = readers_[k]; nodes_[r].pure) {
                     nodes_[r].pure = false;
@@ -921,9 +1088,9 @@ private:
         const std::int32_t open = 2 * round_, done = 2 * round_ + 1;
         bool rejected = false;
         for (std::size_t root = 0; root < nodes_.size(); ++root) {
-            if (!nodes_[root].pure || nodes_[root].mark >= open) continue;
+            if (!nodes_[root].pure || marks_[root] >= open) continue;
             std::vector<std::pair<std::size_t, std::size_t>> stack{{root, 0}};
-            nodes_[root].mark = open;
+            marks_[root] = open;
             while (!stack.empty()) {
                 auto& [j, next] = stack.back();
                 Node& n = nodes_[j];
@@ -932,16 +1099,17 @@ private:
                     const std::size_t d = deps_[n.deps.at + next++];
                     Node& m = nodes_[d];
                     if (!m.pure || IsStockValue(m)) continue;
-                    if (m.mark == open) {
+                    std::int32_t& mark = marks_[d];
+                    if (mark == open) {
                         Reject(d);
                         rejected = true;
-                    } else if (m.mark < open) {
-                        m.mark = open;
+                    } else if (mark < open) {
+                        mark = open;
                         stack.emplace_back(d, 0);
                     }
                     continue;
                 }
-                n.mark = done;
+                marks_[j] = done;
                 if (n.form != Form::Stock) order.push_back(j);
                 stack.pop_back();
             }
@@ -953,7 +1121,8 @@ private:
     Type TypeOf(const Node& formula) {
         std::vector<Type>& stack = types_;
         stack.clear();
-        for (std::size_t k = formula.code.at; k < formula.code.at + formula.code.count; ++k) {
+        const Span term = CodeOf(formula);
+        for (std::size_t k = term.at; k < term.at + term.count; ++k) {
             const CodeItem& c = code_[k];
             switch (c.code) {
                 case Code::Number:
@@ -1001,7 +1170,7 @@ private:
                 continue;
             }
             if (n.form == Form::Alias) {
-                const Node& t = nodes_[X(n).target];
+                const Node& t = nodes_[n.input];
                 n.isInt = t.isInt;
                 n.dynamic = t.form == Form::Stock || t.form == Form::Chain || t.dynamic;
                 if (n.twin && n.dynamic) {
@@ -1086,7 +1255,8 @@ private:
     std::int32_t EmitFormula(const Node& formula, std::vector<Z::FlatInstruction>& code) {
         std::vector<std::int32_t>& stack = registers_;
         stack.clear();
-        for (std::size_t k = formula.code.at; k < formula.code.at + formula.code.count; ++k) {
+        const Span term = CodeOf(formula);
+        for (std::size_t k = term.at; k < term.at + term.count; ++k) {
             const CodeItem& c = code_[k];
             switch (c.code) {
                 case Code::Number:
@@ -1194,7 +1364,7 @@ private:
             Node& n = nodes_[i];
             if (!needed[i]) continue;
             if (n.form == Form::Alias) {
-                n.reg = nodes_[X(n).target].reg;
+                n.reg = nodes_[n.input].reg;
             } else if (n.form == Form::Time) {
                 n.reg = flat_->time >= 0 ? flat_->time : (flat_->time = NewRegister(0));
             } else if (n.form == Form::Chain) {
@@ -1214,7 +1384,9 @@ private:
         }
         for (std::size_t i : stocks) {
             const Node& n = nodes_[i];
-            plan_.units[i].flatStock = static_cast<std::int32_t>(flat_->stocks.size());
+            plan_.units[i].flat = static_cast<std::int32_t>(flat_->stocks.size());
+            plan_.units[i].flatIsStock = true;
+            flatUnits_.push_back(static_cast<Index>(i));
             flat_->stocks.push_back({n.reg, nodes_[n.input].reg, nodes_[n.init].reg});
         }
         // The chains' stages, after every register their rates read.
@@ -1243,7 +1415,8 @@ private:
             if (!needed[i] || !n.dynamic || n.isInt || n.twin) continue;
             if (const auto r = static_cast<std::size_t>(n.reg);
                 r < stockOfRegister.size() && stockOfRegister[r] >= 0) {
-                plan_.units[i].flatRead = stockOfRegister[r];
+                plan_.units[i].flat = stockOfRegister[r];
+                flatUnits_.push_back(static_cast<Index>(i));
             } else {
                 formulaRegisters.push_back(n.reg);
                 formulaUnits.push_back(i);
@@ -1258,7 +1431,7 @@ private:
         for (std::size_t i = 0; i < nodes_.size(); ++i)
             if (nodes_[i].noTranslation) {
                 if (none < 0) none = NewFixed(TranslationOption::NoneTranslation());
-                plan_.units[i].fixed = none;
+                SetFixed(i, none);
             }
         const std::vector<double> statics = flat_->StaticRegisters();
         std::unordered_map<std::uint64_t, std::int32_t> constants;
@@ -1268,36 +1441,65 @@ private:
                 const double value = statics[std::size_t(n.reg)];
                 const auto [it, fresh] = constants.try_emplace(std::bit_cast<std::uint64_t>(value), 0);
                 if (fresh) it->second = NewFixed(TO::FromDouble(value));
-                plan_.units[i].fixed = it->second;
+                SetFixed(i, it->second);
             }
         }
         const std::vector<std::int32_t> formulas =
             flat_->AddFormulas(formulaRegisters, kFormulaLimit);
         for (std::size_t k = 0; k < formulas.size(); ++k)
             if (formulas[k] >= 0) {
-                plan_.units[formulaUnits[k]].flatRead = formulas[k];
+                plan_.units[formulaUnits[k]].flat = formulas[k];
                 plan_.units[formulaUnits[k]].flatFormula = true;
+                flatUnits_.push_back(static_cast<Index>(formulaUnits[k]));
             }
         plan_.flat = std::move(flat_);
-        // A stock, a name for one and a formula over them read the flat
-        // plan's values in whatever run reads them: a pure dynamics of
-        // doubles, as its lazy translation is, the same in every run.
-        auto runs = std::make_shared<const Z::FlatRuns>(plan_.flat);
-        std::vector<std::int32_t> stockValues(plan_.flat->stocks.size(), -1),
-            formulaValues(plan_.flat->formulas.size(), -1);
-        for (PlanUnit& u : plan_.units) {
-            if (u.flatStock < 0 && u.flatRead < 0) continue;
-            const std::int32_t at = u.flatStock >= 0 ? u.flatStock : u.flatRead;
-            std::int32_t& value = (u.flatFormula ? formulaValues : stockValues)[std::size_t(at)];
-            if (value < 0)
-                value = NewFixed(TranslationOption::NewSomeTranslation(
-                    TR::Translation::NewDoubleTranslation(TR::TranslationComp::New(
-                        TR::CompKind::Dynamics, TR::ValueType::Double,
-                        TR::TranslationValue::NewTranslationItem(
-                            u.flatFormula ? runs->Formula(at) : runs->Stock(at))))));
-            u.fixed = value;
+    }
+
+    // When the flat plan is made: a stock, a name for one and a formula over
+    // them read the flat plan's values in whatever run reads them: a pure
+    // dynamics of doubles, as its lazy translation is, the same in every
+    // run.  Then every unit's value is known, and the plan takes a share of
+    // the expressions of the units that translate lazily (as
+    // Plan::OwnExpressions does of all).
+    void Finish() {
+        if (plan_.flat) {
+            auto runs = std::make_shared<const Z::FlatRuns>(plan_.flat);
+            std::vector<std::int32_t> stockValues(plan_.flat->stocks.size(), -1),
+                formulaValues(plan_.flat->formulas.size(), -1);
+            // In the order of units, as they share their values.
+            std::sort(flatUnits_.begin(), flatUnits_.end());
+            for (const Index i : flatUnits_) {
+                const PlanUnit& u = plan_.units[i];
+                const std::int32_t at = u.flat;
+                std::int32_t& value =
+                    (u.flatFormula ? formulaValues : stockValues)[std::size_t(at)];
+                if (value < 0)
+                    value = NewFixed(TranslationOption::NewSomeTranslation(
+                        TR::Translation::NewDoubleTranslation(TR::TranslationComp::New(
+                            TR::CompKind::Dynamics, TR::ValueType::Double,
+                            TR::TranslationValue::NewTranslationItem(
+                                u.flatFormula ? runs->Formula(at) : runs->Stock(at))))));
+                SetFixed(i, value);
+            }
+            plan_.flatRuns = std::move(runs);
         }
-        plan_.flatRuns = std::move(runs);
+        // The expressions of the units that translate lazily, read from the
+        // flags beside the units instead of the units.
+        for (std::size_t i = 0; i < plan_.exprs.size(); ++i) {
+            const E::CompExpr*& expr = plan_.exprs[i];
+            if (!expr) continue;
+            if (!fixed_[i])
+                plan_.owned.emplace_back(plan_.graph[i]->Expr(), expr);
+            else
+                expr = nullptr;
+        }
+        plan_.graph = {};
+        plan_.fixedFlags = std::move(fixed_);
+    }
+
+    void SetFixed(std::size_t i, std::int32_t value) {
+        plan_.units[i].fixed = value;
+        fixed_[i] = true;
     }
 
     // A value of units that is the same in every run: its place in the
@@ -1318,6 +1520,16 @@ private:
     Plan& plan_;
     std::vector<Node> nodes_;
     std::vector<Extra> extra_;
+    // By node, apart from the nodes, which most rounds walk without them:
+    // a formula's term, a node's range of `readers_`, and the mark of the
+    // last round of Order that entered it.
+    std::vector<Span> codes_;
+    std::vector<Span> readerSpans_;
+    std::vector<std::int32_t> marks_;
+    // By node: its unit has a fixed value (see PlanUnit::fixed).
+    std::vector<bool> fixed_;
+    // The units that read the flat plan (see PlanUnit::flat).
+    std::vector<Index> flatUnits_;
     // The nodes' dependencies, readers and terms, by their ranges.
     std::vector<Index> deps_;
     std::vector<Index> readers_;
@@ -1354,7 +1566,10 @@ std::vector<C::CompUnit*> GetUnits(const C::CompDomain& domain) {
 
 std::vector<C::CompUnit*> GetUnitInfluence(C::CompUnit& unit) {
     std::vector<C::CompUnit*> influence;
-    ForEachInfluence(unit, [&influence](C::CompUnit& u) { influence.push_back(&u); });
+    const C::CompSpace* scope = unit.Space()->Scope();
+    ForEachReach(unit, [&influence, scope](C::CompUnit& u, bool output) {
+        if (Influences(ReadPlace(u), output, scope)) influence.push_back(&u);
+    });
     return influence;
 }
 
@@ -1372,9 +1587,9 @@ std::vector<std::string> GetPlannedStocks(C::CompDomain& domain) {
     FlatCompiler(*plan).Compile();
     std::vector<const PlanUnit*> stocks;
     for (const PlanUnit& u : plan->units)
-        if (u.flatStock >= 0) stocks.push_back(&u);
+        if (u.FlatStock() >= 0) stocks.push_back(&u);
     std::sort(stocks.begin(), stocks.end(),
-              [](const PlanUnit* a, const PlanUnit* b) { return a->flatStock < b->flatStock; });
+              [](const PlanUnit* a, const PlanUnit* b) { return a->FlatStock() < b->FlatStock(); });
     std::vector<std::string> texts;
     for (const PlanUnit* u : stocks) texts.emplace_back(u->Text());
     for (const PlanUnit& u : plan->units)
@@ -1479,7 +1694,8 @@ std::shared_ptr<const RunShape> ShapeOf(const std::shared_ptr<Plan>& plan,
     // The planned runs read the presented units from here only.
     shape->keys = std::move(plan->presented);
     shape->fromPlan.reserve(shape->keys.size());
-    for (const Key& key : shape->keys) shape->fromPlan.push_back(FromPlan(*key.unit));
+    for (const std::uint32_t at : plan->presentedAt) shape->fromPlan.push_back(plan->fixedFlags[at]);
+    plan->presentedAt = {};
     const std::vector<std::size_t> order = LastByNumber(shape->keys);
     auto mapped = std::make_shared<std::vector<Key>>();
     shape->results.reserve(order.size());
@@ -1489,7 +1705,7 @@ std::shared_ptr<const RunShape> ShapeOf(const std::shared_ptr<Plan>& plan,
         r.last = last;
         std::string name(key->Name());
         auto id = Z::Results::ResultId::NewCustomResultId(std::string(key->Text()));
-        if (FromPlan(*key.unit)) {
+        if (shape->fromPlan[last]) {
             r.fixed = TO::ResultSource(name, plan->FixedOf(*key.unit).value, id);
         } else {
             r.made = shape->made.size();
@@ -1540,15 +1756,15 @@ Z::Results::ResultSetPtr RunPlanned(const Plan& plan, const RunShape& shape,
 ModelSimulation Translate(C::CompDomain& domain, Evaluation evaluation) {
     std::shared_ptr<Plan> built = PlanBuilder().Build(domain);
     if (evaluation == Evaluation::Planned) {
+        // Compiling the flat plan takes the lazy units' expressions too.
         FlatCompiler(*built).Compile();
-        built->OwnExpressions(false);
         std::shared_ptr<const RunShape> shape = ShapeOf(built, Functions(built));
         std::shared_ptr<const Plan> plan = std::move(built);
         return ModelSimulation([plan, shape = std::move(shape)](const Z::Run& run) {
             return RunPlanned(*plan, *shape, run);
         });
     }
-    built->OwnExpressions(true);
+    built->OwnExpressions();
     std::shared_ptr<const Plan> plan = std::move(built);
     TR::TranslationFunctions<Key, KeyLess> f = Functions(plan);
     TR::SimulationOf<TR::TranslatorModule::OrderedTranslations<Key>> step =

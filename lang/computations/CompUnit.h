@@ -184,6 +184,17 @@ public:
         if (!ring) return;
         for (UnitRelation* r = ring->next; r != ring; r = r->next) f(*r->child);
     }
+    // Asks for the lines that a walk over the unit's relations reads first
+    // (twin and owner, parent and rings, the output ring's head), for a
+    // walk that knows a few units ahead which units it reads.
+    void PrefetchRelations() const noexcept {
+        __builtin_prefetch(&initialOwner_);
+        __builtin_prefetch(&parentRelation_);
+        __builtin_prefetch(&outputSentinel_.nextOut);
+    }
+    // The output ring's sentinel (null without one): a walk that fetches
+    // the ring ahead of reading it goes from its nextOut to the sentinel.
+    const UnitSlot* OutputRing() const noexcept { return outputRing_; }
     std::int32_t InputCount() const noexcept { return inputCount_; }
     std::int32_t OutputCount() const noexcept { return outputCount_; }
     std::int32_t ChildCount() const noexcept { return childCount_; }
