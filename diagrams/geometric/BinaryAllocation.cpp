@@ -218,7 +218,8 @@ Node& Tree::NewInner(std::int32_t kind) {
         UnlinkFree(*n);
     } else {
         if (chunks_.empty() || used_ == ChunkSize) {
-            chunks_.push_back(std::make_unique<Node[]>(ChunkSize));
+            // Default-initialised: every field has its initialiser (no zeroing pass first).
+            chunks_.push_back(std::make_unique_for_overwrite<Node[]>(ChunkSize));
             used_ = 0;
         }
         n = &chunks_.back()[used_++];

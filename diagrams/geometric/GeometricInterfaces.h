@@ -4,6 +4,7 @@
 // query.  Events carry their sender; the "empty event arguments" of the
 // contracts are left out.
 #include <any>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -107,6 +108,14 @@ bool TakeDirectWatch(Watch& held, Watch next) {
     if (next && held) return false;
     held = std::move(next);
     return true;
+}
+
+// Asks for the cache lines of [at + from, at + to) ahead of their use (a
+// walk over elements spread through memory, whose misses would otherwise
+// come one after another).  Reads nothing; any address is harmless.
+inline void PrefetchLines(const void* at, std::ptrdiff_t from, std::ptrdiff_t to) noexcept {
+    for (std::ptrdiff_t offset = from; offset < to; offset += 64)
+        __builtin_prefetch(static_cast<const char*>(at) + offset);
 }
 
 struct BoundsWatch {
