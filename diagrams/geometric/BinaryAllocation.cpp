@@ -521,9 +521,11 @@ struct BinaryAllocation::LocationEntry {
         Base::Subscription depthChanged;
         Base::Subscription boundsChanged;
     };
+    // First, so that what a walk reads of a leaf (its first 64 bytes) lies
+    // in one cache line of the entry's block.
+    Node node;
     BinaryAllocation* owner = nullptr;
     Tree* tree = nullptr;
-    Node node;
     std::unique_ptr<Subscriptions> subscriptions;  // none while followed
     LocationEntry* prev = nullptr;
     LocationEntry* next = nullptr;
