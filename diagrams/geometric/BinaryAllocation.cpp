@@ -471,7 +471,9 @@ Node& Tree::Build(Node& parent, bool right, Node** first, Node** last) {
 }
 
 void Tree::Divide(Node& leaf, Node& node) {
-    const Separation s = SeparatorPlane::Separate(leaf.Bounds, node.Bounds);
+    // A filed leaf's box is its bounds, and it lies in the line the walk
+    // down has just read (its Bounds field does not).
+    const Separation s = SeparatorPlane::Separate(leaf.Box, node.Bounds);
     const std::int32_t kind = s.Type == SeparatorType::None ? Node::Connector : Node::Separator;
     Node* former = node.Parent;
     Node* split;
