@@ -203,13 +203,24 @@ Graphs::NodeRange Members(const Graphs::NodeLinkedSet& set) {
     return out;
 }
 
+// The diagram nodes of one of the graph's sets, in its order.  The graph
+// keeps them alive, so that a large set is read in one walk, without a
+// counted handle of each node taken and dropped again.
+std::vector<IDiagramNode*> DiagramMembers(const Graphs::NodeLinkedSet& set) {
+    std::vector<IDiagramNode*> out;
+    out.reserve(set.Count());
+    for (Graphs::Node* n : set)
+        if (IDiagramNode* d = IDiagramNode::Of(*n)) out.push_back(d);
+    return out;
+}
+
 }  // namespace
 
 void Diagram::AddAll(Graphs::Graph& graph) {
-    Add(Set::Nodes, Members(graph.InternalNodes()));
-    Add(Set::Prototypes, Members(graph.InternalPrototypes()));
-    Add(Set::SelectedNodes, Members(graph.InternalSelectedNodes()));
-    Add(Set::SelectedPrototypes, Members(graph.InternalSelectedPrototypes()));
+    Add(Set::Nodes, DiagramMembers(graph.InternalNodes()));
+    Add(Set::Prototypes, DiagramMembers(graph.InternalPrototypes()));
+    Add(Set::SelectedNodes, DiagramMembers(graph.InternalSelectedNodes()));
+    Add(Set::SelectedPrototypes, DiagramMembers(graph.InternalSelectedPrototypes()));
 }
 
 void Diagram::RemoveAll(Graphs::Graph& graph) {
@@ -224,6 +235,10 @@ void Diagram::Add(Set set, const Graphs::NodeRange& range) {
     nodes.reserve(range.size());
     for (const auto& n : range)
         if (IDiagramNode* d = IDiagramNode::Of(*n)) nodes.push_back(d);
+    Add(set, std::move(nodes));
+}
+
+void Diagram::Add(Set set, std::vector<IDiagramNode*> nodes) {
     if (nodes.empty()) return;
     const DiagramNodeRangeEventArgs e(std::move(nodes));
     switch (set) {
