@@ -206,21 +206,27 @@ Graphs::NodeRange Members(const Graphs::NodeLinkedSet& set) {
 // The diagram nodes of one of the graph's sets, in its order.  The graph
 // keeps them alive, so that a large set is read in one walk, without a
 // counted handle of each node taken and dropped again.
-std::vector<IDiagramNode*> DiagramMembers(const Graphs::NodeLinkedSet& set) {
+std::vector<IDiagramNode*> DiagramMembers(const Graphs::Graph& graph,
+                                          const Graphs::NodeLinkedSet& set) {
     std::vector<IDiagramNode*> out;
     out.reserve(set.Count());
-    for (Graphs::Node* n : set)
+    for (Graphs::Node* n : set) {
+        // The walk follows links from node to node, each a miss on a large
+        // graph; the node that is probably a few links on is asked for now.
+        if (const Graphs::Node* ahead = graph.InternalOwnedAhead(*n, 8))
+            Geometric::PrefetchLines(ahead, -64, 256);
         if (IDiagramNode* d = IDiagramNode::Of(*n)) out.push_back(d);
+    }
     return out;
 }
 
 }  // namespace
 
 void Diagram::AddAll(Graphs::Graph& graph) {
-    Add(Set::Nodes, DiagramMembers(graph.InternalNodes()));
-    Add(Set::Prototypes, DiagramMembers(graph.InternalPrototypes()));
-    Add(Set::SelectedNodes, DiagramMembers(graph.InternalSelectedNodes()));
-    Add(Set::SelectedPrototypes, DiagramMembers(graph.InternalSelectedPrototypes()));
+    Add(Set::Nodes, DiagramMembers(graph, graph.InternalNodes()));
+    Add(Set::Prototypes, DiagramMembers(graph, graph.InternalPrototypes()));
+    Add(Set::SelectedNodes, DiagramMembers(graph, graph.InternalSelectedNodes()));
+    Add(Set::SelectedPrototypes, DiagramMembers(graph, graph.InternalSelectedPrototypes()));
 }
 
 void Diagram::RemoveAll(Graphs::Graph& graph) {
