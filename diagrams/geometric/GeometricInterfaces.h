@@ -114,8 +114,10 @@ bool TakeDirectWatch(Watch& held, Watch next) {
 // walk over elements spread through memory, whose misses would otherwise
 // come one after another).  Reads nothing; any address is harmless.
 inline void PrefetchLines(const void* at, std::ptrdiff_t from, std::ptrdiff_t to) noexcept {
+    // As addresses, not pointer arithmetic: the range may reach past the object.
+    const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(at);
     for (std::ptrdiff_t offset = from; offset < to; offset += 64)
-        __builtin_prefetch(static_cast<const char*>(at) + offset);
+        __builtin_prefetch(reinterpret_cast<const void*>(base + static_cast<std::uintptr_t>(offset)));
 }
 
 struct BoundsWatch {
