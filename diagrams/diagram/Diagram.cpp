@@ -203,13 +203,30 @@ Graphs::NodeRange Members(const Graphs::NodeLinkedSet& set) {
     return out;
 }
 
+// The diagram nodes of one of the graph's sets, in its order.  The graph
+// keeps them alive, so that a large set is read in one walk, without a
+// counted handle of each node taken and dropped again.
+std::vector<IDiagramNode*> DiagramMembers(const Graphs::Graph& graph,
+                                          const Graphs::NodeLinkedSet& set) {
+    std::vector<IDiagramNode*> out;
+    out.reserve(set.Count());
+    for (Graphs::Node* n : set) {
+        // The walk follows links from node to node, each a miss on a large
+        // graph; the node that is probably a few links on is asked for now.
+        if (const Graphs::Node* ahead = graph.InternalOwnedAhead(*n, 8))
+            Geometric::PrefetchLines(ahead, -64, 256);
+        if (IDiagramNode* d = IDiagramNode::Of(*n)) out.push_back(d);
+    }
+    return out;
+}
+
 }  // namespace
 
 void Diagram::AddAll(Graphs::Graph& graph) {
-    Add(Set::Nodes, Members(graph.InternalNodes()));
-    Add(Set::Prototypes, Members(graph.InternalPrototypes()));
-    Add(Set::SelectedNodes, Members(graph.InternalSelectedNodes()));
-    Add(Set::SelectedPrototypes, Members(graph.InternalSelectedPrototypes()));
+    Add(Set::Nodes, DiagramMembers(graph, graph.InternalNodes()));
+    Add(Set::Prototypes, DiagramMembers(graph, graph.InternalPrototypes()));
+    Add(Set::SelectedNodes, DiagramMembers(graph, graph.InternalSelectedNodes()));
+    Add(Set::SelectedPrototypes, DiagramMembers(graph, graph.InternalSelectedPrototypes()));
 }
 
 void Diagram::RemoveAll(Graphs::Graph& graph) {
@@ -224,17 +241,60 @@ void Diagram::Add(Set set, const Graphs::NodeRange& range) {
     nodes.reserve(range.size());
     for (const auto& n : range)
         if (IDiagramNode* d = IDiagramNode::Of(*n)) nodes.push_back(d);
+    Add(set, std::move(nodes));
+}
+
+namespace {
+
+// A node's two parts that adding its range reads again and again, asked of
+// it once: the walks after that go straight to the parts, and can ask for
+// the lines of the part a few places ahead, so that the misses of nodes
+// spread over memory overlap.
+struct NodeParts {
+    std::vector<DiagramComponent*> drawings;
+    std::vector<IGeometric*> elements;
+};
+
+constexpr std::size_t PartAhead = 8;
+
+NodeParts PartsOf(const std::vector<IDiagramNode*>& nodes) {
+    NodeParts parts;
+    parts.drawings.reserve(nodes.size());
+    parts.elements.reserve(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (i + PartAhead < nodes.size()) Geometric::PrefetchLines(nodes[i + PartAhead], 0, 64);
+        parts.drawings.push_back(&nodes[i]->DiagramComponent());
+        parts.elements.push_back(&nodes[i]->GeometricComponent());
+    }
+    return parts;
+}
+
+template <class F>
+void ForEachDrawing(const std::vector<DiagramComponent*>& drawings, F&& f) {
+    for (std::size_t i = 0; i < drawings.size(); ++i) {
+        if (i + PartAhead < drawings.size())
+            Geometric::PrefetchLines(drawings[i + PartAhead], 0, sizeof(DiagramComponent));
+        f(*drawings[i]);
+    }
+}
+
+}  // namespace
+
+void Diagram::Add(Set set, std::vector<IDiagramNode*> nodes) {
     if (nodes.empty()) return;
     const DiagramNodeRangeEventArgs e(std::move(nodes));
     switch (set) {
         case Set::Nodes:
         case Set::Prototypes: {
             const bool isNodes = set == Set::Nodes;
-            for (IDiagramNode* n : e.Nodes()) n->DiagramComponent().TriggerDiagramChanging(e);
-            (isNodes ? nodes_ : prototypes_).InternalAddRange(e.Nodes());
+            const NodeParts parts = PartsOf(e.Nodes());
+            ForEachDrawing(parts.drawings,
+                           [&e](DiagramComponent& d) { d.TriggerDiagramChanging(e); });
+            (isNodes ? nodes_ : prototypes_).Collection().AddRange(parts.elements);
             (isNodes ? nodeRangeAdded_ : prototypeRangeAdded_).Raise(*this, e);
-            for (IDiagramNode* n : e.Nodes()) n->DiagramComponent().diagram_ = this;
-            for (IDiagramNode* n : e.Nodes()) n->DiagramComponent().TriggerDiagramChanged(e);
+            ForEachDrawing(parts.drawings, [this](DiagramComponent& d) { d.diagram_ = this; });
+            ForEachDrawing(parts.drawings,
+                           [&e](DiagramComponent& d) { d.TriggerDiagramChanged(e); });
             break;
         }
         case Set::SelectedNodes:

@@ -168,6 +168,7 @@ protected:
 private:
     enum class Set { Nodes, Prototypes, SelectedNodes, SelectedPrototypes };
     void Add(Set set, const Graphs::NodeRange& range);
+    void Add(Set set, std::vector<IDiagramNode*> nodes);
     void Remove(Set set, const Graphs::NodeRange& range);
     void AddAll(Graphs::Graph& graph);
     void RemoveAll(Graphs::Graph& graph);

@@ -77,8 +77,38 @@ void DiagramEditorModel::Wire() {
         }));
 }
 
+namespace {
+
+// Showing a node takes long enough that the processor never reaches the next
+// node's misses by itself, and the nodes of a large range lie all over
+// memory: what showing reads of a node a few places ahead is asked for early
+// (the node's interface, then its components, tags and id), so that those
+// misses overlap the work on the nodes before it.
+constexpr std::size_t NodeAhead = 8;
+constexpr std::size_t PartsAhead = 4;
+constexpr std::size_t IdAhead = 2;
+
+void PrefetchAhead(const std::vector<IDiagramNode*>& nodes, std::size_t i) {
+    if (i + NodeAhead < nodes.size()) Geometric::PrefetchLines(nodes[i + NodeAhead], 0, 64);
+    if (i + PartsAhead < nodes.size()) {
+        IDiagramNode& n = *nodes[i + PartsAhead];
+        Graphs::Node& node = n.GraphNode();
+        Geometric::PrefetchLines(&n.GeometricComponent(), 0, 320);
+        Geometric::PrefetchLines(&n.DiagramComponent(), 0, 192);
+        Geometric::PrefetchLines(&node, 0, 64);
+        __builtin_prefetch(&node.Tags());
+    }
+    // A drawing names its node: the id's text (its node's line is in by now).
+    if (i + IdAhead < nodes.size()) __builtin_prefetch(nodes[i + IdAhead]->GraphNode().Id().data());
+}
+
+}  // namespace
+
 void DiagramEditorModel::OnAdded(const DiagramNodeRangeEventArgs& e) {
-    for (IDiagramNode* n : e.Nodes()) {
+    const auto& nodes = e.Nodes();
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        IDiagramNode* n = nodes[i];
+        PrefetchAhead(nodes, i);
         Show(*n);
         connecting_.Add(n->GeometricComponent());
         ShownTag* shown = TagOf(*n, &showKey_);

@@ -218,7 +218,8 @@ Node& Tree::NewInner(std::int32_t kind) {
         UnlinkFree(*n);
     } else {
         if (chunks_.empty() || used_ == ChunkSize) {
-            chunks_.push_back(std::make_unique<Node[]>(ChunkSize));
+            // Default-initialised: every field has its initialiser (no zeroing pass first).
+            chunks_.push_back(std::make_unique_for_overwrite<Node[]>(ChunkSize));
             used_ = 0;
         }
         n = &chunks_.back()[used_++];
@@ -470,7 +471,9 @@ Node& Tree::Build(Node& parent, bool right, Node** first, Node** last) {
 }
 
 void Tree::Divide(Node& leaf, Node& node) {
-    const Separation s = SeparatorPlane::Separate(leaf.Bounds, node.Bounds);
+    // A filed leaf's box is its bounds, and it lies in the line the walk
+    // down has just read (its Bounds field does not).
+    const Separation s = SeparatorPlane::Separate(leaf.Box, node.Bounds);
     const std::int32_t kind = s.Type == SeparatorType::None ? Node::Connector : Node::Separator;
     Node* former = node.Parent;
     Node* split;
@@ -520,9 +523,11 @@ struct BinaryAllocation::LocationEntry {
         Base::Subscription depthChanged;
         Base::Subscription boundsChanged;
     };
+    // First, so that what a walk reads of a leaf (its first 64 bytes) lies
+    // in one cache line of the entry's block.
+    Node node;
     BinaryAllocation* owner = nullptr;
     Tree* tree = nullptr;
-    Node node;
     std::unique_ptr<Subscriptions> subscriptions;  // none while followed
     LocationEntry* prev = nullptr;
     LocationEntry* next = nullptr;

@@ -154,6 +154,21 @@ namespace {
 bool IsZeroSize(const Rect& r) {
     return r.Width == 0 && r.Height == 0;
 }
+
+// Elements of a large range lie all over memory, and filing one takes long
+// enough that the processor never reaches the next one's misses by itself:
+// the lines of an element a few places ahead are asked for early (the
+// element's own object, then its tags), so that their misses overlap the
+// filing of the elements before it.  Reads nothing that filing does not.
+constexpr std::size_t ObjectAhead = 8;
+constexpr std::size_t TagsAhead = 4;
+
+void PrefetchAhead(std::span<IGeometric* const> es, std::size_t i) {
+    // The element's object, with the fields around it that its component
+    // keeps (bounds, z and their events).
+    if (i + ObjectAhead < es.size()) PrefetchLines(es[i + ObjectAhead], -64, 256);
+    if (i + TagsAhead < es.size()) __builtin_prefetch(&es[i + TagsAhead]->Tags());
+}
 }  // namespace
 
 BoundedGeometricCollection::BoundedGeometricCollection(std::unique_ptr<IGeometricCollection> inner)
@@ -178,10 +193,10 @@ BoundedGeometricCollection::BoundedGeometricCollection(std::unique_ptr<IGeometri
     if (rebuild) RecalculateBoundary();
 }
 
-bool BoundedGeometricCollection::IsTerminal(const Rect& r) const {
+bool BoundedGeometricCollection::IsTerminalOf(const Rect& bounds, const Rect& r) {
     if (IsZeroSize(r)) return false;
-    return r.X <= bounds_.X || r.Y <= bounds_.Y || r.X + r.Width >= bounds_.X + bounds_.Width ||
-           r.Y + r.Height >= bounds_.Y + bounds_.Height;
+    return r.X <= bounds.X || r.Y <= bounds.Y || r.X + r.Width >= bounds.X + bounds.Width ||
+           r.Y + r.Height >= bounds.Y + bounds.Height;
 }
 
 void BoundedGeometricCollection::Settle() {
@@ -445,21 +460,26 @@ void BoundedGeometricCollection::Add(IGeometric& e) {
 }
 
 void BoundedGeometricCollection::AddRange(std::span<IGeometric* const> es) {
-    try {
-        inner_->AddRange(es);
-    } catch (...) {
-        // The elements the inner collection took before it refused one are
-        // in: follow them, so that they count in later bounds.
-        for (IGeometric* e : es)
-            if (!watches_.contains(e) && inner_->Contains(*e)) Follow(*e);
-        throw;
-    }
     watches_.reserve(watches_.size() + es.size());
     // Only the elements that the edge sets cannot order are tracked now;
     // the others wait in stale_ (growth below needs no edge set).
     if (stale_.size() > 2 * watches_.size() + 64) TrackStale();  // drop removed ones
     stale_.reserve(stale_.size() + es.size());
-    for (IGeometric* e : es) {
+    // Each element is filed, followed and folded into the bounds in one
+    // visit, while it is in the cache.  The bounds change only once every
+    // element is in: a refused one leaves them as they were.
+    Rect bounds = bounds_;
+    bool defined = defined_, taken = false, rebuild = false;
+    IGeometric* first = nullptr;  // the element that defined empty bounds
+    // The range's elements that were on the bounds when folded: only they
+    // can be on the final bounds, which contain the bounds at every step.
+    std::vector<std::pair<IGeometric*, Rect>> terminal;
+    for (std::size_t i = 0; i < es.size(); ++i) {
+        IGeometric* e = es[i];
+        PrefetchAhead(es, i);
+        // A refused element ends the range; those taken before it are in
+        // and followed, so that they count in later bounds.
+        inner_->Add(*e);
         Watch& w = Follow(*e, false);
         const Rect r = e->Bounds();
         const bool plain = !IsZeroSize(r) && !std::isnan(r.X) && !std::isnan(r.Y) &&
@@ -470,40 +490,41 @@ void BoundedGeometricCollection::AddRange(std::span<IGeometric* const> es) {
         } else if (!plain) {
             Track(*e, w);
         }
-    }
-    bool taken = false, rebuild = false;
-    for (IGeometric* e : es) {
-        if (deferred_) continue;
-        const Rect r = e->Bounds();
-        if (IsZeroSize(r)) continue;
-        if (defined_) {
-            if (!IsTerminal(r)) continue;
-            bounds_ = bounds_.Union(r);
+        if (deferred_ || IsZeroSize(r)) continue;
+        if (defined) {
+            if (!IsTerminalOf(bounds, r)) continue;
+            bounds = bounds.Union(r);
             rebuild = taken = true;
+            terminal.emplace_back(e, r);
         } else {
-            bounds_ = r;
-            defined_ = true;
-            boundary_.insert(e);
+            bounds = r;
+            defined = true;
+            first = e;
             taken = true;
         }
     }
-    if (rebuild) GrowBoundary(es);
+    bounds_ = bounds;
+    defined_ = defined;
+    if (first != nullptr) boundary_.insert(first);
+    if (rebuild) GrowBoundary(terminal);
     if (taken) boundsChanged_.Raise(*this);
 }
 
 // The bounds only grew: an element inside them before is inside them now,
-// so the terminal elements are among the former boundary and the range.
-void BoundedGeometricCollection::GrowBoundary(std::span<IGeometric* const> es) {
+// so the terminal elements are among the former boundary and the range's
+// elements that were terminal when they came.
+void BoundedGeometricCollection::GrowBoundary(
+    std::span<const std::pair<IGeometric*, Rect>> candidates) {
     if (unordered_ > 0) {
         RecalculateBoundary();
         return;
     }
-    std::vector<IGeometric*> candidates(boundary_.begin(), boundary_.end());
+    std::vector<IGeometric*> former(boundary_.begin(), boundary_.end());
     boundary_.clear();
-    for (IGeometric* e : candidates)
+    for (IGeometric* e : former)
         if (IsTerminal(e->Bounds())) boundary_.insert(e);
-    for (IGeometric* e : es)
-        if (IsTerminal(e->Bounds())) boundary_.insert(e);
+    for (const auto& [e, r] : candidates)
+        if (IsTerminal(r)) boundary_.insert(e);
 }
 
 bool BoundedGeometricCollection::Remove(IGeometric& e) {

@@ -219,12 +219,13 @@ private:
         bool stale = false;      // in stale_: its entries are not yet made
         Edges::iterator left, top, right, bottom;
     };
-    bool IsTerminal(const Rect& r) const;
+    bool IsTerminal(const Rect& r) const { return IsTerminalOf(bounds_, r); }
+    static bool IsTerminalOf(const Rect& bounds, const Rect& r);
     void Recalculate();
     void RecalculateBoundary();
     void RecalculateByScan();
     void RecalculateBoundaryByScan();
-    void GrowBoundary(std::span<IGeometric* const> es);
+    void GrowBoundary(std::span<const std::pair<IGeometric*, Rect>> candidates);
     // Brings the element's entries in the edge sets up to its bounds.
     void Track(IGeometric& e, Watch& w);
     void Untrack(Watch& w);

@@ -4,6 +4,7 @@
 // query.  Events carry their sender; the "empty event arguments" of the
 // contracts are left out.
 #include <any>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -107,6 +108,16 @@ bool TakeDirectWatch(Watch& held, Watch next) {
     if (next && held) return false;
     held = std::move(next);
     return true;
+}
+
+// Asks for the cache lines of [at + from, at + to) ahead of their use (a
+// walk over elements spread through memory, whose misses would otherwise
+// come one after another).  Reads nothing; any address is harmless.
+inline void PrefetchLines(const void* at, std::ptrdiff_t from, std::ptrdiff_t to) noexcept {
+    // As addresses, not pointer arithmetic: the range may reach past the object.
+    const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(at);
+    for (std::ptrdiff_t offset = from; offset < to; offset += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(base + static_cast<std::uintptr_t>(offset)));
 }
 
 struct BoundsWatch {

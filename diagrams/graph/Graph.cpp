@@ -83,6 +83,11 @@ Graph::~Graph() {
     }
 }
 
+Node* Graph::InternalOwnedAhead(const Node& n, std::size_t ahead) const noexcept {
+    const std::size_t at = n.ownedAt_ + ahead;
+    return n.graph_ == this && at < owned_.size() ? owned_[at].get() : nullptr;
+}
+
 void Graph::Own(const NodePtr& node) {
     node->ownedAt_ = owned_.size();
     owned_.push_back(node);

@@ -85,6 +85,10 @@ public:
     const NodeLinkedSet& InternalSelectedPrototypes() const noexcept {
         return internalSelectedPrototypes_;
     }
+    // The node the graph keeps `ahead` places after n (one of its own), or
+    // null.  The sets mostly follow the order in which nodes came, so a walk
+    // over a large set can ask for that node's memory before it gets there.
+    Node* InternalOwnedAhead(const Node& n, std::size_t ahead) const noexcept;
 
     RelationEvent& RelationAdded() noexcept { return relationAdded_; }
     RelationEvent& RelationRemoved() noexcept { return relationRemoved_; }

@@ -220,6 +220,28 @@ TEST_F(BoundedTest, GrowsWithItsElements) {
     EXPECT_FALSE(c.IsDefined());
 }
 
+// A range refused midway (an element with a NaN coordinate): the elements
+// before it are in and followed, and the bounds stay as they were until a
+// later change counts them.
+TEST_F(BoundedTest, RangeRefusedMidwayKeepsTheBoundsUntilALaterChange) {
+    GeoItem first({0, 0, 10, 10}), wide({-20, 0, 5, 5}),
+        refused({std::numeric_limits<double>::quiet_NaN(), 0, 1, 1}), after({50, 50, 5, 5});
+    c.Add(first);
+    const int before = raised;
+    const std::vector<IGeometric*> range{&wide, &refused, &after};
+    EXPECT_THROW(c.AddRange(range), Corvanta::Base::ArgumentException);
+    EXPECT_EQ(raised, before);
+    EXPECT_EQ(c.Bounds(), Rect(0, 0, 10, 10));
+    EXPECT_TRUE(c.Contains(wide));
+    EXPECT_FALSE(c.Contains(refused));
+    EXPECT_FALSE(c.Contains(after));
+    wide.SetBounds({-30, 0, 5, 5});
+    EXPECT_EQ(c.Bounds(), Rect(-30, 0, 40, 10));
+    EXPECT_EQ(raised, before + 1);
+    c.Remove(first);
+    EXPECT_EQ(c.Bounds(), Rect(-30, 0, 5, 5));
+}
+
 TEST_F(BoundedTest, BatchRemovalRecomputesWhenLarge) {
     std::vector<std::unique_ptr<GeoItem>> items;
     items.push_back(std::make_unique<GeoItem>(Rect(0, 0, 100, 100)));
