@@ -20,7 +20,7 @@ std::unique_ptr<Graphs::GeometricComponent> FrameNode::CreateGeometricComponent(
 
 void FrameNode::OnRectangleNodeChanged(RectangleNodeMember member) {
     RectangleNode::OnRectangleNodeChanged(member);
-    GeometricComponent().Reallocate();
+    if (!TakeMoveAllocation()) GeometricComponent().Reallocate();
 }
 
 void FrameNode::SubGeometricComponent::OnAllocate(Graphs::AllocateEventArgs& e) {
