@@ -1,7 +1,7 @@
 #pragma once
-// What the connector classes share in drawing: a renderable that shows the
-// elements a function makes and removes them when disposed, and the look of
-// a solid brush of a layer colour.
+// What the node classes share in drawing: a renderable that shows the
+// elements a function makes and removes them when disposed, and (for the
+// connectors) the look of a solid brush of a layer colour.
 #include <memory>
 #include <utility>
 #include <vector>
@@ -14,15 +14,26 @@ namespace Corvanta::Diagrams::Nodes::ConnectorDrawing {
 
 using Elements = std::vector<std::shared_ptr<Controls::Element>>;
 
+// Removes shown elements from the canvas.  A drawing is removed when its
+// node is drawn again, usually long after it was made: in a large diagram its
+// elements have left the caches by then, so all of them are fetched before
+// the first is removed, and their misses overlap instead of coming one by one.
+inline void RemoveShown(const Elements& shown, Controls::Canvas& canvas) {
+    for (const auto& e : shown) {
+        const char* at = reinterpret_cast<const char*>(e.get());
+        __builtin_prefetch(at);
+        __builtin_prefetch(at + 64);
+    }
+    for (const auto& e : shown) Controls::Control::removeProbablyLast(*e, canvas);
+}
+
 // make() runs at each showing and gives the elements to add.
 template <class Make>
 Controls::Renderable Show(Make make) {
     return Controls::Rendering::FromDelegate([make](Controls::Canvas& canvas) {
         Elements shown = make();
         for (const auto& e : shown) canvas.Add(e);
-        return Base::Subscription([&canvas, shown = std::move(shown)] {
-            for (const auto& e : shown) Controls::Control::removeProbablyLast(*e, canvas);
-        });
+        return Base::Subscription([&canvas, shown = std::move(shown)] { RemoveShown(shown, canvas); });
     });
 }
 

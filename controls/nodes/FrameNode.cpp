@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "controls/nodes/ConnectorDrawing.h"
 #include "diagrams/primitives/Color.h"
 #include "diagrams/rendering/Layering.h"
 #include "diagrams/rendering/UiColor.h"
@@ -237,21 +238,40 @@ Controls::Renderable FrameNode::SubDiagramComponent::RenderSelection() {
         };
         const int z = Controls::RenderingZOrderModule::ZIndex(
             node_->Geometry().Z(), Controls::RenderingZOrder::SelectionZOrder);
-        std::vector<std::shared_ptr<Controls::Element>> shown;
-        shown.reserve(std::size(handles));
+        // A second drawing shown at once (a second view) gets squares of its own.
+        if (!handles_) handles_ = std::make_shared<Handles>();
+        std::shared_ptr<Handles> held = handles_->shown ? std::make_shared<Handles>() : handles_;
+        std::vector<std::shared_ptr<Controls::Element>>& squares = held->squares;
+        std::size_t count = 0;
         for (const auto& [resizable, p] : handles) {
             if (!resizable) continue;
-            auto handle = Controls::RectangleShape::Create(
-                {p.X - HandleSize / 2, p.Y - HandleSize / 2, HandleSize, HandleSize});
+            const Geometric::Rect box{p.X - HandleSize / 2, p.Y - HandleSize / 2, HandleSize, HandleSize};
+            // A kept square that nothing else holds is out of every canvas
+            // and was made by this code alone: setting its box again makes
+            // it what a new one would be.
+            std::shared_ptr<Controls::RectangleShape> handle;
+            if (count < squares.size() && squares[count].use_count() == 1) {
+                handle = std::static_pointer_cast<Controls::RectangleShape>(squares[count]);
+                handle->SetBox(box);
+            } else {
+                handle = Controls::RectangleShape::Create(box);
+            }
             handle->SetStroke(Controls::ColorModule::toUiColor(*Primitives::ColorModule::Black()));
             handle->SetStrokeThickness(1);
             handle->SetFill(Controls::ColorModule::toUiColor(*Primitives::ColorModule::White()));
             handle->SetZIndex(z);
-            canvas.Add(handle);
-            shown.push_back(std::move(handle));
+            if (count < squares.size())
+                squares[count] = std::move(handle);
+            else
+                squares.push_back(std::move(handle));
+            ++count;
         }
-        return Base::Subscription([&canvas, shown = std::move(shown)] {
-            for (const auto& e : shown) Controls::Control::removeProbablyLast(*e, canvas);
+        squares.resize(count);
+        for (const auto& square : squares) canvas.Add(square);
+        held->shown = true;
+        return Base::Subscription([&canvas, held] {
+            ConnectorDrawing::RemoveShown(held->squares, canvas);
+            held->shown = false;
         });
     });
 }

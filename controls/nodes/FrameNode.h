@@ -5,6 +5,8 @@
 // 5-unit grid.  A frame node that is a prototype (a new node from the
 // toolbox) follows the pointer and is placed by a press.
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "basis/base/Event.h"
 #include "controls/nodes/RectangleNode.h"
@@ -96,6 +98,15 @@ protected:
     virtual void OnResizingStateChanged(const Controls::DiagramEventArgs& e);
 
 private:
+    // The squares of a selection drawing.  A drag redraws every selected
+    // node at each commit, so the squares of the last drawing are kept once
+    // it is removed and made up again for the next one (while nothing else
+    // holds them) instead of being freed and allocated anew.
+    struct Handles {
+        std::vector<std::shared_ptr<Controls::Element>> squares;
+        bool shown = false;
+    };
+
     void SetState(ResizingState state);
     void Hover(const Controls::DiagramMouseEventArgs& e);
     void Resize(const Controls::DiagramMouseEventArgs& e);
@@ -104,6 +115,7 @@ private:
     ResizingState state_ = ResizingState::None;
     StateEvent stateChanged_;
     Base::Subscription selected_;
+    std::shared_ptr<Handles> handles_;
 };
 
 }  // namespace Corvanta::Diagrams::Nodes
