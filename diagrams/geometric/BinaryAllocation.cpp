@@ -600,12 +600,12 @@ void BinaryAllocation::Add(ILocatable& element) {
     if (entries_ != nullptr) entries_->prev = e;
     entries_ = e;
     e->owner = this;
-    if (!element.Follow(LocationFollower{&BinaryAllocation::Moved, e, alive_})) {
+    if (!element.Follow(LocationFollower{&BinaryAllocation::Moved, this, e, alive_})) {
         e->subscriptions = std::make_unique<LocationEntry::Subscriptions>();
-        e->subscriptions->depthChanged =
-            element.DepthChanged().Subscribe([this, e](ILocatable&) { Refile(*e, true); });
-        e->subscriptions->boundsChanged =
-            element.BoundsChanged().Subscribe([this, e](ILocatable&) { Refile(*e, false); });
+        e->subscriptions->depthChanged = element.DepthChanged().Subscribe(
+            [this, e](ILocatable&) { Refile(*e, *e->node.Element, true); });
+        e->subscriptions->boundsChanged = element.BoundsChanged().Subscribe(
+            [this, e](ILocatable&) { Refile(*e, *e->node.Element, false); });
     }
     ++count_;
     ++version_;
@@ -637,16 +637,16 @@ bool BinaryAllocation::Remove(ILocatable& element) {
     return true;
 }
 
-void BinaryAllocation::Moved(void* entry, bool depthChanged) {
-    auto& e = *static_cast<LocationEntry*>(entry);
-    e.owner->Refile(e, depthChanged);
+void BinaryAllocation::Moved(void* owner, void* entry, ILocatable& element, bool depthChanged) {
+    static_cast<BinaryAllocation*>(owner)->Refile(*static_cast<LocationEntry*>(entry), element,
+                                                  depthChanged);
 }
 
-void BinaryAllocation::Refile(LocationEntry& e, bool depthChanged) {
-    // The element is read now, as it is at its report; the tree changes
-    // later.  The version changes now, so that an enumeration under way
-    // fails at its next step as it would have.
-    ILocatable& element = *e.node.Element;
+void BinaryAllocation::Refile(LocationEntry& e, ILocatable& element, bool depthChanged) {
+    // The element (the entry's) is read now, as it is at its report; the
+    // entry and the tree are not touched until the move is applied.  The
+    // version changes now, so that an enumeration under way fails at its
+    // next step as it would have.
     pending_.push_back({&e, element.Bounds(), depthChanged ? element.Depth() : 0, depthChanged});
     ++version_;
     if (pending_.size() >= std::max<std::size_t>(64, static_cast<std::size_t>(count_)))

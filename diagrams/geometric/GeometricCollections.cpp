@@ -26,11 +26,11 @@ std::vector<IGeometric*> BinaryGeometricEnumerable::ToVector() const {
 
 void BinaryGeometricLocatable::Activate() {
     zSubscription_ = element_->ZChanged().Subscribe([this](IGeometric&) {
-        follower_(true);
+        follower_(*this, true);
         depthChanged_.Raise(*this);
     });
     boundsSubscription_ = element_->BoundsChanged().Subscribe([this](IBounded&) {
-        follower_(false);
+        follower_(*this, false);
         boundsChanged_.Raise(*this);
     });
 }
