@@ -654,7 +654,18 @@ void BinaryAllocation::Refile(LocationEntry& e, ILocatable& element, bool depthC
 }
 
 void BinaryAllocation::ApplyMoves() {
-    for (const PendingMove& m : pending_) {
+    // The moves of a drag over a large diagram are applied long after they
+    // were reported, with their entries out of the caches: each entry is
+    // fetched a few moves ahead, and its tree parent once the entry is in.
+    const std::size_t n = pending_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) {
+            const char* ahead = reinterpret_cast<const char*>(pending_[i + 8].entry);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        if (i + 4 < n) __builtin_prefetch(pending_[i + 4].entry->node.Parent);
+        const PendingMove& m = pending_[i];
         LocationEntry& e = *m.entry;
         e.tree->Remove(e.node);
         e.node.Bounds = m.bounds;
