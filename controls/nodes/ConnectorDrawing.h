@@ -33,7 +33,8 @@ Controls::Renderable Show(Make make) {
     return Controls::Rendering::FromDelegate([make](Controls::Canvas& canvas) {
         Elements shown = make();
         for (const auto& e : shown) canvas.Add(e);
-        return Base::Subscription([&canvas, shown = std::move(shown)] { RemoveShown(shown, canvas); });
+        return Base::Subscription(
+            [&canvas, shown = std::move(shown)] { RemoveShown(shown, canvas); });
     });
 }
 

@@ -245,7 +245,8 @@ Controls::Renderable FrameNode::SubDiagramComponent::RenderSelection() {
         std::size_t count = 0;
         for (const auto& [resizable, p] : handles) {
             if (!resizable) continue;
-            const Geometric::Rect box{p.X - HandleSize / 2, p.Y - HandleSize / 2, HandleSize, HandleSize};
+            const Geometric::Rect box{p.X - HandleSize / 2, p.Y - HandleSize / 2, HandleSize,
+                                      HandleSize};
             // A kept square that nothing else holds is out of every canvas
             // and was made by this code alone: setting its box again makes
             // it what a new one would be.

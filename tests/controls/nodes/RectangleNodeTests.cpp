@@ -280,9 +280,10 @@ TEST_F(RectangleNodeTest, EachStepOfADragReallocatesTheNodeOnce) {
     EXPECT_EQ(reallocated, 1);
     EXPECT_EQ(node->GeometricComponent().Bounds().X, 48);
 
-    auto widen = node->RectangleNodeChanged().Subscribe([&](RectangleNode& n, RectangleNodeMember m) {
-        if (m == RectangleNodeMember::Location) n.SetWidth(60);
-    });
+    auto widen = node->RectangleNodeChanged().Subscribe(
+        [&](RectangleNode& n, RectangleNodeMember m) {
+            if (m == RectangleNodeMember::Location) n.SetWidth(60);
+        });
     node->BeginOperation("Moving");
     Drag(*node).To({70, 20});
     node->EndOperation();
