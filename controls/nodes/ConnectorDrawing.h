@@ -38,6 +38,52 @@ Controls::Renderable Show(Make make) {
     });
 }
 
+// The elements of a component's drawing, kept once the drawing is removed
+// so that its next drawing sets them up again instead of making new ones: a
+// drag redraws every moved node and connector at each commit, and each new
+// element would be a fresh heap block.
+struct KeptElements {
+    Elements elements;
+    bool shown = false;
+
+    // The kept elements to draw into: the component's own, or new ones while
+    // its own are still shown (a second view).
+    static std::shared_ptr<KeptElements> For(std::shared_ptr<KeptElements>& own) {
+        if (!own) own = std::make_shared<KeptElements>();
+        return own->shown ? std::make_shared<KeptElements>() : own;
+    }
+    // Element i when nothing else holds it (so it is out of every canvas and
+    // was set up by its drawing alone) and it is a T of the given kind; null
+    // otherwise.  Setting every property a new one gets makes it what a new
+    // one would be.
+    template <class T>
+    std::shared_ptr<T> Reusable(std::size_t i, Controls::ElementKind kind) const {
+        if (i >= elements.size() || elements[i].use_count() != 1 || elements[i]->Kind() != kind)
+            return nullptr;
+        return std::static_pointer_cast<T>(elements[i]);
+    }
+    // Takes e as element i (the elements are set up in order).
+    void Put(std::size_t i, std::shared_ptr<Controls::Element> e) {
+        if (i < elements.size())
+            elements[i] = std::move(e);
+        else
+            elements.push_back(std::move(e));
+    }
+};
+
+// Shows the first count kept elements (the rest are dropped); the
+// subscription removes them and keeps them for the next drawing.
+inline Base::Subscription ShowKept(std::shared_ptr<KeptElements> kept, std::size_t count,
+                                   Controls::Canvas& canvas) {
+    kept->elements.resize(count);
+    for (const auto& e : kept->elements) canvas.Add(e);
+    kept->shown = true;
+    return Base::Subscription([&canvas, kept = std::move(kept)] {
+        RemoveShown(kept->elements, canvas);
+        kept->shown = false;
+    });
+}
+
 inline Controls::Brush BrushOf(const Primitives::ColorPtr& color) {
     return Controls::ColorModule::toUiColor(color ? *color : *Primitives::ColorModule::Black());
 }

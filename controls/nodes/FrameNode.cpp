@@ -238,42 +238,26 @@ Controls::Renderable FrameNode::SubDiagramComponent::RenderSelection() {
         };
         const int z = Controls::RenderingZOrderModule::ZIndex(
             node_->Geometry().Z(), Controls::RenderingZOrder::SelectionZOrder);
-        // A second drawing shown at once (a second view) gets squares of its own.
-        if (!handles_) handles_ = std::make_shared<Handles>();
-        std::shared_ptr<Handles> held = handles_->shown ? std::make_shared<Handles>() : handles_;
-        std::vector<std::shared_ptr<Controls::Element>>& squares = held->squares;
+        const std::shared_ptr<ConnectorDrawing::KeptElements> kept =
+            ConnectorDrawing::KeptElements::For(handles_);
         std::size_t count = 0;
         for (const auto& [resizable, p] : handles) {
             if (!resizable) continue;
             const Geometric::Rect box{p.X - HandleSize / 2, p.Y - HandleSize / 2, HandleSize,
                                       HandleSize};
-            // A kept square that nothing else holds is out of every canvas
-            // and was made by this code alone: setting its box again makes
-            // it what a new one would be.
-            std::shared_ptr<Controls::RectangleShape> handle;
-            if (count < squares.size() && squares[count].use_count() == 1) {
-                handle = std::static_pointer_cast<Controls::RectangleShape>(squares[count]);
+            auto handle =
+                kept->Reusable<Controls::RectangleShape>(count, Controls::ElementKind::Rectangle);
+            if (handle)
                 handle->SetBox(box);
-            } else {
+            else
                 handle = Controls::RectangleShape::Create(box);
-            }
             handle->SetStroke(Controls::ColorModule::toUiColor(*Primitives::ColorModule::Black()));
             handle->SetStrokeThickness(1);
             handle->SetFill(Controls::ColorModule::toUiColor(*Primitives::ColorModule::White()));
             handle->SetZIndex(z);
-            if (count < squares.size())
-                squares[count] = std::move(handle);
-            else
-                squares.push_back(std::move(handle));
-            ++count;
+            kept->Put(count++, std::move(handle));
         }
-        squares.resize(count);
-        for (const auto& square : squares) canvas.Add(square);
-        held->shown = true;
-        return Base::Subscription([&canvas, held] {
-            ConnectorDrawing::RemoveShown(held->squares, canvas);
-            held->shown = false;
-        });
+        return ConnectorDrawing::ShowKept(kept, count, canvas);
     });
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "basis/base/Event.h"
+#include "controls/nodes/ConnectorDrawing.h"
 #include "controls/nodes/RectangleNode.h"
 
 namespace Corvanta::Diagrams::Nodes {
@@ -98,15 +99,6 @@ protected:
     virtual void OnResizingStateChanged(const Controls::DiagramEventArgs& e);
 
 private:
-    // The squares of a selection drawing.  A drag redraws every selected
-    // node at each commit, so the squares of the last drawing are kept once
-    // it is removed and made up again for the next one (while nothing else
-    // holds them) instead of being freed and allocated anew.
-    struct Handles {
-        std::vector<std::shared_ptr<Controls::Element>> squares;
-        bool shown = false;
-    };
-
     void SetState(ResizingState state);
     void Hover(const Controls::DiagramMouseEventArgs& e);
     void Resize(const Controls::DiagramMouseEventArgs& e);
@@ -115,7 +107,8 @@ private:
     ResizingState state_ = ResizingState::None;
     StateEvent stateChanged_;
     Base::Subscription selected_;
-    std::shared_ptr<Handles> handles_;
+    // The squares of the last selection drawing (ConnectorDrawing::KeptElements).
+    std::shared_ptr<ConnectorDrawing::KeptElements> handles_;
 };
 
 }  // namespace Corvanta::Diagrams::Nodes
