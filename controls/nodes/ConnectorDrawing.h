@@ -1,7 +1,7 @@
 #pragma once
-// What the connector classes share in drawing: a renderable that shows the
-// elements a function makes and removes them when disposed, and the look of
-// a solid brush of a layer colour.
+// What the node classes share in drawing: a renderable that shows the
+// elements a function makes and removes them when disposed, and (for the
+// connectors) the look of a solid brush of a layer colour.
 #include <memory>
 #include <utility>
 #include <vector>
@@ -14,15 +14,73 @@ namespace Corvanta::Diagrams::Nodes::ConnectorDrawing {
 
 using Elements = std::vector<std::shared_ptr<Controls::Element>>;
 
+// Removes shown elements from the canvas.  A drawing is removed when its
+// node is drawn again, usually long after it was made: in a large diagram its
+// elements have left the caches by then, so all of them are fetched before
+// the first is removed, and their misses overlap instead of coming one by one.
+inline void RemoveShown(const Elements& shown, Controls::Canvas& canvas) {
+    for (const auto& e : shown) {
+        const char* at = reinterpret_cast<const char*>(e.get());
+        __builtin_prefetch(at);
+        __builtin_prefetch(at + 64);
+    }
+    for (const auto& e : shown) Controls::Control::removeProbablyLast(*e, canvas);
+}
+
 // make() runs at each showing and gives the elements to add.
 template <class Make>
 Controls::Renderable Show(Make make) {
     return Controls::Rendering::FromDelegate([make](Controls::Canvas& canvas) {
         Elements shown = make();
         for (const auto& e : shown) canvas.Add(e);
-        return Base::Subscription([&canvas, shown = std::move(shown)] {
-            for (const auto& e : shown) Controls::Control::removeProbablyLast(*e, canvas);
-        });
+        return Base::Subscription(
+            [&canvas, shown = std::move(shown)] { RemoveShown(shown, canvas); });
+    });
+}
+
+// The elements of a component's drawing, kept once the drawing is removed
+// so that its next drawing sets them up again instead of making new ones: a
+// drag redraws every moved node and connector at each commit, and each new
+// element would be a fresh heap block.
+struct KeptElements {
+    Elements elements;
+    bool shown = false;
+
+    // The kept elements to draw into: the component's own, or new ones while
+    // its own are still shown (a second view).
+    static std::shared_ptr<KeptElements> For(std::shared_ptr<KeptElements>& own) {
+        if (!own) own = std::make_shared<KeptElements>();
+        return own->shown ? std::make_shared<KeptElements>() : own;
+    }
+    // Element i when nothing else holds it (so it is out of every canvas and
+    // was set up by its drawing alone) and it is a T of the given kind; null
+    // otherwise.  Setting every property a new one gets makes it what a new
+    // one would be.
+    template <class T>
+    std::shared_ptr<T> Reusable(std::size_t i, Controls::ElementKind kind) const {
+        if (i >= elements.size() || elements[i].use_count() != 1 || elements[i]->Kind() != kind)
+            return nullptr;
+        return std::static_pointer_cast<T>(elements[i]);
+    }
+    // Takes e as element i (the elements are set up in order).
+    void Put(std::size_t i, std::shared_ptr<Controls::Element> e) {
+        if (i < elements.size())
+            elements[i] = std::move(e);
+        else
+            elements.push_back(std::move(e));
+    }
+};
+
+// Shows the first count kept elements (the rest are dropped); the
+// subscription removes them and keeps them for the next drawing.
+inline Base::Subscription ShowKept(std::shared_ptr<KeptElements> kept, std::size_t count,
+                                   Controls::Canvas& canvas) {
+    kept->elements.resize(count);
+    for (const auto& e : kept->elements) canvas.Add(e);
+    kept->shown = true;
+    return Base::Subscription([&canvas, kept = std::move(kept)] {
+        RemoveShown(kept->elements, canvas);
+        kept->shown = false;
     });
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "controls/nodes/ConnectorDrawing.h"
 #include "diagrams/primitives/Color.h"
 #include "diagrams/rendering/Layering.h"
 #include "diagrams/rendering/UiColor.h"
@@ -20,7 +21,7 @@ std::unique_ptr<Graphs::GeometricComponent> FrameNode::CreateGeometricComponent(
 
 void FrameNode::OnRectangleNodeChanged(RectangleNodeMember member) {
     RectangleNode::OnRectangleNodeChanged(member);
-    GeometricComponent().Reallocate();
+    if (!TakeMoveAllocation()) GeometricComponent().Reallocate();
 }
 
 void FrameNode::SubGeometricComponent::OnAllocate(Graphs::AllocateEventArgs& e) {
@@ -237,22 +238,26 @@ Controls::Renderable FrameNode::SubDiagramComponent::RenderSelection() {
         };
         const int z = Controls::RenderingZOrderModule::ZIndex(
             node_->Geometry().Z(), Controls::RenderingZOrder::SelectionZOrder);
-        std::vector<std::shared_ptr<Controls::Element>> shown;
-        shown.reserve(std::size(handles));
+        const std::shared_ptr<ConnectorDrawing::KeptElements> kept =
+            ConnectorDrawing::KeptElements::For(handles_);
+        std::size_t count = 0;
         for (const auto& [resizable, p] : handles) {
             if (!resizable) continue;
-            auto handle = Controls::RectangleShape::Create(
-                {p.X - HandleSize / 2, p.Y - HandleSize / 2, HandleSize, HandleSize});
+            const Geometric::Rect box{p.X - HandleSize / 2, p.Y - HandleSize / 2, HandleSize,
+                                      HandleSize};
+            auto handle =
+                kept->Reusable<Controls::RectangleShape>(count, Controls::ElementKind::Rectangle);
+            if (handle)
+                handle->SetBox(box);
+            else
+                handle = Controls::RectangleShape::Create(box);
             handle->SetStroke(Controls::ColorModule::toUiColor(*Primitives::ColorModule::Black()));
             handle->SetStrokeThickness(1);
             handle->SetFill(Controls::ColorModule::toUiColor(*Primitives::ColorModule::White()));
             handle->SetZIndex(z);
-            canvas.Add(handle);
-            shown.push_back(std::move(handle));
+            kept->Put(count++, std::move(handle));
         }
-        return Base::Subscription([&canvas, shown = std::move(shown)] {
-            for (const auto& e : shown) Controls::Control::removeProbablyLast(*e, canvas);
-        });
+        return ConnectorDrawing::ShowKept(kept, count, canvas);
     });
 }
 

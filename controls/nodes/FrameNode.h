@@ -5,8 +5,11 @@
 // 5-unit grid.  A frame node that is a prototype (a new node from the
 // toolbox) follows the pointer and is placed by a press.
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "basis/base/Event.h"
+#include "controls/nodes/ConnectorDrawing.h"
 #include "controls/nodes/RectangleNode.h"
 
 namespace Corvanta::Diagrams::Nodes {
@@ -104,6 +107,8 @@ private:
     ResizingState state_ = ResizingState::None;
     StateEvent stateChanged_;
     Base::Subscription selected_;
+    // The squares of the last selection drawing (ConnectorDrawing::KeptElements).
+    std::shared_ptr<ConnectorDrawing::KeptElements> handles_;
 };
 
 }  // namespace Corvanta::Diagrams::Nodes

@@ -4,6 +4,7 @@
 
 #include "basis/base/Errors.h"
 #include "basis/base/Guarded.h"
+#include "controls/nodes/ConnectorDrawing.h"
 #include "diagrams/graph/Graph.h"
 #include "diagrams/graph/Scopes.h"
 #include "diagrams/primitives/Color.h"
@@ -601,7 +602,7 @@ Controls::Renderable ConnectingNode::SubDiagramComponent::RenderSelection() {
             }
         }
         return Base::Subscription([&canvas, shown = std::move(shown)] {
-            for (const auto& e : shown) Controls::Control::removeProbablyLast(*e, canvas);
+            ConnectorDrawing::RemoveShown(shown, canvas);
         });
     });
 }

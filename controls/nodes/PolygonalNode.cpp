@@ -433,10 +433,12 @@ Controls::Renderable PolygonalNode::SubDiagramComponent::Render() {
 }
 
 Controls::Renderable PolygonalNode::SubDiagramComponent::RenderPipe() {
-    return ConnectorDrawing::Show([this]() -> ConnectorDrawing::Elements {
+    return Controls::Rendering::FromDelegate([this](Controls::Canvas& canvas) {
+        const std::shared_ptr<ConnectorDrawing::KeptElements> kept =
+            ConnectorDrawing::KeptElements::For(pipe_);
         const PolygonalNode& n = *polygonal_;
         const std::int32_t k = n.OutlineCount();
-        if (!n.IsOutlineValid() || k == 0) return {};
+        if (!n.IsOutlineValid() || k == 0) return ConnectorDrawing::ShowKept(kept, 0, canvas);
         const Layers::PolygonalLayer& layer = n.PolygonalLayer();
         const std::int32_t z = n.Geometry().Z();
         std::vector<Geometric::Point> interior, left, right;
@@ -454,17 +456,29 @@ Controls::Renderable PolygonalNode::SubDiagramComponent::RenderPipe() {
             right.push_back({p.X, p.Y});
         }
         const auto* tag = static_cast<const Controls::IDiagramNodeProvider*>(&provider_);
-        auto fill = Controls::PointsShape::CreatePolygon(std::move(interior));
+        // A kept element gets every property a new one is given (a new
+        // polyline's dash is solid).
+        auto points = [&kept](std::size_t i, Controls::ElementKind kind,
+                              std::vector<Geometric::Point>&& at) {
+            auto e = kept->Reusable<Controls::PointsShape>(i, kind);
+            if (!e)
+                return kind == Controls::ElementKind::Polygon
+                           ? Controls::PointsShape::CreatePolygon(std::move(at))
+                           : Controls::PointsShape::CreatePolyline(std::move(at));
+            e->SetPoints(std::move(at));
+            e->SetStrokeDashArray({});
+            return e;
+        };
+        auto fill = points(0, Controls::ElementKind::Polygon, std::move(interior));
         fill->SetTag(tag);
         fill->SetFill(ConnectorDrawing::BrushOf(layer.InteriorColor()));
         fill->SetStroke(std::nullopt);
         fill->SetStrokeThickness(layer.ExteriorWeight());
         fill->SetZIndex(Controls::RenderingZOrderModule::ZIndex(z, Controls::RenderingZOrder::BasicZOrder));
-        ConnectorDrawing::Elements shown;
-        shown.reserve(3);
-        shown.push_back(std::move(fill));
-        for (auto* points : {&left, &right}) {
-            auto line = Controls::PointsShape::CreatePolyline(std::move(*points));
+        kept->Put(0, std::move(fill));
+        std::size_t i = 1;
+        for (auto* outer : {&left, &right}) {
+            auto line = points(i, Controls::ElementKind::Polyline, std::move(*outer));
             line->SetTag(tag);
             line->SetFill(std::nullopt);
             line->SetStroke(ConnectorDrawing::BrushOf(layer.ExteriorColor()));
@@ -472,9 +486,9 @@ Controls::Renderable PolygonalNode::SubDiagramComponent::RenderPipe() {
             if (polygonal_->RoutingParameter().IsFixing) line->SetStrokeDashArray({3, 4});
             line->SetZIndex(
                 Controls::RenderingZOrderModule::ZIndex(z, Controls::RenderingZOrder::BasicZOrder2));
-            shown.push_back(std::move(line));
+            kept->Put(i++, std::move(line));
         }
-        return shown;
+        return ConnectorDrawing::ShowKept(kept, i, canvas);
     });
 }
 

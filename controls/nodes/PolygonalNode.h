@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "controls/layers/PolygonalLayer.h"
+#include "controls/nodes/ConnectorDrawing.h"
 #include "controls/nodes/CurveNode.h"
 #include "diagrams/geometric/MovingTarget.h"
 
@@ -174,6 +175,8 @@ private:
 
     PolygonalNode* polygonal_;
     SubDiagramProvider provider_;
+    // The interior and outer lines of the last pipe drawing.
+    std::shared_ptr<ConnectorDrawing::KeptElements> pipe_;
 };
 
 class ManipulatedNode : public PolygonalNode {

@@ -155,6 +155,7 @@ void RectangleNode::SetRectangle(double left, double top, double width, double h
 void RectangleNode::Change(RectangleNodeMember member, const Geometric::Rect& value) {
     if (left_ == value.X && top_ == value.Y && width_ == value.Width && height_ == value.Height)
         return;
+    moveAllocated_ = false;
     changing_.Raise(*this, member);
     LogRectangleNodeChanging(member);
     left_ = value.X;
@@ -163,6 +164,15 @@ void RectangleNode::Change(RectangleNodeMember member, const Geometric::Rect& va
     height_ = value.Height;
     LogRectangleNodeChanged(member);
     OnRectangleNodeChanged(member);
+}
+
+void RectangleNode::ReportMove() {
+    struct Take {
+        bool& allocated;
+        ~Take() { allocated = false; }
+    } take{moveAllocated_};
+    moveAllocated_ = true;
+    OnRectangleNodeChanged(RectangleNodeMember::Location);
 }
 
 void RectangleNode::LogRectangleNodeChanging(RectangleNodeMember member) { LogChange(member, false); }
@@ -308,7 +318,7 @@ void RectangleNode::SubGeometricComponent::NodeMovingTarget::OnPhaseChanged() {
         component_->Reallocate();
         if (!pair_) pair_ = std::make_shared<MoveSuspension>(n);
         n.Log(std::make_shared<MoveCommit>(n, old_, std::move(pair_)));
-        n.OnRectangleNodeChanged(RectangleNodeMember::Location);
+        n.ReportMove();
     }
 }
 
@@ -359,7 +369,7 @@ void RectangleNode::MoveUpdate::Undo() {
     }
     Closing(*pair_, [&] {
         node->GeometricComponent().Reallocate();
-        node->OnRectangleNodeChanged(RectangleNodeMember::Location);
+        node->ReportMove();
     });
 }
 
@@ -382,7 +392,7 @@ void RectangleNode::MoveCommit::Redo() {
     }
     Closing(*pair_, [&] {
         node->GeometricComponent().Reallocate();
-        node->OnRectangleNodeChanged(RectangleNodeMember::Location);
+        node->ReportMove();
     });
 }
 

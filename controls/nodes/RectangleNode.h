@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "basis/actions/Action.h"
 #include "controls/nodes/BasicNode.h"
@@ -143,6 +144,11 @@ protected:
     virtual void OnRectangleNodeChanged(RectangleNodeMember member) {
         changed_.Raise(*this, member);
     }
+    // True once while a move reports itself (ReportMove): the component was
+    // reallocated for the rectangle as it still is, so a kind that
+    // reallocates on every change need not do it again.  A change of the
+    // rectangle meanwhile takes it back.
+    bool TakeMoveAllocation() noexcept { return std::exchange(moveAllocated_, false); }
     // Log the record before and after a change while the graph records;
     // a member outside the table: InvalidOperationException.
     void LogRectangleNodeChanging(RectangleNodeMember member);
@@ -157,9 +163,14 @@ private:
         left_ = p.X;
         top_ = p.Y;
     }
+    // Reports the new location of a move once the component has been
+    // reallocated for it: one reallocation per moved node, so that its
+    // drawing and the routes of its links are made once, not twice.
+    void ReportMove();
 
     ChangeEvent changing_, changed_;
     double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    bool moveAllocated_ = false;
 };
 
 // Lets the diagram drag the node: only the target follows the pointer; the

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "basis/base/Errors.h"
+#include "controls/nodes/ConnectorDrawing.h"
 #include "diagrams/primitives/Color.h"
 #include "diagrams/rendering/Layering.h"
 #include "diagrams/rendering/UiColor.h"
@@ -16,18 +17,6 @@ namespace {
 
 Connecting::PointD CenterOf(const RectangleNode& n) {
     return {n.Left() + 0.5 * n.Width(), n.Top() + 0.5 * n.Height()};
-}
-
-// Shows the elements made by make, and removes them when disposed.
-template <class Make>
-Controls::Renderable Elements(Make make) {
-    return Controls::Rendering::FromDelegate([make](Controls::Canvas& canvas) {
-        std::vector<std::shared_ptr<Controls::Element>> shown = make();
-        for (const auto& e : shown) canvas.Add(e);
-        return Base::Subscription([&canvas, shown = std::move(shown)] {
-            for (const auto& e : shown) Controls::Control::removeProbablyLast(*e, canvas);
-        });
-    });
 }
 
 }  // namespace
@@ -104,7 +93,7 @@ Controls::Renderable ShapeNode::SubDiagramComponent::Render() {
 }
 
 Controls::Renderable ShapeNode::SubDiagramComponent::RenderShape() {
-    return Elements([this]() -> std::vector<std::shared_ptr<Controls::Element>> {
+    return ConnectorDrawing::Show([this]() -> std::vector<std::shared_ptr<Controls::Element>> {
         const ShapeNode& n = *shape_;
         const Layers::ShapeLayer& layer = n.ShapeLayer();
         if (!layer.IsBordered() && !layer.IsFilled()) return {};
@@ -137,7 +126,7 @@ Controls::Renderable ShapeNode::SubDiagramComponent::RenderShape() {
 }
 
 Controls::Renderable ShapeNode::SubDiagramComponent::RenderBrackets() {
-    return Elements([this]() -> std::vector<std::shared_ptr<Controls::Element>> {
+    return ConnectorDrawing::Show([this]() -> std::vector<std::shared_ptr<Controls::Element>> {
         const ShapeNode& n = *shape_;
         const double l = n.Left(), t = n.Top(), r = l + n.Width(), b = t + n.Height();
         const std::vector<Geometric::Point> corners[] = {

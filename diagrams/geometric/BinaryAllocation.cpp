@@ -605,12 +605,12 @@ void BinaryAllocation::Add(ILocatable& element) {
     if (entries_ != nullptr) entries_->prev = e;
     entries_ = e;
     e->owner = this;
-    if (!element.Follow(LocationFollower{&BinaryAllocation::Moved, e, alive_})) {
+    if (!element.Follow(LocationFollower{&BinaryAllocation::Moved, this, e, alive_})) {
         e->subscriptions = std::make_unique<LocationEntry::Subscriptions>();
-        e->subscriptions->depthChanged =
-            element.DepthChanged().Subscribe([this, e](ILocatable&) { Refile(*e, true); });
-        e->subscriptions->boundsChanged =
-            element.BoundsChanged().Subscribe([this, e](ILocatable&) { Refile(*e, false); });
+        e->subscriptions->depthChanged = element.DepthChanged().Subscribe(
+            [this, e](ILocatable&) { Refile(*e, *e->node.Element, true); });
+        e->subscriptions->boundsChanged = element.BoundsChanged().Subscribe(
+            [this, e](ILocatable&) { Refile(*e, *e->node.Element, false); });
     }
     ++count_;
     ++version_;
@@ -642,16 +642,16 @@ bool BinaryAllocation::Remove(ILocatable& element) {
     return true;
 }
 
-void BinaryAllocation::Moved(void* entry, bool depthChanged) {
-    auto& e = *static_cast<LocationEntry*>(entry);
-    e.owner->Refile(e, depthChanged);
+void BinaryAllocation::Moved(void* owner, void* entry, ILocatable& element, bool depthChanged) {
+    static_cast<BinaryAllocation*>(owner)->Refile(*static_cast<LocationEntry*>(entry), element,
+                                                  depthChanged);
 }
 
-void BinaryAllocation::Refile(LocationEntry& e, bool depthChanged) {
-    // The element is read now, as it is at its report; the tree changes
-    // later.  The version changes now, so that an enumeration under way
-    // fails at its next step as it would have.
-    ILocatable& element = *e.node.Element;
+void BinaryAllocation::Refile(LocationEntry& e, ILocatable& element, bool depthChanged) {
+    // The element (the entry's) is read now, as it is at its report; the
+    // entry and the tree are not touched until the move is applied.  The
+    // version changes now, so that an enumeration under way fails at its
+    // next step as it would have.
     pending_.push_back({&e, element.Bounds(), depthChanged ? element.Depth() : 0, depthChanged});
     ++version_;
     if (pending_.size() >= std::max<std::size_t>(64, static_cast<std::size_t>(count_)))
@@ -659,7 +659,18 @@ void BinaryAllocation::Refile(LocationEntry& e, bool depthChanged) {
 }
 
 void BinaryAllocation::ApplyMoves() {
-    for (const PendingMove& m : pending_) {
+    // The moves of a drag over a large diagram are applied long after they
+    // were reported, with their entries out of the caches: each entry is
+    // fetched a few moves ahead, and its tree parent once the entry is in.
+    const std::size_t n = pending_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) {
+            const char* ahead = reinterpret_cast<const char*>(pending_[i + 8].entry);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        if (i + 4 < n) __builtin_prefetch(pending_[i + 4].entry->node.Parent);
+        const PendingMove& m = pending_[i];
         LocationEntry& e = *m.entry;
         e.tree->Remove(e.node);
         e.node.Bounds = m.bounds;

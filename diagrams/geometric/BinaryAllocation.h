@@ -34,19 +34,26 @@ namespace Corvanta::Geometric::Locators {
 using Utils::PointD;
 using Utils::RectangleD;
 
+class ILocatable;
+
 // How an element tells its index of a move or a depth change directly,
 // without a subscription to each of its two events (a subscription costs
 // the event's handler list, and an index holds thousands of elements).
+// The element passes itself, and the follower holds the index, so that a
+// report need not read the index's entry (in a large diagram that is one
+// cache miss per move; the entry is read when the move is applied).
 // Calling it once the index is gone does nothing.
 struct LocationFollower {
-    void (*moved)(void* entry, bool depthChanged) = nullptr;
+    void (*moved)(void* owner, void* entry, ILocatable& element, bool depthChanged) = nullptr;
+    void* owner = nullptr;
     void* entry = nullptr;
     std::weak_ptr<const char> index;
 
     explicit operator bool() const noexcept { return moved != nullptr; }
-    void operator()(bool depthChanged) const {
+    // element is the one that was given this follower.
+    void operator()(ILocatable& element, bool depthChanged) const {
         if (moved == nullptr) return;
-        if (const auto alive = index.lock()) moved(entry, depthChanged);
+        if (const auto alive = index.lock()) moved(owner, entry, element, depthChanged);
     }
 };
 
@@ -353,8 +360,8 @@ private:
     };
     LocationEntry* EntryOf(ILocatable& element) const;
     Trees::Tree& TreeAt(std::int32_t depth);
-    void Refile(LocationEntry& entry, bool depthChanged);
-    static void Moved(void* entry, bool depthChanged);
+    void Refile(LocationEntry& entry, ILocatable& element, bool depthChanged);
+    static void Moved(void* owner, void* entry, ILocatable& element, bool depthChanged);
     // Applies the reported moves; the trees are then as if each had been
     // applied when it came.
     void Settle() const {

@@ -26,11 +26,11 @@ std::vector<IGeometric*> BinaryGeometricEnumerable::ToVector() const {
 
 void BinaryGeometricLocatable::Activate() {
     zSubscription_ = element_->ZChanged().Subscribe([this](IGeometric&) {
-        follower_(true);
+        follower_(*this, true);
         depthChanged_.Raise(*this);
     });
     boundsSubscription_ = element_->BoundsChanged().Subscribe([this](IBounded&) {
-        follower_(false);
+        follower_(*this, false);
         boundsChanged_.Raise(*this);
     });
 }
@@ -201,7 +201,25 @@ bool BoundedGeometricCollection::IsTerminalOf(const Rect& bounds, const Rect& r)
 
 void BoundedGeometricCollection::Settle() {
     if (!stale_.empty()) TrackStale();
-    for (auto [e, w] : pending_) {
+    // After a drag over a large diagram the moved elements' watches and edge
+    // entries are out of the caches: each element and its watch are fetched
+    // a few elements ahead, and the entries the watch points to once it is in.
+    const std::size_t n = pending_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) {
+            __builtin_prefetch(pending_[i + 8].first);
+            __builtin_prefetch(pending_[i + 8].second);
+        }
+        if (i + 4 < n) {
+            const Watch& ahead = *pending_[i + 4].second;
+            if (ahead.ordered) {
+                __builtin_prefetch(&*ahead.left);
+                __builtin_prefetch(&*ahead.top);
+                __builtin_prefetch(&*ahead.right);
+                __builtin_prefetch(&*ahead.bottom);
+            }
+        }
+        auto [e, w] = pending_[i];
         w->pending = false;
         Track(*e, *w);
     }

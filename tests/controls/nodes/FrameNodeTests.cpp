@@ -169,6 +169,44 @@ TEST_F(FrameNodeTest, TheHandlesAreWhiteSquaresAtTheSelectionLayer) {
     EXPECT_EQ(canvas->Count(), 0u);
 }
 
+// The squares of a removed selection drawing are made up again for the next
+// one; two drawings shown at once never share one, nor is a square that is
+// still held elsewhere taken back.
+TEST_F(FrameNodeTest, ARedrawnSelectionNeverTakesASquareThatIsStillShownOrHeld) {
+    auto first = Controls::Canvas::Create(), second = Controls::Canvas::Create();
+    const Controls::Renderable selection = Component().RenderSelection();
+    auto a = selection.Show(*first);
+    auto b = selection.Show(*second);
+    ASSERT_EQ(first->Count(), 8u);
+    ASSERT_EQ(second->Count(), 8u);
+    for (std::size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(first->At(i)->Parent(), first.get());
+        EXPECT_EQ(second->At(i)->Parent(), second.get());
+    }
+    const std::shared_ptr<Controls::Element> held = first->At(3);
+    a.Dispose();
+    b.Dispose();
+    EXPECT_EQ(first->Count(), 0u);
+    node->SetLocation({200, 300});
+    auto again = selection.Show(*first);
+    ASSERT_EQ(first->Count(), 8u);
+    EXPECT_EQ(held->Parent(), nullptr);
+    EXPECT_EQ(held->Left(), 97);  // where it was: (100, 110) less 3
+    const Geometric::Point points[] = {{220, 300}, {200, 300}, {240, 300}, {200, 310},
+                                       {240, 310}, {220, 320}, {200, 320}, {240, 320}};
+    for (std::size_t i = 0; i < 8; ++i) {
+        const auto& e = dynamic_cast<const Controls::RectangleShape&>(*first->At(i));
+        EXPECT_NE(&e, held.get());
+        EXPECT_EQ(e.Left(), points[i].X - 3);
+        EXPECT_EQ(e.Top(), points[i].Y - 3);
+        EXPECT_EQ(e.Width(), 6);
+        EXPECT_EQ(e.ZIndex(), 26);
+        EXPECT_EQ(e.Fill(), (Controls::UiColor{255, 255, 255, 255}));
+    }
+    again.Dispose();
+    EXPECT_EQ(first->Count(), 0u);
+}
+
 TEST_F(FrameNodeTest, TheShapeBoxCentresItsBorderOnTheOutline) {
     auto canvas = Controls::Canvas::Create();
     node->ShapeLayer().SetBorderWeight(3);

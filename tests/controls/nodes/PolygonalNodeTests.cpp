@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "LinkTestSupport.h"
 #include "basis/base/Guarded.h"
@@ -38,6 +39,60 @@ struct PipeTest : ::testing::Test {
         return lines;
     }
 };
+
+// What a canvas shows of a pipe: each element's kind, points and look.
+std::string Drawn(Controls::Canvas& canvas) {
+    std::string out;
+    canvas.ForEachInPaintOrder([&](const Controls::Element& e) {
+        const auto& s = dynamic_cast<const Controls::PointsShape&>(e);
+        out += std::to_string(static_cast<int>(s.Kind())) + " z" + std::to_string(s.ZIndex()) +
+               " w" + std::to_string(s.StrokeThickness()) + (s.Stroke() ? " stroke" : "") +
+               (s.Fill() ? " fill" : "") + (s.Tag() ? " tag" : "") + " dash";
+        for (double d : s.StrokeDashArray()) out += " " + std::to_string(d);
+        for (const auto& p : s.Points())
+            out += " (" + std::to_string(p.X) + "," + std::to_string(p.Y) + ")";
+        out += "\n";
+    });
+    return out;
+}
+
+// A redrawn pipe sets up the elements of its last drawing again: what it
+// shows is what a new drawing shows, a drawing shown at once in a second
+// view has elements of its own, and an element still held elsewhere is not
+// taken back.
+TEST_F(PipeTest, ARedrawnPipeShowsWhatANewDrawingShows) {
+    auto pipe = Loose(Route({{-20, 0}, {0, 0}, {100, 0}, {100, 100}, {100, 120}}));
+    const Controls::Renderable drawing = pipe->DiagramComponent().Render();
+    auto first = Controls::Canvas::Create(), second = Controls::Canvas::Create();
+    auto shown = drawing.Show(*first);
+    ASSERT_EQ(first->Count(), 3u);
+    const std::shared_ptr<Controls::Element> held = first->At(1);
+    const Controls::Element* kept = first->At(2).get();
+    shown.Dispose();
+    pipe->PolygonalLayer().SetPolygon(Route({{-20, 0}, {0, 0}, {60, 0}, {60, 80}, {60, 100}}));
+    pipe->RoutingParameter().IsFixing = true;
+    for (int step = 0; step < 2; ++step) {
+        auto again = drawing.Show(*first);
+        auto fresh = drawing.Show(*second);
+        ASSERT_EQ(first->Count(), 3u);
+        EXPECT_EQ(first->At(2).get(), kept);  // set up again
+        EXPECT_EQ(Drawn(*first), Drawn(*second));
+        EXPECT_EQ(Drawn(*first).find("dash 3") != std::string::npos, step == 0);
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_NE(first->At(i).get(), held.get());
+            EXPECT_EQ(first->At(i)->Parent(), first.get());
+            EXPECT_EQ(second->At(i)->Parent(), second.get());
+        }
+        again.Dispose();
+        fresh.Dispose();
+        EXPECT_EQ(first->Count(), 0u);
+        // Back to solid lines along another route: a kept dashed line must
+        // not stay dashed.
+        pipe->RoutingParameter().IsFixing = false;
+        pipe->PolygonalLayer().SetPolygon(Route({{-20, 0}, {0, 0}, {80, 0}, {80, 40}, {80, 60}}));
+    }
+    EXPECT_EQ(held->Parent(), nullptr);
+}
 
 TEST_F(PipeTest, TheWeightsGiveTheWidthsOfThePipeAndItsCaps) {
     auto pipe = Loose(Route({{-20, 0}, {0, 0}, {100, 0}, {120, 0}}));

@@ -258,6 +258,40 @@ TEST_F(RectangleNodeTest, ADragIsOnePairOfRecords) {
     EXPECT_EQ(g.reg->suspended, 0);
 }
 
+// Every reallocation redraws the node and routes its links again: a commit,
+// its undo and its redo reallocate a moved node once each, and a change made
+// while the move is reported is still allocated for.
+TEST_F(RectangleNodeTest, EachStepOfADragReallocatesTheNodeOnce) {
+    int reallocated = 0;
+    auto count = node->GeometricComponent().Reallocated().Subscribe(
+        [&](Graphs::GeometricComponent&, Graphs::AllocateEventArgs&) { ++reallocated; });
+    node->BeginOperation("Moving");
+    Drag drag(*node);
+    drag.To({50, 20}, false);
+    EXPECT_EQ(reallocated, 0);
+    drag.Commit();
+    node->EndOperation();
+    EXPECT_EQ(reallocated, 1);
+    reallocated = 0;
+    g.reg->log.Undo();
+    EXPECT_EQ(reallocated, 1);
+    reallocated = 0;
+    g.reg->log.Redo();
+    EXPECT_EQ(reallocated, 1);
+    EXPECT_EQ(node->GeometricComponent().Bounds().X, 48);
+
+    auto widen = node->RectangleNodeChanged().Subscribe(
+        [&](RectangleNode& n, RectangleNodeMember m) {
+            if (m == RectangleNodeMember::Location) n.SetWidth(60);
+        });
+    node->BeginOperation("Moving");
+    Drag(*node).To({70, 20});
+    node->EndOperation();
+    EXPECT_EQ(node->Width(), 60);
+    EXPECT_EQ(node->GeometricComponent().Bounds().X, 68);
+    EXPECT_EQ(node->GeometricComponent().Bounds().Width, 64);
+}
+
 TEST_F(RectangleNodeTest, ADragBackToItsStartLogsNothing) {
     node->BeginOperation("Moving");
     seen.clear();
