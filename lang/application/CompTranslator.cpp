@@ -200,23 +200,29 @@ public:
     void Reserve(std::size_t count) {
         if (count + count / 3 + 1 > slots_.size()) Rehash(count + count / 3 + 1);
     }
-    // A unit's entry: its place in the plan's units and a tag that the
-    // builder keeps beside it (in the slot's padding), read together.
+    // A unit's entry: its address in two halves and its place in the
+    // plan's units, twelve bytes with no padding (the less of the index
+    // there is, the more of it stays in the cache).
     struct Slot {
-        const C::CompUnit* unit = nullptr;
+        std::uint32_t low = 0, high = 0;
         std::uint32_t index = 0;
-        std::uint32_t tag = 0;
+
+        const C::CompUnit* Unit() const noexcept {
+            return reinterpret_cast<const C::CompUnit*>((std::uintptr_t(high) << 32) | low);
+        }
     };
+    static_assert(sizeof(Slot) == 12);
     // The unit's place in the plan's units, read without the unit.
     std::optional<std::uint32_t> IndexOf(const C::CompUnit* unit) const noexcept {
         const Slot* s = SlotOf(unit);
         return s ? std::optional<std::uint32_t>(s->index) : std::nullopt;
     }
     // The unit is not in the index yet.
-    void Add(const C::CompUnit* unit, std::uint32_t index, std::uint32_t tag = 0) {
+    void Add(const C::CompUnit* unit, std::uint32_t index) {
         // At most three quarters full.
         if (4 * (size_ + 1) > 3 * slots_.size()) Rehash(2 * (size_ + 1));
-        Place({unit, index, tag});
+        const auto address = reinterpret_cast<std::uintptr_t>(unit);
+        Place({static_cast<std::uint32_t>(address), static_cast<std::uint32_t>(address >> 32), index});
         ++size_;
     }
     // Asks for the place where the unit's entry is, to be read soon.
@@ -228,8 +234,8 @@ public:
         if (!unit || slots_.empty()) return nullptr;
         for (std::size_t i = Start(unit);; i = Next(i)) {
             const Slot& s = slots_[i];
-            if (s.unit == unit) return &s;
-            if (!s.unit) return nullptr;
+            if (s.Unit() == unit) return &s;
+            if (!s.Unit()) return nullptr;
         }
     }
 
@@ -250,15 +256,15 @@ private:
     }
     std::size_t Next(std::size_t i) const noexcept { return i + 1 == slots_.size() ? 0 : i + 1; }
     void Place(const Slot& slot) noexcept {
-        std::size_t i = Start(slot.unit);
-        while (slots_[i].unit) i = Next(i);
+        std::size_t i = Start(slot.Unit());
+        while (slots_[i].Unit()) i = Next(i);
         slots_[i] = slot;
     }
     void Rehash(std::size_t atLeast) {
         std::vector<Slot> old =
             std::exchange(slots_, std::vector<Slot>(std::max<std::size_t>(16, atLeast)));
         for (const Slot& s : old)
-            if (s.unit) Place(s);
+            if (s.Unit()) Place(s);
     }
 
     std::vector<Slot> slots_;
@@ -591,13 +597,12 @@ private:
         const C::CompSpace* space = unit.Space();
         for (const C::CompSpace* s = space; s && !entry.indexed; s = s->Parent())
             entry.indexed = s->IsIndexSpace();
-        std::uint32_t tag = 0;
         if (space) {
             const UnitPlace place = ReadPlace(unit);
-            scopes_.push_back(place.scope);
-            tag = kKnown | (place.outside ? kOutside : 0);
+            scopes_.push_back(reinterpret_cast<std::uintptr_t>(place.scope) | kKnown |
+                              (place.outside ? kOutside : 0));
         } else {
-            scopes_.push_back(nullptr);
+            scopes_.push_back(0);
         }
         // Owned later, and only where a run reads it.
         const E::CompExpr* expr = dynamic_cast<const E::CompExpr*>(unit.Expr().get());
@@ -611,7 +616,7 @@ private:
         entry.textData = plan_->texts.Add(text, entry.nameIsText ? std::string_view() : name);
         entry.textSize = static_cast<std::uint32_t>(text.size());
         entry.nameSize = static_cast<std::uint32_t>(name.size());
-        plan_->byAddress.Add(&unit, entry.index, tag);
+        plan_->byAddress.Add(&unit, entry.index);
         pending_.push_back({&entry, &unit});
         return entry.index;
     }
@@ -637,14 +642,15 @@ private:
             entry.initial = Get(*initial);
         if (C::CompUnit* parent = CompTranslator::GetParentUnit(unit)) entry.parent = Get(*parent);
         entry.influenceAt = static_cast<std::uint32_t>(plan_->influence.size());
-        const C::CompSpace* scope = scopes_[entry.index];
+        const C::CompSpace* scope = ScopeAt(entry.index);
         if (!scope) scope = unit.Space()->Scope();
         for (const auto& [u, output] : reach_) {
             // A unit already in the plan is found once, for its place and
             // its position; a new one is read.
             const AddressIndex::Slot* slot = plan_->byAddress.SlotOf(u);
-            if (slot && (slot->tag & kKnown)) {
-                if (Influences({scopes_[slot->index], (slot->tag & kOutside) != 0}, output, scope))
+            if (slot && (scopes_[slot->index] & kKnown)) {
+                if (Influences({ScopeAt(slot->index), (scopes_[slot->index] & kOutside) != 0},
+                               output, scope))
                     plan_->influence.push_back(slot->index);
             } else if (Influences(ReadPlace(*u), output, scope)) {
                 const std::uint32_t at = Get(*u);
@@ -655,9 +661,13 @@ private:
             static_cast<std::uint32_t>(plan_->influence.size()) - entry.influenceAt;
     }
 
-    // The tags of the address index: the unit's place is known (it has a
+    // The tags of a unit's scope: the unit's place is known (it has a
     // space), and it lies outside every index space.
-    static constexpr std::uint32_t kKnown = 1, kOutside = 2;
+    static constexpr std::uintptr_t kKnown = 1, kOutside = 2, kTags = kKnown | kOutside;
+    static_assert(alignof(C::CompSpace) > kTags);
+    const C::CompSpace* ScopeAt(std::uint32_t index) const noexcept {
+        return reinterpret_cast<const C::CompSpace*>(scopes_[index] & ~kTags);
+    }
 
     std::shared_ptr<Plan> plan_;
     // A unit to relate, and how far the fetching ahead has gone: the unit
@@ -688,9 +698,10 @@ private:
     // whether each is an output.
     std::vector<std::pair<C::CompUnit*, bool>> reach_;
     // By the units' places in the plan: the scopes of their spaces (null
-    // without a space) and their creation numbers, apart from the units so
+    // without a space; the tags in the low bits, which a scope's alignment
+    // leaves free) and their creation numbers, apart from the units so
     // that a look-up reads little.
-    std::vector<const C::CompSpace*> scopes_;
+    std::vector<std::uintptr_t> scopes_;
     std::vector<std::int64_t> numbers_;
 };
 
