@@ -153,7 +153,8 @@ void ModelNavigator::ActivateRange(Adapter& parent, const AdapterRange& range) {
     if (!parentNode || range.empty()) return;
     ModelNodeCollection& nodes = (*parentNode)->ContentNodes();
     nodes.SetCapacity(std::max(nodes.Capacity(), nodes.Count() + static_cast<int>(range.size())));
-    if (made.Parent && std::is_sorted(range.begin(), range.end(), ByIndex)) {
+    const bool ascending = std::is_sorted(range.begin(), range.end(), ByIndex);
+    if (made.Parent && ascending) {
         UpdateBracket bracket(**parentNode);
         for (std::size_t i = 0; i < range.size(); ++i)
             if (ModelNode* node = made.Nodes[i].second)
@@ -163,7 +164,7 @@ void ModelNavigator::ActivateRange(Adapter& parent, const AdapterRange& range) {
     // In ascending index, so that every index is already reachable.
     const AdapterRange* ordered = &range;
     AdapterRange sorted;
-    if (!std::is_sorted(range.begin(), range.end(), ByIndex)) {
+    if (!ascending) {
         sorted = range;
         std::sort(sorted.begin(), sorted.end(), ByIndex);
         ordered = &sorted;

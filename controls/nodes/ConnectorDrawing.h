@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "diagrams/geometric/GeometricInterfaces.h"
 #include "diagrams/primitives/Color.h"
 #include "diagrams/rendering/Renderable.h"
 #include "diagrams/rendering/UiColor.h"
@@ -19,11 +20,7 @@ using Elements = std::vector<std::shared_ptr<Controls::Element>>;
 // elements have left the caches by then, so all of them are fetched before
 // the first is removed, and their misses overlap instead of coming one by one.
 inline void RemoveShown(const Elements& shown, Controls::Canvas& canvas) {
-    for (const auto& e : shown) {
-        const char* at = reinterpret_cast<const char*>(e.get());
-        __builtin_prefetch(at);
-        __builtin_prefetch(at + 64);
-    }
+    for (const auto& e : shown) Geometric::PrefetchLines(e.get(), 0, 128);
     for (const auto& e : shown) Controls::Control::removeProbablyLast(*e, canvas);
 }
 

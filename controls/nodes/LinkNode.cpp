@@ -585,8 +585,8 @@ void ConnectingNode::SubGeometricComponent::OnAllocate(Graphs::AllocateEventArgs
 }
 
 Controls::Renderable ConnectingNode::SubDiagramComponent::RenderSelection() {
-    return Controls::Rendering::FromDelegate([this](Controls::Canvas& canvas) {
-        std::vector<std::shared_ptr<Controls::Element>> shown;
+    return ConnectorDrawing::Show([this]() -> ConnectorDrawing::Elements {
+        ConnectorDrawing::Elements shown;
         shown.reserve(2);
         if (const Connecting::ConnectingCurve* curve = node_->ConnectingCurve()) {
             const int z = Controls::RenderingZOrderModule::ZIndex(
@@ -597,13 +597,10 @@ Controls::Renderable ConnectingNode::SubDiagramComponent::RenderSelection() {
                 handle->SetStrokeThickness(1);
                 handle->SetFill(Controls::ColorModule::toUiColor(*Primitives::ColorModule::White()));
                 handle->SetZIndex(z);
-                canvas.Add(handle);
                 shown.push_back(std::move(handle));
             }
         }
-        return Base::Subscription([&canvas, shown = std::move(shown)] {
-            ConnectorDrawing::RemoveShown(shown, canvas);
-        });
+        return shown;
     });
 }
 

@@ -664,11 +664,7 @@ void BinaryAllocation::ApplyMoves() {
     // fetched a few moves ahead, and its tree parent once the entry is in.
     const std::size_t n = pending_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + 8 < n) {
-            const char* ahead = reinterpret_cast<const char*>(pending_[i + 8].entry);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
-        }
+        if (i + 8 < n) Diagrams::Geometric::PrefetchLines(pending_[i + 8].entry, 0, 128);
         if (i + 4 < n) __builtin_prefetch(pending_[i + 4].entry->node.Parent);
         const PendingMove& m = pending_[i];
         LocationEntry& e = *m.entry;

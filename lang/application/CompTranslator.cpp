@@ -315,12 +315,18 @@ struct Plan {
         if (!at) return std::nullopt;
         return KeyAt(*at);
     }
-    // Takes shared ownership of the expressions of all units, which all
-    // translate lazily (a planned model's compiler takes those of its lazy
-    // units); the graph is not read again.
-    void OwnExpressions() {
-        for (std::size_t i = 0; i < exprs.size(); ++i)
-            if (exprs[i]) owned.emplace_back(graph[i]->Expr(), exprs[i]);
+    // Takes shared ownership of the expressions of the units that translate
+    // lazily: all of them, or, once the flat plan is compiled, those without
+    // a fixed value (by place; the others' expressions are dropped).  The
+    // graph is not read again.
+    void OwnExpressions(const std::vector<bool>* fixedByPlace = nullptr) {
+        for (std::size_t i = 0; i < exprs.size(); ++i) {
+            if (!exprs[i]) continue;
+            if (fixedByPlace && (*fixedByPlace)[i])
+                exprs[i] = nullptr;
+            else
+                owned.emplace_back(graph[i]->Expr(), exprs[i]);
+        }
         graph = {};
     }
     const E::CompExpr* ExprOf(const PlanUnit& u) const { return exprs[u.index]; }
@@ -1470,8 +1476,7 @@ private:
     // them read the flat plan's values in whatever run reads them: a pure
     // dynamics of doubles, as its lazy translation is, the same in every
     // run.  Then every unit's value is known, and the plan takes a share of
-    // the expressions of the units that translate lazily (as
-    // Plan::OwnExpressions does of all).
+    // the expressions of the units that translate lazily.
     void Finish() {
         if (plan_.flat) {
             auto runs = std::make_shared<const Z::FlatRuns>(plan_.flat);
@@ -1494,18 +1499,10 @@ private:
             }
             plan_.flatRuns = std::move(runs);
         }
-        // The expressions of the units that translate lazily, read from the
+        // The expressions of the units that translate lazily, told by the
         // flags beside the units instead of the units.
-        for (std::size_t i = 0; i < plan_.exprs.size(); ++i) {
-            const E::CompExpr*& expr = plan_.exprs[i];
-            if (!expr) continue;
-            if (!fixed_[i])
-                plan_.owned.emplace_back(plan_.graph[i]->Expr(), expr);
-            else
-                expr = nullptr;
-        }
-        plan_.graph = {};
         plan_.fixedFlags = std::move(fixed_);
+        plan_.OwnExpressions(&plan_.fixedFlags);
     }
 
     void SetFixed(std::size_t i, std::int32_t value) {
