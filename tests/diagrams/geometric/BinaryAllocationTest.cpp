@@ -15,6 +15,7 @@
 namespace {
 
 using namespace Corvanta::Geometric::Locators;
+using Trees::Leaf;
 using Trees::Node;
 using Trees::SeparatorType;
 
@@ -72,15 +73,15 @@ TEST(BinaryAllocationTest, TheFirstElementIsTheRootAndTheSecondDividesIt) {
     index.Add(first);
     const Node& head = index.GetTree(0).Head();
     ASSERT_FALSE(head.IsLeftEmpty);
-    EXPECT_EQ(head.Left->Element, &first);
+    EXPECT_EQ(Leaf::Of(*head.Left).Element, &first);
     index.Add(second);
     const Node& root = *head.Left;
     EXPECT_EQ(root.Kind, Node::Separator);
     EXPECT_EQ(root.Type, SeparatorType::LeftEdge);
     EXPECT_EQ(root.Position, 50);
     EXPECT_EQ(root.ToString(), "(LeftEdge:50)");
-    EXPECT_EQ(root.Left->Element, &second);  // 50 >= 0: the indicator is true
-    EXPECT_EQ(root.Right->Element, &first);
+    EXPECT_EQ(Leaf::Of(*root.Left).Element, &second);  // 50 >= 0: the indicator is true
+    EXPECT_EQ(Leaf::Of(*root.Right).Element, &first);
     EXPECT_EQ(root.Right->Right, &head);  // the last node threads back to the head
     EXPECT_EQ(index.Count(), 2);
     EXPECT_EQ(head.ToString(), "Head");
@@ -95,8 +96,8 @@ TEST(BinaryAllocationTest, CloseElementsAreJoinedByAConnector) {
     const Node& root = *index.GetTree(0).Head().Left;
     EXPECT_EQ(root.Kind, Node::Connector);
     EXPECT_EQ(root.ToString(), "Connector");
-    EXPECT_EQ(root.Left->Element, &a);
-    EXPECT_EQ(root.Right->Element, &b);
+    EXPECT_EQ(Leaf::Of(*root.Left).Element, &a);
+    EXPECT_EQ(Leaf::Of(*root.Right).Element, &b);
 }
 
 TEST(SeparatorPlaneTest, ChoosesTheFarthestPairOfEdges) {
@@ -422,7 +423,7 @@ TEST(BinaryAllocationTest, MovesReportedTogetherLeaveTheTreeOfMovesAppliedAtOnce
         return RectangleD(500 + i % 3 * 0.5, 500, 10, 10);  // one spot
     };
     std::vector<std::unique_ptr<Item>> items;
-    std::vector<Node> reference(300);
+    std::vector<Leaf> reference(300);
     std::vector<bool> filed(300, true);
     BinaryAllocation index;
     Trees::Tree tree(0);
@@ -435,12 +436,12 @@ TEST(BinaryAllocationTest, MovesReportedTogetherLeaveTheTreeOfMovesAppliedAtOnce
     }
     auto number = [&](const Node* n) {
         for (int i = 0; i < 300; ++i)
-            if (n->Element == items[i].get()) return i;
+            if (Leaf::Of(*n).Element == items[i].get()) return i;
         return -1;
     };
     auto same = [&] {
         return Shape(index.GetTree(0), number) ==
-               Shape(tree, [&](const Node* n) { return static_cast<int>(n - reference.data()); });
+               Shape(tree, [&](const Node* n) { return static_cast<int>(&Leaf::Of(*n) - reference.data()); });
     };
     ASSERT_TRUE(same());
     for (int round = 0; round < 40; ++round) {
