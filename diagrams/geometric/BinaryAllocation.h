@@ -378,6 +378,9 @@ public:
 
     // Changes with every change of the trees.
     std::uint64_t Version() const noexcept { return version_; }
+    // The address that keys this index's entries in its elements' slots and
+    // contexts; reserved while any entry holds it, even after the index.
+    const void* Key() const noexcept { return key_.get(); }
 
     struct LocationEntry;
 

@@ -27,11 +27,11 @@ std::vector<IGeometric*> BinaryGeometricEnumerable::ToVector() const {
 void BinaryGeometricLocatable::Activate() {
     zSubscription_ = element_->ZChanged().Subscribe([this](IGeometric&) {
         follower_(*this, true);
-        depthChanged_.Raise(*this);
+        if (events_) events_->depthChanged.Raise(*this);
     });
     boundsSubscription_ = element_->BoundsChanged().Subscribe([this](IBounded&) {
         follower_(*this, false);
-        boundsChanged_.Raise(*this);
+        if (events_) events_->boundsChanged.Raise(*this);
     });
 }
 
@@ -69,11 +69,11 @@ private:
     BinaryGeometricLocatable* wrapper_;
 };
 
-BinaryGeometricCollection::BinaryGeometricCollection() : keys_(std::make_shared<const Keys>()) {}
+BinaryGeometricCollection::BinaryGeometricCollection() = default;
 
 void BinaryGeometricCollection::Add(IGeometric& e) {
     TagMap& tags = e.Tags();
-    const void* elementKey = &keys_->element;
+    const void* elementKey = Key();
     // One look-up: the slot is taken first and given back on failure.
     const auto [elementSlot, elementFree] = tags.try_emplace(elementKey);
     if (!elementFree)
@@ -82,7 +82,6 @@ void BinaryGeometricCollection::Add(IGeometric& e) {
     try {
         ElementTag tag(new BinaryGeometricLocatable(e));
         wrapper = &tag.Wrapper();
-        wrapper->keys_ = keys_;
         elementSlot->second = std::move(tag);
     } catch (...) {
         tags.erase(elementKey);
@@ -101,7 +100,7 @@ void BinaryGeometricCollection::Add(IGeometric& e) {
 
 bool BinaryGeometricCollection::Remove(IGeometric& e) {
     TagMap& tags = e.Tags();
-    const void* elementKey = &keys_->element;
+    const void* elementKey = Key();
     const auto it = tags.find(elementKey);
     if (it == tags.end()) return false;
     const ElementTag held = std::any_cast<const ElementTag&>(it->second);
@@ -113,7 +112,7 @@ bool BinaryGeometricCollection::Remove(IGeometric& e) {
 }
 
 bool BinaryGeometricCollection::Contains(IGeometric& e) const {
-    return e.Tags().contains(&keys_->element);
+    return e.Tags().contains(Key());
 }
 
 void BinaryGeometricCollection::Clear() {

@@ -95,9 +95,9 @@ public:
 
     TagMap& Context() override { return element_->Tags(); }
     std::int32_t Depth() const override { return element_->Z(); }
-    Base::Event<ILocatable&>& DepthChanged() override { return depthChanged_; }
+    Base::Event<ILocatable&>& DepthChanged() override { return Events().depthChanged; }
     Utils::RectangleD Bounds() const override { return element_->Bounds().ToRectangle(); }
-    Base::Event<ILocatable&>& BoundsChanged() override { return boundsChanged_; }
+    Base::Event<ILocatable&>& BoundsChanged() override { return Events().boundsChanged; }
     bool Intersects(const Utils::RectangleD& r) const override {
         return element_->Intersects(Rect::FromRectangle(r));
     }
@@ -109,16 +109,27 @@ public:
 
 private:
     friend class BinaryGeometricCollection;
+    // The index follows the wrapper and never needs these: they are made
+    // when someone first asks for them.
+    struct RelayedEvents {
+        Base::Event<ILocatable&> depthChanged;
+        Base::Event<ILocatable&> boundsChanged;
+    };
+    RelayedEvents& Events() {
+        if (!events_) events_ = std::make_unique<RelayedEvents>();
+        return *events_;
+    }
+
     IGeometric* element_;
     Locators::LocationFollower follower_;
-    Base::Event<ILocatable&> depthChanged_;
-    Base::Event<ILocatable&> boundsChanged_;
+    std::unique_ptr<RelayedEvents> events_;
     Base::Subscription zSubscription_;
     Base::Subscription boundsSubscription_;
+    // Its key (the index's) is also the collection's key in the element's
+    // tags: while the slot holds it, no later collection can take it.
     Locators::LocationSlot slot_;
-    // Held by the collection's tags in the element (BinaryGeometricCollection::
-    // ElementTag), which keep the wrapper and, through it, the collection's key.
-    std::shared_ptr<const void> keys_;
+    // The collection's tags in the element (BinaryGeometricCollection::
+    // ElementTag) that hold the wrapper.
     std::uint32_t tags_ = 0;
 };
 
@@ -147,14 +158,11 @@ public:
     const Locators::BinaryAllocation& Allocation() const noexcept { return allocation_; }
 
 private:
-    // Identity object: the key of this collection in its elements' tags.
-    // Every tag holds it, so that stale tags of elements that outlive the
-    // collection keep the key reserved.
-    struct Keys {
-        char element = 0;
-    };
+    // The key of this collection in its elements' tags is its index's key,
+    // which every tagged element's wrapper holds in its slot, so that stale
+    // tags of elements that outlive the collection keep the key reserved.
+    const void* Key() const noexcept { return allocation_.Key(); }
     class ElementTag;
-    std::shared_ptr<const Keys> keys_;
     Locators::BinaryAllocation allocation_;
 };
 
