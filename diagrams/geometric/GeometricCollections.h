@@ -173,6 +173,8 @@ private:
 class BoundedGeometricCollection final : public IGeometricCollection, public IBounded {
 public:
     explicit BoundedGeometricCollection(std::unique_ptr<IGeometricCollection> inner);
+    // Ends the watches of the elements still in (they must be alive).
+    ~BoundedGeometricCollection() override;
     BoundedGeometricCollection(const BoundedGeometricCollection&) = delete;
     BoundedGeometricCollection& operator=(const BoundedGeometricCollection&) = delete;
 
@@ -214,10 +216,13 @@ private:
         }
     };
     using Edges = std::set<Edge, EdgeOrder>;
+    // 80 bytes (a map node of 96): a large diagram has one per element.
     struct Watch {
-        IGeometric* element = nullptr;
-        Base::Subscription bounds;
         Base::Subscription mover;
+        // The element's bounds are watched directly (ended by Unfollow and
+        // the destructor), or else through this subscription.
+        std::unique_ptr<Base::Subscription> boundsEvent;
+        bool boundsDirect = false;
         bool updating = false;  // the mover passed Update and not yet on
         // Where the element's bounds sit in the edge sets: only for bounds
         // of non-zero size with ordered (non-NaN) coordinates.
@@ -258,7 +263,8 @@ private:
     std::unordered_set<IGeometric*> boundary_;
     bool deferred_ = false;
     std::int32_t updating_ = 0;
-    std::unordered_map<IGeometric*, Watch> watches_;
+    using Watches = std::unordered_map<IGeometric*, Watch>;
+    Watches watches_;
     // The left, top, right and bottom edges of every counted element in
     // order, so that the union and the elements on it are found without
     // visiting every element when one on the edge moves.
