@@ -540,4 +540,66 @@ TEST(BinaryAllocationTest, AgreesWithALinearScan) {
     check();
 }
 
+// Every box is exactly the union of its subtree's leaves (a leaf's box its
+// bounds) after inserts, moves, depth changes, removals and rebuilds: the
+// boxes grow from the new leaf alone, so one that is left short would hide
+// elements from the queries that prune by it, and one left wide would cost
+// walks.  Bounds off the integer grid make the edges' sums inexact.
+TEST(BinaryAllocationTest, EveryBoxIsTheUnionOfItsLeaves) {
+    std::mt19937_64 random(23);
+    std::uniform_real_distribution<double> coord(-700.3, 700.7), size(0.1, 40.9);
+    std::uniform_int_distribution<int> depth(0, 2);
+    std::vector<std::unique_ptr<Item>> items;
+    BinaryAllocation index;
+    for (int i = 0; i < 600; ++i) {
+        const double x = i % 3 == 0 ? i % 30 * 20.1 : coord(random);  // some in reading order
+        items.push_back(std::make_unique<Item>(
+            RectangleD(x, i % 3 == 0 ? i / 30 * 20.1 : coord(random), size(random), size(random)),
+            depth(random)));
+        index.Add(*items.back());
+    }
+    // The union below n, checked against n's box on the way back up.
+    std::function<Trees::BoxEdges(const Node&)> check = [&](const Node& n) {
+        Trees::BoxEdges box{};
+        if (n.Kind == Node::Informative) {
+            box = Trees::BoxEdges::Of(Leaf::Of(n).Bounds);
+        } else {
+            bool any = false;
+            for (const bool right : {false, true}) {
+                if (right ? n.IsRightThread : n.IsLeftEmpty) continue;
+                const Trees::BoxEdges b = check(right ? *n.Right : *n.Left);
+                box = !any ? b
+                           : Trees::BoxEdges{std::fmin(box.Left, b.Left), std::fmin(box.Top, b.Top),
+                                             std::fmax(box.Right, b.Right),
+                                             std::fmax(box.Bottom, b.Bottom)};
+                any = true;
+            }
+        }
+        EXPECT_EQ(n.Box, box) << n.ToString();
+        return box;
+    };
+    auto checkAll = [&] {
+        for (const auto& [d, tree] : index.Trees())
+            if (!tree->IsEmpty()) check(*tree->Head().Left);
+    };
+    checkAll();
+    for (int round = 0; round < 6; ++round) {
+        for (int step = 0; step < 300; ++step) {
+            Item& i = *items[random() % items.size()];
+            if (step % 11 == 0) {
+                if (index.Contains(i))
+                    index.Remove(i);
+                else
+                    index.Add(i);
+                continue;
+            }
+            if (!index.Contains(i)) continue;
+            i.Move({i.bounds.X + coord(random) / 7, i.bounds.Y + coord(random) / 7, size(random),
+                    size(random)});
+            if (step % 5 == 0) i.SetDepth(depth(random));
+        }
+        checkAll();
+    }
+}
+
 }  // namespace
