@@ -12,8 +12,9 @@ public:
     struct Block {
         std::uint32_t handles = 0;
         Base::Subscription drawing;
-        // Under the show key only: the node's watches.
-        Base::Subscription invalidated, reallocated;
+        // Under the show key only: the node's two watches (Invalidated, then
+        // Reallocated), ended together.
+        Base::Subscription watches;
     };
     explicit ShownTag(Base::Subscription drawing) : block_(new Block) {
         block_->handles = 1;
@@ -116,21 +117,35 @@ void DiagramEditorModel::OnAdded(const DiagramNodeRangeEventArgs& e) {
         // Directly watched where no other editor shows the node (no handler
         // block in the node's events), else through the events.
         Controls::DiagramComponent& drawing = n->DiagramComponent();
-        if (drawing.WatchInvalidated({&DiagramEditorModel::WatchedInvalidated, this}))
-            (*shown)->invalidated =
-                Base::Subscription([&drawing] { (void)drawing.WatchInvalidated({}); });
-        else
-            (*shown)->invalidated = drawing.Invalidated().Subscribe(
-                [this, n](DiagramComponent&, const DiagramEventArgs&) { OnInvalidated(*n); });
         Graphs::GeometricComponent& geometry = n->GeometricComponent();
-        if (geometry.WatchReallocated({&DiagramEditorModel::WatchedReallocated, nullptr}))
-            (*shown)->reallocated =
-                Base::Subscription([&geometry] { (void)geometry.WatchReallocated({}); });
-        else
-            (*shown)->reallocated = geometry.Reallocated().Subscribe(
-                [n](Graphs::GeometricComponent&, Graphs::AllocateEventArgs&) {
-                    n->DiagramComponent().Invalidate();
-                });
+        const bool invalidatedDirect =
+            drawing.WatchInvalidated({&DiagramEditorModel::WatchedInvalidated, this});
+        const bool reallocatedDirect =
+            geometry.WatchReallocated({&DiagramEditorModel::WatchedReallocated, nullptr});
+        if (invalidatedDirect && reallocatedDirect) {
+            (*shown)->watches = Base::Subscription([&drawing, &geometry] {
+                (void)drawing.WatchInvalidated({});
+                (void)geometry.WatchReallocated({});
+            });
+            continue;
+        }
+        Base::Subscription invalidated =
+            invalidatedDirect
+                ? Base::Subscription([&drawing] { (void)drawing.WatchInvalidated({}); })
+                : drawing.Invalidated().Subscribe(
+                      [this, n](DiagramComponent&, const DiagramEventArgs&) { OnInvalidated(*n); });
+        Base::Subscription reallocated =
+            reallocatedDirect
+                ? Base::Subscription([&geometry] { (void)geometry.WatchReallocated({}); })
+                : geometry.Reallocated().Subscribe(
+                      [n](Graphs::GeometricComponent&, Graphs::AllocateEventArgs&) {
+                          n->DiagramComponent().Invalidate();
+                      });
+        (*shown)->watches = Base::Subscription(
+            [invalidated = std::move(invalidated), reallocated = std::move(reallocated)]() mutable {
+                invalidated.Dispose();
+                reallocated.Dispose();
+            });
     }
 }
 
@@ -145,10 +160,7 @@ void DiagramEditorModel::WatchedReallocated(void*, Graphs::Component& source) {
 
 void DiagramEditorModel::OnRemoved(const DiagramNodeRangeEventArgs& e) {
     for (IDiagramNode* n : e.Nodes()) {
-        if (ShownTag* shown = TagOf(*n, &showKey_)) {
-            (*shown)->invalidated.Dispose();
-            (*shown)->reallocated.Dispose();
-        }
+        if (ShownTag* shown = TagOf(*n, &showKey_)) (*shown)->watches.Dispose();
         connecting_.Remove(n->GeometricComponent());
         Hide(*n);
     }
@@ -187,8 +199,7 @@ void DiagramEditorModel::Redraw(IDiagramNode& node, bool selection) {
     } else if (ShownTag* again = TagOf(node, key)) {
         // Drawn again meanwhile (an invalidation while rendering): that
         // drawing stays, this one goes, and the watches move to its block.
-        (*again)->invalidated = std::move(shown->invalidated);
-        (*again)->reallocated = std::move(shown->reallocated);
+        (*again)->watches = std::move(shown->watches);
     }
 }
 

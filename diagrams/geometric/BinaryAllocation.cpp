@@ -13,6 +13,8 @@
 
 namespace Corvanta::Geometric::Locators {
 
+using Trees::BoxEdges;
+using Trees::Leaf;
 using Trees::Node;
 using Trees::SeparatorType;
 using Trees::Tree;
@@ -26,13 +28,15 @@ std::string Node::ToString() const {
         case Head:
             return "Head";
         case Informative: {
+            const Leaf& leaf = Leaf::Of(*this);
+            const RectangleD& bounds = leaf.Bounds;
             auto f = Base::NumberFormatInfo::CurrentInfo();
-            const std::int32_t depth = Element != nullptr ? Element->Depth() : 0;
+            const std::int32_t depth = leaf.Element != nullptr ? leaf.Element->Depth() : 0;
             return "(Depth:" + Base::FormatInt(depth, *f) + ", Bounds:{(" +
-                   Base::FormatDouble(Bounds.X, *f) + "; " +
-                   Base::FormatDouble(Bounds.Right(), *f) + ") x (" +
-                   Base::FormatDouble(Bounds.Y, *f) + "; " +
-                   Base::FormatDouble(Bounds.Bottom(), *f) + ")})";
+                   Base::FormatDouble(bounds.X, *f) + "; " +
+                   Base::FormatDouble(bounds.Right(), *f) + ") x (" +
+                   Base::FormatDouble(bounds.Y, *f) + "; " +
+                   Base::FormatDouble(bounds.Bottom(), *f) + ")})";
         }
         case Separator: {
             static const char* const names[] = {"LeftEdge", "RightEdge", "TopEdge", "BottomEdge",
@@ -116,15 +120,27 @@ double Edge(SeparatorType t, const RectangleD& b) {
     }
 }
 
-}  // namespace
+// The same edge of a box held as edges (a leaf's box: its bounds).
+double Edge(SeparatorType t, const BoxEdges& b) {
+    switch (t) {
+        case SeparatorType::LeftEdge:
+            return b.Left;
+        case SeparatorType::RightEdge:
+            return b.Right;
+        case SeparatorType::TopEdge:
+            return b.Top;
+        case SeparatorType::BottomEdge:
+            return b.Bottom;
+        default:
+            throw Base::InvalidOperationException();
+    }
+}
 
-// ---- separating lines ----
-
-namespace SeparatorPlane {
-
-Separation Separate(const RectangleD& a, const RectangleD& b) noexcept {
+// Separate over boxes held as edges; a leaf's right edge is the X + Width
+// that its bounds give, so the line is the one its bounds would give.
+Separation SeparateEdges(const BoxEdges& a, const BoxEdges& b) noexcept {
     SeparatorType best = SeparatorType::LeftEdge;
-    double gap = std::fabs(a.X - b.X);
+    double gap = std::fabs(a.Left - b.Left);
     const SeparatorType others[] = {SeparatorType::RightEdge, SeparatorType::TopEdge,
                                     SeparatorType::BottomEdge};
     for (SeparatorType t : others) {
@@ -142,6 +158,16 @@ Separation Separate(const RectangleD& a, const RectangleD& b) noexcept {
     const double lo = std::fmin(ea, eb), hi = std::fmax(ea, eb);
     if (!(lo < position && position < hi)) return {SeparatorType::None, 0};
     return {best, position};
+}
+
+}  // namespace
+
+// ---- separating lines ----
+
+namespace SeparatorPlane {
+
+Separation Separate(const RectangleD& a, const RectangleD& b) noexcept {
+    return SeparateEdges(BoxEdges::Of(a), BoxEdges::Of(b));
 }
 
 bool GetIndicator(const Node& s, const RectangleD& b) {
@@ -184,6 +210,13 @@ namespace {
 constexpr std::int32_t ChunkSize = 64;
 }
 
+// Raw storage: a node is constructed when it is handed out.
+struct alignas(64) Tree::Chunk {
+    unsigned char bytes[sizeof(Node) * ChunkSize];
+};
+
+void Tree::ChunkDelete::operator()(Chunk* c) const noexcept { delete c; }
+
 Tree::Tree(std::int32_t depth) : depth_(depth) {
     head_.Kind = Node::Head;
     head_.IsLeftEmpty = true;
@@ -193,22 +226,23 @@ Tree::Tree(std::int32_t depth) : depth_(depth) {
 
 Tree::~Tree() = default;
 
+// A free node is out of every tree (Right null, which no node in a tree
+// has) and keeps its list links in place of its box.
 void Tree::PushFree(Node& n) noexcept {
-    n.free_ = true;
-    n.freePrev_ = nullptr;
-    n.freeNext_ = free_;
-    if (free_ != nullptr) free_->freePrev_ = &n;
+    n.Left = n.Right = nullptr;
+    n.free_ = Node::FreeLinks{this, free_, nullptr};
+    if (free_ != nullptr) free_->free_.prev = &n;
     free_ = &n;
 }
 
 void Tree::UnlinkFree(Node& n) noexcept {
-    if (n.freePrev_ != nullptr)
-        n.freePrev_->freeNext_ = n.freeNext_;
+    const Node::FreeLinks links = n.free_;
+    if (links.prev != nullptr)
+        links.prev->free_.next = links.next;
     else
-        free_ = n.freeNext_;
-    if (n.freeNext_ != nullptr) n.freeNext_->freePrev_ = n.freePrev_;
-    n.freeNext_ = n.freePrev_ = nullptr;
-    n.free_ = false;
+        free_ = links.next;
+    if (links.next != nullptr) links.next->free_.prev = links.prev;
+    n.Box = BoxEdges{};
 }
 
 Node& Tree::NewInner(std::int32_t kind) {
@@ -218,12 +252,10 @@ Node& Tree::NewInner(std::int32_t kind) {
         UnlinkFree(*n);
     } else {
         if (chunks_.empty() || used_ == ChunkSize) {
-            // Default-initialised: every field has its initialiser (no zeroing pass first).
-            chunks_.push_back(std::make_unique_for_overwrite<Node[]>(ChunkSize));
+            chunks_.emplace_back(new Chunk);
             used_ = 0;
         }
-        n = &chunks_.back()[used_++];
-        n->owner_ = this;
+        n = ::new (chunks_.back()->bytes + sizeof(Node) * static_cast<std::size_t>(used_++)) Node();
     }
     n->Kind = static_cast<std::int8_t>(kind);
     n->Parent = nullptr;
@@ -236,20 +268,18 @@ namespace {
 
 // The union of two boxes; a NaN coordinate (an element that no query can
 // find) does not widen a box.
-RectangleD Hull(const RectangleD& a, const RectangleD& b) {
-    const double x = std::fmin(a.X, b.X), y = std::fmin(a.Y, b.Y);
-    const double r = std::fmax(a.X + a.Width, b.X + b.Width),
-                 bottom = std::fmax(a.Y + a.Height, b.Y + b.Height);
-    return {x, y, r - x, bottom - y};
+BoxEdges Hull(const BoxEdges& a, const BoxEdges& b) {
+    return {std::fmin(a.Left, b.Left), std::fmin(a.Top, b.Top), std::fmax(a.Right, b.Right),
+            std::fmax(a.Bottom, b.Bottom)};
 }
 
 }  // namespace
 
 void Tree::Refit(Node* n) {
     while (n != nullptr && n != &head_) {
-        RectangleD box;
+        BoxEdges box{};
         if (n->Kind == Node::Informative) {
-            box = n->Bounds;
+            box = BoxEdges::Of(Leaf::Of(*n).Bounds);
         } else {
             const bool left = !n->IsLeftEmpty, right = !n->IsRightThread;
             if (left && right)
@@ -265,8 +295,19 @@ void Tree::Refit(Node* n) {
     }
 }
 
-void Tree::Add(Node& node) {
-    node.Box = node.Bounds;
+// Every box is the exact union of its leaves' boxes, so a box that holds
+// the new leaf's needs no change, and neither does any above it.
+void Tree::Widen(Node* n, const BoxEdges& box) {
+    while (n != &head_) {
+        const BoxEdges wider = Hull(n->Box, box);
+        if (wider == n->Box) return;
+        n->Box = wider;
+        n = n->Parent;
+    }
+}
+
+void Tree::Add(Leaf& node) {
+    node.Box = BoxEdges::Of(node.Bounds);
     ++count_;
     if (head_.IsLeftEmpty) {
         Node::Add(head_, node, false);
@@ -277,17 +318,17 @@ void Tree::Add(Node& node) {
     for (;; ++depth) {
         switch (cur->Kind) {
             case Node::Separator:
-                if (!SeparatorPlane::GetIndicator(*cur, node.Bounds)) {
+                if (!(cur->Position >= Edge(cur->Type, node.Box))) {
                     if (cur->IsRightThread) {
                         Node::Add(*cur, node, true);
-                        Refit(cur);
+                        Widen(cur, node.Box);
                         return Balance(node, depth);
                     }
                     cur = cur->Right;
                 } else {
                     if (cur->IsLeftEmpty) {
                         Node::Add(*cur, node, false);
-                        Refit(cur);
+                        Widen(cur, node.Box);
                         return Balance(node, depth);
                     }
                     cur = cur->Left;
@@ -296,14 +337,14 @@ void Tree::Add(Node& node) {
             case Node::Connector:
                 if (cur->IsLeftEmpty) {
                     Node::Add(*cur, node, false);
-                    Refit(cur);
+                    Widen(cur, node.Box);
                     return Balance(node, depth);
                 }
                 cur = cur->Left;
                 break;
             case Node::Informative:
                 // The leaf becomes a separator (or connector) over both.
-                Divide(*cur, node);
+                Divide(Leaf::Of(*cur), node);
                 return Balance(node, depth);
             default:
                 throw Base::InvalidOperationException();
@@ -371,11 +412,15 @@ bool SplitsBetween(double below, double above, std::int32_t& position) {
 }  // namespace
 
 void Tree::Rebuild(Node& root) {
-    std::vector<Node*> elements, inner;
+    std::vector<Leaf*> elements;
+    std::vector<Node*> inner;
     ForEachNode(root, [&elements, &inner](Node& n) {
-        (n.Kind == Node::Informative ? elements : inner).push_back(&n);
+        if (n.Kind == Node::Informative)
+            elements.push_back(&Leaf::Of(n));
+        else
+            inner.push_back(&n);
     });
-    for (Node* e : elements)
+    for (const Leaf* e : elements)
         if (std::isnan(e->Bounds.X) || std::isnan(e->Bounds.Y) || std::isnan(e->Bounds.Width) ||
             std::isnan(e->Bounds.Height))
             return;  // cannot be ordered: left as it is
@@ -392,19 +437,16 @@ void Tree::Rebuild(Node& root) {
         parent.Left = nullptr;
         parent.IsLeftEmpty = true;
     }
-    for (Node* n : inner) {
-        n->Left = n->Right = nullptr;
-        PushFree(*n);
-    }
-    for (Node* e : elements) e->Left = e->Right = nullptr;
+    for (Node* n : inner) PushFree(*n);
+    for (Leaf* e : elements) e->Left = e->Right = nullptr;
     Build(parent, right, elements.data(), elements.data() + elements.size());
 }
 
-Node& Tree::Build(Node& parent, bool right, Node** first, Node** last) {
+Node& Tree::Build(Node& parent, bool right, Leaf** first, Leaf** last) {
     const std::size_t n = static_cast<std::size_t>(last - first);
     if (n == 1) {
         Node::Add(parent, **first, right);
-        (*first)->Box = (*first)->Bounds;
+        (*first)->Box = BoxEdges::Of((*first)->Bounds);
         return **first;
     }
     // The line nearest the median of the coordinate that spreads widest
@@ -412,7 +454,7 @@ Node& Tree::Build(Node& parent, bool right, Node** first, Node** last) {
     // a connector, split in halves.
     auto spread = [first, last](SeparatorType t) {
         double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-        for (Node** e = first; e != last; ++e) {
+        for (Leaf** e = first; e != last; ++e) {
             lo = std::fmin(lo, Edge(t, (*e)->Bounds));
             hi = std::fmax(hi, Edge(t, (*e)->Bounds));
         }
@@ -427,14 +469,14 @@ Node& Tree::Build(Node& parent, bool right, Node** first, Node** last) {
     Node* split = nullptr;
     std::size_t at = n / 2;
     for (SeparatorType t : order) {
-        const auto less = [t](const Node* a, const Node* b) {
+        const auto less = [t](const Leaf* a, const Leaf* b) {
             return Edge(t, a->Bounds) < Edge(t, b->Bounds);
         };
         std::int32_t position = 0;
         // Mostly the median splits; only ties need the whole order, to find
         // the valid cut nearest the middle.
         std::nth_element(first, first + n / 2, last, less);
-        const Node* const* below = std::max_element(first, first + n / 2, less);
+        const Leaf* const* below = std::max_element(first, first + n / 2, less);
         if (SplitsBetween(Edge(t, (*below)->Bounds), Edge(t, first[n / 2]->Bounds), position)) {
             at = n / 2;
         } else {
@@ -470,15 +512,16 @@ Node& Tree::Build(Node& parent, bool right, Node** first, Node** last) {
     return *split;
 }
 
-void Tree::Divide(Node& leaf, Node& node) {
+void Tree::Divide(Leaf& leaf, Leaf& node) {
     // A filed leaf's box is its bounds, and it lies in the line the walk
     // down has just read (its Bounds field does not).
-    const Separation s = SeparatorPlane::Separate(leaf.Box, node.Bounds);
+    const Separation s = SeparateEdges(leaf.Box, node.Box);
     const std::int32_t kind = s.Type == SeparatorType::None ? Node::Connector : Node::Separator;
     Node* former = node.Parent;
     Node* split;
+    // Right null: the former separator is in a free list (this tree's?).
     if (former != nullptr && former->Kind == kind && former->Right == nullptr &&
-        former->owner_ == this && former->free_) {
+        former->free_.owner == this) {
         UnlinkFree(*former);
         split = former;
     } else {
@@ -486,19 +529,18 @@ void Tree::Divide(Node& leaf, Node& node) {
     }
     split->Type = s.Type == SeparatorType::None ? SeparatorType::LeftEdge : s.Type;
     split->Position = s.Position;
-    const bool newRight =
-        kind == Node::Connector || !SeparatorPlane::GetIndicator(*split, node.Bounds);
+    const bool newRight = kind == Node::Connector || !(split->Position >= Edge(s.Type, node.Box));
     Node& parent = *leaf.Parent;
     const bool leafRight = !IsLeftChild(parent, leaf);
     Node::Release(parent, leafRight);
     Node::Add(parent, *split, leafRight);
     Node::Add(*split, leaf, !newRight);
     Node::Add(*split, node, newRight);
-    split->Box = RectangleD(std::nan(""), 0, 0, 0);  // differs from any box: Refit goes up
-    Refit(split);
+    split->Box = Hull(leaf.Box, node.Box);
+    Widen(&parent, node.Box);
 }
 
-Node& Tree::Remove(Node& node) {
+Leaf& Tree::Remove(Leaf& node) {
     --count_;
     Node& parent = *node.Parent;
     Node::Release(parent, !IsLeftChild(parent, node));
@@ -518,20 +560,22 @@ Node& Tree::Remove(Node& node) {
 
 // Only an element that holds no follower needs the two subscriptions: they
 // sit in a block of their own, so that a followed element's entry stays small.
-struct BinaryAllocation::LocationEntry {
+// Two cache lines: what a walk reads of the leaf in the first, the leaf's
+// element and bounds and the entry's own fields in the second.  Every entry
+// is a leaf of one of the index's trees, which is how the index finds them
+// all when it goes.
+struct alignas(64) BinaryAllocation::LocationEntry : Trees::Leaf {
     struct Subscriptions {
         Base::Subscription depthChanged;
         Base::Subscription boundsChanged;
     };
-    // First, so that what a walk reads of a leaf (its first 64 bytes) lies
-    // in one cache line of the entry's block.
-    Node node;
-    BinaryAllocation* owner = nullptr;
     Tree* tree = nullptr;
     std::unique_ptr<Subscriptions> subscriptions;  // none while followed
-    LocationEntry* prev = nullptr;
-    LocationEntry* next = nullptr;
+
+    // leaf is an entry's.
+    static LocationEntry& Of(Leaf& leaf) noexcept { return static_cast<LocationEntry&>(leaf); }
 };
+static_assert(sizeof(BinaryAllocation::LocationEntry) == 128);
 
 namespace {
 // What an element's context holds for an index.
@@ -548,11 +592,20 @@ BinaryAllocation::~BinaryAllocation() {
     alive_.reset();  // the followers still held by elements do nothing now
     // The elements may be gone already: only the entries are dropped (their
     // subscriptions end by themselves when the elements' events are gone).
-    while (entries_ != nullptr) {
-        LocationEntry* e = entries_;
-        entries_ = e->next;
-        delete e;
+    std::vector<LocationEntry*> entries;
+    entries.reserve(static_cast<std::size_t>(count_));
+    for (auto& [depth, tree] : trees_) {
+        if (tree->IsEmpty()) continue;
+        std::vector<Node*> stack{tree->Head().Left};
+        while (!stack.empty()) {
+            Node* n = stack.back();
+            stack.pop_back();
+            if (n->Kind == Node::Informative) entries.push_back(&LocationEntry::Of(Leaf::Of(*n)));
+            if (!n->IsRightThread) stack.push_back(n->Right);
+            if (!n->IsLeftEmpty) stack.push_back(n->Left);
+        }
     }
+    for (LocationEntry* e : entries) delete e;
 }
 
 Tree& BinaryAllocation::TreeAt(std::int32_t depth) {
@@ -589,28 +642,24 @@ void BinaryAllocation::Add(ILocatable& element) {
     Tree& tree = TreeAt(element.Depth());
     auto entry = std::make_unique<LocationEntry>();
     entry->tree = &tree;
-    entry->node.Kind = Node::Informative;
-    entry->node.Element = &element;
-    entry->node.Irregular = dynamic_cast<const ILocatableIrregularly*>(&element);
-    entry->node.Bounds = bounds;
+    entry->Kind = Node::Informative;
+    entry->Element = &element;
+    entry->Irregular = dynamic_cast<const ILocatableIrregularly*>(&element);
+    entry->Bounds = bounds;
     if (LocationSlot* slot = element.Slot(); slot != nullptr && !slot->key) {
         slot->key = key_;
         slot->entry = entry.get();
     } else {
         element.Context().emplace(key_.get(), ContextEntry{key_, entry.get()});
     }
-    tree.Add(entry->node);
+    tree.Add(*entry);
     LocationEntry* e = entry.release();
-    e->next = entries_;
-    if (entries_ != nullptr) entries_->prev = e;
-    entries_ = e;
-    e->owner = this;
     if (!element.Follow(LocationFollower{&BinaryAllocation::Moved, this, e, alive_})) {
         e->subscriptions = std::make_unique<LocationEntry::Subscriptions>();
         e->subscriptions->depthChanged = element.DepthChanged().Subscribe(
-            [this, e](ILocatable&) { Refile(*e, *e->node.Element, true); });
+            [this, e](ILocatable&) { Refile(*e, *e->Element, true); });
         e->subscriptions->boundsChanged = element.BoundsChanged().Subscribe(
-            [this, e](ILocatable&) { Refile(*e, *e->node.Element, false); });
+            [this, e](ILocatable&) { Refile(*e, *e->Element, false); });
     }
     ++count_;
     ++version_;
@@ -624,18 +673,13 @@ bool BinaryAllocation::Remove(ILocatable& element) {
         e->subscriptions.reset();
     else
         element.Follow({});
-    e->tree->Remove(e->node);
+    e->tree->Remove(*e);
     if (LocationSlot* slot = element.Slot(); slot != nullptr && slot->key == key_) {
         slot->key.reset();
         slot->entry = nullptr;
     } else {
         element.Context().erase(key_.get());
     }
-    if (e->prev != nullptr)
-        e->prev->next = e->next;
-    else
-        entries_ = e->next;
-    if (e->next != nullptr) e->next->prev = e->prev;
     delete e;
     --count_;
     ++version_;
@@ -665,13 +709,13 @@ void BinaryAllocation::ApplyMoves() {
     const std::size_t n = pending_.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (i + 8 < n) Diagrams::Geometric::PrefetchLines(pending_[i + 8].entry, 0, 128);
-        if (i + 4 < n) __builtin_prefetch(pending_[i + 4].entry->node.Parent);
+        if (i + 4 < n) __builtin_prefetch(pending_[i + 4].entry->Parent);
         const PendingMove& m = pending_[i];
         LocationEntry& e = *m.entry;
-        e.tree->Remove(e.node);
-        e.node.Bounds = m.bounds;
+        e.tree->Remove(e);
+        e.Bounds = m.bounds;
         if (m.depthChanged) e.tree = &TreeAt(m.depth);
-        e.tree->Add(e.node);
+        e.tree->Add(e);
     }
     pending_.clear();
 }
@@ -712,34 +756,37 @@ void LocatableIterator::Check() const {
 
 ILocatable* LocatableIterator::operator*() const {
     Check();
-    return node_->Element;
+    return Leaf::Of(*node_).Element;
 }
 
 bool LocatableIterator::Passes(const Node& n) const {
     if (n.Kind != Node::Informative) return false;
-    const RectangleD& b = n.Box;  // a filed leaf's box is its bounds
+    const BoxEdges& b = n.Box;  // a filed leaf's box is its bounds
+    const ILocatableIrregularly* irregular;
     switch (mode_) {
         case Mode::All:
             return true;
         case Mode::Rect:
-            if (!(b.X <= query_.X + query_.Width && query_.X <= b.X + b.Width &&
-                  b.Y <= query_.Y + query_.Height && query_.Y <= b.Y + b.Height))
+            if (!(b.Left <= query_.X + query_.Width && query_.X <= b.Right &&
+                  b.Top <= query_.Y + query_.Height && query_.Y <= b.Bottom))
                 return false;
-            return n.Irregular == nullptr || n.Irregular->Intersects(query_);
+            irregular = Leaf::Of(n).Irregular;
+            return irregular == nullptr || irregular->Intersects(query_);
         case Mode::Point:
-            if (!(b.X <= point_.X && point_.X <= b.X + b.Width && b.Y <= point_.Y &&
-                  point_.Y <= b.Y + b.Height))
+            if (!(b.Left <= point_.X && point_.X <= b.Right && b.Top <= point_.Y &&
+                  point_.Y <= b.Bottom))
                 return false;
-            return n.Irregular == nullptr || n.Irregular->Intersects(point_);
+            irregular = Leaf::Of(n).Irregular;
+            return irregular == nullptr || irregular->Intersects(point_);
     }
     return false;
 }
 
 namespace {
 
-bool Misses(const RectangleD& box, const RectangleD& q) {
-    return !(box.X <= q.X + q.Width && q.X <= box.X + box.Width && box.Y <= q.Y + q.Height &&
-             q.Y <= box.Y + box.Height);
+bool Misses(const BoxEdges& box, const RectangleD& q) {
+    return !(box.Left <= q.X + q.Width && q.X <= box.Right && box.Top <= q.Y + q.Height &&
+             q.Y <= box.Bottom);
 }
 
 // Down the left links, stopping at a node whose left subtree cannot hold a

@@ -113,18 +113,32 @@ enum class SeparatorType : std::int8_t {
 
 class Tree;
 
+// A box as its four edges, exactly as the elements' bounds give them: the
+// union of two boxes is then exact whatever the order, so that a box grows
+// by a new element alone, without its neighbours being read again.
+struct BoxEdges {
+    double Left, Top, Right, Bottom;
+
+    static BoxEdges Of(const RectangleD& r) noexcept {
+        return {r.X, r.Y, r.X + r.Width, r.Y + r.Height};
+    }
+    RectangleD ToRectangle() const noexcept { return {Left, Top, Right - Left, Bottom - Top}; }
+    std::string ToString() const { return ToRectangle().ToString(); }
+    friend bool operator==(const BoxEdges&, const BoxEdges&) = default;
+};
+
 // One node of a tree.  Kind says which of the four node classes it is:
 // the head (one per tree; its left child is the root, its right link is
-// itself), an informative node (a leaf holding an element), a separator
-// (its left subtree holds the elements whose compared edge is at most
-// Position, its right subtree the others) or a connector (joins subtrees
-// that no line could separate: its right child is the element that met it
-// when it was made, its left subtree everything else that arrives there).
+// itself), an informative node (a leaf holding an element: a Leaf), a
+// separator (its left subtree holds the elements whose compared edge is at
+// most Position, its right subtree the others) or a connector (joins
+// subtrees that no line could separate: its right child is the element that
+// met it when it was made, its left subtree everything else that arrives
+// there).
 //
-// What a walk down, a refit or a query reads of a node (links, kind,
-// separator, box) comes first, in 64 bytes; the rest follows.  (Aligning
-// nodes to cache lines would make each of them, and every index entry,
-// larger by a third.)
+// A node is what a walk down, a refit or a query reads (links, kind,
+// separator, box): 64 bytes, one cache line in the tree's slab.  A leaf's
+// element and bounds follow in the Leaf.
 struct Node {
     enum Kinds : std::int8_t { Head = 0, Informative = 1, Separator = 2, Connector = 3 };
 
@@ -141,18 +155,22 @@ struct Node {
     bool IsLeftEmpty = false;
     bool IsRightThread = false;
 
-    // The box of every element in the subtree (an informative node's own
-    // bounds, so that a query tests a leaf without reading further).  The
-    // separators alone cannot rule out the left side of a left-edge line (an
-    // element left of it may reach across), so without the box a query
-    // walks most of a tree built in reading order; with it every subtree
-    // that holds no hit is skipped.
-    RectangleD Box;
-
-    // Informative fields: the element and its bounds when it was filed.
-    ILocatable* Element = nullptr;
-    const ILocatableIrregularly* Irregular = nullptr;
-    RectangleD Bounds;
+    // The box of every element in the subtree (a leaf's own bounds, so that
+    // a query tests a leaf without reading further).  The separators alone
+    // cannot rule out the left side of a left-edge line (an element left of
+    // it may reach across), so without the box a query walks most of a tree
+    // built in reading order; with it every subtree that holds no hit is
+    // skipped.  A separator or connector in its tree's free list (out of
+    // every tree, Right null) holds its list links here instead.
+    struct FreeLinks {
+        Tree* owner;
+        Node* next;
+        Node* prev;
+    };
+    union {
+        BoxEdges Box{};
+        FreeLinks free_;
+    };
 
     // "Head", "(Depth:2, Bounds:{(10; 30) x (5; 25)})", "(LeftEdge:50)",
     // "Connector".
@@ -165,14 +183,19 @@ struct Node {
     // takes its place; the child keeps its Parent.  A missing child or one
     // with two children fails with InvalidOperationException.
     static Node& Release(Node& parent, bool right);
+};
+static_assert(sizeof(Node) == 64, "a node is one cache line");
 
-private:
-    friend class Tree;
-    // Slab bookkeeping of separators and connectors.
-    Tree* owner_ = nullptr;
-    Node* freeNext_ = nullptr;
-    Node* freePrev_ = nullptr;
-    bool free_ = false;
+// An informative node: the element and its bounds when it was filed.
+struct Leaf : Node {
+    ILocatable* Element = nullptr;
+    const ILocatableIrregularly* Irregular = nullptr;
+    RectangleD Bounds;
+
+    Leaf() { Kind = Informative; }
+    // n is an informative node.
+    static const Leaf& Of(const Node& n) noexcept { return static_cast<const Leaf&>(n); }
+    static Leaf& Of(Node& n) noexcept { return static_cast<Leaf&>(n); }
 };
 
 struct Separation {
@@ -218,27 +241,36 @@ public:
     // The number of elements filed.
     std::int32_t Count() const noexcept { return count_; }
 
-    // Files an informative node (its Bounds set) into the tree.
-    void Add(Node& node);
-    // Takes an informative node out of the tree; its Parent stays set.
-    Node& Remove(Node& node);
+    // Files a leaf (its Bounds set) into the tree.
+    void Add(Leaf& node);
+    // Takes a leaf out of the tree; its Parent stays set.
+    Leaf& Remove(Leaf& node);
 
 private:
-    void Divide(Node& leaf, Node& node);
+    void Divide(Leaf& leaf, Leaf& node);
     // After an insertion at that depth (edges below the root): rebuilds the
     // subtree that has grown too deep, if any.
     void Balance(Node& node, std::int32_t depth);
     void Rebuild(Node& root);
-    Node& Build(Node& parent, bool right, Node** first, Node** last);
+    Node& Build(Node& parent, bool right, Leaf** first, Leaf** last);
     // Recomputes the boxes from n up to the head, stopping where a box stays.
     void Refit(Node* n);
+    // Widens the boxes from n up to the head by a box that has joined below
+    // them, stopping where a box holds it already.
+    void Widen(Node* n, const BoxEdges& box);
     Node& NewInner(std::int32_t kind);
     void PushFree(Node& n) noexcept;
     void UnlinkFree(Node& n) noexcept;
 
+    // Separators and connectors, a cache line each.
+    struct alignas(64) Chunk;
+    struct ChunkDelete {
+        void operator()(Chunk* c) const noexcept;
+    };
+
     std::int32_t depth_;
     Node head_;
-    std::vector<std::unique_ptr<Node[]>> chunks_;
+    std::vector<std::unique_ptr<Chunk, ChunkDelete>> chunks_;
     std::int32_t used_ = 0;  // nodes handed out of the last chunk
     Node* free_ = nullptr;
     std::int32_t count_ = 0;
@@ -346,6 +378,9 @@ public:
 
     // Changes with every change of the trees.
     std::uint64_t Version() const noexcept { return version_; }
+    // The address that keys this index's entries in its elements' slots and
+    // contexts; reserved while any entry holds it, even after the index.
+    const void* Key() const noexcept { return key_.get(); }
 
     struct LocationEntry;
 
@@ -377,7 +412,6 @@ private:
     std::map<std::int32_t, std::unique_ptr<Trees::Tree>> trees_;
     std::int32_t count_ = 0;
     std::uint64_t version_ = 0;
-    LocationEntry* entries_ = nullptr;  // every entry, for the destructor
     std::vector<PendingMove> pending_;
 };
 

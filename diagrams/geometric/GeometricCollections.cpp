@@ -27,11 +27,11 @@ std::vector<IGeometric*> BinaryGeometricEnumerable::ToVector() const {
 void BinaryGeometricLocatable::Activate() {
     zSubscription_ = element_->ZChanged().Subscribe([this](IGeometric&) {
         follower_(*this, true);
-        depthChanged_.Raise(*this);
+        if (events_) events_->depthChanged.Raise(*this);
     });
     boundsSubscription_ = element_->BoundsChanged().Subscribe([this](IBounded&) {
         follower_(*this, false);
-        boundsChanged_.Raise(*this);
+        if (events_) events_->boundsChanged.Raise(*this);
     });
 }
 
@@ -69,11 +69,11 @@ private:
     BinaryGeometricLocatable* wrapper_;
 };
 
-BinaryGeometricCollection::BinaryGeometricCollection() : keys_(std::make_shared<const Keys>()) {}
+BinaryGeometricCollection::BinaryGeometricCollection() = default;
 
 void BinaryGeometricCollection::Add(IGeometric& e) {
     TagMap& tags = e.Tags();
-    const void* elementKey = &keys_->element;
+    const void* elementKey = Key();
     // One look-up: the slot is taken first and given back on failure.
     const auto [elementSlot, elementFree] = tags.try_emplace(elementKey);
     if (!elementFree)
@@ -82,7 +82,6 @@ void BinaryGeometricCollection::Add(IGeometric& e) {
     try {
         ElementTag tag(new BinaryGeometricLocatable(e));
         wrapper = &tag.Wrapper();
-        wrapper->keys_ = keys_;
         elementSlot->second = std::move(tag);
     } catch (...) {
         tags.erase(elementKey);
@@ -101,7 +100,7 @@ void BinaryGeometricCollection::Add(IGeometric& e) {
 
 bool BinaryGeometricCollection::Remove(IGeometric& e) {
     TagMap& tags = e.Tags();
-    const void* elementKey = &keys_->element;
+    const void* elementKey = Key();
     const auto it = tags.find(elementKey);
     if (it == tags.end()) return false;
     const ElementTag held = std::any_cast<const ElementTag&>(it->second);
@@ -113,7 +112,7 @@ bool BinaryGeometricCollection::Remove(IGeometric& e) {
 }
 
 bool BinaryGeometricCollection::Contains(IGeometric& e) const {
-    return e.Tags().contains(&keys_->element);
+    return e.Tags().contains(Key());
 }
 
 void BinaryGeometricCollection::Clear() {
@@ -397,17 +396,21 @@ void BoundedGeometricCollection::TrackStale() {
     TrackAll(fresh);
 }
 
+BoundedGeometricCollection::~BoundedGeometricCollection() {
+    for (auto& [e, w] : watches_)
+        if (w.boundsDirect) (void)e->WatchBounds({});
+}
+
 BoundedGeometricCollection::Watch& BoundedGeometricCollection::Follow(IGeometric& e, bool track) {
-    Watch& w = watches_[&e];
-    w.element = &e;
-    // The map's values stay where they are until erased (which ends the
-    // subscriptions first), so the handlers hold their watch directly (two
+    Watches::value_type& entry = *watches_.try_emplace(&e).first;
+    Watch& w = entry.second;
+    // The map's entries stay where they are until erased (which ends the
+    // watches first), so the handlers hold their entry directly (two
     // pointers: the handler needs no heap block).
-    if (e.WatchBounds({&BoundedGeometricCollection::WatchedBounds, this, &w}))
-        w.bounds = Base::Subscription([&e] { (void)e.WatchBounds({}); });
-    else
-        w.bounds = e.BoundsChanged().Subscribe(
-            [this, &w](IBounded&) { OnItemBoundsChanged(*w.element, w); });
+    w.boundsDirect = e.WatchBounds({&BoundedGeometricCollection::WatchedBounds, this, &entry});
+    if (!w.boundsDirect)
+        w.boundsEvent = std::make_unique<Base::Subscription>(e.BoundsChanged().Subscribe(
+            [this, at = &entry](IBounded&) { OnItemBoundsChanged(*at->first, at->second); }));
     if (auto* movable = dynamic_cast<IMovable*>(&e))
         w.mover = movable->Mover().PhaseChanged().Subscribe(
             [this, updating = &w.updating](IMovingTarget& m) { OnMoverPhaseChanged(*updating, m); });
@@ -416,8 +419,8 @@ BoundedGeometricCollection::Watch& BoundedGeometricCollection::Follow(IGeometric
 }
 
 void BoundedGeometricCollection::WatchedBounds(void* owner, void* item) {
-    auto& w = *static_cast<Watch*>(item);
-    static_cast<BoundedGeometricCollection*>(owner)->OnItemBoundsChanged(*w.element, w);
+    auto& entry = *static_cast<Watches::value_type*>(item);
+    static_cast<BoundedGeometricCollection*>(owner)->OnItemBoundsChanged(*entry.first, entry.second);
 }
 
 void BoundedGeometricCollection::Unfollow(IGeometric& e) {
@@ -427,6 +430,7 @@ void BoundedGeometricCollection::Unfollow(IGeometric& e) {
     // A mover that leaves mid-drag must not keep the bounds deferred.
     const bool updating = it->second.updating;
     Untrack(it->second);
+    if (it->second.boundsDirect) (void)e.WatchBounds({});
     watches_.erase(it);
     if (updating) EndUpdate();
 }

@@ -95,9 +95,9 @@ public:
 
     TagMap& Context() override { return element_->Tags(); }
     std::int32_t Depth() const override { return element_->Z(); }
-    Base::Event<ILocatable&>& DepthChanged() override { return depthChanged_; }
+    Base::Event<ILocatable&>& DepthChanged() override { return Events().depthChanged; }
     Utils::RectangleD Bounds() const override { return element_->Bounds().ToRectangle(); }
-    Base::Event<ILocatable&>& BoundsChanged() override { return boundsChanged_; }
+    Base::Event<ILocatable&>& BoundsChanged() override { return Events().boundsChanged; }
     bool Intersects(const Utils::RectangleD& r) const override {
         return element_->Intersects(Rect::FromRectangle(r));
     }
@@ -109,16 +109,27 @@ public:
 
 private:
     friend class BinaryGeometricCollection;
+    // The index follows the wrapper and never needs these: they are made
+    // when someone first asks for them.
+    struct RelayedEvents {
+        Base::Event<ILocatable&> depthChanged;
+        Base::Event<ILocatable&> boundsChanged;
+    };
+    RelayedEvents& Events() {
+        if (!events_) events_ = std::make_unique<RelayedEvents>();
+        return *events_;
+    }
+
     IGeometric* element_;
     Locators::LocationFollower follower_;
-    Base::Event<ILocatable&> depthChanged_;
-    Base::Event<ILocatable&> boundsChanged_;
+    std::unique_ptr<RelayedEvents> events_;
     Base::Subscription zSubscription_;
     Base::Subscription boundsSubscription_;
+    // Its key (the index's) is also the collection's key in the element's
+    // tags: while the slot holds it, no later collection can take it.
     Locators::LocationSlot slot_;
-    // Held by the collection's tags in the element (BinaryGeometricCollection::
-    // ElementTag), which keep the wrapper and, through it, the collection's key.
-    std::shared_ptr<const void> keys_;
+    // The collection's tags in the element (BinaryGeometricCollection::
+    // ElementTag) that hold the wrapper.
     std::uint32_t tags_ = 0;
 };
 
@@ -147,14 +158,11 @@ public:
     const Locators::BinaryAllocation& Allocation() const noexcept { return allocation_; }
 
 private:
-    // Identity object: the key of this collection in its elements' tags.
-    // Every tag holds it, so that stale tags of elements that outlive the
-    // collection keep the key reserved.
-    struct Keys {
-        char element = 0;
-    };
+    // The key of this collection in its elements' tags is its index's key,
+    // which every tagged element's wrapper holds in its slot, so that stale
+    // tags of elements that outlive the collection keep the key reserved.
+    const void* Key() const noexcept { return allocation_.Key(); }
     class ElementTag;
-    std::shared_ptr<const Keys> keys_;
     Locators::BinaryAllocation allocation_;
 };
 
@@ -165,6 +173,8 @@ private:
 class BoundedGeometricCollection final : public IGeometricCollection, public IBounded {
 public:
     explicit BoundedGeometricCollection(std::unique_ptr<IGeometricCollection> inner);
+    // Ends the watches of the elements still in (they must be alive).
+    ~BoundedGeometricCollection() override;
     BoundedGeometricCollection(const BoundedGeometricCollection&) = delete;
     BoundedGeometricCollection& operator=(const BoundedGeometricCollection&) = delete;
 
@@ -206,10 +216,13 @@ private:
         }
     };
     using Edges = std::set<Edge, EdgeOrder>;
+    // 80 bytes (a map node of 96): a large diagram has one per element.
     struct Watch {
-        IGeometric* element = nullptr;
-        Base::Subscription bounds;
         Base::Subscription mover;
+        // The element's bounds are watched directly (ended by Unfollow and
+        // the destructor), or else through this subscription.
+        std::unique_ptr<Base::Subscription> boundsEvent;
+        bool boundsDirect = false;
         bool updating = false;  // the mover passed Update and not yet on
         // Where the element's bounds sit in the edge sets: only for bounds
         // of non-zero size with ordered (non-NaN) coordinates.
@@ -250,7 +263,8 @@ private:
     std::unordered_set<IGeometric*> boundary_;
     bool deferred_ = false;
     std::int32_t updating_ = 0;
-    std::unordered_map<IGeometric*, Watch> watches_;
+    using Watches = std::unordered_map<IGeometric*, Watch>;
+    Watches watches_;
     // The left, top, right and bottom edges of every counted element in
     // order, so that the union and the elements on it are found without
     // visiting every element when one on the edge moves.

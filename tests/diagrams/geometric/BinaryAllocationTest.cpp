@@ -15,6 +15,7 @@
 namespace {
 
 using namespace Corvanta::Geometric::Locators;
+using Trees::Leaf;
 using Trees::Node;
 using Trees::SeparatorType;
 
@@ -72,15 +73,15 @@ TEST(BinaryAllocationTest, TheFirstElementIsTheRootAndTheSecondDividesIt) {
     index.Add(first);
     const Node& head = index.GetTree(0).Head();
     ASSERT_FALSE(head.IsLeftEmpty);
-    EXPECT_EQ(head.Left->Element, &first);
+    EXPECT_EQ(Leaf::Of(*head.Left).Element, &first);
     index.Add(second);
     const Node& root = *head.Left;
     EXPECT_EQ(root.Kind, Node::Separator);
     EXPECT_EQ(root.Type, SeparatorType::LeftEdge);
     EXPECT_EQ(root.Position, 50);
     EXPECT_EQ(root.ToString(), "(LeftEdge:50)");
-    EXPECT_EQ(root.Left->Element, &second);  // 50 >= 0: the indicator is true
-    EXPECT_EQ(root.Right->Element, &first);
+    EXPECT_EQ(Leaf::Of(*root.Left).Element, &second);  // 50 >= 0: the indicator is true
+    EXPECT_EQ(Leaf::Of(*root.Right).Element, &first);
     EXPECT_EQ(root.Right->Right, &head);  // the last node threads back to the head
     EXPECT_EQ(index.Count(), 2);
     EXPECT_EQ(head.ToString(), "Head");
@@ -95,8 +96,8 @@ TEST(BinaryAllocationTest, CloseElementsAreJoinedByAConnector) {
     const Node& root = *index.GetTree(0).Head().Left;
     EXPECT_EQ(root.Kind, Node::Connector);
     EXPECT_EQ(root.ToString(), "Connector");
-    EXPECT_EQ(root.Left->Element, &a);
-    EXPECT_EQ(root.Right->Element, &b);
+    EXPECT_EQ(Leaf::Of(*root.Left).Element, &a);
+    EXPECT_EQ(Leaf::Of(*root.Right).Element, &b);
 }
 
 TEST(SeparatorPlaneTest, ChoosesTheFarthestPairOfEdges) {
@@ -422,7 +423,7 @@ TEST(BinaryAllocationTest, MovesReportedTogetherLeaveTheTreeOfMovesAppliedAtOnce
         return RectangleD(500 + i % 3 * 0.5, 500, 10, 10);  // one spot
     };
     std::vector<std::unique_ptr<Item>> items;
-    std::vector<Node> reference(300);
+    std::vector<Leaf> reference(300);
     std::vector<bool> filed(300, true);
     BinaryAllocation index;
     Trees::Tree tree(0);
@@ -435,12 +436,12 @@ TEST(BinaryAllocationTest, MovesReportedTogetherLeaveTheTreeOfMovesAppliedAtOnce
     }
     auto number = [&](const Node* n) {
         for (int i = 0; i < 300; ++i)
-            if (n->Element == items[i].get()) return i;
+            if (Leaf::Of(*n).Element == items[i].get()) return i;
         return -1;
     };
     auto same = [&] {
         return Shape(index.GetTree(0), number) ==
-               Shape(tree, [&](const Node* n) { return static_cast<int>(n - reference.data()); });
+               Shape(tree, [&](const Node* n) { return static_cast<int>(&Leaf::Of(*n) - reference.data()); });
     };
     ASSERT_TRUE(same());
     for (int round = 0; round < 40; ++round) {
@@ -537,6 +538,68 @@ TEST(BinaryAllocationTest, AgreesWithALinearScan) {
     check();
     for (std::size_t k = 0; k < items.size(); k += 3) index.Add(*items[k]);
     check();
+}
+
+// Every box is exactly the union of its subtree's leaves (a leaf's box its
+// bounds) after inserts, moves, depth changes, removals and rebuilds: the
+// boxes grow from the new leaf alone, so one that is left short would hide
+// elements from the queries that prune by it, and one left wide would cost
+// walks.  Bounds off the integer grid make the edges' sums inexact.
+TEST(BinaryAllocationTest, EveryBoxIsTheUnionOfItsLeaves) {
+    std::mt19937_64 random(23);
+    std::uniform_real_distribution<double> coord(-700.3, 700.7), size(0.1, 40.9);
+    std::uniform_int_distribution<int> depth(0, 2);
+    std::vector<std::unique_ptr<Item>> items;
+    BinaryAllocation index;
+    for (int i = 0; i < 600; ++i) {
+        const double x = i % 3 == 0 ? i % 30 * 20.1 : coord(random);  // some in reading order
+        items.push_back(std::make_unique<Item>(
+            RectangleD(x, i % 3 == 0 ? i / 30 * 20.1 : coord(random), size(random), size(random)),
+            depth(random)));
+        index.Add(*items.back());
+    }
+    // The union below n, checked against n's box on the way back up.
+    std::function<Trees::BoxEdges(const Node&)> check = [&](const Node& n) {
+        Trees::BoxEdges box{};
+        if (n.Kind == Node::Informative) {
+            box = Trees::BoxEdges::Of(Leaf::Of(n).Bounds);
+        } else {
+            bool any = false;
+            for (const bool right : {false, true}) {
+                if (right ? n.IsRightThread : n.IsLeftEmpty) continue;
+                const Trees::BoxEdges b = check(right ? *n.Right : *n.Left);
+                box = !any ? b
+                           : Trees::BoxEdges{std::fmin(box.Left, b.Left), std::fmin(box.Top, b.Top),
+                                             std::fmax(box.Right, b.Right),
+                                             std::fmax(box.Bottom, b.Bottom)};
+                any = true;
+            }
+        }
+        EXPECT_EQ(n.Box, box) << n.ToString();
+        return box;
+    };
+    auto checkAll = [&] {
+        for (const auto& [d, tree] : index.Trees())
+            if (!tree->IsEmpty()) check(*tree->Head().Left);
+    };
+    checkAll();
+    for (int round = 0; round < 6; ++round) {
+        for (int step = 0; step < 300; ++step) {
+            Item& i = *items[random() % items.size()];
+            if (step % 11 == 0) {
+                if (index.Contains(i))
+                    index.Remove(i);
+                else
+                    index.Add(i);
+                continue;
+            }
+            if (!index.Contains(i)) continue;
+            i.Move({i.bounds.X + coord(random) / 7, i.bounds.Y + coord(random) / 7, size(random),
+                    size(random)});
+            if (step % 5 == 0) i.SetDepth(depth(random));
+        }
+        checkAll();
+    }
 }
 
 }  // namespace
