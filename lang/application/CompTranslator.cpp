@@ -600,7 +600,6 @@ public:
             if (first != r) flags_[r] |= kRepeated;
         }
         Resolve();
-        Order();
         Emit();
         // The closure is complete: the translators never move again.
         plan_->translators.reserve(plan_->units.size());
@@ -784,9 +783,13 @@ private:
         relations_ = {};
     }
 
-    // The plan's order: every presented unit, then, before the next, every
-    // unit that joins the plan with it and is not in it yet, breadth first.
-    void Order() {
+    // The plan's units in the plan's order, from the copies: every presented
+    // unit, then, before the next, every unit that joins the plan with it and
+    // is not in it yet, breadth first.  A unit is written as it is followed,
+    // when every unit that joins the plan with it has its place.  The address
+    // index then gives places in the plan instead of copies.
+    void Emit() {
+        Plan& plan = *plan_;
         place_.assign(copies_.size(), kNoUnit);
         order_.reserve(copies_.size());
         const auto take = [this](std::uint32_t r) {
@@ -796,65 +799,54 @@ private:
             }
             return place_[r];
         };
-        plan_->presentedAt.reserve(presented_.size());
+        plan.presentedAt.reserve(presented_.size());
+        plan.influence.reserve(joins_.size());
+        plan.graph.reserve(copies_.size());
+        plan.exprs.reserve(copies_.size());
+        std::vector<std::int64_t> numbers;
+        numbers.reserve(copies_.size());
         std::size_t next = 0;
-        for (const std::uint32_t r : presented_) {
-            plan_->presentedAt.push_back(take(r));
+        for (const std::uint32_t presented : presented_) {
+            plan.presentedAt.push_back(take(presented));
             // The units taken and not yet followed are the end of the order.
             for (; next < order_.size(); ++next) {
-                const Range joins = links_[order_[next]];
-                for (std::uint32_t k = joins.at; k < joins.at + joins.count; ++k) take(joins_[k]);
+                if (next + kAhead < order_.size()) {
+                    const char* ahead = reinterpret_cast<const char*>(&copies_[order_[next + kAhead]]);
+                    __builtin_prefetch(ahead);
+                    __builtin_prefetch(ahead + sizeof(Copy) - 1);
+                }
+                const std::uint32_t r = order_[next];
+                const Range range = links_[r];
+                const std::uint32_t* joins = joins_.data() + range.at;
+                const Copy& c = copies_[r];
+                const std::uint8_t flags = flags_[r];
+                PlanUnit& e = plan.units.emplace_back();
+                e.index = static_cast<std::uint32_t>(next);
+                e.number = c.number;
+                e.indexed = (flags & kIndexed) != 0;
+                e.twin = (flags & kTwin) != 0;
+                e.exprOk = c.expr != nullptr;
+                e.hasExpr = (flags & kHasExpr) != 0;
+                e.nameIsText = (flags & kNameIsText) != 0;
+                e.signal = c.signal;
+                e.textData = c.textData;
+                e.textSize = c.textSize;
+                e.nameSize = c.nameSize;
+                std::uint32_t k = 0;
+                if (e.twin) {
+                    e.owner = take(joins[k]);
+                    e.reuseOwner = (flags & kNoReTranslation) && ownerOk_[joins[k]];
+                    ++k;
+                }
+                if (flags & kHasInitial) e.initial = take(joins[k++]);
+                if (flags & kHasParent) e.parent = take(joins[k++]);
+                e.influenceAt = static_cast<std::uint32_t>(plan.influence.size());
+                for (; k < range.count; ++k) plan.influence.push_back(take(joins[k]));
+                e.influenceCount = static_cast<std::uint32_t>(plan.influence.size()) - e.influenceAt;
+                plan.graph.push_back(units_[r]);
+                plan.exprs.push_back(c.expr);
+                numbers.push_back(c.number);
             }
-        }
-    }
-
-    // The plan's units in its order, from the copies; the address index
-    // gives places in the plan instead of copies.
-    void Emit() {
-        Plan& plan = *plan_;
-        const std::size_t n = order_.size();
-        plan.influence.reserve(joins_.size());
-        plan.graph.reserve(n);
-        plan.exprs.reserve(n);
-        std::vector<std::int64_t> numbers;
-        numbers.reserve(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            if (i + kAhead < n) {
-                const char* ahead = reinterpret_cast<const char*>(&copies_[order_[i + kAhead]]);
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(ahead + sizeof(Copy) - 1);
-            }
-            const std::uint32_t r = order_[i];
-            Copy& c = copies_[r];
-            const std::uint8_t flags = flags_[r];
-            PlanUnit& e = plan.units.emplace_back();
-            e.index = static_cast<std::uint32_t>(i);
-            e.number = c.number;
-            e.indexed = (flags & kIndexed) != 0;
-            e.twin = (flags & kTwin) != 0;
-            e.exprOk = c.expr != nullptr;
-            e.hasExpr = (flags & kHasExpr) != 0;
-            e.nameIsText = (flags & kNameIsText) != 0;
-            e.signal = c.signal;
-            e.textData = c.textData;
-            e.textSize = c.textSize;
-            e.nameSize = c.nameSize;
-            const Range range = links_[r];
-            const std::uint32_t* joins = joins_.data() + range.at;
-            std::uint32_t k = 0;
-            if (e.twin) {
-                e.owner = place_[joins[k]];
-                e.reuseOwner = (flags & kNoReTranslation) && ownerOk_[joins[k]];
-                ++k;
-            }
-            if (flags & kHasInitial) e.initial = place_[joins[k++]];
-            if (flags & kHasParent) e.parent = place_[joins[k++]];
-            e.influenceAt = static_cast<std::uint32_t>(plan.influence.size());
-            for (; k < range.count; ++k) plan.influence.push_back(place_[joins[k]]);
-            e.influenceCount = static_cast<std::uint32_t>(plan.influence.size()) - e.influenceAt;
-            plan.graph.push_back(units_[r]);
-            plan.exprs.push_back(c.expr);
-            numbers.push_back(c.number);
         }
         plan.byAddress.Renumber([this](std::uint32_t r) { return place_[r]; });
         plan.presented.reserve(plan.presentedAt.size());
