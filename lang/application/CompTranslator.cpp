@@ -560,7 +560,7 @@ public:
         links_.reserve(count);
         flags_.reserve(count);
         scopes_.reserve(count);
-        relations_.reserve(5 * count);
+        relations_.reserve(10 * count);
         for (std::int32_t level : {1, 2, 4}) {
             auto branches = domain.Branches()[level].GetEnumerator();
             while (branches.MoveNext()) {
@@ -618,8 +618,8 @@ private:
         std::uint32_t nameSize = 0;
         std::uint32_t signal = 0;
     };
-    // A copy's range in `relations_` until its relations are resolved, then
-    // its range in `joins_`.
+    // A copy's relations in `relations_` (as places of relations) until they
+    // are resolved, then its joins there (as places of copies).
     struct Range {
         std::uint32_t at = 0;
         std::uint32_t count = 0;
@@ -689,25 +689,25 @@ private:
         // Its relations, in the order they join the plan: its owner (of an
         // initial twin), its initial twin, its parent, then the units its
         // influence may reach, each with whether it is an output.
-        const auto at = static_cast<std::uint32_t>(relations_.size());
+        const auto at = static_cast<std::uint32_t>(relations_.size() / 2);
         C::CompUnit* owner = unit.InitialOwner();
         if (owner != nullptr && owner != &unit && unit.InitialOrNull() == &unit) {
             flags |= kTwin;
-            relations_.push_back(reinterpret_cast<std::uintptr_t>(owner));
+            AddRelation(reinterpret_cast<std::uintptr_t>(owner));
             if (c.expr && !c.expr->HasInitialReTranslation()) flags |= kNoReTranslation;
         }
         if (C::CompUnit* initial = CompTranslator::GetInitialUnit(unit)) {
             flags |= kHasInitial;
-            relations_.push_back(reinterpret_cast<std::uintptr_t>(initial));
+            AddRelation(reinterpret_cast<std::uintptr_t>(initial));
         }
         if (C::CompUnit* parent = CompTranslator::GetParentUnit(unit)) {
             flags |= kHasParent;
-            relations_.push_back(reinterpret_cast<std::uintptr_t>(parent));
+            AddRelation(reinterpret_cast<std::uintptr_t>(parent));
         }
         ForEachReach(unit, [this](C::CompUnit& u, bool output) {
-            relations_.push_back(reinterpret_cast<std::uintptr_t>(&u) | (output ? kOutput : 0));
+            AddRelation(reinterpret_cast<std::uintptr_t>(&u) | (output ? kOutput : 0));
         });
-        links_.push_back({at, static_cast<std::uint32_t>(relations_.size()) - at});
+        links_.push_back({at, static_cast<std::uint32_t>(relations_.size() / 2) - at});
         flags_.push_back(flags);
         return id;
     }
@@ -742,12 +742,15 @@ private:
     // Turns the relations of every copy into the copies that join the plan
     // with it, in order: its owner, initial twin and parent, then its
     // influence.  A related unit that has no copy yet is copied (and
-    // related in turn, further on in the same walk).
+    // related in turn, further on in the same walk).  The joins are written
+    // over the relations already read (a relation takes two places, a join
+    // one), so the walk makes nothing new.
     void Resolve() {
-        joins_.reserve(relations_.size());
+        std::uint32_t written = 0;
+        const auto join = [this, &written](std::uint32_t copy) { relations_[written++] = copy; };
         for (std::uint32_t r = 0; r < copies_.size(); ++r) {
             const std::uint8_t flags = flags_[r];
-            const auto begin = static_cast<std::uint32_t>(joins_.size());
+            const std::uint32_t begin = written;
             if (flags & kRepeated) {
                 links_[r] = {begin, 0};
                 continue;
@@ -756,31 +759,43 @@ private:
             const std::uint32_t fixed = std::uint32_t((flags & kTwin) != 0) +
                                         std::uint32_t((flags & kHasInitial) != 0) +
                                         std::uint32_t((flags & kHasParent) != 0);
-            for (std::uint32_t k = at; k < at + fixed; ++k)
-                joins_.push_back(CopyOf(*UnitOf(relations_[k])));
+            for (std::uint32_t k = at; k < at + fixed; ++k) {
+                const std::uint32_t copy = CopyOf(*UnitOf(RelationAt(k)));
+                join(copy);
+            }
             const C::CompSpace* scope = ScopeAt(r);
             if (!scope) scope = units_[r]->Space()->Scope();
             for (std::uint32_t k = at + fixed; k < end; ++k) {
                 // The entries of the next few units are asked for now: the
                 // units lie all over the index.
-                if (k + kAhead < relations_.size())
-                    plan_->byAddress.Prefetch(UnitOf(relations_[k + kAhead]));
-                C::CompUnit* u = UnitOf(relations_[k]);
-                const bool output = (relations_[k] & kOutput) != 0;
+                if (2 * (k + kAhead) < relations_.size())
+                    plan_->byAddress.Prefetch(UnitOf(RelationAt(k + kAhead)));
+                const std::uintptr_t relation = RelationAt(k);
+                C::CompUnit* u = UnitOf(relation);
+                const bool output = (relation & kOutput) != 0;
                 // A unit already copied is found once, for its place and its
                 // copy; a new one is read.
                 const AddressIndex::Slot* slot = plan_->byAddress.SlotOf(u);
                 if (slot && (scopes_[slot->index] & kKnown)) {
                     if (Influences({ScopeAt(slot->index), (scopes_[slot->index] & kOutside) != 0},
                                    output, scope))
-                        joins_.push_back(slot->index);
+                        join(slot->index);
                 } else if (Influences(ReadPlace(*u), output, scope)) {
-                    joins_.push_back(CopyOf(*u));
+                    const std::uint32_t copy = CopyOf(*u);
+                    join(copy);
                 }
             }
-            links_[r] = {begin, static_cast<std::uint32_t>(joins_.size()) - begin};
+            links_[r] = {begin, written - begin};
         }
-        relations_ = {};
+        relations_.resize(written);
+    }
+
+    void AddRelation(std::uintptr_t relation) {
+        relations_.push_back(static_cast<std::uint32_t>(relation));
+        relations_.push_back(static_cast<std::uint32_t>(relation >> 32));
+    }
+    std::uintptr_t RelationAt(std::uint32_t k) const noexcept {
+        return std::uintptr_t(relations_[2 * k]) | (std::uintptr_t(relations_[2 * k + 1]) << 32);
     }
 
     // The plan's units in the plan's order, from the copies: every presented
@@ -800,7 +815,7 @@ private:
             return place_[r];
         };
         plan.presentedAt.reserve(presented_.size());
-        plan.influence.reserve(joins_.size());
+        plan.influence.reserve(relations_.size());
         plan.graph.reserve(copies_.size());
         plan.exprs.reserve(copies_.size());
         std::vector<std::int64_t> numbers;
@@ -817,7 +832,7 @@ private:
                 }
                 const std::uint32_t r = order_[next];
                 const Range range = links_[r];
-                const std::uint32_t* joins = joins_.data() + range.at;
+                const std::uint32_t* joins = relations_.data() + range.at;
                 const Copy& c = copies_[r];
                 const std::uint8_t flags = flags_[r];
                 PlanUnit& e = plan.units.emplace_back();
@@ -900,10 +915,9 @@ private:
     std::vector<std::uint8_t> flags_;
     std::vector<std::uintptr_t> scopes_;
     std::vector<bool> ownerOk_;
-    // The relations of the copies as addresses (the output flag in the low
-    // bit), then as the copies that join the plan with each.
-    std::vector<std::uintptr_t> relations_;
-    std::vector<std::uint32_t> joins_;
+    // The relations of the copies as addresses in two halves (the output
+    // flag in the low bit), then the copies that join the plan with each.
+    std::vector<std::uint32_t> relations_;
     // The copies the traces present, in order; the copies in the plan's
     // order, and the place in the plan of every copy.
     std::vector<std::uint32_t> presented_;
