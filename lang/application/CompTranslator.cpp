@@ -137,6 +137,8 @@ struct PlanUnit {
     bool exprOk : 1 = false;
     // The result name is the text; otherwise it follows the text.
     bool nameIsText : 1 = true;
+    // Its signal in the plan's `signals`.
+    std::uint32_t signal = 0;
     // The unit's text and then, unless the same, its result name, in the
     // plan's text store.
     const char* textData = nullptr;
@@ -225,6 +227,24 @@ public:
         Place({static_cast<std::uint32_t>(address), static_cast<std::uint32_t>(address >> 32), index});
         ++size_;
     }
+    // Adds the unit unless it is in the index; gives its place.
+    std::uint32_t AddOrFind(const C::CompUnit* unit, std::uint32_t index) {
+        if (4 * (size_ + 1) > 3 * slots_.size()) Rehash(2 * (size_ + 1));
+        std::size_t i = Start(unit);
+        for (; slots_[i].Unit(); i = Next(i))
+            if (slots_[i].Unit() == unit) return slots_[i].index;
+        const auto address = reinterpret_cast<std::uintptr_t>(unit);
+        slots_[i] = {static_cast<std::uint32_t>(address), static_cast<std::uint32_t>(address >> 32),
+                     index};
+        ++size_;
+        return index;
+    }
+    // Gives every entry the place `f` makes of its place.
+    template <class F>
+    void Renumber(F&& f) {
+        for (Slot& s : slots_)
+            if (s.Unit()) s.index = f(s.index);
+    }
     // Asks for the place where the unit's entry is, to be read soon.
     void Prefetch(const C::CompUnit* unit) const noexcept {
         if (!slots_.empty()) __builtin_prefetch(&slots_[Start(unit)]);
@@ -299,9 +319,10 @@ struct Plan {
     // dropped it (`owned` holds it); a unit that the flat plan gives never
     // reads it again.
     std::vector<const E::CompExpr*> exprs;
-    // By the units' places: their signals, and their translators, handed to
-    // the maps as pointers that share the plan's ownership.
+    // The units' signals, each once (a model has few: units share them).
     std::vector<C::CompSignal> signals;
+    // By the units' places: their translators, handed to the maps as
+    // pointers that share the plan's ownership.
     std::vector<PlanTranslator> translators;
     // The expressions of the units that translate lazily.
     std::vector<E::CompExprPtr> owned;
@@ -330,7 +351,7 @@ struct Plan {
         graph = {};
     }
     const E::CompExpr* ExprOf(const PlanUnit& u) const { return exprs[u.index]; }
-    const C::CompSignal& SignalOf(const PlanUnit& u) const { return signals[u.index]; }
+    const C::CompSignal& SignalOf(const PlanUnit& u) const { return signals[u.signal]; }
     const FixedValue& FixedOf(const PlanUnit& u) const { return fixed[std::size_t(u.fixed)]; }
 
     // The pure part of the model, evaluated flat; null when it has no stock.
@@ -522,48 +543,64 @@ bool Influences(const UnitPlace& place, bool output, const C::CompSpace* scope) 
     return place.outside;
 }
 
+// Builds the plan in two walks.  The first goes over the model once, in the
+// order of the traces, and copies what the plan needs of every unit as the
+// trace reaches it (its lines have just been read), its relations still as
+// addresses; the units the relations reach that no trace presents are copied
+// after it.  The second takes the units in the plan's order, each presented
+// unit followed by the closure of its relations, breadth first, over the
+// copies alone: the model is not read again.
 class PlanBuilder {
 public:
     std::shared_ptr<Plan> Build(C::CompDomain& domain) {
         plan_ = std::make_shared<Plan>();
         const auto count = static_cast<std::size_t>(domain.Units().Count());
-        plan_->byAddress.Reserve(count);
-        plan_->presented.reserve(count);
-        plan_->presentedAt.reserve(count);
-        plan_->influence.reserve(4 * count);
-        plan_->graph.reserve(count);
-        plan_->signals.reserve(count);
+        copies_.reserve(count);
+        units_.reserve(count);
+        links_.reserve(count);
+        flags_.reserve(count);
         scopes_.reserve(count);
-        numbers_.reserve(count);
-        // The units as GetUnits presents them, each taken as the trace
-        // reaches it: the trace has just read the unit and its links, which
-        // the plan reads next, and goes on over the outputs the plan has
-        // just read.
+        relations_.reserve(10 * count);
         for (std::int32_t level : {1, 2, 4}) {
             auto branches = domain.Branches()[level].GetEnumerator();
             while (branches.MoveNext()) {
-                // The trace runs a few units ahead of presenting them, so
-                // that their entries in the address index are asked for
-                // before they are looked up (the trace reads and marks only
-                // placement, which presenting does not read).
+                // The trace runs a few units ahead of copying them, and what
+                // a copy reads is asked for on the way, a step at a time
+                // (the unit, then its space, expression and relations): the
+                // units lie all over the model.
                 C::UnitTracer tracer(branches.Current()->Root());
                 std::array<C::CompUnit*, kTraceAhead> ahead{};
-                std::size_t first = 0, count = 0;
+                std::size_t first = 0, queued = 0;
                 const auto fill = [&] {
-                    for (; count < kTraceAhead && tracer.MoveNext(); ++count) {
+                    for (; queued < kTraceAhead && tracer.MoveNext(); ++queued) {
                         C::CompUnit* u = tracer.Current();
-                        plan_->byAddress.Prefetch(u);
-                        ahead[(first + count) % kTraceAhead] = u;
+                        __builtin_prefetch(u);
+                        ahead[(first + queued) % kTraceAhead] = u;
+                        if (queued >= kTraceAhead / 2)
+                            Fetch(*ahead[(first + queued - kTraceAhead / 2) % kTraceAhead]);
                     }
                 };
-                for (fill(); count > 0; fill()) {
+                for (fill(); queued > 0; fill()) {
                     C::CompUnit* u = ahead[first];
                     first = (first + 1) % kTraceAhead;
-                    --count;
-                    Present(*u);
+                    --queued;
+                    Take(*u);
                 }
             }
         }
+        // The traces' copies in the address index, made after the traces
+        // and apart from them: the index then stays in the cache.  A unit
+        // that two traces present has the first copy.
+        presented_.reserve(copies_.size());
+        plan_->byAddress.Reserve(copies_.size());
+        for (std::uint32_t r = 0; r < copies_.size(); ++r) {
+            if (r + kAhead < copies_.size()) plan_->byAddress.Prefetch(units_[r + kAhead]);
+            const std::uint32_t first = plan_->byAddress.AddOrFind(units_[r], r);
+            presented_.push_back(first);
+            if (first != r) flags_[r] |= kRepeated;
+        }
+        Resolve();
+        Emit();
         // The closure is complete: the translators never move again.
         plan_->translators.reserve(plan_->units.size());
         for (const PlanUnit& u : plan_->units) plan_->translators.emplace_back(*plan_, u);
@@ -571,38 +608,63 @@ public:
     }
 
 private:
-    void Present(C::CompUnit& unit) {
-        const std::uint32_t at = Get(unit);
-        plan_->presented.push_back({numbers_[at], &plan_->units[at]});
-        plan_->presentedAt.push_back(at);
-        // Relations may reach units that are not presented: they join the
-        // plan (unregistered in the maps) so that a run never asks the
-        // graph.  They are related while the unit that reached them is
-        // still fresh in the cache.
-        while (!pending_.empty()) {
-            // The queue is long in a large model, and the units it holds
-            // lie all over it: the units a few places ahead are fetched a
-            // step at a time (the unit, then its outputs one link after
-            // another, and their entries in the address index), each step
-            // from what the step before fetched.
-            for (const std::size_t j : {kAhead, kAhead / 2, std::size_t(1)})
-                if (j < pending_.size()) Advance(pending_[j]);
-            const Pending p = pending_.front();
-            pending_.pop_front();
-            Relate(*p.entry, *p.unit);
-        }
+    // What the plan needs of one unit, copied from the graph: less than a
+    // cache line, read once more when the plan's unit is made.
+    struct Copy {
+        const E::CompExpr* expr = nullptr;
+        std::int64_t number = 0;
+        const char* textData = nullptr;
+        std::uint32_t textSize = 0;
+        std::uint32_t nameSize = 0;
+        std::uint32_t signal = 0;
+    };
+    // A copy's relations in `relations_` (as places of relations) until they
+    // are resolved, then its joins there (as places of copies).
+    struct Range {
+        std::uint32_t at = 0;
+        std::uint32_t count = 0;
+    };
+    // The flags of a copy.
+    enum : std::uint8_t {
+        kIndexed = 1,
+        kTwin = 2,
+        // The twin's own expression translates its initial value alike.
+        kNoReTranslation = 4,
+        kHasInitial = 8,
+        kHasParent = 16,
+        kHasExpr = 32,
+        kNameIsText = 64,
+        // A unit that an earlier trace presented: the copy is not used.
+        kRepeated = 128
+    };
+
+    // Asks for what copying the unit reads first beyond the unit.
+    static void Fetch(const C::CompUnit& unit) noexcept {
+        __builtin_prefetch(unit.Space());
+        __builtin_prefetch(unit.Expr().get());
+        unit.PrefetchRelations();
     }
 
-    std::uint32_t Get(C::CompUnit& unit) {
+    // The unit's copy, made when the unit has none yet (after the traces).
+    std::uint32_t CopyOf(C::CompUnit& unit) {
         if (const auto at = plan_->byAddress.IndexOf(&unit)) return *at;
-        PlanUnit& entry = plan_->units.emplace_back();
-        entry.index = static_cast<std::uint32_t>(plan_->units.size() - 1);
-        plan_->graph.push_back(&unit);
-        entry.number = unit.Number();
-        numbers_.push_back(entry.number);
+        const std::uint32_t r = Take(unit);
+        plan_->byAddress.Add(&unit, r);
+        return r;
+    }
+
+    std::uint32_t Take(C::CompUnit& unit) {
+        const auto id = static_cast<std::uint32_t>(copies_.size());
+        Copy& c = copies_.emplace_back();
+        units_.push_back(&unit);
+        std::uint8_t flags = 0;
+        c.number = unit.Number();
         const C::CompSpace* space = unit.Space();
-        for (const C::CompSpace* s = space; s && !entry.indexed; s = s->Parent())
-            entry.indexed = s->IsIndexSpace();
+        for (const C::CompSpace* s = space; s; s = s->Parent())
+            if (s->IsIndexSpace()) {
+                flags |= kIndexed;
+                break;
+            }
         if (space) {
             const UnitPlace place = ReadPlace(unit);
             scopes_.push_back(reinterpret_cast<std::uintptr_t>(place.scope) | kKnown |
@@ -611,104 +673,256 @@ private:
             scopes_.push_back(0);
         }
         // Owned later, and only where a run reads it.
-        const E::CompExpr* expr = dynamic_cast<const E::CompExpr*>(unit.Expr().get());
-        plan_->exprs.push_back(expr);
-        entry.exprOk = expr != nullptr;
-        entry.hasExpr = unit.Expr() != nullptr;
-        plan_->signals.push_back(unit.Signal());
+        const C::CompExprPtr& raw = unit.Expr();
+        c.expr = dynamic_cast<const E::CompExpr*>(raw.get());
+        if (raw) flags |= kHasExpr;
+        // Whether a twin of this unit may read this unit's translation.
+        ownerOk_.push_back(raw && !raw->IsReferenceExpr());
+        c.signal = SignalOf(unit.Signal());
         const std::string text = unit.ToString();
         const std::string name = unit.GetEncodedName();
-        entry.nameIsText = name == text;
-        entry.textData = plan_->texts.Add(text, entry.nameIsText ? std::string_view() : name);
-        entry.textSize = static_cast<std::uint32_t>(text.size());
-        entry.nameSize = static_cast<std::uint32_t>(name.size());
-        plan_->byAddress.Add(&unit, entry.index);
-        pending_.push_back({&entry, &unit});
-        return entry.index;
+        const bool nameIsText = name == text;
+        if (nameIsText) flags |= kNameIsText;
+        c.textData = plan_->texts.Add(text, nameIsText ? std::string_view() : name);
+        c.textSize = static_cast<std::uint32_t>(text.size());
+        c.nameSize = static_cast<std::uint32_t>(name.size());
+        // Its relations, in the order they join the plan: its owner (of an
+        // initial twin), its initial twin, its parent, then the units its
+        // influence may reach, each with whether it is an output.
+        const auto at = static_cast<std::uint32_t>(relations_.size() / 2);
+        C::CompUnit* owner = unit.InitialOwner();
+        if (owner != nullptr && owner != &unit && unit.InitialOrNull() == &unit) {
+            flags |= kTwin;
+            AddRelation(reinterpret_cast<std::uintptr_t>(owner));
+            if (c.expr && !c.expr->HasInitialReTranslation()) flags |= kNoReTranslation;
+        }
+        if (C::CompUnit* initial = CompTranslator::GetInitialUnit(unit)) {
+            flags |= kHasInitial;
+            AddRelation(reinterpret_cast<std::uintptr_t>(initial));
+        }
+        if (C::CompUnit* parent = CompTranslator::GetParentUnit(unit)) {
+            flags |= kHasParent;
+            AddRelation(reinterpret_cast<std::uintptr_t>(parent));
+        }
+        ForEachReach(unit, [this](C::CompUnit& u, bool output) {
+            AddRelation(reinterpret_cast<std::uintptr_t>(&u) | (output ? kOutput : 0));
+        });
+        links_.push_back({at, static_cast<std::uint32_t>(relations_.size() / 2) - at});
+        flags_.push_back(flags);
+        return id;
     }
 
-    void Relate(PlanUnit& entry, C::CompUnit& unit) {
-        // The units its influence may reach, their entries in the address
-        // index asked for at once: they lie all over it, and are looked up
-        // one after another below.
-        reach_.clear();
-        ForEachReach(unit, [this](C::CompUnit& u, bool output) {
-            reach_.emplace_back(&u, output);
-            plan_->byAddress.Prefetch(&u);
-        });
-        C::CompUnit* owner = unit.InitialOwner();
-        entry.twin = owner != nullptr && owner != &unit && unit.InitialOrNull() == &unit;
-        if (entry.twin) {
-            entry.owner = Get(*owner);
-            const E::CompExpr* expr = plan_->ExprOf(entry);
-            entry.reuseOwner = expr && !expr->HasInitialReTranslation() &&
-                               owner->Expr() && !owner->Expr()->IsReferenceExpr();
+    // The signal's place in the plan's signals, where it is put once: the
+    // same type and dimension (the same objects) are the same signal.
+    std::uint32_t SignalOf(const C::CompSignal& signal) {
+        std::vector<C::CompSignal>& signals = plan_->signals;
+        const auto same = [&signal](const C::CompSignal& s) {
+            return s.Type == signal.Type && s.Dimension == signal.Dimension;
+        };
+        if (lastSignal_ < signals.size() && same(signals[lastSignal_])) return lastSignal_;
+        if (signals.size() <= kScanned) {
+            for (std::uint32_t i = 0; i < signals.size(); ++i)
+                if (same(signals[i])) return lastSignal_ = i;
+        } else {
+            const auto found = signalAt_.find({signal.Type.get(), signal.Dimension});
+            if (found != signalAt_.end()) return lastSignal_ = found->second;
         }
-        if (C::CompUnit* initial = CompTranslator::GetInitialUnit(unit))
-            entry.initial = Get(*initial);
-        if (C::CompUnit* parent = CompTranslator::GetParentUnit(unit)) entry.parent = Get(*parent);
-        entry.influenceAt = static_cast<std::uint32_t>(plan_->influence.size());
-        const C::CompSpace* scope = ScopeAt(entry.index);
-        if (!scope) scope = unit.Space()->Scope();
-        for (const auto& [u, output] : reach_) {
-            // A unit already in the plan is found once, for its place and
-            // its position; a new one is read.
-            const AddressIndex::Slot* slot = plan_->byAddress.SlotOf(u);
-            if (slot && (scopes_[slot->index] & kKnown)) {
-                if (Influences({ScopeAt(slot->index), (scopes_[slot->index] & kOutside) != 0},
-                               output, scope))
-                    plan_->influence.push_back(slot->index);
-            } else if (Influences(ReadPlace(*u), output, scope)) {
-                const std::uint32_t at = Get(*u);
-                plan_->influence.push_back(at);
+        lastSignal_ = static_cast<std::uint32_t>(signals.size());
+        signals.push_back(signal);
+        // Past a few, the signals are found by a map.
+        if (signals.size() == kScanned + 1) {
+            for (std::uint32_t i = 0; i < signals.size(); ++i)
+                signalAt_.emplace(SignalKey{signals[i].Type.get(), signals[i].Dimension}, i);
+        } else if (signals.size() > kScanned + 1) {
+            signalAt_.emplace(SignalKey{signal.Type.get(), signal.Dimension}, lastSignal_);
+        }
+        return lastSignal_;
+    }
+
+    // Turns the relations of every copy into the copies that join the plan
+    // with it, in order: its owner, initial twin and parent, then its
+    // influence.  A related unit that has no copy yet is copied (and
+    // related in turn, further on in the same walk).  The joins are written
+    // over the relations already read (a relation takes two places, a join
+    // one), so the walk makes nothing new.
+    void Resolve() {
+        std::uint32_t written = 0;
+        const auto join = [this, &written](std::uint32_t copy) { relations_[written++] = copy; };
+        for (std::uint32_t r = 0; r < copies_.size(); ++r) {
+            const std::uint8_t flags = flags_[r];
+            const std::uint32_t begin = written;
+            if (flags & kRepeated) {
+                links_[r] = {begin, 0};
+                continue;
+            }
+            const std::uint32_t at = links_[r].at, end = at + links_[r].count;
+            const std::uint32_t fixed = std::uint32_t((flags & kTwin) != 0) +
+                                        std::uint32_t((flags & kHasInitial) != 0) +
+                                        std::uint32_t((flags & kHasParent) != 0);
+            for (std::uint32_t k = at; k < at + fixed; ++k) {
+                const std::uint32_t copy = CopyOf(*UnitOf(RelationAt(k)));
+                join(copy);
+            }
+            const C::CompSpace* scope = ScopeAt(r);
+            if (!scope) scope = units_[r]->Space()->Scope();
+            for (std::uint32_t k = at + fixed; k < end; ++k) {
+                // The entries of the next few units are asked for now: the
+                // units lie all over the index.
+                if (2 * (k + kAhead) < relations_.size())
+                    plan_->byAddress.Prefetch(UnitOf(RelationAt(k + kAhead)));
+                const std::uintptr_t relation = RelationAt(k);
+                C::CompUnit* u = UnitOf(relation);
+                const bool output = (relation & kOutput) != 0;
+                // A unit already copied is found once, for its place and its
+                // copy; a new one is read.
+                const AddressIndex::Slot* slot = plan_->byAddress.SlotOf(u);
+                if (slot && (scopes_[slot->index] & kKnown)) {
+                    if (Influences({ScopeAt(slot->index), (scopes_[slot->index] & kOutside) != 0},
+                                   output, scope))
+                        join(slot->index);
+                } else if (Influences(ReadPlace(*u), output, scope)) {
+                    const std::uint32_t copy = CopyOf(*u);
+                    join(copy);
+                }
+            }
+            links_[r] = {begin, written - begin};
+        }
+        relations_.resize(written);
+    }
+
+    void AddRelation(std::uintptr_t relation) {
+        relations_.push_back(static_cast<std::uint32_t>(relation));
+        relations_.push_back(static_cast<std::uint32_t>(relation >> 32));
+    }
+    std::uintptr_t RelationAt(std::uint32_t k) const noexcept {
+        return std::uintptr_t(relations_[2 * k]) | (std::uintptr_t(relations_[2 * k + 1]) << 32);
+    }
+
+    // The plan's units in the plan's order, from the copies: every presented
+    // unit, then, before the next, every unit that joins the plan with it and
+    // is not in it yet, breadth first.  A unit is written as it is followed,
+    // when every unit that joins the plan with it has its place.  The address
+    // index then gives places in the plan instead of copies.
+    void Emit() {
+        Plan& plan = *plan_;
+        place_.assign(copies_.size(), kNoUnit);
+        order_.reserve(copies_.size());
+        const auto take = [this](std::uint32_t r) {
+            if (place_[r] == kNoUnit) {
+                place_[r] = static_cast<std::uint32_t>(order_.size());
+                order_.push_back(r);
+            }
+            return place_[r];
+        };
+        plan.presentedAt.reserve(presented_.size());
+        plan.influence.reserve(relations_.size());
+        plan.graph.reserve(copies_.size());
+        plan.exprs.reserve(copies_.size());
+        std::vector<std::int64_t> numbers;
+        numbers.reserve(copies_.size());
+        std::size_t next = 0;
+        for (const std::uint32_t presented : presented_) {
+            plan.presentedAt.push_back(take(presented));
+            // The units taken and not yet followed are the end of the order.
+            for (; next < order_.size(); ++next) {
+                if (next + kAhead < order_.size()) {
+                    const char* ahead = reinterpret_cast<const char*>(&copies_[order_[next + kAhead]]);
+                    __builtin_prefetch(ahead);
+                    __builtin_prefetch(ahead + sizeof(Copy) - 1);
+                }
+                const std::uint32_t r = order_[next];
+                const Range range = links_[r];
+                const std::uint32_t* joins = relations_.data() + range.at;
+                const Copy& c = copies_[r];
+                const std::uint8_t flags = flags_[r];
+                PlanUnit& e = plan.units.emplace_back();
+                e.index = static_cast<std::uint32_t>(next);
+                e.number = c.number;
+                e.indexed = (flags & kIndexed) != 0;
+                e.twin = (flags & kTwin) != 0;
+                e.exprOk = c.expr != nullptr;
+                e.hasExpr = (flags & kHasExpr) != 0;
+                e.nameIsText = (flags & kNameIsText) != 0;
+                e.signal = c.signal;
+                e.textData = c.textData;
+                e.textSize = c.textSize;
+                e.nameSize = c.nameSize;
+                std::uint32_t k = 0;
+                if (e.twin) {
+                    e.owner = take(joins[k]);
+                    e.reuseOwner = (flags & kNoReTranslation) && ownerOk_[joins[k]];
+                    ++k;
+                }
+                if (flags & kHasInitial) e.initial = take(joins[k++]);
+                if (flags & kHasParent) e.parent = take(joins[k++]);
+                e.influenceAt = static_cast<std::uint32_t>(plan.influence.size());
+                for (; k < range.count; ++k) plan.influence.push_back(take(joins[k]));
+                e.influenceCount = static_cast<std::uint32_t>(plan.influence.size()) - e.influenceAt;
+                plan.graph.push_back(units_[r]);
+                plan.exprs.push_back(c.expr);
+                numbers.push_back(c.number);
             }
         }
-        entry.influenceCount =
-            static_cast<std::uint32_t>(plan_->influence.size()) - entry.influenceAt;
+        plan.byAddress.Renumber([this](std::uint32_t r) { return place_[r]; });
+        plan.presented.reserve(plan.presentedAt.size());
+        for (const std::uint32_t at : plan.presentedAt)
+            plan.presented.push_back({numbers[at], &plan.units[at]});
     }
+
+    static C::CompUnit* UnitOf(std::uintptr_t relation) noexcept {
+        return reinterpret_cast<C::CompUnit*>(relation & ~kOutput);
+    }
+    // The relation is an output (in the low bit, which a unit's alignment
+    // leaves free).
+    static constexpr std::uintptr_t kOutput = 1;
+    static_assert(alignof(C::CompUnit) > kOutput);
 
     // The tags of a unit's scope: the unit's place is known (it has a
     // space), and it lies outside every index space.
     static constexpr std::uintptr_t kKnown = 1, kOutside = 2, kTags = kKnown | kOutside;
     static_assert(alignof(C::CompSpace) > kTags);
-    const C::CompSpace* ScopeAt(std::uint32_t index) const noexcept {
-        return reinterpret_cast<const C::CompSpace*>(scopes_[index] & ~kTags);
+    const C::CompSpace* ScopeAt(std::uint32_t copy) const noexcept {
+        return reinterpret_cast<const C::CompSpace*>(scopes_[copy] & ~kTags);
     }
 
     std::shared_ptr<Plan> plan_;
-    // A unit to relate, and how far the fetching ahead has gone: the unit
-    // itself, then its output ring up to `at` (null before the ring).
-    struct Pending {
-        PlanUnit* entry = nullptr;
-        C::CompUnit* unit = nullptr;
-        const C::UnitSlot* at = nullptr;
-        bool fetched = false;
+    // The plan's signals by their objects, once there are more than a few.
+    struct SignalKey {
+        const void* type;
+        const void* dimension;
+        bool operator==(const SignalKey&) const = default;
     };
-    static void Advance(Pending& p) {
-        if (!p.fetched) {
-            p.fetched = true;
-            p.unit->PrefetchRelations();
-            return;
+    struct SignalHash {
+        std::size_t operator()(const SignalKey& k) const noexcept {
+            return std::hash<const void*>()(k.type) * 31 + std::hash<const void*>()(k.dimension);
         }
-        const C::UnitSlot* ring = p.unit->OutputRing();
-        if (!ring || p.at == ring) return;
-        p.at = p.at ? p.at->nextOut : ring->nextOut;
-        if (p.at != ring) __builtin_prefetch(p.at);
-    }
-    std::deque<Pending> pending_;
-    // How far the trace runs ahead of presenting.
-    static constexpr std::size_t kTraceAhead = 4;
-    // How far ahead in `pending_` units are fetched.
-    static constexpr std::size_t kAhead = 6;
-    // Scratch of Relate: the units that its unit's influence may reach, and
-    // whether each is an output.
-    std::vector<std::pair<C::CompUnit*, bool>> reach_;
-    // By the units' places in the plan: the scopes of their spaces (null
-    // without a space; the tags in the low bits, which a scope's alignment
-    // leaves free) and their creation numbers, apart from the units so
-    // that a look-up reads little.
+    };
+    static constexpr std::size_t kScanned = 16;
+    std::unordered_map<SignalKey, std::uint32_t, SignalHash> signalAt_;
+    std::uint32_t lastSignal_ = 0;
+    // How far the trace runs ahead of copying.
+    static constexpr std::size_t kTraceAhead = 8;
+    // How far ahead the walks over the copies fetch.
+    static constexpr std::size_t kAhead = 8;
+    // The copies in the order they were made, and apart from them, so that
+    // the walks over the relations read little: their ranges, their flags,
+    // the scopes of their spaces (null without a space; the tags in the low
+    // bits, which a scope's alignment leaves free) and whether a twin may
+    // read the unit's translation.
+    std::vector<Copy> copies_;
+    std::vector<C::CompUnit*> units_;
+    std::vector<Range> links_;
+    std::vector<std::uint8_t> flags_;
     std::vector<std::uintptr_t> scopes_;
-    std::vector<std::int64_t> numbers_;
+    std::vector<bool> ownerOk_;
+    // The relations of the copies as addresses in two halves (the output
+    // flag in the low bit), then the copies that join the plan with each.
+    std::vector<std::uint32_t> relations_;
+    // The copies the traces present, in order; the copies in the plan's
+    // order, and the place in the plan of every copy.
+    std::vector<std::uint32_t> presented_;
+    std::vector<std::uint32_t> order_;
+    std::vector<std::uint32_t> place_;
 };
 
 // ---- the flat plan ---------------------------------------------------------------------------
