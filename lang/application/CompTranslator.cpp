@@ -40,6 +40,7 @@
 #include "translation/builtins/TranslationOptionModule.h"
 #include "translation/builtins/TranslationResults.h"
 #include "translation/builtins/Translator.h"
+#include "translation/computations/TranslationCompModule.h"
 #include "translation/values/Translation.h"
 #include "translation/values/TranslationException.h"
 #include "translation/values/TranslationComp.h"
@@ -1692,6 +1693,17 @@ std::vector<std::size_t> LastByNumber(const std::vector<Key>& keys) {
     return order;
 }
 
+// A fixed value as a result presents it: a constant double raised to
+// dynamics, as the result source would raise it; any other value itself.
+TranslationOption PresentedValue(const TranslationOption& value) {
+    if (!value.IsSomeTranslation()) return value;
+    const TR::Translation& t = value.Item();
+    if (t.TagOf() != TR::Translation::Tags::DoubleTranslation || t.Comp().Kind() != TR::CompKind::Const)
+        return value;
+    return TranslationOption::NewSomeTranslation(TR::Translation::NewDoubleTranslation(
+        TR::TranslationCompModule::convert(t.Comp(), TR::CompKind::Dynamics)));
+}
+
 // The result names move from the plan, which the runs of a planned model
 // never read them from.
 std::shared_ptr<const RunShape> ShapeOf(const std::shared_ptr<Plan>& plan,
@@ -1707,6 +1719,14 @@ std::shared_ptr<const RunShape> ShapeOf(const std::shared_ptr<Plan>& plan,
     const std::vector<std::size_t> order = LastByNumber(shape->keys);
     auto mapped = std::make_shared<std::vector<Key>>();
     shape->results.reserve(order.size());
+    // The fixed values as their results present them, each made once for
+    // all of its results (a constant is raised once, not once per result).
+    std::vector<std::optional<TranslationOption>> presented(plan->fixed.size());
+    const auto presentedOf = [&plan, &presented](const PlanUnit& u) -> const TranslationOption& {
+        std::optional<TranslationOption>& p = presented[std::size_t(u.fixed)];
+        if (!p) p = PresentedValue(plan->FixedOf(u).value);
+        return *p;
+    };
     for (const std::size_t last : order) {
         const Key& key = shape->keys[last];
         RunShape::Result& r = shape->results.emplace_back();
@@ -1714,7 +1734,7 @@ std::shared_ptr<const RunShape> ShapeOf(const std::shared_ptr<Plan>& plan,
         std::string name(key->Name());
         auto id = Z::Results::ResultId::NewCustomResultId(std::string(key->Text()));
         if (shape->fromPlan[last]) {
-            r.fixed = TO::ResultSource(name, plan->FixedOf(*key.unit).value, id);
+            r.fixed = TO::ResultSource(name, presentedOf(*key.unit), id);
         } else {
             r.made = shape->made.size();
             shape->made.push_back({std::move(name), std::move(id)});
