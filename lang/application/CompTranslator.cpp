@@ -1641,22 +1641,27 @@ struct RunShape {
     std::vector<Key> keys;
     // By position in `keys`: the key's translation comes from the plan.
     std::vector<bool> fromPlan;
+    // A result in key order: one that is the same in every run, made once
+    // here (its place in `fixed`), or one that a run makes (its place in
+    // `made`).  Four bytes each, where a large model has many.
     struct Result {
-        // The position in `keys` whose translation the result presents: as
-        // with one insert_or_assign after another in the order of units, a
-        // repeated key keeps its last translation.
-        std::size_t last;
-        // A result that is the same in every run is made once, here; the
-        // others keep what a run needs to make them in `made`.
-        std::optional<Z::Results::ResultSource> fixed;
-        std::size_t made = 0;
+        std::uint32_t at : 31;
+        std::uint32_t isFixed : 1;
     };
     struct Made {
         std::string name;
         Z::Results::ResultId id;
+        // The place, among a run's translations of the keys that do not
+        // come from the plan, of the position whose translation the result
+        // presents: as with one insert_or_assign after another in the order
+        // of units, a repeated key keeps its last translation.
+        std::uint32_t translated = 0;
     };
     std::vector<Result> results;
+    std::vector<Z::Results::ResultSource> fixed;
     std::vector<Made> made;
+    // How many positions of `keys` a run translates.
+    std::uint32_t translated = 0;
 };
 
 // The position of the last key of every creation number, by number.  The
@@ -1727,17 +1732,25 @@ std::shared_ptr<const RunShape> ShapeOf(const std::shared_ptr<Plan>& plan,
         if (!p) p = PresentedValue(plan->FixedOf(u).value);
         return *p;
     };
+    // By position: its place among the positions whose translation a run
+    // makes.
+    std::vector<std::uint32_t> translated(shape->keys.size());
+    std::uint32_t made = 0;
+    for (std::size_t i = 0; i < shape->keys.size(); ++i)
+        if (!shape->fromPlan[i]) translated[i] = made++;
+    shape->translated = made;
+    shape->fixed.reserve(static_cast<std::size_t>(
+        std::count_if(order.begin(), order.end(), [&](std::size_t i) { return shape->fromPlan[i]; })));
     for (const std::size_t last : order) {
         const Key& key = shape->keys[last];
-        RunShape::Result& r = shape->results.emplace_back();
-        r.last = last;
         std::string name(key->Name());
         auto id = Z::Results::ResultId::NewCustomResultId(std::string(key->Text()));
         if (shape->fromPlan[last]) {
-            r.fixed = TO::ResultSource(name, presentedOf(*key.unit), id);
+            shape->results.push_back({static_cast<std::uint32_t>(shape->fixed.size()), 1});
+            shape->fixed.push_back(TO::ResultSource(name, presentedOf(*key.unit), id));
         } else {
-            r.made = shape->made.size();
-            shape->made.push_back({std::move(name), std::move(id)});
+            shape->results.push_back({static_cast<std::uint32_t>(shape->made.size()), 0});
+            shape->made.push_back({std::move(name), std::move(id), translated[last]});
             mapped->push_back(key);
         }
     }
@@ -1753,27 +1766,24 @@ Z::Results::ResultSetPtr RunPlanned(const Plan& plan, const RunShape& shape,
     // A run too long for the stocks' tables fails as it starts.
     if (plan.flatRuns) plan.flatRuns->Begin(run);
     const Map map = Map::ForRun(shape.functions, shape.mapped, run);
+    // The translations of the keys that do not come from the plan (whose
+    // results are made once for every run), in the order of units.
     std::vector<TranslationOption> translated;
-    translated.reserve(shape.keys.size());
+    translated.reserve(shape.translated);
     for (std::size_t i = 0; i < shape.keys.size(); ++i) {
-        const Key& k = shape.keys[i];
-        if (shape.fromPlan[i]) {
-            // Its result is made once for every run.
-            translated.push_back(TranslationOption::NoneTranslation());
-            continue;
-        }
-        TranslationOption o = map.Item(k)(run);
+        if (shape.fromPlan[i]) continue;
+        TranslationOption o = map.Item(shape.keys[i])(run);
         TR::Detail::PerformDoAction(o, run);
         translated.push_back(std::move(o));
     }
     std::vector<Z::Results::ResultSource> sources;
     sources.reserve(shape.results.size());
     for (const RunShape::Result& r : shape.results) {
-        if (r.fixed) {
-            sources.push_back(*r.fixed);
+        if (r.isFixed) {
+            sources.push_back(shape.fixed[r.at]);
         } else {
-            const RunShape::Made& m = shape.made[r.made];
-            sources.push_back(TO::ResultSource(m.name, translated[r.last], m.id));
+            const RunShape::Made& m = shape.made[r.at];
+            sources.push_back(TO::ResultSource(m.name, translated[m.translated], m.id));
         }
     }
     return Z::Results::ResultSetModule::Create(std::move(sources));
