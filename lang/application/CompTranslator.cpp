@@ -934,9 +934,55 @@ private:
                    : nullptr;
     }
 
-    static const Terms::CompTerm* TermOf(const E::CompExpr* expr) {
-        const auto* t = dynamic_cast<const E::TermExpr*>(expr);
-        return t ? dynamic_cast<const Terms::CompTerm*>(t->Term().get()) : nullptr;
+    // What a dynamic type of expression is, worked out once for every type
+    // of the model: most units' expressions are of a few types, and for
+    // every unit a failing dynamic_cast walks the bases of its type, and a
+    // comparison of unequal type_infos compares their names.
+    enum class Exact : std::uint8_t {
+        Other,
+        StockSynch,
+        StockEntity,
+        ModuleInstance,
+        Reference,
+        Time,
+        Result,
+        Table
+    };
+    struct ExprType {
+        const std::type_info* type = nullptr;
+        // It is (derived from) a StockExpr / a TermExpr.
+        bool stock = false;
+        bool term = false;
+        // Which of the final classes it is.
+        Exact exact = Exact::Other;
+    };
+    const ExprType& TypeOfExpr(const E::CompExpr& expr) const {
+        const std::type_info* const type = &typeid(expr);
+        for (const ExprType& t : exprTypes_)
+            if (t.type == type) return t;
+        ExprType t;
+        t.type = type;
+        t.stock = dynamic_cast<const E::StockExpr*>(&expr) != nullptr;
+        t.term = dynamic_cast<const E::TermExpr*>(&expr) != nullptr;
+        const std::pair<const std::type_info*, Exact> finals[] = {
+            {&typeid(E::StockSynchExpr), Exact::StockSynch},
+            {&typeid(E::StockEntityExpr), Exact::StockEntity},
+            {&typeid(E::ModuleInstanceExpr), Exact::ModuleInstance},
+            {&typeid(E::ReferenceExpr), Exact::Reference},
+            {&typeid(E::TimeExpr), Exact::Time},
+            {&typeid(E::ResultExpr), Exact::Result},
+            {&typeid(E::TableExpr), Exact::Table}};
+        for (const auto& [final, exact] : finals)
+            if (*type == *final) t.exact = exact;
+        exprTypes_.push_back(t);
+        return exprTypes_.back();
+    }
+    const E::StockExpr* StockOf(const E::CompExpr* expr) const {
+        return expr && TypeOfExpr(*expr).stock ? static_cast<const E::StockExpr*>(expr) : nullptr;
+    }
+    const Terms::CompTerm* TermOf(const E::CompExpr* expr) const {
+        if (!expr || !TypeOfExpr(*expr).term) return nullptr;
+        return static_cast<const E::TermExpr*>(expr)->Term().get();
     }
 
     void Classify(std::size_t i) {
@@ -944,13 +990,12 @@ private:
         Node& n = nodes_[i];
         n.twin = u.twin;
         const E::CompExpr* const uexpr = plan_.exprs[i];
-        if (uexpr && !u.twin) {
-            const E::CompExpr& expr = *uexpr;
-            const std::type_info& type = typeid(expr);
-            n.noTranslation = type == typeid(E::StockSynchExpr) || type == typeid(E::StockEntityExpr);
-        }
-        if (!uexpr || u.indexed) return;
-        if (const auto* stock = dynamic_cast<const E::StockExpr*>(uexpr)) {
+        if (!uexpr) return;
+        const ExprType& type = TypeOfExpr(*uexpr);
+        if (!u.twin)
+            n.noTranslation = type.exact == Exact::StockSynch || type.exact == Exact::StockEntity;
+        if (u.indexed) return;
+        if (const auto* stock = StockOf(uexpr)) {
             const auto input = IndexOf(stock->Input());
             if (!input || u.initial == kNoUnit || u.twin) return;
             n.dynamic = true;
@@ -977,7 +1022,7 @@ private:
             // The owner's value at the start; a stock's twin is its own
             // initial value instead.
             const PlanUnit& owner = plan_.units[u.owner];
-            if (!dynamic_cast<const E::StockExpr*>(plan_.ExprOf(owner))) {
+            if (!StockOf(plan_.ExprOf(owner))) {
                 n.form = Form::Alias;
                 n.input = static_cast<Index>(owner.index);
                 deps_.push_back(n.input);
@@ -985,11 +1030,8 @@ private:
             }
         }
         const Terms::CompTerm* term = TermOf(uexpr);
-        // Both classes are final: their type is asked, which costs less
-        // than a cast that fails for most units.
         const E::CompExpr& expr = *uexpr;
-        const std::type_info& type = typeid(expr);
-        if (!term && type == typeid(E::ModuleInstanceExpr)) {
+        if (!term && type.exact == Exact::ModuleInstance) {
             // A lookup table's function (or its step-wise one) of one
             // argument; any other call stays lazy.
             const auto& call = static_cast<const E::ModuleInstanceExpr&>(expr);
@@ -1009,7 +1051,7 @@ private:
             tables_.push_back(table);
             return;
         }
-        if (!term && !u.twin && type == typeid(E::ReferenceExpr)) {
+        if (!term && !u.twin && type.exact == Exact::Reference) {
             // A read of another unit (a call's initial value reads its twin
             // so).
             const auto at = IndexOf(static_cast<const E::ReferenceExpr&>(expr).Target());
@@ -1019,13 +1061,13 @@ private:
             deps_.push_back(n.input);
             return;
         }
-        if (!term && !u.twin && type == typeid(E::TimeExpr)) {
+        if (!term && !u.twin && type.exact == Exact::Time) {
             // The time of the point, which the plan sets at every stage.
             n.form = Form::Time;
             n.dynamic = true;
             return;
         }
-        if (!term && type == typeid(E::ResultExpr)) {
+        if (!term && type.exact == Exact::Result) {
             const auto* result = static_cast<const E::ResultExpr*>(uexpr);
             // A result unit translates as its term: one that names another
             // unit (as the time's does) is that unit, and one of the pure
@@ -1058,9 +1100,8 @@ private:
     const Terms::TableTerm* TableOf(std::size_t unit, bool& stepwise, int depth) const {
         const E::CompExpr* const uexpr = plan_.exprs[unit];
         if (!uexpr || depth > 16) return nullptr;
-        const E::CompExpr& expr = *uexpr;
-        if (typeid(expr) == typeid(E::TableExpr))
-            return static_cast<const E::TableExpr&>(expr).Table().get();
+        if (TypeOfExpr(*uexpr).exact == Exact::Table)
+            return static_cast<const E::TableExpr&>(*uexpr).Table().get();
         const Terms::CompTerm* term = TermOf(uexpr);
         if (!term) return nullptr;
         if (IsRead(*term)) {
@@ -1529,6 +1570,8 @@ private:
     Plan& plan_;
     std::vector<Node> nodes_;
     std::vector<Extra> extra_;
+    // The types of the expressions met so far.
+    mutable std::vector<ExprType> exprTypes_;
     // By node, apart from the nodes, which most rounds walk without them:
     // a formula's term, a node's range of `readers_`, and the mark of the
     // last round of Order that entered it.
