@@ -1125,7 +1125,8 @@ private:
     // The unit and every unit that reads it, at any depth, leave the plan.
     void Reject(std::size_t i) {
         if (!nodes_[i].pure) return;
-        std::vector<std::size_t> work{i};
+        std::vector<std::size_t>& work = rejected_;
+        work.assign(1, i);
         nodes_[i].pure = false;
         while (!work.empty()) {
             const std::size_t j = work.back();
@@ -1148,7 +1149,8 @@ private:
         bool rejected = false;
         for (std::size_t root = 0; root < nodes_.size(); ++root) {
             if (!nodes_[root].pure || marks_[root] >= open) continue;
-            std::vector<std::pair<std::size_t, std::size_t>> stack{{root, 0}};
+            std::vector<std::pair<std::size_t, std::size_t>>& stack = walk_;
+            stack.assign(1, {root, 0});
             marks_[root] = open;
             while (!stack.empty()) {
                 auto& [j, next] = stack.back();
@@ -1586,7 +1588,9 @@ private:
     std::vector<Index> deps_;
     std::vector<Index> readers_;
     std::vector<CodeItem> code_;
-    // Scratch stacks of TypeOf and EmitFormula.
+    // Scratch stacks of Reject, Order, TypeOf and EmitFormula.
+    std::vector<std::size_t> rejected_;
+    std::vector<std::pair<std::size_t, std::size_t>> walk_;
     std::vector<Type> types_;
     std::vector<std::int32_t> registers_;
     std::vector<std::size_t> order_;

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <new>
 #include <type_traits>
-#include <unordered_set>
 #include <utility>
 
 #include "basis/base/Errors.h"
@@ -133,9 +132,12 @@ FlatRun::FlatRun(std::shared_ptr<const FlatPlan> plan, const Run& run)
         valueRegs_.push_back(st.value);
         derivativeRegs_.push_back(st.derivative);
     }
-    const std::unordered_set<std::int32_t> values(valueRegs_.begin(), valueRegs_.end());
+    // By register: it holds a stock's value (a table over the registers,
+    // not a set of them built in every run).
+    std::vector<bool> isValue(plan_->registers.size(), false);
+    for (const std::int32_t v : valueRegs_) isValue[std::size_t(v)] = true;
     apart_ = std::none_of(derivativeRegs_.begin(), derivativeRegs_.end(),
-                          [&values](std::int32_t d) { return values.contains(d); });
+                          [&isValue](std::int32_t d) { return isValue[std::size_t(d)]; });
     contiguous_ = apart_ && stocks > 0;
     for (std::size_t i = 0; i < stocks && contiguous_; ++i)
         contiguous_ = valueRegs_[i] == valueRegs_[0] + std::int32_t(i) &&
