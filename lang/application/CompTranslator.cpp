@@ -734,7 +734,7 @@ public:
 
     void Compile() {
         deps_.reserve(2 * nodes_.size());
-        code_.reserve(2 * nodes_.size());
+        code_.reserve(3 * nodes_.size());
         for (std::size_t i = 0; i < nodes_.size(); ++i) {
             Node& n = nodes_[i];
             // The expressions lie all over the model: the one classified a
