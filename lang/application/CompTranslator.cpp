@@ -735,6 +735,8 @@ public:
     void Compile() {
         deps_.reserve(2 * nodes_.size());
         code_.reserve(3 * nodes_.size());
+        order_.reserve(nodes_.size());
+        numbers_.reserve(nodes_.size());
         for (std::size_t i = 0; i < nodes_.size(); ++i) {
             Node& n = nodes_[i];
             // The expressions lie all over the model: the one classified a
@@ -837,12 +839,14 @@ private:
     // A formula's term in postfix order, as Collect read it from the model:
     // it is typed and emitted from here, without walking the terms again.
     enum class Code : std::uint8_t { Number, Read, Neg, Add, Sub, Mul, Div };
+    // Eight bytes: a number's value lies in `numbers_`.
     struct CodeItem {
         Code code = Code::Number;
         bool isInt = false;  // an integer number
-        Index unit = 0;      // a read's
-        double value = 0;    // a number's
+        // A read's unit, or a number's place in `numbers_`.
+        Index arg = 0;
     };
+    static_assert(sizeof(CodeItem) == 8);
     struct Type {
         bool ok = true;
         bool isInt = false;
@@ -877,20 +881,20 @@ private:
         using Terms::TermKind;
         switch (term.Kind()) {
             case TermKind::Double:
-                code_.push_back(
-                    {Code::Number, false, 0, static_cast<const Terms::DoubleTerm&>(term).Value()});
+                code_.push_back({Code::Number, false, static_cast<Index>(numbers_.size())});
+                numbers_.push_back(static_cast<const Terms::DoubleTerm&>(term).Value());
                 return true;
             case TermKind::Integer:
-                code_.push_back({Code::Number, true, 0,
-                                 static_cast<double>(
-                                     static_cast<const Terms::IntegerTerm&>(term).Value())});
+                code_.push_back({Code::Number, true, static_cast<Index>(numbers_.size())});
+                numbers_.push_back(
+                    static_cast<double>(static_cast<const Terms::IntegerTerm&>(term).Value()));
                 return true;
             case TermKind::Reference:
             case TermKind::Instance: {
                 const auto at = IndexOf(static_cast<const Terms::UnitReadTerm&>(term).Target());
                 if (!at) return false;
                 deps_.push_back(*at);
-                code_.push_back({Code::Read, false, *at, 0});
+                code_.push_back({Code::Read, false, *at});
                 return true;
             }
             case TermKind::NumericDi:
@@ -904,7 +908,7 @@ private:
                 }
                 if (o.Operands().size() != (di ? 2u : 1u)) return false;
                 static constexpr Code ops[] = {Code::Add, Code::Sub, Code::Mul, Code::Div};
-                code_.push_back({di ? ops[o.Op()] : Code::Neg, false, 0, 0});
+                code_.push_back({di ? ops[o.Op()] : Code::Neg, false, 0});
                 return true;
             }
             default:
@@ -915,9 +919,10 @@ private:
     // Collects a formula's term into the node; its code is dropped when it
     // is of no pure form.
     bool CollectTerm(const Terms::CompTerm& term, Node& n) {
-        const std::size_t at = code_.size();
+        const std::size_t at = code_.size(), numbers = numbers_.size();
         if (!Collect(term)) {
             code_.resize(at);
+            numbers_.resize(numbers);
             return false;
         }
         CodeOf(n) = {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(code_.size() - at)};
@@ -1190,7 +1195,7 @@ private:
                     stack.push_back({true, c.isInt, false});
                     break;
                 case Code::Read: {
-                    const Node& n = nodes_[c.unit];
+                    const Node& n = nodes_[c.arg];
                     stack.push_back({true, n.isInt, n.dynamic});
                     break;
                 }
@@ -1321,10 +1326,10 @@ private:
             const CodeItem& c = code_[k];
             switch (c.code) {
                 case Code::Number:
-                    stack.push_back(NewRegister(c.value));
+                    stack.push_back(NewRegister(numbers_[c.arg]));
                     break;
                 case Code::Read:
-                    stack.push_back(nodes_[c.unit].reg);
+                    stack.push_back(nodes_[c.arg].reg);
                     break;
                 case Code::Neg: {
                     const std::int32_t a = stack.back();
@@ -1588,6 +1593,7 @@ private:
     std::vector<Index> deps_;
     std::vector<Index> readers_;
     std::vector<CodeItem> code_;
+    std::vector<double> numbers_;
     // Scratch stacks of Reject, Order, TypeOf and EmitFormula.
     std::vector<std::size_t> rejected_;
     std::vector<std::pair<std::size_t, std::size_t>> walk_;
