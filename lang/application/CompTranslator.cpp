@@ -40,6 +40,7 @@
 #include "translation/builtins/TranslationOptionModule.h"
 #include "translation/builtins/TranslationResults.h"
 #include "translation/builtins/Translator.h"
+#include "translation/computations/TranslationCompModule.h"
 #include "translation/values/Translation.h"
 #include "translation/values/TranslationException.h"
 #include "translation/values/TranslationComp.h"
@@ -947,7 +948,9 @@ public:
 
     void Compile() {
         deps_.reserve(2 * nodes_.size());
-        code_.reserve(2 * nodes_.size());
+        code_.reserve(3 * nodes_.size());
+        order_.reserve(nodes_.size());
+        numbers_.reserve(nodes_.size());
         for (std::size_t i = 0; i < nodes_.size(); ++i) {
             Node& n = nodes_[i];
             // The expressions lie all over the model: the one classified a
@@ -1050,12 +1053,14 @@ private:
     // A formula's term in postfix order, as Collect read it from the model:
     // it is typed and emitted from here, without walking the terms again.
     enum class Code : std::uint8_t { Number, Read, Neg, Add, Sub, Mul, Div };
+    // Eight bytes: a number's value lies in `numbers_`.
     struct CodeItem {
         Code code = Code::Number;
         bool isInt = false;  // an integer number
-        Index unit = 0;      // a read's
-        double value = 0;    // a number's
+        // A read's unit, or a number's place in `numbers_`.
+        Index arg = 0;
     };
+    static_assert(sizeof(CodeItem) == 8);
     struct Type {
         bool ok = true;
         bool isInt = false;
@@ -1090,20 +1095,20 @@ private:
         using Terms::TermKind;
         switch (term.Kind()) {
             case TermKind::Double:
-                code_.push_back(
-                    {Code::Number, false, 0, static_cast<const Terms::DoubleTerm&>(term).Value()});
+                code_.push_back({Code::Number, false, static_cast<Index>(numbers_.size())});
+                numbers_.push_back(static_cast<const Terms::DoubleTerm&>(term).Value());
                 return true;
             case TermKind::Integer:
-                code_.push_back({Code::Number, true, 0,
-                                 static_cast<double>(
-                                     static_cast<const Terms::IntegerTerm&>(term).Value())});
+                code_.push_back({Code::Number, true, static_cast<Index>(numbers_.size())});
+                numbers_.push_back(
+                    static_cast<double>(static_cast<const Terms::IntegerTerm&>(term).Value()));
                 return true;
             case TermKind::Reference:
             case TermKind::Instance: {
                 const auto at = IndexOf(static_cast<const Terms::UnitReadTerm&>(term).Target());
                 if (!at) return false;
                 deps_.push_back(*at);
-                code_.push_back({Code::Read, false, *at, 0});
+                code_.push_back({Code::Read, false, *at});
                 return true;
             }
             case TermKind::NumericDi:
@@ -1117,7 +1122,7 @@ private:
                 }
                 if (o.Operands().size() != (di ? 2u : 1u)) return false;
                 static constexpr Code ops[] = {Code::Add, Code::Sub, Code::Mul, Code::Div};
-                code_.push_back({di ? ops[o.Op()] : Code::Neg, false, 0, 0});
+                code_.push_back({di ? ops[o.Op()] : Code::Neg, false, 0});
                 return true;
             }
             default:
@@ -1128,9 +1133,10 @@ private:
     // Collects a formula's term into the node; its code is dropped when it
     // is of no pure form.
     bool CollectTerm(const Terms::CompTerm& term, Node& n) {
-        const std::size_t at = code_.size();
+        const std::size_t at = code_.size(), numbers = numbers_.size();
         if (!Collect(term)) {
             code_.resize(at);
+            numbers_.resize(numbers);
             return false;
         }
         CodeOf(n) = {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(code_.size() - at)};
@@ -1147,9 +1153,55 @@ private:
                    : nullptr;
     }
 
-    static const Terms::CompTerm* TermOf(const E::CompExpr* expr) {
-        const auto* t = dynamic_cast<const E::TermExpr*>(expr);
-        return t ? dynamic_cast<const Terms::CompTerm*>(t->Term().get()) : nullptr;
+    // What a dynamic type of expression is, worked out once for every type
+    // of the model: most units' expressions are of a few types, and for
+    // every unit a failing dynamic_cast walks the bases of its type, and a
+    // comparison of unequal type_infos compares their names.
+    enum class Exact : std::uint8_t {
+        Other,
+        StockSynch,
+        StockEntity,
+        ModuleInstance,
+        Reference,
+        Time,
+        Result,
+        Table
+    };
+    struct ExprType {
+        const std::type_info* type = nullptr;
+        // It is (derived from) a StockExpr / a TermExpr.
+        bool stock = false;
+        bool term = false;
+        // Which of the final classes it is.
+        Exact exact = Exact::Other;
+    };
+    const ExprType& TypeOfExpr(const E::CompExpr& expr) const {
+        const std::type_info* const type = &typeid(expr);
+        for (const ExprType& t : exprTypes_)
+            if (t.type == type) return t;
+        ExprType t;
+        t.type = type;
+        t.stock = dynamic_cast<const E::StockExpr*>(&expr) != nullptr;
+        t.term = dynamic_cast<const E::TermExpr*>(&expr) != nullptr;
+        const std::pair<const std::type_info*, Exact> finals[] = {
+            {&typeid(E::StockSynchExpr), Exact::StockSynch},
+            {&typeid(E::StockEntityExpr), Exact::StockEntity},
+            {&typeid(E::ModuleInstanceExpr), Exact::ModuleInstance},
+            {&typeid(E::ReferenceExpr), Exact::Reference},
+            {&typeid(E::TimeExpr), Exact::Time},
+            {&typeid(E::ResultExpr), Exact::Result},
+            {&typeid(E::TableExpr), Exact::Table}};
+        for (const auto& [final, exact] : finals)
+            if (*type == *final) t.exact = exact;
+        exprTypes_.push_back(t);
+        return exprTypes_.back();
+    }
+    const E::StockExpr* StockOf(const E::CompExpr* expr) const {
+        return expr && TypeOfExpr(*expr).stock ? static_cast<const E::StockExpr*>(expr) : nullptr;
+    }
+    const Terms::CompTerm* TermOf(const E::CompExpr* expr) const {
+        if (!expr || !TypeOfExpr(*expr).term) return nullptr;
+        return static_cast<const E::TermExpr*>(expr)->Term().get();
     }
 
     void Classify(std::size_t i) {
@@ -1157,13 +1209,12 @@ private:
         Node& n = nodes_[i];
         n.twin = u.twin;
         const E::CompExpr* const uexpr = plan_.exprs[i];
-        if (uexpr && !u.twin) {
-            const E::CompExpr& expr = *uexpr;
-            const std::type_info& type = typeid(expr);
-            n.noTranslation = type == typeid(E::StockSynchExpr) || type == typeid(E::StockEntityExpr);
-        }
-        if (!uexpr || u.indexed) return;
-        if (const auto* stock = dynamic_cast<const E::StockExpr*>(uexpr)) {
+        if (!uexpr) return;
+        const ExprType& type = TypeOfExpr(*uexpr);
+        if (!u.twin)
+            n.noTranslation = type.exact == Exact::StockSynch || type.exact == Exact::StockEntity;
+        if (u.indexed) return;
+        if (const auto* stock = StockOf(uexpr)) {
             const auto input = IndexOf(stock->Input());
             if (!input || u.initial == kNoUnit || u.twin) return;
             n.dynamic = true;
@@ -1190,7 +1241,7 @@ private:
             // The owner's value at the start; a stock's twin is its own
             // initial value instead.
             const PlanUnit& owner = plan_.units[u.owner];
-            if (!dynamic_cast<const E::StockExpr*>(plan_.ExprOf(owner))) {
+            if (!StockOf(plan_.ExprOf(owner))) {
                 n.form = Form::Alias;
                 n.input = static_cast<Index>(owner.index);
                 deps_.push_back(n.input);
@@ -1198,11 +1249,8 @@ private:
             }
         }
         const Terms::CompTerm* term = TermOf(uexpr);
-        // Both classes are final: their type is asked, which costs less
-        // than a cast that fails for most units.
         const E::CompExpr& expr = *uexpr;
-        const std::type_info& type = typeid(expr);
-        if (!term && type == typeid(E::ModuleInstanceExpr)) {
+        if (!term && type.exact == Exact::ModuleInstance) {
             // A lookup table's function (or its step-wise one) of one
             // argument; any other call stays lazy.
             const auto& call = static_cast<const E::ModuleInstanceExpr&>(expr);
@@ -1222,7 +1270,7 @@ private:
             tables_.push_back(table);
             return;
         }
-        if (!term && !u.twin && type == typeid(E::ReferenceExpr)) {
+        if (!term && !u.twin && type.exact == Exact::Reference) {
             // A read of another unit (a call's initial value reads its twin
             // so).
             const auto at = IndexOf(static_cast<const E::ReferenceExpr&>(expr).Target());
@@ -1232,13 +1280,13 @@ private:
             deps_.push_back(n.input);
             return;
         }
-        if (!term && !u.twin && type == typeid(E::TimeExpr)) {
+        if (!term && !u.twin && type.exact == Exact::Time) {
             // The time of the point, which the plan sets at every stage.
             n.form = Form::Time;
             n.dynamic = true;
             return;
         }
-        if (!term && type == typeid(E::ResultExpr)) {
+        if (!term && type.exact == Exact::Result) {
             const auto* result = static_cast<const E::ResultExpr*>(uexpr);
             // A result unit translates as its term: one that names another
             // unit (as the time's does) is that unit, and one of the pure
@@ -1271,9 +1319,8 @@ private:
     const Terms::TableTerm* TableOf(std::size_t unit, bool& stepwise, int depth) const {
         const E::CompExpr* const uexpr = plan_.exprs[unit];
         if (!uexpr || depth > 16) return nullptr;
-        const E::CompExpr& expr = *uexpr;
-        if (typeid(expr) == typeid(E::TableExpr))
-            return static_cast<const E::TableExpr&>(expr).Table().get();
+        if (TypeOfExpr(*uexpr).exact == Exact::Table)
+            return static_cast<const E::TableExpr&>(*uexpr).Table().get();
         const Terms::CompTerm* term = TermOf(uexpr);
         if (!term) return nullptr;
         if (IsRead(*term)) {
@@ -1297,7 +1344,8 @@ private:
     // The unit and every unit that reads it, at any depth, leave the plan.
     void Reject(std::size_t i) {
         if (!nodes_[i].pure) return;
-        std::vector<std::size_t> work{i};
+        std::vector<std::size_t>& work = rejected_;
+        work.assign(1, i);
         nodes_[i].pure = false;
         while (!work.empty()) {
             const std::size_t j = work.back();
@@ -1320,7 +1368,8 @@ private:
         bool rejected = false;
         for (std::size_t root = 0; root < nodes_.size(); ++root) {
             if (!nodes_[root].pure || marks_[root] >= open) continue;
-            std::vector<std::pair<std::size_t, std::size_t>> stack{{root, 0}};
+            std::vector<std::pair<std::size_t, std::size_t>>& stack = walk_;
+            stack.assign(1, {root, 0});
             marks_[root] = open;
             while (!stack.empty()) {
                 auto& [j, next] = stack.back();
@@ -1360,7 +1409,7 @@ private:
                     stack.push_back({true, c.isInt, false});
                     break;
                 case Code::Read: {
-                    const Node& n = nodes_[c.unit];
+                    const Node& n = nodes_[c.arg];
                     stack.push_back({true, n.isInt, n.dynamic});
                     break;
                 }
@@ -1491,10 +1540,10 @@ private:
             const CodeItem& c = code_[k];
             switch (c.code) {
                 case Code::Number:
-                    stack.push_back(NewRegister(c.value));
+                    stack.push_back(NewRegister(numbers_[c.arg]));
                     break;
                 case Code::Read:
-                    stack.push_back(nodes_[c.unit].reg);
+                    stack.push_back(nodes_[c.arg].reg);
                     break;
                 case Code::Neg: {
                     const std::int32_t a = stack.back();
@@ -1742,6 +1791,8 @@ private:
     Plan& plan_;
     std::vector<Node> nodes_;
     std::vector<Extra> extra_;
+    // The types of the expressions met so far.
+    mutable std::vector<ExprType> exprTypes_;
     // By node, apart from the nodes, which most rounds walk without them:
     // a formula's term, a node's range of `readers_`, and the mark of the
     // last round of Order that entered it.
@@ -1756,7 +1807,10 @@ private:
     std::vector<Index> deps_;
     std::vector<Index> readers_;
     std::vector<CodeItem> code_;
-    // Scratch stacks of TypeOf and EmitFormula.
+    std::vector<double> numbers_;
+    // Scratch stacks of Reject, Order, TypeOf and EmitFormula.
+    std::vector<std::size_t> rejected_;
+    std::vector<std::pair<std::size_t, std::size_t>> walk_;
     std::vector<Type> types_;
     std::vector<std::int32_t> registers_;
     std::vector<std::size_t> order_;
@@ -1854,22 +1908,27 @@ struct RunShape {
     std::vector<Key> keys;
     // By position in `keys`: the key's translation comes from the plan.
     std::vector<bool> fromPlan;
+    // A result in key order: one that is the same in every run, made once
+    // here (its place in `fixed`), or one that a run makes (its place in
+    // `made`).  Four bytes each, where a large model has many.
     struct Result {
-        // The position in `keys` whose translation the result presents: as
-        // with one insert_or_assign after another in the order of units, a
-        // repeated key keeps its last translation.
-        std::size_t last;
-        // A result that is the same in every run is made once, here; the
-        // others keep what a run needs to make them in `made`.
-        std::optional<Z::Results::ResultSource> fixed;
-        std::size_t made = 0;
+        std::uint32_t at : 31;
+        std::uint32_t isFixed : 1;
     };
     struct Made {
         std::string name;
         Z::Results::ResultId id;
+        // The place, among a run's translations of the keys that do not
+        // come from the plan, of the position whose translation the result
+        // presents: as with one insert_or_assign after another in the order
+        // of units, a repeated key keeps its last translation.
+        std::uint32_t translated = 0;
     };
     std::vector<Result> results;
+    std::vector<Z::Results::ResultSource> fixed;
     std::vector<Made> made;
+    // How many positions of `keys` a run translates.
+    std::uint32_t translated = 0;
 };
 
 // The position of the last key of every creation number, by number.  The
@@ -1906,6 +1965,17 @@ std::vector<std::size_t> LastByNumber(const std::vector<Key>& keys) {
     return order;
 }
 
+// A fixed value as a result presents it: a constant double raised to
+// dynamics, as the result source would raise it; any other value itself.
+TranslationOption PresentedValue(const TranslationOption& value) {
+    if (!value.IsSomeTranslation()) return value;
+    const TR::Translation& t = value.Item();
+    if (t.TagOf() != TR::Translation::Tags::DoubleTranslation || t.Comp().Kind() != TR::CompKind::Const)
+        return value;
+    return TranslationOption::NewSomeTranslation(TR::Translation::NewDoubleTranslation(
+        TR::TranslationCompModule::convert(t.Comp(), TR::CompKind::Dynamics)));
+}
+
 // The result names move from the plan, which the runs of a planned model
 // never read them from.
 std::shared_ptr<const RunShape> ShapeOf(const std::shared_ptr<Plan>& plan,
@@ -1921,17 +1991,33 @@ std::shared_ptr<const RunShape> ShapeOf(const std::shared_ptr<Plan>& plan,
     const std::vector<std::size_t> order = LastByNumber(shape->keys);
     auto mapped = std::make_shared<std::vector<Key>>();
     shape->results.reserve(order.size());
+    // The fixed values as their results present them, each made once for
+    // all of its results (a constant is raised once, not once per result).
+    std::vector<std::optional<TranslationOption>> presented(plan->fixed.size());
+    const auto presentedOf = [&plan, &presented](const PlanUnit& u) -> const TranslationOption& {
+        std::optional<TranslationOption>& p = presented[std::size_t(u.fixed)];
+        if (!p) p = PresentedValue(plan->FixedOf(u).value);
+        return *p;
+    };
+    // By position: its place among the positions whose translation a run
+    // makes.
+    std::vector<std::uint32_t> translated(shape->keys.size());
+    std::uint32_t made = 0;
+    for (std::size_t i = 0; i < shape->keys.size(); ++i)
+        if (!shape->fromPlan[i]) translated[i] = made++;
+    shape->translated = made;
+    shape->fixed.reserve(static_cast<std::size_t>(
+        std::count_if(order.begin(), order.end(), [&](std::size_t i) { return shape->fromPlan[i]; })));
     for (const std::size_t last : order) {
         const Key& key = shape->keys[last];
-        RunShape::Result& r = shape->results.emplace_back();
-        r.last = last;
         std::string name(key->Name());
         auto id = Z::Results::ResultId::NewCustomResultId(std::string(key->Text()));
         if (shape->fromPlan[last]) {
-            r.fixed = TO::ResultSource(name, plan->FixedOf(*key.unit).value, id);
+            shape->results.push_back({static_cast<std::uint32_t>(shape->fixed.size()), 1});
+            shape->fixed.push_back(TO::ResultSource(name, presentedOf(*key.unit), id));
         } else {
-            r.made = shape->made.size();
-            shape->made.push_back({std::move(name), std::move(id)});
+            shape->results.push_back({static_cast<std::uint32_t>(shape->made.size()), 0});
+            shape->made.push_back({std::move(name), std::move(id), translated[last]});
             mapped->push_back(key);
         }
     }
@@ -1947,27 +2033,24 @@ Z::Results::ResultSetPtr RunPlanned(const Plan& plan, const RunShape& shape,
     // A run too long for the stocks' tables fails as it starts.
     if (plan.flatRuns) plan.flatRuns->Begin(run);
     const Map map = Map::ForRun(shape.functions, shape.mapped, run);
+    // The translations of the keys that do not come from the plan (whose
+    // results are made once for every run), in the order of units.
     std::vector<TranslationOption> translated;
-    translated.reserve(shape.keys.size());
+    translated.reserve(shape.translated);
     for (std::size_t i = 0; i < shape.keys.size(); ++i) {
-        const Key& k = shape.keys[i];
-        if (shape.fromPlan[i]) {
-            // Its result is made once for every run.
-            translated.push_back(TranslationOption::NoneTranslation());
-            continue;
-        }
-        TranslationOption o = map.Item(k)(run);
+        if (shape.fromPlan[i]) continue;
+        TranslationOption o = map.Item(shape.keys[i])(run);
         TR::Detail::PerformDoAction(o, run);
         translated.push_back(std::move(o));
     }
     std::vector<Z::Results::ResultSource> sources;
     sources.reserve(shape.results.size());
     for (const RunShape::Result& r : shape.results) {
-        if (r.fixed) {
-            sources.push_back(*r.fixed);
+        if (r.isFixed) {
+            sources.push_back(shape.fixed[r.at]);
         } else {
-            const RunShape::Made& m = shape.made[r.made];
-            sources.push_back(TO::ResultSource(m.name, translated[r.last], m.id));
+            const RunShape::Made& m = shape.made[r.at];
+            sources.push_back(TO::ResultSource(m.name, translated[m.translated], m.id));
         }
     }
     return Z::Results::ResultSetModule::Create(std::move(sources));

@@ -4,8 +4,6 @@
 #include <cstring>
 #include <new>
 #include <type_traits>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "basis/base/Errors.h"
@@ -134,9 +132,12 @@ FlatRun::FlatRun(std::shared_ptr<const FlatPlan> plan, const Run& run)
         valueRegs_.push_back(st.value);
         derivativeRegs_.push_back(st.derivative);
     }
-    const std::unordered_set<std::int32_t> values(valueRegs_.begin(), valueRegs_.end());
+    // By register: it holds a stock's value (a table over the registers,
+    // not a set of them built in every run).
+    std::vector<bool> isValue(plan_->registers.size(), false);
+    for (const std::int32_t v : valueRegs_) isValue[std::size_t(v)] = true;
     apart_ = std::none_of(derivativeRegs_.begin(), derivativeRegs_.end(),
-                          [&values](std::int32_t d) { return values.contains(d); });
+                          [&isValue](std::int32_t d) { return isValue[std::size_t(d)]; });
     contiguous_ = apart_ && stocks > 0;
     for (std::size_t i = 0; i < stocks && contiguous_; ++i)
         contiguous_ = valueRegs_[i] == valueRegs_[0] + std::int32_t(i) &&
@@ -384,30 +385,48 @@ void StretchOf(double* r, const FlatInstruction* base, const FlatRunOfOp& run) n
 void Arrange(std::vector<FlatInstruction>& code, std::vector<FlatRunOfOp>& runs) {
     runs.clear();
     if (code.empty()) return;
-    // The depth of the register each instruction writes.
-    std::unordered_map<std::int32_t, std::uint32_t> depthOf;
-    std::vector<std::pair<std::uint32_t, std::size_t>> keyed;
-    keyed.reserve(code.size());
-    const auto depth = [&](std::int32_t reg) {
-        const auto it = depthOf.find(reg);
-        return it == depthOf.end() ? 0u : it->second;
+    // The depth of the register each instruction writes, by register: the
+    // registers are numbered densely (a table, not a map of them).
+    std::int32_t low = code.front().target, high = low;
+    const auto cover = [&low, &high](std::int32_t reg) {
+        low = std::min(low, reg);
+        high = std::max(high, reg);
     };
+    for (const FlatInstruction& i : code) {
+        cover(i.target);
+        cover(i.a);
+        if (ReadsB(i.op)) cover(i.b);
+    }
+    std::vector<std::uint32_t> depthOf(std::size_t(std::int64_t(high) - low) + 1, 0);
+    const auto depth = [&](std::int32_t reg) -> std::uint32_t& {
+        return depthOf[std::size_t(std::int64_t(reg) - low)];
+    };
+    std::vector<std::uint32_t> depths(code.size());
+    std::uint32_t deepest = 0;
     for (std::size_t k = 0; k < code.size(); ++k) {
         const FlatInstruction& i = code[k];
         std::uint32_t d = depth(i.a);
         if (ReadsB(i.op)) d = std::max(d, depth(i.b));
-        depthOf[i.target] = d + 1;
-        keyed.emplace_back(d + 1, k);
+        depth(i.target) = depths[k] = d + 1;
+        deepest = std::max(deepest, d + 1);
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [&code](const auto& x, const auto& y) {
-        if (x.first != y.first) return x.first < y.first;
-        return code[x.second].op < code[y.second].op;
-    });
+    // By depth, then by operation, then in the order of the code: one
+    // counting pass over the pairs of depth and operation.
+    constexpr std::size_t kOps = std::size_t(FlatOp::LookupStepwise) + 1;
+    const auto bucket = [&](std::size_t k) {
+        return std::size_t(depths[k]) * kOps + std::size_t(code[k].op);
+    };
+    std::vector<std::uint32_t> start((std::size_t(deepest) + 1) * kOps + 1, 0);
+    for (std::size_t k = 0; k < code.size(); ++k) ++start[bucket(k) + 1];
+    for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+    std::vector<std::uint32_t> order(code.size());
+    for (std::size_t k = 0; k < code.size(); ++k) order[start[bucket(k)]++] = std::uint32_t(k);
     std::vector<FlatInstruction> arranged;
     arranged.reserve(code.size());
-    for (const auto& [d, k] : keyed) {
+    for (const std::uint32_t k : order) {
         const FlatInstruction& i = code[k];
-        if (runs.empty() || runs.back().op != i.op || d != keyed[runs.back().begin].first)
+        if (runs.empty() || runs.back().op != i.op ||
+            depths[k] != depths[order[runs.back().begin]])
             runs.push_back({i.op, std::uint32_t(arranged.size()), std::uint32_t(arranged.size())});
         arranged.push_back(i);
         runs.back().end = std::uint32_t(arranged.size());

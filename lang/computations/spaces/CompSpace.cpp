@@ -69,15 +69,19 @@ std::shared_ptr<PartialSpace> CompSpace::GetPartial(CompUnit& unit, CompDomain& 
 }
 
 std::string CompSpace::ToString() const {
-    std::vector<const CompSpace*> chain;
-    const CompSpace* s = this;
-    for (; s->parent_; s = s->parent_.get()) chain.push_back(s);
-    std::string text = s->domain_ ? s->domain_->ToString() : std::string();
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        if (!text.empty()) text += ".";
-        text += (*it)->Name();
-    }
+    std::string text;
+    AppendText(text);
     return text;
+}
+
+void CompSpace::AppendText(std::string& text) const {
+    if (!parent_) {
+        if (domain_) text += domain_->ToString();
+        return;
+    }
+    parent_->AppendText(text);
+    if (!text.empty()) text += '.';
+    AppendName(text);
 }
 
 void CompSpace::CallNameChanging() {
@@ -145,9 +149,11 @@ CompSpace::Unit::Unit(std::shared_ptr<CompSpace> space, std::string name)
 std::string CompSpace::Unit::ToStringBuilder() const {
     const CompSpace* space = Space();
     if (!space) return "(removed)";
-    std::string text = space->ToString();
-    if (!text.empty()) text += ".";
-    return text + name_;
+    std::string text;
+    space->AppendText(text);
+    if (!text.empty()) text += '.';
+    text += name_;
+    return text;
 }
 
 void CompSpace::Unit::Rename(std::string name) {

@@ -98,6 +98,12 @@ public:
     // The parent's text, "." when not empty, the name; a root space reads as
     // its domain.
     std::string ToString() const;
+    // Appends the text of ToString to `text`, in one string (a unit's text
+    // is built from its space's for every unit).
+    void AppendText(std::string& text) const;
+    // Appends the name: Name() unless the space appends its own without a
+    // copy.
+    virtual void AppendName(std::string& text) const { text += Name(); }
 
     void CallNameChanging();
     void CallNameChanged();

@@ -117,6 +117,7 @@ public:
     CompUnitMap& Units() override { return units_; }
     CompUnitMap& HiddenUnits() override { return hidden_; }
     std::string Name() const override { return name_; }
+    void AppendName(std::string& text) const override { text += name_; }
 
     class HiddenUnit final : public TableUnit {
     public:
@@ -219,6 +220,7 @@ public:
     CompUnitMap& Units() override { return units_; }
     CompUnitMap& HiddenUnits() override { return hidden_; }
     std::string Name() const override { return name_; }
+    void AppendName(std::string& text) const override { text += name_; }
     bool Initial() const noexcept { return initial_; }
 
     // "(substitute-" number ")".
@@ -290,6 +292,7 @@ public:
     CompUnitMap& Units() override { return units_; }
     CompUnitMap& HiddenUnits() override { return hidden_; }
     std::string Name() const override { return name_; }
+    void AppendName(std::string& text) const override { text += name_; }
     bool IsTransactSpace() const override { return true; }
     // Whether "that." names are attributes too (the pair spaces).
     virtual bool IsPairSpace() const { return false; }
@@ -384,6 +387,7 @@ public:
     UnhiddenSpace(std::shared_ptr<CompSubSpace> wrapped, std::string name);
     CompUnitMap& Units() override { return map_; }
     std::string Name() const override { return name_; }
+    void AppendName(std::string& text) const override { text += name_; }
 
     class UnitMap final : public CompUnitMap {
     public:
