@@ -2,6 +2,7 @@
 // What the node classes share in drawing: a renderable that shows the
 // elements a function makes and removes them when disposed, and (for the
 // connectors) the look of a solid brush of a layer colour.
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -77,6 +78,61 @@ inline Base::Subscription ShowKept(std::shared_ptr<KeptElements> kept, std::size
     kept->shown = true;
     return Base::Subscription([&canvas, kept = std::move(kept)] {
         RemoveShown(kept->elements, canvas);
+        kept->shown = false;
+    });
+}
+
+// A drawing whose elements keep their places relative to one point (a
+// node's selection squares around its box): they stand in a canvas of their
+// own, placed at that point, so that drawing it again where the node has
+// moved places one element and leaves the squares alone.  A drag redraws
+// every moved node at each commit; in a large diagram the squares have left
+// the caches by then, and each would be fetched, filed out and filed in
+// again.  The painter draws the canvas's children where they stood as
+// elements of their own (same order: they are added together, at one Z).
+struct KeptGroup {
+    std::shared_ptr<Controls::Canvas> canvas;
+    bool shown = false;
+    // What the children were laid out for (the drawing's own choice of
+    // sizes, flags and Z): equal values mean they still stand.
+    std::array<double, 4> layout{};
+
+    // The group to draw into: the component's own, or a new one while its
+    // own is still shown (a second view) or held by anybody else.
+    static std::shared_ptr<KeptGroup> For(std::shared_ptr<KeptGroup>& own) {
+        if (!own) own = std::make_shared<KeptGroup>();
+        if (own->shown) return Fresh();
+        if (!own->canvas || own->canvas.use_count() != 1) own->canvas = Controls::Canvas::Create();
+        return own;
+    }
+    // Whether the children stand for the layout; else they are cleared and
+    // the layout taken, and the caller adds them anew.
+    bool Stands(const std::array<double, 4>& wanted) {
+        if (canvas->Count() > 0 && layout == wanted) return true;
+        canvas->Clear();
+        layout = wanted;
+        return false;
+    }
+
+private:
+    static std::shared_ptr<KeptGroup> Fresh() {
+        auto g = std::make_shared<KeptGroup>();
+        g->canvas = Controls::Canvas::Create();
+        return g;
+    }
+};
+
+// Shows the group's canvas placed at the point, at the Z of its children;
+// the subscription removes it and keeps it for the next drawing.
+inline Base::Subscription ShowGroup(std::shared_ptr<KeptGroup> kept, Geometric::Point at, int z,
+                                    Controls::Canvas& canvas) {
+    Controls::Canvas& group = *kept->canvas;
+    group.SetPlacement(at);
+    group.SetZIndex(z);
+    canvas.Add(kept->canvas);
+    kept->shown = true;
+    return Base::Subscription([&canvas, kept = std::move(kept)] {
+        Controls::Control::removeProbablyLast(*kept->canvas, canvas);
         kept->shown = false;
     });
 }
