@@ -36,6 +36,22 @@ Controls::Renderable Show(Make make) {
     });
 }
 
+// As Show, for a drawing of at most one element: make() gives it or null.
+// The subscription holds the element in place (no list, no heap block): a
+// drag draws every moved node and link again at each commit, and its move
+// preview once more.
+template <class Make>
+Controls::Renderable ShowOne(Make make) {
+    return Controls::Rendering::FromDelegate([make](Controls::Canvas& canvas) {
+        std::shared_ptr<Controls::Element> shown = make();
+        if (!shown) return Base::Subscription();
+        canvas.Add(shown);
+        return Base::Subscription([&canvas, shown = std::move(shown)] {
+            Controls::Control::removeProbablyLast(*shown, canvas);
+        });
+    });
+}
+
 // The elements of a component's drawing, kept once the drawing is removed
 // so that its next drawing sets them up again instead of making new ones: a
 // drag redraws every moved node and connector at each commit, and each new

@@ -93,10 +93,10 @@ Controls::Renderable ShapeNode::SubDiagramComponent::Render() {
 }
 
 Controls::Renderable ShapeNode::SubDiagramComponent::RenderShape() {
-    return ConnectorDrawing::Show([this]() -> std::vector<std::shared_ptr<Controls::Element>> {
+    return ConnectorDrawing::ShowOne([this]() -> std::shared_ptr<Controls::Element> {
         const ShapeNode& n = *shape_;
         const Layers::ShapeLayer& layer = n.ShapeLayer();
-        if (!layer.IsBordered() && !layer.IsFilled()) return {};
+        if (!layer.IsBordered() && !layer.IsFilled()) return nullptr;
         // The painter keeps the stroke inside the box, so the box grows by
         // the border weight to centre the stroke on the node's outline.
         const double b = layer.BorderWeight();
@@ -121,7 +121,7 @@ Controls::Renderable ShapeNode::SubDiagramComponent::RenderShape() {
             shape->SetFill(Controls::ColorModule::toUiColor(*layer.FillColor()));
         else
             shape->SetFill(std::nullopt);
-        return {shape};
+        return shape;
     });
 }
 

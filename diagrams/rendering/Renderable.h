@@ -21,16 +21,18 @@ class Renderable {
 public:
     // Shows nothing (Rendering::Zero).
     Renderable() = default;
-    explicit Renderable(RenderableDelegate show)
-        : show_(show ? std::make_shared<const RenderableDelegate>(std::move(show)) : nullptr) {}
+    // The delegate is held by value: a node makes a renderable at every
+    // drawing, and a delegate that captures a pointer or two is kept in
+    // place, with no heap block of its own.
+    explicit Renderable(RenderableDelegate show) : show_(std::move(show)) {}
 
     Base::Subscription Show(Canvas& canvas) const {
         if (!show_) return {};
-        return (*show_)(canvas);
+        return show_(canvas);
     }
 
 private:
-    std::shared_ptr<const RenderableDelegate> show_;
+    RenderableDelegate show_;
 };
 
 namespace Rendering {
