@@ -4,6 +4,7 @@
 // connectors) the look of a solid brush of a layer colour.
 #include <array>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -84,6 +85,25 @@ struct KeptElements {
             elements.push_back(std::move(e));
     }
 };
+
+// Kept element i set up with the points as a new line, polyline or polygon of
+// the kind would be (its stroke solid), or a new one; the caller sets the
+// rest of what a new one gets.  A kept element's points are copied into the
+// storage it has.
+inline std::shared_ptr<Controls::PointsShape> PointsElement(const KeptElements& kept,
+                                                            std::size_t i,
+                                                            Controls::ElementKind kind,
+                                                            std::span<const Geometric::Point> at) {
+    if (auto e = kept.Reusable<Controls::PointsShape>(i, kind)) {
+        e->AssignPoints(at);
+        e->SetStrokeDashArray({});
+        return e;
+    }
+    std::vector<Geometric::Point> points(at.begin(), at.end());
+    return kind == Controls::ElementKind::Polygon
+               ? Controls::PointsShape::CreatePolygon(std::move(points))
+               : Controls::PointsShape::CreatePolyline(std::move(points));
+}
 
 // Shows the first count kept elements (the rest are dropped); the
 // subscription removes them and keeps them for the next drawing.

@@ -267,6 +267,12 @@ void PointsShape::SetPoints(std::vector<Point> points) {
     Changed();
 }
 
+void PointsShape::AssignPoints(std::span<const Point> points) {
+    if (std::equal(points.begin(), points.end(), points_.begin(), points_.end())) return;
+    points_.assign(points.begin(), points.end());
+    Changed();
+}
+
 std::optional<Rect> PointsShape::LocalBounds() const {
     if (points_.empty()) return std::nullopt;
     double m = Inflation(StrokeThickness(), Kind() == ElementKind::Line ? 1.0 : MiterLimit);

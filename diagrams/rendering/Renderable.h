@@ -30,6 +30,8 @@ public:
         if (!show_) return {};
         return show_(canvas);
     }
+    // Whether it shows nothing (Rendering::Zero).
+    bool IsZero() const noexcept { return !show_; }
 
 private:
     RenderableDelegate show_;
@@ -40,6 +42,7 @@ Renderable FromDelegate(RenderableDelegate show);
 // Draws nothing; its subscription does nothing.
 Renderable Zero();
 // Shows a, then b, on the same canvas; the subscription disposes a's, then b's.
+// With one of them Zero, the other itself.
 Renderable Combine(Renderable a, Renderable b);
 }  // namespace Rendering
 
