@@ -70,9 +70,9 @@ void ArrowNode::SubGeometricComponent::OnAllocate(Graphs::AllocateEventArgs& e) 
 Controls::Renderable ArrowNode::SubDiagramComponent::Render() {
     return Controls::Rendering::Combine(
         CurveNode::SubDiagramComponent::Render(),
-        ConnectorDrawing::Show([this]() -> ConnectorDrawing::Elements {
+        ConnectorDrawing::ShowOne([this]() -> std::shared_ptr<Controls::Element> {
             const ArrowNode& n = *arrow_;
-            if (!n.IsHeadValid()) return {};
+            if (!n.IsHeadValid()) return nullptr;
             const Layers::CurveLayer& layer = n.CurveLayer();
             std::vector<Geometric::Point> points;
             points.reserve(std::size(n.Head()));
@@ -84,7 +84,7 @@ Controls::Renderable ArrowNode::SubDiagramComponent::Render() {
             head->SetStrokeThickness(layer.Weight());
             head->SetZIndex(Controls::RenderingZOrderModule::ZIndex(
                 n.Geometry().Z(), Controls::RenderingZOrder::BasicZOrder2));
-            return {head};
+            return head;
         }));
 }
 

@@ -314,9 +314,9 @@ void CurveNode::SubDiagramComponent::PointerMoved(const DiagramMouseEventArgs& e
 Controls::Renderable CurveNode::SubDiagramComponent::Render() {
     return Controls::Rendering::Combine(
         ConnectingNode::SubDiagramComponent::Render(),
-        ConnectorDrawing::Show([this]() -> ConnectorDrawing::Elements {
+        ConnectorDrawing::ShowOne([this]() -> std::shared_ptr<Controls::Element> {
             const CurveNode& n = *curve_;
-            if (!n.IsCacheValid() || n.CurveKind() == Kind::None) return {};
+            if (!n.IsCacheValid() || n.CurveKind() == Kind::None) return nullptr;
             const Layers::CurveLayer& layer = n.CurveLayer();
             const Connecting::ConnectingCurve& curve = *n.Curve();
             const Connecting::PointD s = curve.Start(), t = curve.End();
@@ -340,7 +340,7 @@ Controls::Renderable CurveNode::SubDiagramComponent::Render() {
             path->SetFill(std::nullopt);
             path->SetZIndex(Controls::RenderingZOrderModule::ZIndex(
                 n.Geometry().Z(), Controls::RenderingZOrder::BasicZOrder));
-            return {path};
+            return path;
         }));
 }
 

@@ -228,36 +228,38 @@ void FrameNode::SubDiagramComponent::Resize(const DiagramMouseEventArgs& e) {
 Controls::Renderable FrameNode::SubDiagramComponent::RenderSelection() {
     return Controls::Rendering::FromDelegate([this](Controls::Canvas& canvas) {
         const FrameNode& n = *node_;
-        const double l = n.Left(), t = n.Top(), r = l + n.Width(), b = t + n.Height();
-        const double cx = l + 0.5 * n.Width(), cy = t + 0.5 * n.Height();
-        const std::pair<bool, Geometric::Point> handles[] = {
-            {IsTopResizable(), {cx, t}},        {IsUpperLeftResizable(), {l, t}},
-            {IsUpperRightResizable(), {r, t}},  {IsLeftResizable(), {l, cy}},
-            {IsRightResizable(), {r, cy}},      {IsBottomResizable(), {cx, b}},
-            {IsBottomLeftResizable(), {l, b}},  {IsBottomRightResizable(), {r, b}},
-        };
+        // The squares stand around the box's top left corner, in a group
+        // that a move only places again (ConnectorDrawing::KeptGroup).
+        const double w = n.Width(), h = n.Height();
+        const bool resizable[] = {IsTopResizable(),        IsUpperLeftResizable(),
+                                  IsUpperRightResizable(), IsLeftResizable(),
+                                  IsRightResizable(),      IsBottomResizable(),
+                                  IsBottomLeftResizable(), IsBottomRightResizable()};
         const int z = Controls::RenderingZOrderModule::ZIndex(
             node_->Geometry().Z(), Controls::RenderingZOrder::SelectionZOrder);
-        const std::shared_ptr<ConnectorDrawing::KeptElements> kept =
-            ConnectorDrawing::KeptElements::For(handles_);
-        std::size_t count = 0;
-        for (const auto& [resizable, p] : handles) {
-            if (!resizable) continue;
-            const Geometric::Rect box{p.X - HandleSize / 2, p.Y - HandleSize / 2, HandleSize,
-                                      HandleSize};
-            auto handle =
-                kept->Reusable<Controls::RectangleShape>(count, Controls::ElementKind::Rectangle);
-            if (handle)
-                handle->SetBox(box);
-            else
-                handle = Controls::RectangleShape::Create(box);
-            handle->SetStroke(Controls::ColorModule::toUiColor(*Primitives::ColorModule::Black()));
-            handle->SetStrokeThickness(1);
-            handle->SetFill(Controls::ColorModule::toUiColor(*Primitives::ColorModule::White()));
-            handle->SetZIndex(z);
-            kept->Put(count++, std::move(handle));
+        double mask = 0;
+        for (std::size_t i = 0; i < std::size(resizable); ++i)
+            if (resizable[i]) mask += static_cast<double>(1u << i);
+        if (mask == 0) return Base::Subscription();  // no squares, nothing shown
+        const std::shared_ptr<ConnectorDrawing::KeptGroup> kept =
+            ConnectorDrawing::KeptGroup::For(handles_);
+        if (!kept->Stands({w, h, mask, static_cast<double>(z)})) {
+            const double cx = 0.5 * w, cy = 0.5 * h;
+            const Geometric::Point at[] = {{cx, 0}, {0, 0},  {w, 0},  {0, cy},
+                                           {w, cy}, {cx, h}, {0, h}, {w, h}};
+            for (std::size_t i = 0; i < std::size(at); ++i) {
+                if (!resizable[i]) continue;
+                auto handle = Controls::RectangleShape::Create(
+                    {at[i].X - HandleSize / 2, at[i].Y - HandleSize / 2, HandleSize, HandleSize});
+                handle->SetStroke(
+                    Controls::ColorModule::toUiColor(*Primitives::ColorModule::Black()));
+                handle->SetStrokeThickness(1);
+                handle->SetFill(Controls::ColorModule::toUiColor(*Primitives::ColorModule::White()));
+                handle->SetZIndex(z);
+                kept->canvas->Add(std::move(handle));
+            }
         }
-        return ConnectorDrawing::ShowKept(kept, count, canvas);
+        return ConnectorDrawing::ShowGroup(kept, n.Location(), z, canvas);
     });
 }
 

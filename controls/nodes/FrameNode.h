@@ -107,8 +107,8 @@ private:
     ResizingState state_ = ResizingState::None;
     StateEvent stateChanged_;
     Base::Subscription selected_;
-    // The squares of the last selection drawing (ConnectorDrawing::KeptElements).
-    std::shared_ptr<ConnectorDrawing::KeptElements> handles_;
+    // The squares of the last selection drawing (ConnectorDrawing::KeptGroup).
+    std::shared_ptr<ConnectorDrawing::KeptGroup> handles_;
 };
 
 }  // namespace Corvanta::Diagrams::Nodes

@@ -1,6 +1,7 @@
 #include "controls/nodes/PolygonalNode.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -441,10 +442,10 @@ Controls::Renderable PolygonalNode::SubDiagramComponent::RenderPipe() {
         if (!n.IsOutlineValid() || k == 0) return ConnectorDrawing::ShowKept(kept, 0, canvas);
         const Layers::PolygonalLayer& layer = n.PolygonalLayer();
         const std::int32_t z = n.Geometry().Z();
-        std::vector<Geometric::Point> interior, left, right;
-        interior.reserve(2 * static_cast<std::size_t>(k));
-        left.reserve(static_cast<std::size_t>(k));
-        right.reserve(static_cast<std::size_t>(k));
+        std::vector<Geometric::Point>&interior = interior_, &left = left_, &right = right_;
+        interior.clear();
+        left.clear();
+        right.clear();
         for (std::int32_t i = 0; i < k; ++i) {
             const PointD p = Sub(n.OutlineCenter(i), n.OutlineOffset(i));
             interior.push_back({p.X, p.Y});
@@ -456,20 +457,11 @@ Controls::Renderable PolygonalNode::SubDiagramComponent::RenderPipe() {
             right.push_back({p.X, p.Y});
         }
         const auto* tag = static_cast<const Controls::IDiagramNodeProvider*>(&provider_);
-        // A kept element gets every property a new one is given (a new
-        // polyline's dash is solid).
-        auto points = [&kept](std::size_t i, Controls::ElementKind kind,
-                              std::vector<Geometric::Point>&& at) {
-            auto e = kept->Reusable<Controls::PointsShape>(i, kind);
-            if (!e)
-                return kind == Controls::ElementKind::Polygon
-                           ? Controls::PointsShape::CreatePolygon(std::move(at))
-                           : Controls::PointsShape::CreatePolyline(std::move(at));
-            e->SetPoints(std::move(at));
-            e->SetStrokeDashArray({});
-            return e;
+        const auto points = [&kept](std::size_t i, Controls::ElementKind kind,
+                                    const std::vector<Geometric::Point>& at) {
+            return ConnectorDrawing::PointsElement(*kept, i, kind, at);
         };
-        auto fill = points(0, Controls::ElementKind::Polygon, std::move(interior));
+        auto fill = points(0, Controls::ElementKind::Polygon, interior);
         fill->SetTag(tag);
         fill->SetFill(ConnectorDrawing::BrushOf(layer.InteriorColor()));
         fill->SetStroke(std::nullopt);
@@ -478,7 +470,7 @@ Controls::Renderable PolygonalNode::SubDiagramComponent::RenderPipe() {
         kept->Put(0, std::move(fill));
         std::size_t i = 1;
         for (auto* outer : {&left, &right}) {
-            auto line = points(i, Controls::ElementKind::Polyline, std::move(*outer));
+            auto line = points(i, Controls::ElementKind::Polyline, *outer);
             line->SetTag(tag);
             line->SetFill(std::nullopt);
             line->SetStroke(ConnectorDrawing::BrushOf(layer.ExteriorColor()));
@@ -636,37 +628,39 @@ void PipeNode::SubGeometricComponent::OnAllocate(Graphs::AllocateEventArgs& e) {
 Controls::Renderable PipeNode::SubDiagramComponent::Render() {
     return Controls::Rendering::Combine(
         PolygonalNode::SubDiagramComponent::Render(),
-        ConnectorDrawing::Show([this]() -> ConnectorDrawing::Elements {
+        Controls::Rendering::FromDelegate([this](Controls::Canvas& canvas) {
             const PipeNode& n = *pipe_;
             const Layers::PolygonalLayer& layer = n.PolygonalLayer();
             const std::int32_t z = n.Geometry().Z();
             const auto* tag = static_cast<const Controls::IDiagramNodeProvider*>(&provider_);
-            ConnectorDrawing::Elements shown;
-            shown.reserve(4);
+            const std::shared_ptr<ConnectorDrawing::KeptElements> kept =
+                ConnectorDrawing::KeptElements::For(caps_);
+            std::size_t count = 0;
             const auto add = [&](const Cap& cap) {
-                std::vector<Geometric::Point> points;
-                points.reserve(std::size(cap));
-                for (const PointD& p : cap) points.push_back({p.X, p.Y});
-                auto fill = Controls::PointsShape::CreatePolygon(points);
+                std::array<Geometric::Point, std::tuple_size_v<Cap>> points;
+                for (std::size_t i = 0; i < std::size(cap); ++i) points[i] = {cap[i].X, cap[i].Y};
+                auto fill = ConnectorDrawing::PointsElement(*kept, count, Controls::ElementKind::Polygon,
+                                                            points);
                 fill->SetTag(tag);
                 fill->SetFill(ConnectorDrawing::BrushOf(layer.InteriorColor()));
                 fill->SetStroke(std::nullopt);
                 fill->SetStrokeThickness(layer.ExteriorWeight());
                 fill->SetZIndex(Controls::RenderingZOrderModule::ZIndex(
                     z, Controls::RenderingZOrder::BasicZOrder3));
-                auto outline = Controls::PointsShape::CreatePolyline(std::move(points));
+                kept->Put(count++, std::move(fill));
+                auto outline = ConnectorDrawing::PointsElement(
+                    *kept, count, Controls::ElementKind::Polyline, points);
                 outline->SetTag(tag);
                 outline->SetFill(std::nullopt);
                 outline->SetStroke(ConnectorDrawing::BrushOf(layer.ExteriorColor()));
                 outline->SetStrokeThickness(layer.ExteriorWeight());
                 outline->SetZIndex(Controls::RenderingZOrderModule::ZIndex(
                     z, Controls::RenderingZOrder::BasicZOrder4));
-                shown.push_back(std::move(fill));
-                shown.push_back(std::move(outline));
+                kept->Put(count++, std::move(outline));
             };
             if (n.IsStartCapValid()) add(n.StartCap());
             if (n.IsEndCapValid()) add(n.EndCap());
-            return shown;
+            return ConnectorDrawing::ShowKept(kept, count, canvas);
         }));
 }
 

@@ -311,13 +311,16 @@ void RectangleNode::SubGeometricComponent::NodeMovingTarget::OnPhaseChanged() {
         n.changing_.Raise(n, RectangleNodeMember::Location);
         old_ = n.Location();
         n.StoreLocation(target);
-        pair_ = std::make_shared<MoveSuspension>(n);
-        n.Log(std::make_shared<MoveUpdate>(n, n.Location(), pair_));
+        pair_ = std::make_shared<MoveRecords>(n);
+        pair_->update.emplace(n, n.Location(), pair_->pair);
+        n.Log(std::shared_ptr<MoveUpdate>(pair_, &*pair_->update));
     } else if (phase.IsCommit()) {
         if (old_ == n.Location()) return;
         component_->Reallocate();
-        if (!pair_) pair_ = std::make_shared<MoveSuspension>(n);
-        n.Log(std::make_shared<MoveCommit>(n, old_, std::move(pair_)));
+        if (!pair_) pair_ = std::make_shared<MoveRecords>(n);
+        const std::shared_ptr<MoveRecords> records = std::move(pair_);
+        records->commit.emplace(n, old_, records->pair);
+        n.Log(std::shared_ptr<MoveCommit>(records, &*records->commit));
         n.ReportMove();
     }
 }

@@ -138,6 +138,7 @@ public:
     // The undo records of a drag (see NodeMovingTarget).
     class MoveUpdate;
     class MoveCommit;
+    struct MoveRecords;
 
 protected:
     void OnConstructed() override;
@@ -221,15 +222,17 @@ private:
     RectangleNode* node_;
     SubGeometricComponent* component_;
     Geometric::Point old_;
-    std::shared_ptr<MoveSuspension> pair_;
+    // The records of the drag under way, from its Update to its Commit.
+    std::shared_ptr<MoveRecords> pair_;
 };
 
+// The two records of a drag share their suspension, which the pair's block
+// holds (MoveRecords); the log holds each record as a handle on the block.
 class RectangleNode::MoveUpdate final : public Actions::Action {
 public:
-    MoveUpdate(RectangleNode& node, Geometric::Point location,
-               std::shared_ptr<MoveSuspension> pair)
+    MoveUpdate(RectangleNode& node, Geometric::Point location, MoveSuspension& pair)
         : node_(std::static_pointer_cast<RectangleNode>(node.shared_from_this())),
-          location_(location), pair_(std::move(pair)) {}
+          location_(location), pair_(&pair) {}
     Geometric::Point Location() const noexcept { return location_; }
     void Undo() override;
     void Redo() override;
@@ -238,15 +241,14 @@ public:
 private:
     std::weak_ptr<RectangleNode> node_;
     Geometric::Point location_;
-    std::shared_ptr<MoveSuspension> pair_;
+    MoveSuspension* pair_;
 };
 
 class RectangleNode::MoveCommit final : public Actions::Action {
 public:
-    MoveCommit(RectangleNode& node, Geometric::Point location,
-               std::shared_ptr<MoveSuspension> pair)
+    MoveCommit(RectangleNode& node, Geometric::Point location, MoveSuspension& pair)
         : node_(std::static_pointer_cast<RectangleNode>(node.shared_from_this())),
-          location_(location), pair_(std::move(pair)) {}
+          location_(location), pair_(&pair) {}
     Geometric::Point Location() const noexcept { return location_; }
     void Undo() override;
     void Redo() override;
@@ -255,7 +257,17 @@ public:
 private:
     std::weak_ptr<RectangleNode> node_;
     Geometric::Point location_;
-    std::shared_ptr<MoveSuspension> pair_;
+    MoveSuspension* pair_;
+};
+
+// One heap block for a drag's records and their suspension: a drag commit
+// logs a pair for every moved node.  The suspension ends with the block,
+// when the log has dropped both records.
+struct RectangleNode::MoveRecords {
+    explicit MoveRecords(RectangleNode& node) : pair(node) {}
+    MoveSuspension pair;
+    std::optional<MoveUpdate> update;
+    std::optional<MoveCommit> commit;
 };
 
 }  // namespace Corvanta::Diagrams::Nodes

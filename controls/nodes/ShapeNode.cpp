@@ -93,10 +93,10 @@ Controls::Renderable ShapeNode::SubDiagramComponent::Render() {
 }
 
 Controls::Renderable ShapeNode::SubDiagramComponent::RenderShape() {
-    return ConnectorDrawing::Show([this]() -> std::vector<std::shared_ptr<Controls::Element>> {
+    return ConnectorDrawing::ShowOne([this]() -> std::shared_ptr<Controls::Element> {
         const ShapeNode& n = *shape_;
         const Layers::ShapeLayer& layer = n.ShapeLayer();
-        if (!layer.IsBordered() && !layer.IsFilled()) return {};
+        if (!layer.IsBordered() && !layer.IsFilled()) return nullptr;
         // The painter keeps the stroke inside the box, so the box grows by
         // the border weight to centre the stroke on the node's outline.
         const double b = layer.BorderWeight();
@@ -121,32 +121,37 @@ Controls::Renderable ShapeNode::SubDiagramComponent::RenderShape() {
             shape->SetFill(Controls::ColorModule::toUiColor(*layer.FillColor()));
         else
             shape->SetFill(std::nullopt);
-        return {shape};
+        return shape;
     });
 }
 
 Controls::Renderable ShapeNode::SubDiagramComponent::RenderBrackets() {
-    return ConnectorDrawing::Show([this]() -> std::vector<std::shared_ptr<Controls::Element>> {
+    return Controls::Rendering::FromDelegate([this](Controls::Canvas& canvas) {
         const ShapeNode& n = *shape_;
-        const double l = n.Left(), t = n.Top(), r = l + n.Width(), b = t + n.Height();
-        const std::vector<Geometric::Point> corners[] = {
-            {{l, t - 5}, {l - 5, t - 5}, {l - 5, t}},
-            {{r + 5, t}, {r + 5, t - 5}, {r, t - 5}},
-            {{r + 5, b}, {r + 5, b + 5}, {r, b + 5}},
-            {{l - 5, b}, {l - 5, b + 5}, {l, b + 5}},
-        };
+        // Around the box's top left corner, in a group that a move only
+        // places again (ConnectorDrawing::KeptGroup).
+        const double w = n.Width(), h = n.Height();
         const int z = Controls::RenderingZOrderModule::ZIndex(
             n.Geometry().Z(), Controls::RenderingZOrder::SelectionZOrder2);
-        std::vector<std::shared_ptr<Controls::Element>> shown;
-        shown.reserve(std::size(corners));
-        for (const auto& points : corners) {
-            auto bracket = Controls::PointsShape::CreatePolyline(points);
-            bracket->SetStroke(Controls::ColorModule::toUiColor(*Primitives::ColorModule::Black()));
-            bracket->SetStrokeThickness(1);
-            bracket->SetZIndex(z);
-            shown.push_back(std::move(bracket));
+        const std::shared_ptr<ConnectorDrawing::KeptGroup> kept =
+            ConnectorDrawing::KeptGroup::For(brackets_);
+        if (!kept->Stands({w, h, 0, static_cast<double>(z)})) {
+            const std::vector<Geometric::Point> corners[] = {
+                {{0, -5}, {-5, -5}, {-5, 0}},
+                {{w + 5, 0}, {w + 5, -5}, {w, -5}},
+                {{w + 5, h}, {w + 5, h + 5}, {w, h + 5}},
+                {{-5, h}, {-5, h + 5}, {0, h + 5}},
+            };
+            for (const auto& points : corners) {
+                auto bracket = Controls::PointsShape::CreatePolyline(points);
+                bracket->SetStroke(
+                    Controls::ColorModule::toUiColor(*Primitives::ColorModule::Black()));
+                bracket->SetStrokeThickness(1);
+                bracket->SetZIndex(z);
+                kept->canvas->Add(std::move(bracket));
+            }
         }
-        return shown;
+        return ConnectorDrawing::ShowGroup(kept, n.Location(), z, canvas);
     });
 }
 

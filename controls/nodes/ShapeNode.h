@@ -105,6 +105,8 @@ private:
 
     ShapeNode* shape_;
     SubDiagramProvider provider_;
+    // The brackets of the last drawing (ConnectorDrawing::KeptGroup).
+    std::shared_ptr<ConnectorDrawing::KeptGroup> brackets_;
 };
 
 class ImageNode : public ShapeNode {

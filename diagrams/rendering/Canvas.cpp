@@ -1,6 +1,7 @@
 #include "diagrams/rendering/Canvas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -20,7 +21,7 @@ bool IsFinite(const Rect& r) noexcept {
 // thickness; a line's flat ends reach half the thickness.
 constexpr double MiterLimit = 10;
 
-Rect BoxOf(const std::vector<Point>& points) noexcept {
+Rect BoxOf(std::span<const Point> points) noexcept {
     double x0 = points.front().X, x1 = x0, y0 = points.front().Y, y1 = y0;
     for (const Point& p : points) {
         x0 = std::min(x0, p.X);
@@ -267,6 +268,12 @@ void PointsShape::SetPoints(std::vector<Point> points) {
     Changed();
 }
 
+void PointsShape::AssignPoints(std::span<const Point> points) {
+    if (std::equal(points.begin(), points.end(), points_.begin(), points_.end())) return;
+    points_.assign(points.begin(), points.end());
+    Changed();
+}
+
 std::optional<Rect> PointsShape::LocalBounds() const {
     if (points_.empty()) return std::nullopt;
     double m = Inflation(StrokeThickness(), Kind() == ElementKind::Line ? 1.0 : MiterLimit);
@@ -288,7 +295,7 @@ void PathShape::SetSegment(const PathSegment& segment) {
 std::optional<Rect> PathShape::LocalBounds() const {
     double m = Inflation(StrokeThickness(), 1.0);
     if (const auto* line = std::get_if<LineSegment>(&segment_))
-        return BoxOf({line->From, line->To}).Extend(m, m);
+        return BoxOf(std::array<Point, 2>{line->From, line->To}).Extend(m, m);
     // The whole circle: a little more than the arc, never less.
     const auto& arc = std::get<ArcSegment>(segment_);
     double r = std::abs(arc.Radius);

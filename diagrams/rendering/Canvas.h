@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -260,6 +261,9 @@ public:
 
     const std::vector<Point>& Points() const noexcept { return points_; }
     void SetPoints(std::vector<Point> points);
+    // As SetPoints, copying into the points held (no new list once it has
+    // room): a drawing set up again at every redraw keeps its storage.
+    void AssignPoints(std::span<const Point> points);
 
 protected:
     std::optional<Rect> LocalBounds() const override;

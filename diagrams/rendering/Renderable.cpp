@@ -9,6 +9,9 @@ Renderable FromDelegate(RenderableDelegate show) { return Renderable(std::move(s
 Renderable Zero() { return Renderable(); }
 
 Renderable Combine(Renderable a, Renderable b) {
+    // A Zero side shows nothing and its subscription does nothing.
+    if (a.IsZero()) return b;
+    if (b.IsZero()) return a;
     return Renderable([a = std::move(a), b = std::move(b)](Canvas& canvas) {
         Base::Subscription first = a.Show(canvas);
         Base::Subscription second = b.Show(canvas);

@@ -21,16 +21,20 @@ class Renderable {
 public:
     // Shows nothing (Rendering::Zero).
     Renderable() = default;
-    explicit Renderable(RenderableDelegate show)
-        : show_(show ? std::make_shared<const RenderableDelegate>(std::move(show)) : nullptr) {}
+    // The delegate is held by value: a node makes a renderable at every
+    // drawing, and a delegate that captures a pointer or two is kept in
+    // place, with no heap block of its own.
+    explicit Renderable(RenderableDelegate show) : show_(std::move(show)) {}
 
     Base::Subscription Show(Canvas& canvas) const {
         if (!show_) return {};
-        return (*show_)(canvas);
+        return show_(canvas);
     }
+    // Whether it shows nothing (Rendering::Zero).
+    bool IsZero() const noexcept { return !show_; }
 
 private:
-    std::shared_ptr<const RenderableDelegate> show_;
+    RenderableDelegate show_;
 };
 
 namespace Rendering {
@@ -38,6 +42,7 @@ Renderable FromDelegate(RenderableDelegate show);
 // Draws nothing; its subscription does nothing.
 Renderable Zero();
 // Shows a, then b, on the same canvas; the subscription disposes a's, then b's.
+// With one of them Zero, the other itself.
 Renderable Combine(Renderable a, Renderable b);
 }  // namespace Rendering
 

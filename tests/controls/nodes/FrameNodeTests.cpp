@@ -152,13 +152,16 @@ TEST_F(FrameNodeTest, TheHandlesAreWhiteSquaresAtTheSelectionLayer) {
     auto canvas = Controls::Canvas::Create();
     {
         auto shown = Component().RenderSelection().Show(*canvas);
-        ASSERT_EQ(canvas->Count(), 8u);
+        ASSERT_EQ(canvas->Count(), 1u);  // one group of squares
+        EXPECT_EQ(canvas->At(0)->ZIndex(), 26);
+        const auto painted = Painted(*canvas);
+        ASSERT_EQ(painted.size(), 8u);
         const Geometric::Point points[] = {{120, 100}, {100, 100}, {140, 100}, {100, 110},
                                            {140, 110}, {120, 120}, {100, 120}, {140, 120}};
         for (std::size_t i = 0; i < 8; ++i) {
-            const auto& e = dynamic_cast<const Controls::RectangleShape&>(*canvas->At(i));
-            EXPECT_EQ(e.Left(), points[i].X - 3);
-            EXPECT_EQ(e.Top(), points[i].Y - 3);
+            const auto& e = dynamic_cast<const Controls::RectangleShape&>(*painted[i].element);
+            EXPECT_EQ(painted[i].at.X, points[i].X - 3);
+            EXPECT_EQ(painted[i].at.Y, points[i].Y - 3);
             EXPECT_EQ(e.Width(), 6);
             EXPECT_EQ(e.Height(), 6);
             EXPECT_EQ(e.ZIndex(), 26);
@@ -169,40 +172,70 @@ TEST_F(FrameNodeTest, TheHandlesAreWhiteSquaresAtTheSelectionLayer) {
     EXPECT_EQ(canvas->Count(), 0u);
 }
 
-// The squares of a removed selection drawing are made up again for the next
-// one; two drawings shown at once never share one, nor is a square that is
-// still held elsewhere taken back.
+// The squares of a removed selection drawing stand in their group for the
+// next one, which a move only places again; two drawings shown at once
+// never share one, nor is a group that is still held elsewhere taken back.
 TEST_F(FrameNodeTest, ARedrawnSelectionNeverTakesASquareThatIsStillShownOrHeld) {
     auto first = Controls::Canvas::Create(), second = Controls::Canvas::Create();
     const Controls::Renderable selection = Component().RenderSelection();
     auto a = selection.Show(*first);
     auto b = selection.Show(*second);
-    ASSERT_EQ(first->Count(), 8u);
-    ASSERT_EQ(second->Count(), 8u);
-    for (std::size_t i = 0; i < 8; ++i) {
-        EXPECT_EQ(first->At(i)->Parent(), first.get());
-        EXPECT_EQ(second->At(i)->Parent(), second.get());
-    }
-    const std::shared_ptr<Controls::Element> held = first->At(3);
+    ASSERT_EQ(first->Count(), 1u);
+    ASSERT_EQ(second->Count(), 1u);
+    EXPECT_NE(first->At(0), second->At(0));
+    EXPECT_EQ(first->At(0)->Parent(), first.get());
+    EXPECT_EQ(second->At(0)->Parent(), second.get());
+    ASSERT_EQ(Painted(*first).size(), 8u);
+    ASSERT_EQ(Painted(*second).size(), 8u);
+    const std::shared_ptr<Controls::Element> held = first->At(0);
+    const auto square = [](const Controls::Element& group, std::size_t i) {
+        return static_cast<const Controls::Canvas&>(group).At(i);
+    };
+    const std::shared_ptr<Controls::Element> heldSquare = square(*held, 3);
     a.Dispose();
     b.Dispose();
     EXPECT_EQ(first->Count(), 0u);
     node->SetLocation({200, 300});
     auto again = selection.Show(*first);
-    ASSERT_EQ(first->Count(), 8u);
+    ASSERT_EQ(first->Count(), 1u);
+    EXPECT_NE(first->At(0), held);
     EXPECT_EQ(held->Parent(), nullptr);
-    EXPECT_EQ(held->Left(), 97);  // where it was: (100, 110) less 3
-    const Geometric::Point points[] = {{220, 300}, {200, 300}, {240, 300}, {200, 310},
-                                       {240, 310}, {220, 320}, {200, 320}, {240, 320}};
-    for (std::size_t i = 0; i < 8; ++i) {
-        const auto& e = dynamic_cast<const Controls::RectangleShape&>(*first->At(i));
-        EXPECT_NE(&e, held.get());
-        EXPECT_EQ(e.Left(), points[i].X - 3);
-        EXPECT_EQ(e.Top(), points[i].Y - 3);
-        EXPECT_EQ(e.Width(), 6);
-        EXPECT_EQ(e.ZIndex(), 26);
-        EXPECT_EQ(e.Fill(), (Controls::UiColor{255, 255, 255, 255}));
-    }
+    EXPECT_EQ(held->Left() + heldSquare->Left(), 97);  // where it was: (100, 110) less 3
+    EXPECT_EQ(heldSquare->Parent(), held.get());
+    Geometric::Point points[] = {{220, 300}, {200, 300}, {240, 300}, {200, 310},
+                                 {240, 310}, {220, 320}, {200, 320}, {240, 320}};
+    auto check = [&] {
+        const auto painted = Painted(*first);
+        ASSERT_EQ(painted.size(), 8u);
+        for (std::size_t i = 0; i < 8; ++i) {
+            const auto& e = dynamic_cast<const Controls::RectangleShape&>(*painted[i].element);
+            EXPECT_NE(&e, heldSquare.get());
+            EXPECT_EQ(painted[i].at.X, points[i].X - 3);
+            EXPECT_EQ(painted[i].at.Y, points[i].Y - 3);
+            EXPECT_EQ(e.Width(), 6);
+            EXPECT_EQ(e.ZIndex(), 26);
+            EXPECT_EQ(e.Fill(), (Controls::UiColor{255, 255, 255, 255}));
+        }
+    };
+    check();
+    // Moved again, the same group and squares are only placed anew.
+    const Controls::Element* group = first->At(0).get();
+    const Controls::Element* corner = square(*first->At(0), 1).get();
+    again.Dispose();
+    node->SetLocation({100, 110});
+    again = selection.Show(*first);
+    EXPECT_EQ(first->At(0).get(), group);
+    EXPECT_EQ(square(*first->At(0), 1).get(), corner);
+    for (Geometric::Point& p : points) p = {p.X - 100, p.Y - 190};
+    check();
+    // Resized, the squares are laid out again.
+    again.Dispose();
+    node->SetRectangle(100, 110, 60, 20);
+    again = selection.Show(*first);
+    const auto painted = Painted(*first);
+    ASSERT_EQ(painted.size(), 8u);
+    EXPECT_EQ(painted[2].at.X, 157);  // the top right corner
+    EXPECT_EQ(painted[0].at.X, 127);  // the top centre
     again.Dispose();
     EXPECT_EQ(first->Count(), 0u);
 }
@@ -255,14 +288,21 @@ TEST_F(FrameNodeTest, AnInvisibleShapeStillShowsItsBracketsWhileConnected) {
     node->Connect(connector);
     EXPECT_EQ(invalidated, 1);
     auto shown = node->DiagramComponent().Render().Show(*canvas);
-    ASSERT_EQ(canvas->Count(), 4u);
-    const auto& topLeft = dynamic_cast<const Controls::PointsShape&>(*canvas->At(0));
-    EXPECT_EQ(topLeft.Points(),
-              (std::vector<Geometric::Point>{{100, 95}, {95, 95}, {95, 100}}));
-    EXPECT_EQ(topLeft.ZIndex(), 27);
-    const auto& bottomRight = dynamic_cast<const Controls::PointsShape&>(*canvas->At(2));
-    EXPECT_EQ(bottomRight.Points(),
-              (std::vector<Geometric::Point>{{145, 120}, {145, 125}, {140, 125}}));
+    ASSERT_EQ(canvas->Count(), 1u);  // one group of brackets
+    EXPECT_EQ(canvas->At(0)->ZIndex(), 27);
+    const auto painted = Painted(*canvas);
+    ASSERT_EQ(painted.size(), 4u);
+    // The points as painted: offset by where the group is placed.
+    const auto points = [&](std::size_t i) {
+        std::vector<Geometric::Point> at;
+        for (const Geometric::Point& p :
+             dynamic_cast<const Controls::PointsShape&>(*painted[i].element).Points())
+            at.push_back({painted[i].at.X + p.X, painted[i].at.Y + p.Y});
+        return at;
+    };
+    EXPECT_EQ(points(0), (std::vector<Geometric::Point>{{100, 95}, {95, 95}, {95, 100}}));
+    EXPECT_EQ(painted[0].element->ZIndex(), 27);
+    EXPECT_EQ(points(2), (std::vector<Geometric::Point>{{145, 120}, {145, 125}, {140, 125}}));
 }
 
 TEST_F(FrameNodeTest, ShapeChangesReallocateOrRedraw) {

@@ -159,6 +159,28 @@ struct LoggedGraph {
     std::shared_ptr<Graphs::Graph> graph;
 };
 
+// What a canvas paints, its groups (child canvases) opened, in insertion
+// order: each leaf element with where its top left is painted.
+struct PaintedElement {
+    const Controls::Element* element;
+    Geometric::Point at;
+};
+inline std::vector<PaintedElement> Painted(const Controls::Canvas& canvas,
+                                           Geometric::Point offset = {}) {
+    std::vector<PaintedElement> painted;
+    for (std::size_t i = 0; i < canvas.Count(); ++i) {
+        const Controls::Element& e = *canvas.At(i);
+        const Geometric::Point at{offset.X + e.Left(), offset.Y + e.Top()};
+        if (e.IsCanvas()) {
+            for (const PaintedElement& p : Painted(static_cast<const Controls::Canvas&>(e), at))
+                painted.push_back(p);
+        } else {
+            painted.push_back({&e, at});
+        }
+    }
+    return painted;
+}
+
 // A pointer event at a diagram point (the identity transform).
 struct Pointer {
     Pointer(double x, double y, Controls::MouseButtons buttons = Controls::MouseButtons::None,

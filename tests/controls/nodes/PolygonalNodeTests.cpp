@@ -94,6 +94,33 @@ TEST_F(PipeTest, ARedrawnPipeShowsWhatANewDrawingShows) {
     EXPECT_EQ(held->Parent(), nullptr);
 }
 
+// The caps too: a redraw sets up the kept cap elements (and copies the new
+// points into the storage they have), shows what a new drawing shows, and a
+// route that loses a cap drops its elements.
+TEST_F(PipeTest, ARedrawnPipeSetsUpItsCapsAgain) {
+    auto pipe = Loose(Route({{-20, 0}, {0, 0}, {100, 0}, {120, 0}}), true);
+    const Controls::Renderable drawing = pipe->DiagramComponent().Render();
+    auto first = Controls::Canvas::Create(), second = Controls::Canvas::Create();
+    auto shown = drawing.Show(*first);
+    ASSERT_EQ(first->Count(), 7u);  // interior, two outer lines, two caps of two
+    const Controls::Element* cap = first->At(3).get();
+    shown.Dispose();
+    pipe->PolygonalLayer().SetPolygon(Route({{-20, 0}, {0, 0}, {60, 0}, {60, 80}, {60, 100}}));
+    auto again = drawing.Show(*first);
+    auto fresh = drawing.Show(*second);
+    ASSERT_EQ(first->Count(), 7u);
+    EXPECT_EQ(first->At(3).get(), cap);
+    EXPECT_EQ(Drawn(*first), Drawn(*second));
+    again.Dispose();
+    fresh.Dispose();
+    pipe->startCap = false;
+    pipe->PolygonalLayer().SetPolygon(Route({{-20, 0}, {0, 0}, {80, 0}, {80, 40}, {80, 60}}));
+    again = drawing.Show(*first);
+    fresh = drawing.Show(*second);
+    ASSERT_EQ(first->Count(), 5u);
+    EXPECT_EQ(Drawn(*first), Drawn(*second));
+}
+
 TEST_F(PipeTest, TheWeightsGiveTheWidthsOfThePipeAndItsCaps) {
     auto pipe = Loose(Route({{-20, 0}, {0, 0}, {100, 0}, {120, 0}}));
     EXPECT_EQ(pipe->SideWeight(), 5);

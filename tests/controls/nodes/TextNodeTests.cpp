@@ -185,7 +185,7 @@ TEST_F(TextNodeTest, WhileTheBoxIsOpenTheNodeDrawsNoTextAndNoHandles) {
         auto canvas = Controls::Canvas::Create();
         auto a = component.Render().Show(*canvas);
         auto b = component.RenderSelection().Show(*canvas);
-        return canvas->Count();
+        return Painted(*canvas).size();
     };
     EXPECT_EQ(drawn(), 9u);  // the text and eight handles
     n->CreateLabelBox();

@@ -175,6 +175,37 @@ TEST(CanvasTest, EveryAddRemovalAndChangeReportsWhatToRepaint) {
                                             {15, 20, 30, 10}}));
 }
 
+// Assigning points is setting them: the same repaints, none for equal
+// points; the points are copied into the storage held.
+TEST(CanvasTest, AssignedPointsChangeAPolylineAsSetPointsDoes) {
+    auto canvas = Canvas::Create();
+    DamageLog log(*canvas);
+    auto set = PointsShape::CreatePolyline({{0, 0}, {10, 0}, {10, 10}});
+    auto assigned = PointsShape::CreatePolyline({{0, 0}, {10, 0}, {10, 10}});
+    set->SetStrokeThickness(0);
+    assigned->SetStrokeThickness(0);
+    const std::vector<Point> moved{{5, 5}, {15, 5}, {15, 15}};
+    canvas->Add(set);
+    log.areas.clear();
+    set->SetPoints(moved);
+    set->SetPoints(moved);
+    const std::vector<Rect> bySet = log.areas;
+    canvas->Remove(*set);
+    canvas->Add(assigned);
+    log.areas.clear();
+    const Point* storage = assigned->Points().data();
+    assigned->AssignPoints(moved);
+    assigned->AssignPoints(moved);  // equal: nothing
+    EXPECT_EQ(log.areas, bySet);
+    EXPECT_EQ(log.areas.size(), 2u);
+    EXPECT_EQ(assigned->Points(), moved);
+    EXPECT_EQ(assigned->Points().data(), storage);
+    EXPECT_EQ(assigned->Bounds(), set->Bounds());
+    assigned->AssignPoints(std::vector<Point>{{1, 1}, {2, 2}});
+    EXPECT_EQ(assigned->Points(), (std::vector<Point>{{1, 1}, {2, 2}}));
+    EXPECT_EQ(assigned->Bounds(), (Rect{1, 1, 1, 1}));
+}
+
 TEST(CanvasTest, DamageOfANestedCanvasReachesTheRootInItsCoordinates) {
     auto root = Canvas::Create();
     auto child = Canvas::Create();
