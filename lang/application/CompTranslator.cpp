@@ -2014,7 +2014,8 @@ std::shared_ptr<const RunShape> ShapeOf(const std::shared_ptr<Plan>& plan,
         auto id = Z::Results::ResultId::NewCustomResultId(std::string(key->Text()));
         if (shape->fromPlan[last]) {
             shape->results.push_back({static_cast<std::uint32_t>(shape->fixed.size()), 1});
-            shape->fixed.push_back(TO::ResultSource(name, presentedOf(*key.unit), id));
+            shape->fixed.push_back(
+                TO::ResultSource(std::move(name), presentedOf(*key.unit), std::move(id)));
         } else {
             shape->results.push_back({static_cast<std::uint32_t>(shape->made.size()), 0});
             shape->made.push_back({std::move(name), std::move(id), translated[last]});

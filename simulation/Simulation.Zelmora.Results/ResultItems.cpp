@@ -189,14 +189,14 @@ template <class Derived, class T>
 ResultValuePtr<std::string> ValueResultItem<Derived, T>::TryGetStringValue(
     FormatProviderPtr provider) const {
     if constexpr (std::is_same_v<T, std::string>) {
-        return value_;
+        return Value();
     } else {
         RequireProvider(provider);
         return ResultValueModule::Map(
             [provider = std::move(provider)](const T& x) {
                 return Conversions<Derived>::Text(x, *provider);
             },
-            value_);
+            Value());
     }
 }
 

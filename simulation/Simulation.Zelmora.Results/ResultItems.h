@@ -43,12 +43,12 @@ public:
     }
 
     // The value that the item exposes.
-    const ResultValuePtr<T>& Value() const noexcept { return value_; }
+    ResultValuePtr<T> Value() const { return value_ ? value_ : OwnValue(); }
 
     std::string Name() const override { return value_->Name(); }
     ResultSignal Signal() const override { return value_->Signal(); }
     std::shared_ptr<const ResultItem> Rename(std::string name) const override {
-        return std::make_shared<const Derived>(value_->Rename(std::move(name)));
+        return std::make_shared<const Derived>(Value()->Rename(std::move(name)));
     }
 
     // The conversions of each item class, defined and instantiated for
@@ -59,6 +59,11 @@ public:
     ResultValuePtr<std::string> TryGetStringValue(FormatProviderPtr provider) const override;
 
 protected:
+    // An item that is its own value (OwnDataItem) holds no pointer to it.
+    struct IsOwnValue {};
+    explicit ValueResultItem(IsOwnValue) noexcept {}
+    virtual ResultValuePtr<T> OwnValue() const { return nullptr; }
+
     const ResultValuePtr<T> value_;
 };
 
@@ -78,7 +83,7 @@ public:
 
     // Renamed, the item keeps its normalising computation.
     std::shared_ptr<const ResultItem> Rename(std::string name) const override {
-        return std::make_shared<const Derived>(this->value_->Rename(std::move(name)),
+        return std::make_shared<const Derived>(this->Value()->Rename(std::move(name)),
                                                normalisation_);
     }
 
@@ -89,19 +94,19 @@ protected:
 }  // namespace Detail
 
 // As statistics: one observation, the current value.
-class IntResultItem final : public Detail::ValueResultItem<IntResultItem, std::int32_t> {
+class IntResultItem : public Detail::ValueResultItem<IntResultItem, std::int32_t> {
 public:
     using ValueResultItem::ValueResultItem;
 };
 
 // As text: "[1; -2; 3]", "[]".
-class IntListResultItem final
+class IntListResultItem
     : public Detail::ValueResultItem<IntListResultItem, std::vector<std::int32_t>> {
 public:
     using ValueResultItem::ValueResultItem;
 };
 
-class IntStatsResultItem final
+class IntStatsResultItem
     : public Detail::ValueResultItem<IntStatsResultItem, IntSamplingStats> {
 public:
     using ValueResultItem::ValueResultItem;
@@ -118,18 +123,18 @@ public:
         : TimingStatsValueResultItem(std::move(value), std::move(normalisation)) {}
 };
 
-class DoubleResultItem final : public Detail::ValueResultItem<DoubleResultItem, double> {
+class DoubleResultItem : public Detail::ValueResultItem<DoubleResultItem, double> {
 public:
     using ValueResultItem::ValueResultItem;
 };
 
-class DoubleListResultItem final
+class DoubleListResultItem
     : public Detail::ValueResultItem<DoubleListResultItem, std::vector<double>> {
 public:
     using ValueResultItem::ValueResultItem;
 };
 
-class DoubleStatsResultItem final
+class DoubleStatsResultItem
     : public Detail::ValueResultItem<DoubleStatsResultItem, DoubleSamplingStats> {
 public:
     using ValueResultItem::ValueResultItem;
@@ -146,9 +151,44 @@ public:
 };
 
 // As text: the texts themselves; the provider is not used.
-class StringResultItem final : public Detail::ValueResultItem<StringResultItem, std::string> {
+class StringResultItem : public Detail::ValueResultItem<StringResultItem, std::string> {
 public:
     using ValueResultItem::ValueResultItem;
 };
+
+namespace Detail {
+
+// An item and the value it exposes in one object: a result made from data
+// (most of a large model's results) is one allocation instead of two.  It
+// answers as an item of class `Item` and as a value holding its name, id,
+// data and signal; the value it gives out shares the item's ownership.
+template <class Item, class T>
+class OwnDataItem final : public Item, public ResultValue<T> {
+public:
+    // `data` must not be empty.
+    OwnDataItem(std::string name, Eventive<T> data, ResultSignal signal, ResultId id)
+        : Item(typename Item::IsOwnValue{}),
+          name_(std::move(name)),
+          id_(std::move(id)),
+          data_(std::move(data)),
+          signal_(std::move(signal)) {
+        if (!data_) throw Corvanta::Base::ArgumentNullException();
+    }
+
+    std::string Name() const override { return name_; }
+    ResultSignal Signal() const override { return signal_; }
+    ResultId Id() const override { return id_; }
+    Eventive<T> Data() const override { return data_; }
+
+private:
+    ResultValuePtr<T> OwnValue() const override { return ResultValue<T>::shared_from_this(); }
+
+    const std::string name_;
+    const ResultId id_;
+    const Eventive<T> data_;
+    const ResultSignal signal_;
+};
+
+}  // namespace Detail
 
 }  // namespace Simulation::Zelmora::Results

@@ -156,29 +156,38 @@ ResultSource From(std::string name, std::vector<ResultSource> items,
 // any other type is shown as its default text.
 template <class T>
 ResultSource From(std::string name, const Dynamics<T>& dynamics, ResultId id) {
-    ResultValuePtr<T> value =
-        ResultValueExtensions::ToResultValue(dynamics, std::move(name), std::move(id));
     using Detail::ItemSourceOf;
+    // An item that holds its value in itself.
+    const auto own = [&]<class Item>() {
+        ResultPair<T> pair = ResultPairExtensions::ToResultPair(dynamics);
+        return ItemSourceOf(std::make_shared<const Detail::OwnDataItem<Item, T>>(
+            std::move(name), std::move(pair.Data), std::move(pair.Signal), std::move(id)));
+    };
     if constexpr (std::is_same_v<T, std::int32_t>) {
-        return ItemSourceOf(std::make_shared<const IntResultItem>(std::move(value)));
+        return own.template operator()<IntResultItem>();
     } else if constexpr (std::is_same_v<T, std::vector<std::int32_t>>) {
-        return ItemSourceOf(std::make_shared<const IntListResultItem>(std::move(value)));
+        return own.template operator()<IntListResultItem>();
     } else if constexpr (std::is_same_v<T, IntSamplingStats>) {
-        return ItemSourceOf(std::make_shared<const IntStatsResultItem>(std::move(value)));
-    } else if constexpr (std::is_same_v<T, IntTimingStats>) {
-        return ItemSourceOf(std::make_shared<const IntTimingStatsResultItem>(std::move(value)));
+        return own.template operator()<IntStatsResultItem>();
     } else if constexpr (std::is_same_v<T, double>) {
-        return ItemSourceOf(std::make_shared<const DoubleResultItem>(std::move(value)));
+        return own.template operator()<DoubleResultItem>();
     } else if constexpr (std::is_same_v<T, std::vector<double>>) {
-        return ItemSourceOf(std::make_shared<const DoubleListResultItem>(std::move(value)));
+        return own.template operator()<DoubleListResultItem>();
     } else if constexpr (std::is_same_v<T, DoubleSamplingStats>) {
-        return ItemSourceOf(std::make_shared<const DoubleStatsResultItem>(std::move(value)));
-    } else if constexpr (std::is_same_v<T, DoubleTimingStats>) {
-        return ItemSourceOf(std::make_shared<const DoubleTimingStatsResultItem>(std::move(value)));
+        return own.template operator()<DoubleStatsResultItem>();
     } else if constexpr (std::is_same_v<T, std::string>) {
-        return ItemSourceOf(std::make_shared<const StringResultItem>(std::move(value)));
+        return own.template operator()<StringResultItem>();
     } else {
-        return Detail::TextItemSource(value);
+        ResultValuePtr<T> value =
+            ResultValueExtensions::ToResultValue(dynamics, std::move(name), std::move(id));
+        if constexpr (std::is_same_v<T, IntTimingStats>) {
+            return ItemSourceOf(std::make_shared<const IntTimingStatsResultItem>(std::move(value)));
+        } else if constexpr (std::is_same_v<T, DoubleTimingStats>) {
+            return ItemSourceOf(
+                std::make_shared<const DoubleTimingStatsResultItem>(std::move(value)));
+        } else {
+            return Detail::TextItemSource(value);
+        }
     }
 }
 

@@ -23,6 +23,9 @@ namespace TranslationModule {
 Simulation::Zelmora::Results::ResultSource ResultSource(
     const std::string& name, const Translation& t,
     const Simulation::Zelmora::Results::ResultId& id);
+// The same, the source taking the name and id over where it can.
+Simulation::Zelmora::Results::ResultSource ResultSource(
+    std::string&& name, const Translation& t, Simulation::Zelmora::Results::ResultId&& id);
 
 }  // namespace TranslationModule
 
@@ -31,6 +34,10 @@ namespace TranslationOptionModule {
 Simulation::Zelmora::Results::ResultSource ResultSource(
     const std::string& name, const TranslationOption& o,
     const Simulation::Zelmora::Results::ResultId& id);
+// The same, the source taking the name and id over where it can.
+Simulation::Zelmora::Results::ResultSource ResultSource(
+    std::string&& name, const TranslationOption& o,
+    Simulation::Zelmora::Results::ResultId&& id);
 
 // The result set of a run's translations, in ascending key order; for every
 // key its name is asked before its description.
@@ -44,7 +51,7 @@ Simulation::Zelmora::Results::ResultSetPtr Results(const Translations& translati
     for (const auto& [key, option] : translations) {
         std::string n = name(key);
         Simulation::Zelmora::Results::ResultId d = id(key);
-        sources.push_back(ResultSource(n, option, d));
+        sources.push_back(ResultSource(std::move(n), option, std::move(d)));
     }
     return Simulation::Zelmora::Results::ResultSetModule::Create(std::move(sources));
 }

@@ -104,6 +104,26 @@ TEST_F(ResultSourceConstructionTest, ADynamicsGivesTheItemOfItsTypeAndIsSampled)
     }
 }
 
+// An item made from a dynamics holds its value in itself: the value it
+// gives out keeps it alive, renaming keeps the item's class and data, and
+// the value has the item's name and id.
+TEST_F(ResultSourceConstructionTest, AnItemOfADynamicsGivesAValueThatOutlivesIt) {
+    ResultSource source =
+        RSE::From("x", Dynamics<double>::From(1.5), ResultId::NewCustomResultId("a text"));
+    const R::ResultValuePtr<double> value = source.Item()->GetDoubleValue();
+    const R::ResultItemPtr renamed = source.Item()->Rename("y");
+    source = RSE::From("z", Dynamics<double>::From(0.0), NoId());
+    EXPECT_EQ(value->Name(), "x");
+    EXPECT_EQ(value->Id(), ResultId::NewCustomResultId("a text"));
+    EXPECT_EQ(value->Data()(At(0)), 1.5);
+    EXPECT_EQ(value->Signal(), ResultSignal::NewUnknownResultSignal());
+    ASSERT_NE(dynamic_cast<const R::DoubleResultItem*>(renamed.get()), nullptr);
+    EXPECT_EQ(renamed->Name(), "y");
+    EXPECT_EQ(renamed->GetDoubleValue()->Id(), ResultId::NewCustomResultId("a text"));
+    EXPECT_EQ(renamed->GetDoubleValue()->Data()(At(0)), 1.5);
+    EXPECT_EQ(value->Rename("w")->Name(), "w");
+}
+
 TEST_F(ResultSourceConstructionTest, AReferenceSignalsItsChangesUnlessItIsShownAsText) {
     const auto i = Ref<std::int32_t>::Create(1)(run);
     const auto d = Ref<double>::Create(2.5)(run);

@@ -374,6 +374,41 @@ TEST_F(ResultSourceTest, ValuesBecomeItemsAndBooleansAreInts) {
     ASSERT_TRUE(a.IsResultArraySource());
 }
 
+// A source given its name and id to keep names its item and every element
+// of an array as one given copies does.
+TEST_F(ResultSourceTest, ANameAndIdGivenOverNameTheSourceAsCopiesDo) {
+    const Option values[] = {
+        Some(DoubleOf(T::CompKind::Parameter, 2.5)),
+        Some(T::Translation::NewBooleanTranslation(T::TranslationComp::NewConstTranslation(
+            T::ValueType::Boolean, ValueArray(0, {Item(true), Item(false)})))),
+        T::TranslationOptionModule::None(),
+    };
+    const std::string name = "x";
+    const R::ResultId id = R::ResultId::NewCustomResultId("d");
+    const auto names = [](const R::ResultSource& s) {
+        std::vector<std::string> all{R::ResultSourceModule::Name(s)};
+        if (s.IsResultArraySource())
+            for (const R::ResultSource& e : s.Array()->Items())
+                all.push_back(R::ResultSourceModule::Name(e));
+        return all;
+    };
+    for (const Option& o : values) {
+        const R::ResultSource copied = T::TranslationOptionModule::ResultSource(name, o, id);
+        const R::ResultSource given =
+            T::TranslationOptionModule::ResultSource(std::string(name), o, R::ResultId(id));
+        EXPECT_EQ(names(given), names(copied)) << o.ToString();
+        EXPECT_EQ(given.Tag(), copied.Tag()) << o.ToString();
+        if (given.IsResultItemSource()) {
+            EXPECT_EQ(given.Item()->GetDoubleValue()->Id(), id);
+        }
+        if (given.IsResultArraySource()) {
+            EXPECT_EQ(names(given).size(), 3u);
+            for (const R::ResultSource& e : given.Array()->Items())
+                EXPECT_EQ(e.Item()->GetDoubleValue()->Id(), id);
+        }
+    }
+}
+
 TEST_F(ResultSourceTest, KindsWithoutAnObservableValueGiveTheEmptySourceOfTheName) {
     const T::Translation lookup =
         T::Translation::NewLookupTranslation(T::LookupTranslation::NewTableTranslation(
