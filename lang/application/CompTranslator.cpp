@@ -680,13 +680,15 @@ private:
         // Whether a twin of this unit may read this unit's translation.
         ownerOk_.push_back(raw && !raw->IsReferenceExpr());
         c.signal = SignalOf(unit.Signal());
+        // The text is built once: the result name is asked for only when
+        // the unit has one of its own.
         const std::string text = unit.ToString();
-        const std::string name = unit.GetEncodedName();
-        const bool nameIsText = name == text;
+        const std::optional<std::string> own = unit.OwnEncodedName();
+        const bool nameIsText = !own || *own == text;
         if (nameIsText) flags |= kNameIsText;
-        c.textData = plan_->texts.Add(text, nameIsText ? std::string_view() : name);
+        c.textData = plan_->texts.Add(text, nameIsText ? std::string_view() : *own);
         c.textSize = static_cast<std::uint32_t>(text.size());
-        c.nameSize = static_cast<std::uint32_t>(name.size());
+        c.nameSize = static_cast<std::uint32_t>(nameIsText ? text.size() : own->size());
         // Its relations, in the order they join the plan: its owner (of an
         // initial twin), its initial twin, its parent, then the units its
         // influence may reach, each with whether it is an output.

@@ -101,7 +101,15 @@ public:
     // removal.
     std::string ToString() const { return ToStringBuilder(); }
     virtual std::string ToStringBuilder() const = 0;
-    virtual std::string GetEncodedName() const { return ToStringBuilder(); }
+    // The name results and generated code give the unit: its text unless
+    // the unit has a name of its own.
+    std::string GetEncodedName() const {
+        std::optional<std::string> own = OwnEncodedName();
+        return own ? std::move(*own) : ToStringBuilder();
+    }
+    // The unit's own encoded name, none when it is the unit's text (so a
+    // walk with the text in hand does not build it twice).
+    virtual std::optional<std::string> OwnEncodedName() const { return std::nullopt; }
     int CompareTo(const CompUnit& other) const noexcept {
         return number_ < other.number_ ? -1 : (number_ > other.number_ ? 1 : 0);
     }
