@@ -200,9 +200,22 @@ public:
         __builtin_prefetch(&parentRelation_);
         __builtin_prefetch(&outputSentinel_.nextOut);
     }
+    // Asks for the lines that a trace reads of the unit (its rings, its
+    // placement, its state).
+    void PrefetchTrace() const noexcept {
+        __builtin_prefetch(&outputRing_);
+        __builtin_prefetch(&resolvedCount_);
+        __builtin_prefetch(&traceConsumed_);
+        __builtin_prefetch(&outputSentinel_.nextOut);
+    }
     // The output ring's sentinel (null without one): a walk that fetches
     // the ring ahead of reading it goes from its nextOut to the sentinel.
     const UnitSlot* OutputRing() const noexcept { return outputRing_; }
+    // The link a trace enters the unit over (null without one), and whether
+    // a trace has reached the unit since it was last placed: what a walk
+    // that replays the traces from a copy of the graph reads of the unit.
+    const UnitSlot* PrimarySlot() const noexcept { return primarySlot_; }
+    bool IsTraceConsumed() const noexcept { return traceConsumed_; }
     std::int32_t InputCount() const noexcept { return inputCount_; }
     std::int32_t OutputCount() const noexcept { return outputCount_; }
     std::int32_t ChildCount() const noexcept { return childCount_; }
