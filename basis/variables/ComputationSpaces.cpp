@@ -532,7 +532,7 @@ ComputableVariable::SubSpace& ComputableVariable::SubSpace::Unit::Home() const {
     return static_cast<ComputableVariable::SubSpace&>(*Space());
 }
 
-std::string ComputableVariable::SubSpace::Unit::GetEncodedName() const {
+std::optional<std::string> ComputableVariable::SubSpace::Unit::OwnEncodedName() const {
     Variable* variable = GetVariable();
     return variable ? variable->ToString() : std::string();
 }

@@ -466,7 +466,7 @@ class ComputableVariable::SubSpace::Unit final : public DefinedVariable::SubSpac
 public:
     explicit Unit(std::shared_ptr<ComputableVariable::SubSpace> space);
     // The text of the variable's name path.
-    std::string GetEncodedName() const override;
+    std::optional<std::string> OwnEncodedName() const override;
     void Create() override;
     void Remove() override;
     LC::CompExprPtr GetPartialExpr(bool direct) const override;

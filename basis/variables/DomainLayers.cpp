@@ -340,7 +340,7 @@ CoherentVariable::SubSpace::Unit& CoherentVariable::SubSpace::VariableUnit() {
 CoherentVariable::SubSpace::Unit::Unit(std::shared_ptr<CoherentVariable::SubSpace> space)
     : DefinedVariable::SubSpace::Unit(std::move(space), "(part)") {}
 
-std::string CoherentVariable::SubSpace::Unit::GetEncodedName() const {
+std::optional<std::string> CoherentVariable::SubSpace::Unit::OwnEncodedName() const {
     Variable* variable = GetVariable();
     return variable ? variable->ToString() : std::string();
 }

@@ -292,7 +292,7 @@ class CoherentVariable::SubSpace::Unit final : public DefinedVariable::SubSpace:
 public:
     explicit Unit(std::shared_ptr<CoherentVariable::SubSpace> space);
     // The text of the variable's name path.
-    std::string GetEncodedName() const override;
+    std::optional<std::string> OwnEncodedName() const override;
     void Remove() override;
 };
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <tuple>
 #include <typeinfo>
 #include <unordered_map>
 #include <utility>
@@ -215,10 +216,11 @@ public:
         }
     };
     static_assert(sizeof(Slot) == 12);
-    // The unit's place in the plan's units, read without the unit.
+    // The unit's place in the plan's units, read without the unit; none
+    // for a unit that was copied and is not in the plan (no place).
     std::optional<std::uint32_t> IndexOf(const C::CompUnit* unit) const noexcept {
         const Slot* s = SlotOf(unit);
-        return s ? std::optional<std::uint32_t>(s->index) : std::nullopt;
+        return s && s->index != kNoUnit ? std::optional<std::uint32_t>(s->index) : std::nullopt;
     }
     // The unit is not in the index yet.
     void Add(const C::CompUnit* unit, std::uint32_t index) {
@@ -544,62 +546,67 @@ bool Influences(const UnitPlace& place, bool output, const C::CompSpace* scope) 
     return place.outside;
 }
 
-// Builds the plan in two walks.  The first goes over the model once, in the
-// order of the traces, and copies what the plan needs of every unit as the
-// trace reaches it (its lines have just been read), its relations still as
-// addresses; the units the relations reach that no trace presents are copied
-// after it.  The second takes the units in the plan's order, each presented
-// unit followed by the closure of its relations, breadth first, over the
-// copies alone: the model is not read again.
+// Builds the plan in two walks.  The first goes over the domain's units
+// once, in the order they were made (about the order of their addresses,
+// which a walk can read ahead of), and copies what the plan needs of every
+// unit, its relations still as addresses, and what the traces read of it;
+// the traces are then replayed over the copies, for the units they
+// present, and the units the relations reach that the domain does not hold
+// are copied after them.  The second takes the units in the plan's order,
+// each presented unit followed by the closure of its relations, breadth
+// first, over the copies alone: the model is not read again.  A unit that
+// is copied and neither presented nor reached has no place in the plan.
 class PlanBuilder {
 public:
     std::shared_ptr<Plan> Build(C::CompDomain& domain) {
         plan_ = std::make_shared<Plan>();
-        const auto count = static_cast<std::size_t>(domain.Units().Count());
+        const auto count = static_cast<std::size_t>(domain.UnitList().Count());
         copies_.reserve(count);
         units_.reserve(count);
         links_.reserve(count);
         flags_.reserve(count);
         scopes_.reserve(count);
         relations_.reserve(10 * count);
-        for (std::int32_t level : {1, 2, 4}) {
-            auto branches = domain.Branches()[level].GetEnumerator();
-            while (branches.MoveNext()) {
-                // The trace runs a few units ahead of copying them, and what
-                // a copy reads is asked for on the way, a step at a time
-                // (the unit, then its space, expression and relations): the
-                // units lie all over the model.
-                C::UnitTracer tracer(branches.Current()->Root());
-                std::array<C::CompUnit*, kTraceAhead> ahead{};
-                std::size_t first = 0, queued = 0;
-                const auto fill = [&] {
-                    for (; queued < kTraceAhead && tracer.MoveNext(); ++queued) {
-                        C::CompUnit* u = tracer.Current();
-                        __builtin_prefetch(u);
-                        ahead[(first + queued) % kTraceAhead] = u;
-                        if (queued >= kTraceAhead / 2)
-                            Fetch(*ahead[(first + queued - kTraceAhead / 2) % kTraceAhead]);
-                    }
-                };
-                for (fill(); queued > 0; fill()) {
-                    C::CompUnit* u = ahead[first];
-                    first = (first + 1) % kTraceAhead;
-                    --queued;
-                    Take(*u);
+        trace_.reserve(count);
+        traceLinks_.reserve(3 * count);
+        plan_->byAddress.Reserve(count);
+        // A few units ahead of copying, the unit is asked for, then what
+        // copying it reads beyond it (its space, expression and relations,
+        // its first output link), a step at a time.
+        auto lead = domain.UnitList().Enumerate();
+        std::array<C::CompUnit*, kAhead> ahead{};
+        std::size_t queued = 0;
+        for (std::size_t taken = 0;; ++taken) {
+            for (; queued < kAhead && lead.MoveNext(); ++queued) {
+                C::CompUnit* u = lead.Current();
+                u->PrefetchTrace();
+                ahead[(taken + queued) % kAhead] = u;
+                if (queued >= kAhead / 2) {
+                    const C::CompUnit& near = *ahead[(taken + queued - kAhead / 2) % kAhead];
+                    Fetch(near);
+                    if (const C::UnitSlot* ring = near.OutputRing()) __builtin_prefetch(ring->nextOut);
+                }
+            }
+            if (queued == 0) break;
+            C::CompUnit& u = *ahead[taken % kAhead];
+            --queued;
+            plan_->byAddress.Add(&u, Take(u));
+            TakeTrace(u);
+        }
+        // The units the traces present, in order, from the copies; traced
+        // when they cannot be.
+        if (!ReplayTraces(domain)) {
+            presented_.clear();
+            for (std::int32_t level : {1, 2, 4}) {
+                auto branches = domain.Branches()[level].GetEnumerator();
+                while (branches.MoveNext()) {
+                    C::UnitTracer tracer(branches.Current()->Root());
+                    while (tracer.MoveNext()) presented_.push_back(CopyOf(*tracer.Current()));
                 }
             }
         }
-        // The traces' copies in the address index, made after the traces
-        // and apart from them: the index then stays in the cache.  A unit
-        // that two traces present has the first copy.
-        presented_.reserve(copies_.size());
-        plan_->byAddress.Reserve(copies_.size());
-        for (std::uint32_t r = 0; r < copies_.size(); ++r) {
-            if (r + kAhead < copies_.size()) plan_->byAddress.Prefetch(units_[r + kAhead]);
-            const std::uint32_t first = plan_->byAddress.AddOrFind(units_[r], r);
-            presented_.push_back(first);
-            if (first != r) flags_[r] |= kRepeated;
-        }
+        trace_ = {};
+        traceLinks_ = {};
         Resolve();
         Emit();
         // The closure is complete: the translators never move again.
@@ -634,10 +641,92 @@ private:
         kHasInitial = 8,
         kHasParent = 16,
         kHasExpr = 32,
-        kNameIsText = 64,
-        // A unit that an earlier trace presented: the copy is not used.
-        kRepeated = 128
+        kNameIsText = 64
     };
+
+    // What replaying the traces reads of a copy (`trace_`, by copy), and of
+    // each link of the unit's output ring in ring order (`traceLinks_`).
+    struct TraceNode {
+        const C::UnitSlot* primary = nullptr;
+        std::uint32_t linksAt = 0;
+        std::uint32_t linkCount = 0;
+        bool resolved = false;
+        bool consumed = false;
+        bool ring = false;
+    };
+    struct TraceLink {
+        const C::UnitSlot* slot = nullptr;
+        const C::CompUnit* dependent = nullptr;
+        bool a = false;
+        bool b = false;
+    };
+
+    // What a trace reads of the unit, copied with it.
+    void TakeTrace(const C::CompUnit& unit) {
+        TraceNode& n = trace_.emplace_back();
+        n.primary = unit.PrimarySlot();
+        n.resolved = unit.IsResolved();
+        n.consumed = unit.IsTraceConsumed();
+        n.linksAt = static_cast<std::uint32_t>(traceLinks_.size());
+        if (const C::UnitSlot* ring = unit.OutputRing()) {
+            n.ring = true;
+            for (const C::UnitSlot* l = ring->nextOut; l != ring; l = l->nextOut)
+                traceLinks_.push_back({l, l->dependent, l->a != 0, l->b != 0});
+        }
+        n.linkCount = static_cast<std::uint32_t>(traceLinks_.size()) - n.linksAt;
+    }
+
+    // The copies the traces of the domain's branches present, level by
+    // level, one trace after another, replayed over the copies: a trace
+    // follows links all over a large model, one read after another, where
+    // the copies were read in the order of the units' addresses, a few
+    // ahead.  The replay is the tracer's walk; a trace that would change the
+    // graph (a unit it reaches for the first time since its placement) or
+    // fail, or that leaves the domain's units, is not replayed: false.
+    bool ReplayTraces(C::CompDomain& domain) {
+        presented_.clear();
+        presented_.reserve(copies_.size());
+        // Each unit entered is left for the link it was entered over, and
+        // the walk goes on with the next link in its input's output ring.
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> path;
+        for (std::int32_t level : {1, 2, 4}) {
+            auto branches = domain.Branches()[level].GetEnumerator();
+            while (branches.MoveNext()) {
+                const auto root = plan_->byAddress.IndexOf(&branches.Current()->Root());
+                if (!root || *root >= trace_.size()) return false;
+                presented_.push_back(*root);
+                if (!trace_[*root].ring) continue;
+                path.clear();
+                std::uint32_t at = *root, link = trace_[at].linksAt;
+                for (;;) {
+                    if (link == trace_[at].linksAt + trace_[at].linkCount) {
+                        if (at == *root) break;
+                        std::tie(at, link) = path.back();
+                        path.pop_back();
+                        ++link;
+                        continue;
+                    }
+                    const TraceLink& l = traceLinks_[link];
+                    if (l.a) {
+                        const auto d = plan_->byAddress.IndexOf(l.dependent);
+                        if (!d || *d >= trace_.size()) return false;
+                        const TraceNode& n = trace_[*d];
+                        if (!n.consumed || !l.b) return false;
+                        if (n.resolved) {
+                            if (n.primary != l.slot || !n.ring) return false;
+                            path.emplace_back(at, link);
+                            presented_.push_back(*d);
+                            at = *d;
+                            link = n.linksAt;
+                            continue;
+                        }
+                    }
+                    ++link;
+                }
+            }
+        }
+        return true;
+    }
 
     // Asks for what copying the unit reads first beyond the unit.
     static void Fetch(const C::CompUnit& unit) noexcept {
@@ -646,7 +735,7 @@ private:
         unit.PrefetchRelations();
     }
 
-    // The unit's copy, made when the unit has none yet (after the traces).
+    // The unit's copy, made when the unit has none yet (after the domain's units).
     std::uint32_t CopyOf(C::CompUnit& unit) {
         if (const auto at = plan_->byAddress.IndexOf(&unit)) return *at;
         const std::uint32_t r = Take(unit);
@@ -680,13 +769,15 @@ private:
         // Whether a twin of this unit may read this unit's translation.
         ownerOk_.push_back(raw && !raw->IsReferenceExpr());
         c.signal = SignalOf(unit.Signal());
+        // The text is built once: the result name is asked for only when
+        // the unit has one of its own.
         const std::string text = unit.ToString();
-        const std::string name = unit.GetEncodedName();
-        const bool nameIsText = name == text;
+        const std::optional<std::string> own = unit.OwnEncodedName();
+        const bool nameIsText = !own || *own == text;
         if (nameIsText) flags |= kNameIsText;
-        c.textData = plan_->texts.Add(text, nameIsText ? std::string_view() : name);
+        c.textData = plan_->texts.Add(text, nameIsText ? std::string_view() : *own);
         c.textSize = static_cast<std::uint32_t>(text.size());
-        c.nameSize = static_cast<std::uint32_t>(name.size());
+        c.nameSize = static_cast<std::uint32_t>(nameIsText ? text.size() : own->size());
         // Its relations, in the order they join the plan: its owner (of an
         // initial twin), its initial twin, its parent, then the units its
         // influence may reach, each with whether it is an output.
@@ -752,10 +843,6 @@ private:
         for (std::uint32_t r = 0; r < copies_.size(); ++r) {
             const std::uint8_t flags = flags_[r];
             const std::uint32_t begin = written;
-            if (flags & kRepeated) {
-                links_[r] = {begin, 0};
-                continue;
-            }
             const std::uint32_t at = links_[r].at, end = at + links_[r].count;
             const std::uint32_t fixed = std::uint32_t((flags & kTwin) != 0) +
                                         std::uint32_t((flags & kHasInitial) != 0) +
@@ -901,9 +988,7 @@ private:
     static constexpr std::size_t kScanned = 16;
     std::unordered_map<SignalKey, std::uint32_t, SignalHash> signalAt_;
     std::uint32_t lastSignal_ = 0;
-    // How far the trace runs ahead of copying.
-    static constexpr std::size_t kTraceAhead = 8;
-    // How far ahead the walks over the copies fetch.
+    // How far ahead the walks over the units and the copies fetch.
     static constexpr std::size_t kAhead = 8;
     // The copies in the order they were made, and apart from them, so that
     // the walks over the relations read little: their ranges, their flags,
@@ -924,6 +1009,10 @@ private:
     std::vector<std::uint32_t> presented_;
     std::vector<std::uint32_t> order_;
     std::vector<std::uint32_t> place_;
+    // What the traces read of the domain's units, by copy, until they are
+    // replayed.
+    std::vector<TraceNode> trace_;
+    std::vector<TraceLink> traceLinks_;
 };
 
 // ---- the flat plan ---------------------------------------------------------------------------

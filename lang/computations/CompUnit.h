@@ -101,7 +101,15 @@ public:
     // removal.
     std::string ToString() const { return ToStringBuilder(); }
     virtual std::string ToStringBuilder() const = 0;
-    virtual std::string GetEncodedName() const { return ToStringBuilder(); }
+    // The name results and generated code give the unit: its text unless
+    // the unit has a name of its own.
+    std::string GetEncodedName() const {
+        std::optional<std::string> own = OwnEncodedName();
+        return own ? std::move(*own) : ToStringBuilder();
+    }
+    // The unit's own encoded name, none when it is the unit's text (so a
+    // walk with the text in hand does not build it twice).
+    virtual std::optional<std::string> OwnEncodedName() const { return std::nullopt; }
     int CompareTo(const CompUnit& other) const noexcept {
         return number_ < other.number_ ? -1 : (number_ > other.number_ ? 1 : 0);
     }
@@ -192,9 +200,22 @@ public:
         __builtin_prefetch(&parentRelation_);
         __builtin_prefetch(&outputSentinel_.nextOut);
     }
+    // Asks for the lines that a trace reads of the unit (its rings, its
+    // placement, its state).
+    void PrefetchTrace() const noexcept {
+        __builtin_prefetch(&outputRing_);
+        __builtin_prefetch(&resolvedCount_);
+        __builtin_prefetch(&traceConsumed_);
+        __builtin_prefetch(&outputSentinel_.nextOut);
+    }
     // The output ring's sentinel (null without one): a walk that fetches
     // the ring ahead of reading it goes from its nextOut to the sentinel.
     const UnitSlot* OutputRing() const noexcept { return outputRing_; }
+    // The link a trace enters the unit over (null without one), and whether
+    // a trace has reached the unit since it was last placed: what a walk
+    // that replays the traces from a copy of the graph reads of the unit.
+    const UnitSlot* PrimarySlot() const noexcept { return primarySlot_; }
+    bool IsTraceConsumed() const noexcept { return traceConsumed_; }
     std::int32_t InputCount() const noexcept { return inputCount_; }
     std::int32_t OutputCount() const noexcept { return outputCount_; }
     std::int32_t ChildCount() const noexcept { return childCount_; }

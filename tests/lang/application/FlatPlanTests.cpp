@@ -211,6 +211,32 @@ TEST_P(FlatPlanTest, GivesTheSameValuesAndErrorsBothWays) {
     }
 }
 
+// The plan presents the units in the order of the traces, whether they are
+// walked by the tracers (the first translation after the model changes) or
+// replayed from the copies of the units (a translation again): the same
+// stocks in the same order, and the same values and errors, both times,
+// before and after an equation is set anew.
+TEST_P(FlatPlanTest, GivesTheSameStocksValuesAndErrorsWhenTranslatedAgain) {
+    const Case& c = Cases()[GetParam()];
+    for (const auto& [name, equation] : c.equations) Define(name, equation);
+    Z::Specs specs = SpecsOf(Z::Method::RungeKutta4, 10, 0.25);
+    specs.GeneratorType = Z::GeneratorType::NewSimpleGeneratorWithSeed(17);
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(std::string(c.name) + (edited ? ", edited" : ""));
+        if (edited) Define(c.equations.back().first, c.equations.back().second);
+        const Outcome first =
+            RunOnce(CompTranslator::Translate(system.RootDomain(), Evaluation::Planned), specs);
+        const std::vector<std::string> stocks = CompTranslator::GetPlannedStocks(system.RootDomain());
+        const Outcome again =
+            RunOnce(CompTranslator::Translate(system.RootDomain(), Evaluation::Planned), specs);
+        EXPECT_EQ(again.error, first.error);
+        EXPECT_EQ(again.sources, first.sources);
+        EXPECT_TRUE(again.bits == first.bits);
+        EXPECT_EQ(CompTranslator::GetPlannedStocks(system.RootDomain()), stocks);
+        EXPECT_EQ(stocks.size(), c.planned);
+    }
+}
+
 // A run too long for the stocks' tables, and a run asked to stop, end alike
 // both ways.
 TEST_F(ModelFixture, ARunTooLongOrCancelledEndsTheSameWayBothWays) {
