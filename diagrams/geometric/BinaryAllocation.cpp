@@ -597,10 +597,11 @@ Node& Tree::Build(Node& parent, bool right, Item* first, Item* last, Keyed* keys
                 if (at == 0) continue;
             }
         }
-        // The items follow in one pass, so that each level below reads its
-        // items in the order they lie.
+        // The items follow into the other buffer in one pass, so that each
+        // level below reads its items in the order they lie.
         for (std::size_t i = 0; i < n; ++i) scratch[i] = *keys[i].item;
-        std::copy(scratch, scratch + n, first);
+        std::swap(first, scratch);
+        last = first + n;
         split = &NewInner(Node::Separator);
         split->Type = t;
         split->Position = position;
