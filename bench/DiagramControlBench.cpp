@@ -1,7 +1,9 @@
 // The diagram control with 1,000 and 10,000 test nodes.  Three questions,
 // each answered by a ratio in the closing lines:
 //   - showing a graph (setting the diagram's graph: the four spatial
-//     collections filled and every node drawn into the content canvas):
+//     collections filled and every node drawn into the content canvas,
+//     then the first look-ups in the node set and the editor's connecting
+//     set, which the indexes may leave their filing for):
 //     at most 12x from 1,000 to 10,000 nodes;
 //   - the node under the pointer (a DescendingByZ point query of the node
 //     set, through the hit test): at most 3x;
@@ -64,6 +66,11 @@ void BM_ShowGraph(benchmark::State& state) {
         state.ResumeTiming();
         editor->Diagram().SetGraph(graph);
         benchmark::DoNotOptimize(editor->Content().BasicContent().Count());
+        const Geometric::Point p{10, 10};
+        const auto order = Geometric::SelectOrder::DescendingByZ();
+        benchmark::DoNotOptimize(editor->Diagram().Nodes().Intersect(p, order).size());
+        const auto connectable = editor->Connecting().Intersect(p, order);
+        benchmark::DoNotOptimize(connectable.begin() == connectable.end());
         state.PauseTiming();
         editor.reset();
         state.ResumeTiming();

@@ -72,6 +72,9 @@ struct Indexed {
     Indexed(std::int64_t n, bool random) {
         for (const RectangleD& r : Layout(n, random)) items.push_back(std::make_unique<Item>(r));
         for (auto& i : items) index.Add(*i);
+        // The index files added elements when it is next read: before the
+        // timed loops, not in their first step.
+        benchmark::DoNotOptimize(index.begin() == index.end());
     }
 };
 
@@ -147,6 +150,8 @@ void BM_IndexInsert(benchmark::State& state) {
     for (auto _ : state) {
         auto index = std::make_unique<BinaryAllocation>();
         for (auto& i : items) index->Add(*i);
+        // Filed when first read: part of the insertion.
+        benchmark::DoNotOptimize(index->begin() == index->end());
         state.PauseTiming();
         index.reset();
         for (auto& i : items) i->context.clear();

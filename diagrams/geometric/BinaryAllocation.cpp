@@ -233,6 +233,7 @@ void Tree::PushFree(Node& n) noexcept {
     n.free_ = Node::FreeLinks{this, free_, nullptr};
     if (free_ != nullptr) free_->free_.prev = &n;
     free_ = &n;
+    ++freeCount_;
 }
 
 void Tree::UnlinkFree(Node& n) noexcept {
@@ -243,6 +244,27 @@ void Tree::UnlinkFree(Node& n) noexcept {
         free_ = links.next;
     if (links.next != nullptr) links.next->free_.prev = links.prev;
     n.Box = BoxEdges{};
+    --freeCount_;
+}
+
+void Tree::ReserveInner(std::int32_t count) {
+    std::int32_t available = freeCount_ + (chunks_.empty() ? 0 : ChunkSize - used_);
+    while (available < count) {
+        std::unique_ptr<Chunk, ChunkDelete> chunk(new Chunk);
+        chunks_.reserve(chunks_.size() + 1);
+        // NewInner hands out of the last chunk only: what is left of the
+        // current one goes to the free list first, the last node first, so
+        // that the nodes come out in the order of the slab.
+        if (!chunks_.empty()) {
+            unsigned char* const bytes = chunks_.back()->bytes;
+            for (std::int32_t i = ChunkSize - 1; i >= used_; --i)
+                PushFree(*::new (bytes + sizeof(Node) * static_cast<std::size_t>(i)) Node());
+            used_ = ChunkSize;
+        }
+        chunks_.push_back(std::move(chunk));
+        used_ = 0;
+        available += ChunkSize;
+    }
 }
 
 Node& Tree::NewInner(std::int32_t kind) {
@@ -411,19 +433,27 @@ bool SplitsBetween(double below, double above, std::int32_t& position) {
 
 }  // namespace
 
+namespace {
+
+bool HasNaN(const RectangleD& b) {
+    return std::isnan(b.X) || std::isnan(b.Y) || std::isnan(b.Width) || std::isnan(b.Height);
+}
+
+}  // namespace
+
 void Tree::Rebuild(Node& root) {
-    std::vector<Leaf*> elements;
+    std::vector<Item> elements;
     std::vector<Node*> inner;
     ForEachNode(root, [&elements, &inner](Node& n) {
         if (n.Kind == Node::Informative)
-            elements.push_back(&Leaf::Of(n));
+            elements.push_back({BoxEdges::Of(Leaf::Of(n).Bounds), &Leaf::Of(n)});
         else
             inner.push_back(&n);
     });
-    for (const Leaf* e : elements)
-        if (std::isnan(e->Bounds.X) || std::isnan(e->Bounds.Y) || std::isnan(e->Bounds.Width) ||
-            std::isnan(e->Bounds.Height))
-            return;  // cannot be ordered: left as it is
+    for (const Item& e : elements)
+        if (HasNaN(e.leaf->Bounds)) return;  // cannot be ordered: left as it is
+    std::vector<Keyed> keys(elements.size());
+    std::vector<Item> scratch(elements.size());
     // Cut the subtree out: its parent's side becomes empty again (a right
     // side threads to the subtree's successor), then rebuild it there.
     Node& parent = *root.Parent;
@@ -438,29 +468,70 @@ void Tree::Rebuild(Node& root) {
         parent.IsLeftEmpty = true;
     }
     for (Node* n : inner) PushFree(*n);
-    for (Leaf* e : elements) e->Left = e->Right = nullptr;
-    Build(parent, right, elements.data(), elements.data() + elements.size());
+    for (const Item& e : elements) e.leaf->Left = e.leaf->Right = nullptr;
+    Build(parent, right, elements.data(), elements.data() + elements.size(), keys.data(),
+          scratch.data());
 }
 
-Node& Tree::Build(Node& parent, bool right, Leaf** first, Leaf** last) {
+void Tree::AddRange(std::span<Leaf* const> leaves) {
+    // Below this many, or when the tree holds more than twice as many
+    // already, a bulk build costs more than the walks down it saves.
+    constexpr std::size_t BulkAdding = 64;
+    const std::size_t k = leaves.size();
+    bool bulk = k >= BulkAdding && 2 * k >= static_cast<std::size_t>(count_);
+    std::vector<Item> items;
+    std::vector<Node*> inner;
+    if (bulk) {
+        // Everything that may fail comes before the tree is cut up.
+        items.reserve(static_cast<std::size_t>(count_) + k);
+        if (!IsEmpty())
+            ForEachNode(*head_.Left, [&items, &inner](Node& n) {
+                if (n.Kind == Node::Informative)
+                    items.push_back({BoxEdges::Of(Leaf::Of(n).Bounds), &Leaf::Of(n)});
+                else
+                    inner.push_back(&n);
+            });
+        for (Leaf* leaf : leaves) items.push_back({BoxEdges::Of(leaf->Bounds), leaf});
+        // Bounds with NaN (an element moved there) cannot be ordered.
+        bulk = std::none_of(items.begin(), items.end(),
+                            [](const Item& e) { return HasNaN(e.leaf->Bounds); });
+    }
+    if (!bulk) {
+        ReserveInner(static_cast<std::int32_t>(k));  // at most one new node per leaf
+        for (Leaf* leaf : leaves) Add(*leaf);
+        return;
+    }
+    std::vector<Keyed> keys(items.size());
+    std::vector<Item> scratch(items.size());
+    ReserveInner(static_cast<std::int32_t>(items.size()) - 1 -
+                 static_cast<std::int32_t>(inner.size()));
+    head_.Left = nullptr;
+    head_.IsLeftEmpty = true;
+    for (Node* n : inner) PushFree(*n);
+    for (const Item& e : items) e.leaf->Left = e.leaf->Right = nullptr;
+    count_ += static_cast<std::int32_t>(k);
+    Build(head_, false, items.data(), items.data() + items.size(), keys.data(), scratch.data());
+}
+
+Node& Tree::Build(Node& parent, bool right, Item* first, Item* last, Keyed* keys, Item* scratch) {
     const std::size_t n = static_cast<std::size_t>(last - first);
     if (n == 1) {
-        Node::Add(parent, **first, right);
-        (*first)->Box = BoxEdges::Of((*first)->Bounds);
-        return **first;
+        Node::Add(parent, *first->leaf, right);
+        first->leaf->Box = first->box;
+        return *first->leaf;
     }
     // The line nearest the median of the coordinate that spreads widest
     // (left or top edges, then right or bottom); elements on one spot share
-    // a connector, split in halves.
-    auto spread = [first, last](SeparatorType t) {
-        double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-        for (Leaf** e = first; e != last; ++e) {
-            lo = std::fmin(lo, Edge(t, (*e)->Bounds));
-            hi = std::fmax(hi, Edge(t, (*e)->Bounds));
-        }
-        return hi - lo;
-    };
-    const bool byX = spread(SeparatorType::LeftEdge) >= spread(SeparatorType::TopEdge);
+    // a connector, split in halves.  No NaN here: plain comparisons.
+    double xLow = std::numeric_limits<double>::infinity(), xHigh = -xLow, yLow = xLow,
+           yHigh = -xLow;
+    for (const Item* e = first; e != last; ++e) {
+        xLow = e->box.Left < xLow ? e->box.Left : xLow;
+        xHigh = e->box.Left > xHigh ? e->box.Left : xHigh;
+        yLow = e->box.Top < yLow ? e->box.Top : yLow;
+        yHigh = e->box.Top > yHigh ? e->box.Top : yHigh;
+    }
+    const bool byX = xHigh - xLow >= yHigh - yLow;
     const SeparatorType order[] = {
         byX ? SeparatorType::LeftEdge : SeparatorType::TopEdge,
         byX ? SeparatorType::TopEdge : SeparatorType::LeftEdge,
@@ -468,32 +539,69 @@ Node& Tree::Build(Node& parent, bool right, Leaf** first, Leaf** last) {
         byX ? SeparatorType::BottomEdge : SeparatorType::RightEdge};
     Node* split = nullptr;
     std::size_t at = n / 2;
+    Keyed* const end = keys + n;
+    const auto less = [](const Keyed& a, const Keyed& b) { return a.key < b.key; };
     for (SeparatorType t : order) {
-        const auto less = [t](const Leaf* a, const Leaf* b) {
-            return Edge(t, a->Bounds) < Edge(t, b->Bounds);
-        };
+        // The edges compared are copied out with their items' places, so
+        // that the passes below move 16 bytes an item and read nothing else.
+        for (std::size_t i = 0; i < n; ++i) keys[i] = {Edge(t, first[i].box), first + i};
         std::int32_t position = 0;
-        // Mostly the median splits; only ties need the whole order, to find
-        // the valid cut nearest the middle.
-        std::nth_element(first, first + n / 2, last, less);
-        const Leaf* const* below = std::max_element(first, first + n / 2, less);
-        if (SplitsBetween(Edge(t, (*below)->Bounds), Edge(t, first[n / 2]->Bounds), position)) {
+        // Mostly the median splits.
+        std::nth_element(keys, keys + n / 2, end, less);
+        const double median = keys[n / 2].key;
+        if (SplitsBetween(std::max_element(keys, keys + n / 2, less)->key, median, position)) {
             at = n / 2;
         } else {
-            std::sort(first, last, less);
-            at = 0;
-            for (std::size_t d = 0; d <= n / 2 && at == 0; ++d) {
-                for (std::size_t c : {n / 2 + d, n / 2 - d}) {
-                    if (c >= 1 && c < n &&
-                        SplitsBetween(Edge(t, first[c - 1]->Bounds), Edge(t, first[c]->Bounds),
-                                      position)) {
-                        at = c;
-                        break;
+            // Ties at the median (a grid's rows or columns): the valid cuts
+            // nearest the middle are those just below and just above the
+            // edges equal to it, if they are valid.
+            Keyed* const equal =
+                std::partition(keys, end, [median](const Keyed& e) { return e.key < median; });
+            Keyed* const above =
+                std::partition(equal, end, [median](const Keyed& e) { return !(median < e.key); });
+            if (equal == keys && above == end) continue;  // one edge for all: no line
+            std::int32_t lowPosition = 0, highPosition = 0;
+            const bool low =
+                equal != keys &&
+                SplitsBetween(std::max_element(keys, equal, less)->key, median, lowPosition);
+            const bool high =
+                above != end &&
+                SplitsBetween(median, std::min_element(above, end, less)->key, highPosition);
+            const std::size_t lowAt = static_cast<std::size_t>(equal - keys);
+            const std::size_t highAt = static_cast<std::size_t>(above - keys);
+            if ((low || equal == keys) && (high || above == end)) {
+                // The nearer one (at equal distances the one above); past
+                // either lies none nearer.
+                if (low && (!high || n / 2 - lowAt < highAt - n / 2)) {
+                    at = lowAt;
+                    position = lowPosition;
+                } else {
+                    at = highAt;
+                    position = highPosition;
+                }
+            } else {
+                // Edges too close for a whole position between them: the
+                // whole order, to find the valid cut nearest the middle
+                // (farther out).
+                std::sort(keys, end, less);
+                at = 0;
+                for (std::size_t d = 0; d <= n / 2 && at == 0; ++d) {
+                    for (std::size_t c : {n / 2 + d, n / 2 - d}) {
+                        if (c >= 1 && c < n &&
+                            SplitsBetween(keys[c - 1].key, keys[c].key, position)) {
+                            at = c;
+                            break;
+                        }
                     }
                 }
+                if (at == 0) continue;
             }
-            if (at == 0) continue;
         }
+        // The items follow into the other buffer in one pass, so that each
+        // level below reads its items in the order they lie.
+        for (std::size_t i = 0; i < n; ++i) scratch[i] = *keys[i].item;
+        std::swap(first, scratch);
+        last = first + n;
         split = &NewInner(Node::Separator);
         split->Type = t;
         split->Position = position;
@@ -506,8 +614,8 @@ Node& Tree::Build(Node& parent, bool right, Leaf** first, Leaf** last) {
         at = n / 2;
     }
     Node::Add(parent, *split, right);
-    Node& l = Build(*split, false, first, first + at);
-    Node& r = Build(*split, true, first + at, last);
+    Node& l = Build(*split, false, first, first + at, keys, scratch);
+    Node& r = Build(*split, true, first + at, last, keys + at, scratch + at);
     split->Box = Hull(l.Box, r.Box);
     return *split;
 }
@@ -606,6 +714,7 @@ BinaryAllocation::~BinaryAllocation() {
         }
     }
     for (LocationEntry* e : entries) delete e;
+    for (LocationEntry* e : added_) delete e;
 }
 
 Tree& BinaryAllocation::TreeAt(std::int32_t depth) {
@@ -632,7 +741,8 @@ bool BinaryAllocation::Contains(ILocatable& element) const {
 }
 
 void BinaryAllocation::Add(ILocatable& element) {
-    Settle();
+    // The moves reported so far come first; earlier additions wait on.
+    if (!pending_.empty()) ApplyMoves();
     if (EntryOf(element) != nullptr)
         throw Base::ArgumentException("An item with the same key has already been added.");
     const RectangleD bounds = element.Bounds();
@@ -646,13 +756,18 @@ void BinaryAllocation::Add(ILocatable& element) {
     entry->Element = &element;
     entry->Irregular = dynamic_cast<const ILocatableIrregularly*>(&element);
     entry->Bounds = bounds;
+    added_.push_back(entry.get());
     if (LocationSlot* slot = element.Slot(); slot != nullptr && !slot->key) {
         slot->key = key_;
         slot->entry = entry.get();
     } else {
-        element.Context().emplace(key_.get(), ContextEntry{key_, entry.get()});
+        try {
+            element.Context().emplace(key_.get(), ContextEntry{key_, entry.get()});
+        } catch (...) {
+            added_.pop_back();
+            throw;
+        }
     }
-    tree.Add(*entry);
     LocationEntry* e = entry.release();
     if (!element.Follow(LocationFollower{&BinaryAllocation::Moved, this, e, alive_})) {
         e->subscriptions = std::make_unique<LocationEntry::Subscriptions>();
@@ -696,10 +811,37 @@ void BinaryAllocation::Refile(LocationEntry& e, ILocatable& element, bool depthC
     // entry and the tree are not touched until the move is applied.  The
     // version changes now, so that an enumeration under way fails at its
     // next step as it would have.
+    // A move of an element still waiting to be filed applies to it filed
+    // (and so do the moves of the others, which keep their order).
+    if (!added_.empty()) FileAdded();
     pending_.push_back({&e, element.Bounds(), depthChanged ? element.Depth() : 0, depthChanged});
     ++version_;
     if (pending_.size() >= std::max<std::size_t>(64, static_cast<std::size_t>(count_)))
         ApplyMoves();
+}
+
+void BinaryAllocation::FileAdded() {
+    // Few trees (one per depth in use) take the range: each gets its leaves
+    // in the order they came.
+    std::vector<std::pair<Tree*, std::vector<Leaf*>>> byTree;
+    std::size_t last = 0;
+    for (LocationEntry* e : added_) {
+        if (last >= byTree.size() || byTree[last].first != e->tree) {
+            last = 0;
+            while (last < byTree.size() && byTree[last].first != e->tree) ++last;
+            if (last == byTree.size()) byTree.emplace_back(e->tree, std::vector<Leaf*>{});
+        }
+        byTree[last].second.push_back(e);
+    }
+    try {
+        for (auto& [tree, leaves] : byTree) tree->AddRange(leaves);
+    } catch (...) {
+        // Out of memory: the entries filed so far (a filed leaf has a
+        // parent) are done, the others wait for the next try.
+        std::erase_if(added_, [](const LocationEntry* e) { return e->Parent != nullptr; });
+        throw;
+    }
+    added_.clear();
 }
 
 void BinaryAllocation::ApplyMoves() {

@@ -8,7 +8,10 @@
 // changes by events, and the index re-files them, in the order they came,
 // before it is next read or changed (or when many have gathered): the moves
 // of a drag then go in one pass, each tree staying in the cache for it
-// rather than being walked between the nodes' other work.
+// rather than being walked between the nodes' other work.  Added elements
+// wait the same way (checked, counted and followed at once), and those of
+// one depth are then filed together: a graph being shown is built around
+// medians in one pass rather than walked down element by element.
 //
 // Changing the index while one of its enumerations is under way makes the
 // enumeration's next step fail with InvalidOperationException (a version
@@ -22,6 +25,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -243,6 +247,15 @@ public:
 
     // Files a leaf (its Bounds set) into the tree.
     void Add(Leaf& node);
+    // Files many leaves (their Bounds set, out of every tree) in one go:
+    // when they are many against the tree's size the whole tree is built
+    // again around median lines, in one pass over their edges laid side by
+    // side, rather than each walked down from the root (a walk that misses
+    // the cache at every level once the tree outgrows it); otherwise they
+    // are added one by one, in order.  Either way the tree is as balanced
+    // as Add leaves it, and a bulk build, like a rebuild, may change the
+    // order of the elements within the tree.
+    void AddRange(std::span<Leaf* const> leaves);
     // Takes a leaf out of the tree; its Parent stays set.
     Leaf& Remove(Leaf& node);
 
@@ -251,8 +264,23 @@ private:
     // After an insertion at that depth (edges below the root): rebuilds the
     // subtree that has grown too deep, if any.
     void Balance(Node& node, std::int32_t depth);
+    // A leaf and its edges, side by side with the others being built.
+    struct Item {
+        BoxEdges box;
+        Leaf* leaf;
+    };
+    // An item with the edge that a build's pass compares.
+    struct Keyed {
+        double key;
+        Item* item;
+    };
     void Rebuild(Node& root);
-    Node& Build(Node& parent, bool right, Leaf** first, Leaf** last);
+    // keys and scratch: room for as many as first to last (the items move
+    // between the two buffers from level to level).
+    Node& Build(Node& parent, bool right, Item* first, Item* last, Keyed* keys, Item* scratch);
+    // Makes sure that this many more separators or connectors can be handed
+    // out without allocating: a build that has begun cannot fail halfway.
+    void ReserveInner(std::int32_t count);
     // Recomputes the boxes from n up to the head, stopping where a box stays.
     void Refit(Node* n);
     // Widens the boxes from n up to the head by a box that has joined below
@@ -273,6 +301,7 @@ private:
     std::vector<std::unique_ptr<Chunk, ChunkDelete>> chunks_;
     std::int32_t used_ = 0;  // nodes handed out of the last chunk
     Node* free_ = nullptr;
+    std::int32_t freeCount_ = 0;
     std::int32_t count_ = 0;
 };
 
@@ -350,7 +379,9 @@ public:
     bool Contains(ILocatable& element) const;
     std::int32_t Count() const noexcept { return count_; }
 
-    // The tree of a depth, created (and kept) on first use.
+    // The tree of a depth, created (and kept) on first use, with every
+    // addition and move so far filed (later ones reach it when the index
+    // is next read).
     Trees::Tree& GetTree(std::int32_t depth) {
         Settle();
         return TreeAt(depth);
@@ -396,10 +427,15 @@ private:
     LocationEntry* EntryOf(ILocatable& element) const;
     Trees::Tree& TreeAt(std::int32_t depth);
     void Refile(LocationEntry& entry, ILocatable& element, bool depthChanged);
+    // Files the entries that Add has made, tree by tree, in one go each.
+    void FileAdded();
     static void Moved(void* owner, void* entry, ILocatable& element, bool depthChanged);
-    // Applies the reported moves; the trees are then as if each had been
-    // applied when it came.
+    // Files the added elements and applies the reported moves; the trees
+    // are then as if each had been applied when it came.  (Only one of the
+    // two waits at a time: an Add applies the moves before it, and a move
+    // files the additions before it.)
     void Settle() const {
+        if (!added_.empty()) const_cast<BinaryAllocation*>(this)->FileAdded();
         if (!pending_.empty()) const_cast<BinaryAllocation*>(this)->ApplyMoves();
     }
     void ApplyMoves();
@@ -413,6 +449,12 @@ private:
     std::int32_t count_ = 0;
     std::uint64_t version_ = 0;
     std::vector<PendingMove> pending_;
+    // Entries made by Add (the element counted, its entry in its slot or
+    // context, its moves followed) and not yet in their trees: they are
+    // filed when the index is next read or changed otherwise, so that the
+    // elements of a graph being shown, added one after another, are filed
+    // together (Tree::AddRange).
+    std::vector<LocationEntry*> added_;
 };
 
 }  // namespace Corvanta::Geometric::Locators

@@ -75,7 +75,8 @@ TEST(BinaryAllocationTest, TheFirstElementIsTheRootAndTheSecondDividesIt) {
     ASSERT_FALSE(head.IsLeftEmpty);
     EXPECT_EQ(Leaf::Of(*head.Left).Element, &first);
     index.Add(second);
-    const Node& root = *head.Left;
+    // A tree is read as it is when asked for (additions and moves wait).
+    const Node& root = *index.GetTree(0).Head().Left;
     EXPECT_EQ(root.Kind, Node::Separator);
     EXPECT_EQ(root.Type, SeparatorType::LeftEdge);
     EXPECT_EQ(root.Position, 50);
@@ -340,24 +341,32 @@ int MaxDepth(const Trees::Tree& tree) {
 TEST(BinaryAllocationTest, StaysShallowWhateverTheOrderOfInsertion) {
     // A grid in reading order, a grid column by column, and many elements
     // on one spot (pasted over one another): each keeps the tree within
-    // three times the logarithm of its size, and every query still finds all.
+    // three times the logarithm of its size, and every query still finds all,
+    // filed one by one (the index read after each add: walks down and
+    // rebuilds of subtrees grown too deep) or together (built at once).
     struct Case {
         const char* name;
         std::function<RectangleD(int)> at;
+        bool together;
     };
+    auto reading = [](int i) { return RectangleD(i % 64 * 20.0, i / 64 * 20.0, 15, 15); };
+    auto columns = [](int i) { return RectangleD(i / 64 * 20.0, i % 64 * 20.0, 15, 15); };
+    auto spot = [](int i) { return RectangleD(100 + i % 2 * 0.5, 100, 15, 15); };
     const Case cases[] = {
-        {"reading order", [](int i) { return RectangleD(i % 64 * 20.0, i / 64 * 20.0, 15, 15); }},
-        {"by columns", [](int i) { return RectangleD(i / 64 * 20.0, i % 64 * 20.0, 15, 15); }},
-        {"one spot", [](int i) { return RectangleD(100 + i % 2 * 0.5, 100, 15, 15); }},
+        {"reading order", reading, false}, {"by columns", columns, false},
+        {"one spot", spot, false},         {"reading order", reading, true},
+        {"by columns", columns, true},     {"one spot", spot, true},
     };
     constexpr int n = 4096;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.together ? "together" : "one by one");
         std::vector<std::unique_ptr<Item>> items;
         BinaryAllocation index;
         for (int i = 0; i < n; ++i) {
             items.push_back(std::make_unique<Item>(c.at(i)));
             index.Add(*items.back());
+            if (!c.together) (void)index.GetTree(0);
         }
         const Trees::Tree& tree = index.GetTree(0);
         EXPECT_EQ(tree.Count(), n);
@@ -409,6 +418,36 @@ std::string Shape(const Trees::Tree& tree, Leaf leaf) {
     return out;
 }
 
+// A range files one by one into a tree that holds more than twice as many
+// already, or when it is small: the tree is then the one that Add makes.
+TEST(BinaryAllocationTest, ARangeSmallForTheTreeIsAddedOneByOne) {
+    auto at = [](int i) { return RectangleD(i % 40 * 25.0, i / 40 * 25.0, 20, 20); };
+    for (const int before : {0, 1000}) {
+        const int added = before == 0 ? 63 : 499;
+        std::vector<Leaf> leaves(static_cast<std::size_t>(before + added));
+        Trees::Tree ranged(0), single(0);
+        std::vector<Leaf> copies(leaves.size());
+        std::vector<Leaf*> range;
+        for (int i = 0; i < before + added; ++i) {
+            leaves[i].Kind = copies[i].Kind = Node::Informative;
+            leaves[i].Bounds = copies[i].Bounds = at((i * 37) % (before + added));
+            single.Add(copies[i]);
+            if (i < before)
+                ranged.Add(leaves[i]);
+            else
+                range.push_back(&leaves[i]);
+        }
+        ranged.AddRange(range);
+        EXPECT_EQ(ranged.Count(), before + added);
+        EXPECT_EQ(
+            Shape(ranged,
+                  [&](const Node* n) { return static_cast<int>(&Leaf::Of(*n) - leaves.data()); }),
+            Shape(single,
+                  [&](const Node* n) { return static_cast<int>(&Leaf::Of(*n) - copies.data()); }))
+            << before;
+    }
+}
+
 TEST(BinaryAllocationTest, MovesReportedTogetherLeaveTheTreeOfMovesAppliedAtOnce) {
     // The index re-files reported moves when it is next read or changed; a
     // tree of the same elements, each move applied as it comes (Remove,
@@ -427,13 +466,16 @@ TEST(BinaryAllocationTest, MovesReportedTogetherLeaveTheTreeOfMovesAppliedAtOnce
     std::vector<bool> filed(300, true);
     BinaryAllocation index;
     Trees::Tree tree(0);
+    // The index files its first 300 elements together, as AddRange does.
+    std::vector<Leaf*> first;
     for (int i = 0; i < 300; ++i) {
         items.push_back(std::make_unique<Item>(at(i)));
         index.Add(*items.back());
         reference[i].Kind = Node::Informative;
         reference[i].Bounds = at(i);
-        tree.Add(reference[i]);
+        first.push_back(&reference[i]);
     }
+    tree.AddRange(first);
     auto number = [&](const Node* n) {
         for (int i = 0; i < 300; ++i)
             if (Leaf::Of(*n).Element == items[i].get()) return i;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <random>
@@ -183,6 +185,112 @@ TEST(BinaryGeometricCollectionTest, RefusesNaNBoundsAndChangesDuringEnumeration)
                 static_cast<GeoItem*>(e)->SetBounds({e->Bounds().X + 100, 0, 1, 1});
         },
         Corvanta::Base::InvalidOperationException);
+}
+
+// Elements added together are filed together when the index is next read
+// (large ranges built around medians at once); the answers must be those
+// of elements filed one by one (the index read after each), through a
+// refused element in the middle of the range and later moves and removals.
+TEST(BinaryGeometricCollectionTest, ARangeFiledTogetherAnswersAsOneByOne) {
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        int count;
+        std::function<Rect(int)> at;
+        std::function<std::int32_t(int)> z;
+        int refused;  // the index of a NaN element, or -1
+        int twice;    // an element given again at that index, or -1
+    };
+    auto grid = [](int i) { return Rect(i % 20 * 30.0, i / 20 * 30.0, 20, 20); };
+    const Case cases[] = {
+        {"grid", 400, grid, [](int) { return 0; }, -1, -1},
+        {"grid, mixed depths", 400, grid, [](int i) { return i % 4 - 1; }, -1, -1},
+        {"all on one spot", 300, [](int) { return Rect(50, 50, 10, 10); }, [](int) { return 0; },
+         -1, -1},
+        {"spots close together", 300, [](int i) { return Rect(50 + i % 3 * 0.5, 50, 10, 10); },
+         [](int) { return 0; }, -1, -1},
+        {"few to a depth", 200, grid, [](int i) { return i % 10; }, -1, -1},
+        {"NaN refused", 400, [grid](int i) { return i == 150 ? Rect(NaN, 0, 1, 1) : grid(i); },
+         [](int) { return 0; }, 150, -1},
+        {"given twice", 400, grid, [](int i) { return i % 2; }, -1, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<GeoItem>> items;
+        std::vector<IGeometric*> range;
+        for (int i = 0; i < c.count; ++i) {
+            items.push_back(std::make_unique<GeoItem>(c.at(i), c.z(i)));
+            range.push_back(i == c.twice ? items[10].get() : items.back().get());
+        }
+        BinaryGeometricCollection together, oneByOne;
+        const bool fails = c.refused >= 0 || c.twice >= 0;
+        if (fails)
+            EXPECT_THROW(together.AddRange(range), Corvanta::Base::ArgumentException);
+        else
+            together.AddRange(range);
+        for (IGeometric* e : range) {
+            try {
+                oneByOne.Add(*e);
+            } catch (const Corvanta::Base::ArgumentException&) {
+                break;  // as AddRange stops
+            }
+            (void)oneByOne.Intersect(Point(0, 0), SelectOrder::AscendingByZ()).ToVector();
+        }
+        const int stop = c.refused >= 0 ? c.refused : c.twice >= 0 ? c.twice : c.count;
+        ASSERT_EQ(together.Count(), stop);
+        ASSERT_EQ(oneByOne.Count(), stop);
+        // The same elements, and within each z the same set, in z order.
+        auto same = [](V a, V b) {
+            auto byZ = [](const V& v) {
+                std::vector<std::pair<std::int32_t, IGeometric*>> out;
+                for (IGeometric* e : v) out.emplace_back(e->Z(), e);
+                for (std::size_t k = 1; k < out.size(); ++k)
+                    EXPECT_LE(out[k - 1].first, out[k].first) << "out of z order";
+                std::sort(out.begin(), out.end());
+                return out;
+            };
+            return byZ(a) == byZ(b);
+        };
+        auto reversed = [](V v) { return V(v.rbegin(), v.rend()); };
+        auto check = [&](const char* when) {
+            SCOPED_TRACE(when);
+            EXPECT_TRUE(same(together.Elements().ToVector(), oneByOne.Elements().ToVector()));
+            for (int i = 0; i < c.count; ++i)
+                EXPECT_EQ(together.Contains(*items[i]), oneByOne.Contains(*items[i])) << i;
+            for (int q = 0; q < 40; ++q) {
+                const Rect r(q * 17.0 - 40, (q * 13 % 600) - 20.0, q % 5 * 35.0, q % 3 * 25.0);
+                const Point p(q * 15.0 + 3, (q * 11 % 600) + 5.0);
+                EXPECT_TRUE(same(together.Intersect(r, SelectOrder::AscendingByZ()).ToVector(),
+                                 oneByOne.Intersect(r, SelectOrder::AscendingByZ()).ToVector()))
+                    << r.ToString();
+                EXPECT_TRUE(
+                    same(reversed(together.Intersect(p, SelectOrder::DescendingByZ()).ToVector()),
+                         oneByOne.Intersect(p, SelectOrder::AscendingByZ()).ToVector()))
+                    << p.X << ", " << p.Y;
+                // And every hit is one that a scan finds.
+                std::size_t expected = 0;
+                for (int i = 0; i < c.count; ++i)
+                    expected += oneByOne.Contains(*items[i]) && items[i]->bounds.Contains(p);
+                EXPECT_EQ(together.Intersect(p, SelectOrder::AscendingByZ()).ToVector().size(),
+                          expected);
+            }
+        };
+        check("added");
+        // Moves, depth changes and removals on the tree built together.
+        for (int i = 0; i < stop; i += 3) {
+            if (i == c.refused) continue;
+            items[i]->SetBounds({items[i]->bounds.X + 45, items[i]->bounds.Y + 7, 20, 20});
+            if (i % 2 == 0) items[i]->SetZ(items[i]->z + 1);
+        }
+        check("moved");
+        for (int i = 1; i < stop; i += 4) {
+            EXPECT_EQ(together.Remove(*items[i]), oneByOne.Remove(*items[i]));
+        }
+        check("removed");
+        together.Clear();
+        oneByOne.Clear();
+        EXPECT_EQ(together.Count(), 0);
+    }
 }
 
 struct BoundedTest : ::testing::Test {
