@@ -19,6 +19,15 @@ using Trees::Node;
 using Trees::SeparatorType;
 using Trees::Tree;
 
+namespace {
+
+// Bounds that no order holds: refused by Add, left out of a rebuild.
+bool HasNaN(const RectangleD& b) {
+    return std::isnan(b.X) || std::isnan(b.Y) || std::isnan(b.Width) || std::isnan(b.Height);
+}
+
+}  // namespace
+
 namespace Trees {
 
 // ---- nodes ----
@@ -433,14 +442,6 @@ bool SplitsBetween(double below, double above, std::int32_t& position) {
 
 }  // namespace
 
-namespace {
-
-bool HasNaN(const RectangleD& b) {
-    return std::isnan(b.X) || std::isnan(b.Y) || std::isnan(b.Width) || std::isnan(b.Height);
-}
-
-}  // namespace
-
 void Tree::Rebuild(Node& root) {
     std::vector<Item> elements;
     std::vector<Node*> inner;
@@ -746,8 +747,7 @@ void BinaryAllocation::Add(ILocatable& element) {
     if (EntryOf(element) != nullptr)
         throw Base::ArgumentException("An item with the same key has already been added.");
     const RectangleD bounds = element.Bounds();
-    if (std::isnan(bounds.X) || std::isnan(bounds.Y) || std::isnan(bounds.Width) ||
-        std::isnan(bounds.Height))
+    if (HasNaN(bounds))
         throw Base::ArgumentException("The bounds of an indexed element must be numbers.");
     Tree& tree = TreeAt(element.Depth());
     auto entry = std::make_unique<LocationEntry>();

@@ -38,6 +38,12 @@ R::ResultSource ValueSource(const std::string& name, const TranslationComp& c,
         });
 }
 
+// A source with no value, taking the name and id over when the sink holds them.
+R::ResultSource EmptyOf(const std::string& name, const R::ResultId& id, Sink sink) {
+    if (sink.name) return R::ResultSourceModule::Empty(std::move(*sink.name), std::move(*sink.id));
+    return R::ResultSourceModule::Empty(name, id);
+}
+
 R::ResultSource SourceOf(const std::string& name, const Translation& t, const R::ResultId& id,
                          Sink sink) {
     using Tags = Translation::Tags;
@@ -62,19 +68,13 @@ R::ResultSource SourceOf(const std::string& name, const Translation& t, const R:
         case Tags::EntityTranslation:
             return EntityTranslationModule::resultSource(name, t.Entity(), id);
         default:
-            if (sink.name)
-                return R::ResultSourceModule::Empty(std::move(*sink.name), std::move(*sink.id));
-            return R::ResultSourceModule::Empty(name, id);
+            return EmptyOf(name, id, sink);
     }
 }
 
 R::ResultSource OptionSourceOf(const std::string& name, const TranslationOption& o,
                                const R::ResultId& id, Sink sink) {
-    if (!o.IsSomeTranslation()) {
-        if (sink.name)
-            return R::ResultSourceModule::Empty(std::move(*sink.name), std::move(*sink.id));
-        return R::ResultSourceModule::Empty(name, id);
-    }
+    if (!o.IsSomeTranslation()) return EmptyOf(name, id, sink);
     return SourceOf(name, o.Item(), id, sink);
 }
 
