@@ -571,21 +571,48 @@ public:
         traceLinks_.reserve(3 * count);
         plan_->byAddress.Reserve(count);
         // A few units ahead of copying, the unit is asked for, then what
-        // copying it reads beyond it (its space, expression and relations,
-        // its first output link), a step at a time.
+        // copying it reads beyond it (its space, expression and relations),
+        // a step at a time.  The links of its rings are objects of their
+        // own, each found only from the one before: from the step after
+        // the unit is asked for, every step asks for the next link of each
+        // of its rings.
         auto lead = domain.UnitList().Enumerate();
         std::array<C::CompUnit*, kAhead> ahead{};
+        std::array<const C::UnitSlot*, kAhead> outputAt{};
+        std::array<const C::UnitRelation*, kAhead> childAt{};
+        std::array<bool, kAhead> started{};
         std::size_t queued = 0;
         for (std::size_t taken = 0;; ++taken) {
+            for (std::size_t q = 0; q < queued; ++q) {
+                const std::size_t j = (taken + q) % kAhead;
+                const C::CompUnit& u = *ahead[j];
+                if (!started[j]) {
+                    started[j] = true;
+                    const C::UnitSlot* ring = u.OutputRing();
+                    outputAt[j] = ring && ring->nextOut != ring ? ring->nextOut : nullptr;
+                    __builtin_prefetch(outputAt[j]);
+                    childAt[j] = u.ChildRing();
+                    __builtin_prefetch(childAt[j]);
+                    continue;
+                }
+                if (const C::UnitSlot* l = outputAt[j]) {
+                    l = l->nextOut;
+                    outputAt[j] = l == u.OutputRing() ? nullptr : l;
+                    __builtin_prefetch(l);
+                }
+                if (const C::UnitRelation* r = childAt[j]) {
+                    r = r->next;
+                    childAt[j] = r == u.ChildRing() ? nullptr : r;
+                    __builtin_prefetch(r);
+                }
+            }
             for (; queued < kAhead && lead.MoveNext(); ++queued) {
                 C::CompUnit* u = lead.Current();
                 u->PrefetchTrace();
-                ahead[(taken + queued) % kAhead] = u;
-                if (queued >= kAhead / 2) {
-                    const C::CompUnit& near = *ahead[(taken + queued - kAhead / 2) % kAhead];
-                    Fetch(near);
-                    if (const C::UnitSlot* ring = near.OutputRing()) __builtin_prefetch(ring->nextOut);
-                }
+                const std::size_t j = (taken + queued) % kAhead;
+                ahead[j] = u;
+                started[j] = false;
+                if (queued >= kAhead / 2) Fetch(*ahead[(taken + queued - kAhead / 2) % kAhead]);
             }
             if (queued == 0) break;
             C::CompUnit& u = *ahead[taken % kAhead];
@@ -1040,24 +1067,26 @@ public:
         code_.reserve(3 * nodes_.size());
         order_.reserve(nodes_.size());
         numbers_.reserve(nodes_.size());
+        // The terms of the units fetched ahead, by their places modulo
+        // the distance.
+        std::array<const Computations::CompTerm*, kAhead> terms{};
         for (std::size_t i = 0; i < nodes_.size(); ++i) {
             Node& n = nodes_[i];
-            // The expressions lie all over the model: the one classified a
-            // few units ahead is asked for now, the term of the one half as
-            // far ahead (fetched before) and an operator's operands nearer.
+            // The expressions lie all over the model, and a formula's
+            // term is a tree of objects, each read only through the one
+            // above it: the expression a few units ahead is asked for now,
+            // and for the units nearer, one level of their terms deeper
+            // each step (fetched a step before).
             if (i + kAhead < nodes_.size())
                 if (const E::CompExpr* ahead = plan_.exprs[i + kAhead])
                     __builtin_prefetch(ahead);
-            if (i + kAhead / 2 < nodes_.size())
-                if (const E::TermExpr* ahead = TermExprAt(i + kAhead / 2))
-                    __builtin_prefetch(ahead->Term().get());
-            if (i + kAhead / 4 < nodes_.size())
-                if (const E::TermExpr* ahead = TermExprAt(i + kAhead / 4)) {
-                    const auto* term = ahead->Term().get();
-                    if (term && &typeid(*term) == &typeid(Terms::OperatorTerm))
-                        __builtin_prefetch(
-                            static_cast<const Terms::OperatorTerm*>(term)->Operands().data());
-                }
+            if (i + kAhead - 1 < nodes_.size()) {
+                const E::TermExpr* ahead = TermExprAt(i + kAhead - 1);
+                terms[(i + kAhead - 1) % kAhead] = ahead ? ahead->Term().get() : nullptr;
+            }
+            for (std::size_t level = 0; level < kTermLevels; ++level)
+                if (i + kAhead - 1 - level < nodes_.size())
+                    PrefetchTerm(terms[(i + kAhead - 1 - level) % kAhead], level);
             n.deps.at = static_cast<std::uint32_t>(deps_.size());
             Classify(i);
             n.deps.count = static_cast<std::uint32_t>(deps_.size()) - n.deps.at;
@@ -1232,14 +1261,28 @@ private:
         return true;
     }
 
-    // The expression of a unit when it is a term expression, for fetching
-    // ahead only: the type is told by the address of its type_info, which
-    // costs no comparison of names and at worst misses a term.
+    // Asks for the objects of a term `level` levels below it: at 0 the
+    // term, at 1 an operator's operand list, at 2 the operands, and so on.
+    static void PrefetchTerm(const Computations::CompTerm* term, std::size_t level) noexcept {
+        if (!term) return;
+        if (level == 0) {
+            __builtin_prefetch(term);
+            return;
+        }
+        if (&typeid(*term) != &typeid(Terms::OperatorTerm)) return;
+        const auto& operands = static_cast<const Terms::OperatorTerm*>(term)->Operands();
+        if (level == 1) {
+            __builtin_prefetch(operands.data());
+            return;
+        }
+        for (const auto& x : operands) PrefetchTerm(x.get(), level - 2);
+    }
+
+    // The expression of a unit when it is a term expression (or of a class
+    // derived from one, as constants are), for fetching ahead only.
     const E::TermExpr* TermExprAt(std::size_t i) const {
         const E::CompExpr* expr = plan_.exprs[i];
-        return expr && &typeid(*expr) == &typeid(E::TermExpr)
-                   ? static_cast<const E::TermExpr*>(expr)
-                   : nullptr;
+        return expr && TypeOfExpr(*expr).term ? static_cast<const E::TermExpr*>(expr) : nullptr;
     }
 
     // What a dynamic type of expression is, worked out once for every type
@@ -1872,6 +1915,10 @@ private:
 
     // How far ahead of the classified unit its expression is fetched.
     static constexpr std::size_t kAhead = 8;
+    // How many levels of a formula's term are fetched ahead, one unit
+    // nearer each (the term at 0, a read under two operators at 4).
+    static constexpr std::size_t kTermLevels = 6;
+    static_assert(kTermLevels < kAhead - 1);
     // The instructions of a formula read on its own, at most.
     static constexpr std::size_t kFormulaLimit = 64;
     // The longest delay or smoothing the plan takes.

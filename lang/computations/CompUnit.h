@@ -211,6 +211,8 @@ public:
     // The output ring's sentinel (null without one): a walk that fetches
     // the ring ahead of reading it goes from its nextOut to the sentinel.
     const UnitSlot* OutputRing() const noexcept { return outputRing_; }
+    // The child ring's sentinel (null without one), for the same walks.
+    const UnitRelation* ChildRing() const noexcept { return childRing_.get(); }
     // The link a trace enters the unit over (null without one), and whether
     // a trace has reached the unit since it was last placed: what a walk
     // that replays the traces from a copy of the graph reads of the unit.
