@@ -142,6 +142,16 @@ public:
         for (std::uint32_t i = 0; i < list.size; ++i) list.At(i).handler(args...);
     }
 
+    // Asks for the handler block's lines ahead of a subscription or raise:
+    // a walk over many objects meets each of their events' blocks out of
+    // the caches, and can ask for those of an object a few places on.
+    void PrefetchHandlers() const noexcept {
+        if (!control_) return;
+        const char* at = reinterpret_cast<const char*>(control_);
+        for (std::size_t offset = 0; offset < sizeof(Control) + kInline * sizeof(Entry); offset += 64)
+            __builtin_prefetch(at + offset);
+    }
+
     bool IsEmpty() const noexcept { return HandlerCount() == 0; }
     std::size_t HandlerCount() const noexcept { return control_ && control_->list ? control_->list->size : 0; }
 

@@ -83,8 +83,9 @@ namespace {
 // Showing a node takes long enough that the processor never reaches the next
 // node's misses by itself, and the nodes of a large range lie all over
 // memory: what showing reads of a node a few places ahead is asked for early
-// (the node's interface, then its components, tags and id), so that those
-// misses overlap the work on the nodes before it.
+// (the node's interface, then its components, tags, id and the handler
+// blocks of its geometry's events), so that those misses overlap the work on
+// the nodes before it.
 constexpr std::size_t NodeAhead = 8;
 constexpr std::size_t PartsAhead = 4;
 constexpr std::size_t IdAhead = 2;
@@ -99,8 +100,16 @@ void PrefetchAhead(const std::vector<IDiagramNode*>& nodes, std::size_t i) {
         Geometric::PrefetchLines(&node, 0, 64);
         __builtin_prefetch(&node.Tags());
     }
-    // A drawing names its node: the id's text (its node's line is in by now).
-    if (i + IdAhead < nodes.size()) __builtin_prefetch(nodes[i + IdAhead]->GraphNode().Id().data());
+    if (i + IdAhead < nodes.size()) {
+        IDiagramNode& n = *nodes[i + IdAhead];
+        // A drawing names its node: the id's text (its node's line is in by now).
+        __builtin_prefetch(n.GraphNode().Id().data());
+        // Connecting the node subscribes to its geometry's two events, whose
+        // handler blocks the diagram's own collection made a whole range ago.
+        Graphs::GeometricComponent& geometry = n.GeometricComponent();
+        geometry.ZChanged().PrefetchHandlers();
+        geometry.BoundsChanged().PrefetchHandlers();
+    }
 }
 
 }  // namespace
