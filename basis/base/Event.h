@@ -142,14 +142,13 @@ public:
         for (std::uint32_t i = 0; i < list.size; ++i) list.At(i).handler(args...);
     }
 
-    // Asks for the handler block's lines ahead of a subscription or raise:
-    // a walk over many objects meets each of their events' blocks out of
-    // the caches, and can ask for those of an object a few places on.
-    void PrefetchHandlers() const noexcept {
-        if (!control_) return;
-        const char* at = reinterpret_cast<const char*>(control_);
+    // Asks for the handler block's cache lines ahead of a raise (a walk that
+    // raises the event of one object after another); reads only the event.
+    void Prefetch() const noexcept {
+        if (control_ == nullptr) return;
+        const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(control_);
         for (std::size_t offset = 0; offset < sizeof(Control) + kInline * sizeof(Entry); offset += 64)
-            __builtin_prefetch(at + offset);
+            __builtin_prefetch(reinterpret_cast<const void*>(base + offset));
     }
 
     bool IsEmpty() const noexcept { return HandlerCount() == 0; }

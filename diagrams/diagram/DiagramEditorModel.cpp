@@ -107,8 +107,8 @@ void PrefetchAhead(const std::vector<IDiagramNode*>& nodes, std::size_t i) {
         // Connecting the node subscribes to its geometry's two events, whose
         // handler blocks the diagram's own collection made a whole range ago.
         Graphs::GeometricComponent& geometry = n.GeometricComponent();
-        geometry.ZChanged().PrefetchHandlers();
-        geometry.BoundsChanged().PrefetchHandlers();
+        geometry.ZChanged().Prefetch();
+        geometry.BoundsChanged().Prefetch();
     }
 }
 
