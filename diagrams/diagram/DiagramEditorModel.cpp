@@ -83,9 +83,8 @@ namespace {
 // Showing a node takes long enough that the processor never reaches the next
 // node's misses by itself, and the nodes of a large range lie all over
 // memory: what showing reads of a node a few places ahead is asked for early
-// (the node's interface, then its components, tags, id and the handler
-// blocks of its geometry's events), so that those misses overlap the work on
-// the nodes before it.
+// (the node's interface, then its components, tags and id), so that those
+// misses overlap the work on the nodes before it.
 constexpr std::size_t NodeAhead = 8;
 constexpr std::size_t PartsAhead = 4;
 constexpr std::size_t IdAhead = 2;
@@ -100,16 +99,17 @@ void PrefetchAhead(const std::vector<IDiagramNode*>& nodes, std::size_t i) {
         Geometric::PrefetchLines(&node, 0, 64);
         __builtin_prefetch(&node.Tags());
     }
-    if (i + IdAhead < nodes.size()) {
-        IDiagramNode& n = *nodes[i + IdAhead];
-        // A drawing names its node: the id's text (its node's line is in by now).
-        __builtin_prefetch(n.GraphNode().Id().data());
-        // Connecting the node subscribes to its geometry's two events, whose
-        // handler blocks the diagram's own collection made a whole range ago.
-        Graphs::GeometricComponent& geometry = n.GeometricComponent();
-        geometry.ZChanged().Prefetch();
-        geometry.BoundsChanged().Prefetch();
-    }
+    // A drawing names its node: the id's text (its node's line is in by now).
+    if (i + IdAhead < nodes.size()) __builtin_prefetch(nodes[i + IdAhead]->GraphNode().Id().data());
+}
+
+// Connecting a node subscribes to its geometry's two events, whose handler
+// blocks the diagram's own collection made a whole range ago.
+void PrefetchEventsAhead(const std::vector<IDiagramNode*>& nodes, std::size_t i) {
+    if (i + IdAhead >= nodes.size()) return;
+    Graphs::GeometricComponent& geometry = nodes[i + IdAhead]->GeometricComponent();
+    geometry.ZChanged().Prefetch();
+    geometry.BoundsChanged().Prefetch();
 }
 
 }  // namespace
@@ -119,6 +119,7 @@ void DiagramEditorModel::OnAdded(const DiagramNodeRangeEventArgs& e) {
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         IDiagramNode* n = nodes[i];
         PrefetchAhead(nodes, i);
+        PrefetchEventsAhead(nodes, i);
         Show(*n);
         connecting_.Add(n->GeometricComponent());
         ShownTag* shown = TagOf(*n, &showKey_);
