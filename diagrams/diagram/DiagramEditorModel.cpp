@@ -103,6 +103,15 @@ void PrefetchAhead(const std::vector<IDiagramNode*>& nodes, std::size_t i) {
     if (i + IdAhead < nodes.size()) __builtin_prefetch(nodes[i + IdAhead]->GraphNode().Id().data());
 }
 
+// Connecting a node subscribes to its geometry's two events, whose handler
+// blocks the diagram's own collection made a whole range ago.
+void PrefetchEventsAhead(const std::vector<IDiagramNode*>& nodes, std::size_t i) {
+    if (i + IdAhead >= nodes.size()) return;
+    Graphs::GeometricComponent& geometry = nodes[i + IdAhead]->GeometricComponent();
+    geometry.ZChanged().Prefetch();
+    geometry.BoundsChanged().Prefetch();
+}
+
 }  // namespace
 
 void DiagramEditorModel::OnAdded(const DiagramNodeRangeEventArgs& e) {
@@ -110,6 +119,7 @@ void DiagramEditorModel::OnAdded(const DiagramNodeRangeEventArgs& e) {
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         IDiagramNode* n = nodes[i];
         PrefetchAhead(nodes, i);
+        PrefetchEventsAhead(nodes, i);
         Show(*n);
         connecting_.Add(n->GeometricComponent());
         ShownTag* shown = TagOf(*n, &showKey_);

@@ -26,6 +26,10 @@ bool HasNaN(const RectangleD& b) {
     return std::isnan(b.X) || std::isnan(b.Y) || std::isnan(b.Width) || std::isnan(b.Height);
 }
 
+// How far ahead the walks over a range's entries ask for the next ones.
+constexpr std::size_t EntryAhead = 8;
+constexpr std::size_t LeafAhead = 8;
+
 }  // namespace
 
 namespace Trees {
@@ -492,10 +496,18 @@ void Tree::AddRange(std::span<Leaf* const> leaves) {
                 else
                     inner.push_back(&n);
             });
-        for (Leaf* leaf : leaves) items.push_back({BoxEdges::Of(leaf->Bounds), leaf});
-        // Bounds with NaN (an element moved there) cannot be ordered.
-        bulk = std::none_of(items.begin(), items.end(),
-                            [](const Item& e) { return HasNaN(e.leaf->Bounds); });
+        // The new leaves were made one by one among much else and are out
+        // of the caches on a large range: each is read once, for its box
+        // and the NaN check together, with the one a few places on asked
+        // for.  Bounds with NaN (an element moved there) cannot be ordered.
+        for (std::size_t i = 0; i < k && bulk; ++i) {
+            if (i + LeafAhead < k) __builtin_prefetch(&leaves[i + LeafAhead]->Bounds);
+            Leaf* leaf = leaves[i];
+            bulk = !HasNaN(leaf->Bounds);
+            items.push_back({BoxEdges::Of(leaf->Bounds), leaf});
+        }
+        bulk = bulk && std::none_of(items.begin(), items.end() - static_cast<std::ptrdiff_t>(k),
+                                    [](const Item& e) { return HasNaN(e.leaf->Bounds); });
     }
     if (!bulk) {
         ReserveInner(static_cast<std::int32_t>(k));  // at most one new node per leaf
@@ -825,7 +837,11 @@ void BinaryAllocation::FileAdded() {
     // in the order they came.
     std::vector<std::pair<Tree*, std::vector<Leaf*>>> byTree;
     std::size_t last = 0;
-    for (LocationEntry* e : added_) {
+    const std::size_t n = added_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        // The entries of a large range are out of the caches by now.
+        if (i + EntryAhead < n) __builtin_prefetch(&added_[i + EntryAhead]->tree);
+        LocationEntry* e = added_[i];
         if (last >= byTree.size() || byTree[last].first != e->tree) {
             last = 0;
             while (last < byTree.size() && byTree[last].first != e->tree) ++last;
