@@ -142,6 +142,15 @@ public:
         for (std::uint32_t i = 0; i < list.size; ++i) list.At(i).handler(args...);
     }
 
+    // Asks for the handler block's cache lines ahead of a raise (a walk that
+    // raises the event of one object after another); reads only the event.
+    void Prefetch() const noexcept {
+        if (control_ == nullptr) return;
+        const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(control_);
+        for (std::size_t offset = 0; offset < sizeof(Control) + kInline * sizeof(Entry); offset += 64)
+            __builtin_prefetch(reinterpret_cast<const void*>(base + offset));
+    }
+
     bool IsEmpty() const noexcept { return HandlerCount() == 0; }
     std::size_t HandlerCount() const noexcept { return control_ && control_->list ? control_->list->size : 0; }
 
