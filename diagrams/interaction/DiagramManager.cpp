@@ -66,14 +66,9 @@ Observable<PointerEvent> Cancel(const std::shared_ptr<InputSource>& pointer) {
 constexpr std::size_t NodeAhead = 8;
 constexpr std::size_t PartsAhead = 4;
 
-void PrefetchParts(const std::vector<IDiagramNode*>& nodes, std::size_t i) {
+void PrefetchAhead(const std::vector<IDiagramNode*>& nodes, std::size_t i) {
     if (i + NodeAhead < nodes.size()) Geometric::PrefetchLines(nodes[i + NodeAhead], 0, 64);
-    if (i + PartsAhead < nodes.size()) {
-        IDiagramNode& d = *nodes[i + PartsAhead];
-        Geometric::PrefetchLines(&d.GeometricComponent(), 0, 320);
-        Geometric::PrefetchLines(&d.DiagramComponent(), 0, 192);
-        Geometric::PrefetchLines(&d.GraphNode(), 0, 64);
-    }
+    if (i + PartsAhead < nodes.size()) nodes[i + PartsAhead]->PrefetchParts();
 }
 
 bool ResizingMode(IDiagramNode& element) {
@@ -165,11 +160,9 @@ private:
             PrefetchTargets(i);
             // A node's commit reallocates and redraws it: its parts too.
             if (commit) {
-                PrefetchParts(parts_, i);
+                PrefetchAhead(parts_, i);
                 if (i + 2 < n) {
-                    IDiagramNode& d = *parts_[i + 2];
-                    __builtin_prefetch(&d.GraphNode().Tags());
-                    Graphs::GeometricComponent& g = d.GeometricComponent();
+                    Graphs::GeometricComponent& g = parts_[i + 2]->GeometricComponent();
                     g.Allocated().Prefetch();
                     g.BoundsChanged().Prefetch();
                     g.Reallocated().Prefetch();
@@ -317,7 +310,7 @@ Base::Subscription makeMovable(IDiagramPanel& panel) {
             shown.push_back(d);
         }
         for (std::size_t i = 0; i < shown.size(); ++i) {
-            PrefetchParts(shown, i);
+            PrefetchAhead(shown, i);
             IDiagramNode* d = shown[i];
             Graphs::Node& n = d->GraphNode();
             auto* m = dynamic_cast<Geometric::IMovable*>(&d->GeometricComponent());
