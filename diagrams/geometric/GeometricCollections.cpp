@@ -200,29 +200,83 @@ bool BoundedGeometricCollection::IsTerminalOf(const Rect& bounds, const Rect& r)
 
 void BoundedGeometricCollection::Settle() {
     if (!stale_.empty()) TrackStale();
-    // After a drag over a large diagram the moved elements' watches and edge
-    // entries are out of the caches: each element and its watch are fetched
-    // a few elements ahead, and the entries the watch points to once it is in.
+    if (pending_.empty()) return;
+    // After a drag over a large diagram the moved elements and their watches
+    // are out of the caches: each is fetched a few elements ahead.
+    struct Moved {
+        Watch* watch;
+        double left, top, right, bottom;
+    };
+    std::vector<Moved> moved;
+    moved.reserve(pending_.size());
     const std::size_t n = pending_.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (i + 8 < n) {
             __builtin_prefetch(pending_[i + 8].first);
             __builtin_prefetch(pending_[i + 8].second);
         }
-        if (i + 4 < n) {
-            const Watch& ahead = *pending_[i + 4].second;
-            if (ahead.ordered) {
-                __builtin_prefetch(&*ahead.left);
-                __builtin_prefetch(&*ahead.top);
-                __builtin_prefetch(&*ahead.right);
-                __builtin_prefetch(&*ahead.bottom);
-            }
-        }
         auto [e, w] = pending_[i];
         w->pending = false;
-        Track(*e, *w);
+        const Rect r = e->Bounds();
+        const double right = r.X + r.Width, bottom = r.Y + r.Height;
+        if (w->ordered && !IsZeroSize(r) && !std::isnan(r.X) && !std::isnan(r.Y) &&
+            !std::isnan(right) && !std::isnan(bottom))
+            moved.push_back({w, r.X, r.Y, right, bottom});
+        else
+            Track(*e, *w);  // enters, leaves or becomes unordered: one at a time
     }
     pending_.clear();
+    // A drag moves its elements by one offset, which keeps their order and
+    // their ties (broken by the element, which stays): the moved entries
+    // take their new coordinates where they are.  Only when one of them then
+    // does not fit between its neighbours (it passed an element that moves
+    // later, the last one of the drag, or not at all) is the set walked and
+    // each entry that is out of order taken out and put back in its place.
+    std::vector<Edges::iterator> changed;
+    changed.reserve(moved.size());
+    std::vector<std::pair<Edges::node_type, Watch*>> out;
+    auto place = [&](Edges& edges, Edges::iterator Watch::*entry, double Moved::*at) {
+        changed.clear();
+        for (std::size_t i = 0; i < moved.size(); ++i) {
+            if (i + 4 < moved.size()) __builtin_prefetch(&*(moved[i + 4].watch->*entry));
+            const Edges::iterator it = moved[i].watch->*entry;
+            if (it->at == moved[i].*at) continue;
+            it->at = moved[i].*at;  // nothing searches this set until it is in order again
+            changed.push_back(it);
+        }
+        const auto fits = [&edges](Edges::iterator it) {
+            const auto next = std::next(it);
+            return (it == edges.begin() || EdgeOrder{}(*std::prev(it), *it)) &&
+                   (next == edges.end() || EdgeOrder{}(*it, *next));
+        };
+        if (std::all_of(changed.begin(), changed.end(), fits)) return;
+        // Every entry behind the last one kept that does not follow it goes:
+        // taking an entry out only unlinks it (it reads no coordinate), so
+        // the entries kept are in order.
+        out.clear();
+        auto kept = edges.begin();
+        for (auto it = std::next(kept); it != edges.end();) {
+            if (EdgeOrder{}(*kept, *it)) {
+                kept = it++;
+                continue;
+            }
+            Watch* w = &watches_.find(it->element)->second;
+            out.emplace_back(edges.extract(it++), w);
+        }
+        std::sort(out.begin(), out.end(), [](const auto& x, const auto& y) {
+            return EdgeOrder{}(x.first.value(), y.first.value());
+        });
+        auto hint = out.empty() ? edges.end() : edges.lower_bound(out.front().first.value());
+        for (auto& [node, w] : out) {
+            hint = edges.insert(hint, std::move(node));
+            w->*entry = hint;
+            ++hint;
+        }
+    };
+    place(left_, &Watch::left, &Moved::left);
+    place(top_, &Watch::top, &Moved::top);
+    place(right_, &Watch::right, &Moved::right);
+    place(bottom_, &Watch::bottom, &Moved::bottom);
 }
 
 void BoundedGeometricCollection::Recalculate() {
