@@ -228,45 +228,48 @@ void BoundedGeometricCollection::Settle() {
     pending_.clear();
     // A drag moves its elements by one offset, which keeps their order and
     // their ties (broken by the element, which stays): the moved entries
-    // take their new coordinates where they are.  Only when one of them then
-    // does not fit between its neighbours (it passed an element that moves
-    // later, the last one of the drag, or not at all) is the set walked and
-    // each entry that is out of order taken out and put back in its place.
-    std::vector<Edges::iterator> changed;
-    changed.reserve(moved.size());
+    // take their new coordinates where they are.  A set is in order when
+    // every pair of neighbours is, and only pairs with a changed entry can
+    // be out of order; an entry that does not fit between its neighbours (it
+    // passed an element that moves later, the last one of the drag, or one
+    // that does not move) is taken out, which makes its two neighbours
+    // neighbours to be checked in turn.  What was taken out goes back sorted.
+    // So a drag costs a look at each changed entry and a search for each one
+    // out of place, however few or many the set holds.
+    // Each entry to check goes with its address, taken while it is in the
+    // set: an entry taken out may still be listed behind.
+    std::vector<std::pair<Edges::iterator, const Edge*>> check;
     std::vector<std::pair<Edges::node_type, Watch*>> out;
+    std::vector<const Edge*> gone;  // sorted
     auto place = [&](Edges& edges, Edges::iterator Watch::*entry, double Moved::*at) {
-        changed.clear();
+        check.clear();
         for (std::size_t i = 0; i < moved.size(); ++i) {
             if (i + 4 < moved.size()) __builtin_prefetch(&*(moved[i + 4].watch->*entry));
             const Edges::iterator it = moved[i].watch->*entry;
             if (it->at == moved[i].*at) continue;
             it->at = moved[i].*at;  // nothing searches this set until it is in order again
-            changed.push_back(it);
+            check.emplace_back(it, &*it);
         }
-        const auto fits = [&edges](Edges::iterator it) {
-            const auto next = std::next(it);
-            return (it == edges.begin() || EdgeOrder{}(*std::prev(it), *it)) &&
-                   (next == edges.end() || EdgeOrder{}(*it, *next));
-        };
-        if (std::all_of(changed.begin(), changed.end(), fits)) return;
-        // Every entry behind the last one kept that does not follow it goes:
-        // taking an entry out only unlinks it (it reads no coordinate), so
-        // the entries kept are in order.
         out.clear();
-        auto kept = edges.begin();
-        for (auto it = std::next(kept); it != edges.end();) {
-            if (EdgeOrder{}(*kept, *it)) {
-                kept = it++;
-                continue;
-            }
+        gone.clear();
+        while (!check.empty()) {
+            const auto [it, address] = check.back();
+            check.pop_back();
+            if (std::binary_search(gone.begin(), gone.end(), address)) continue;
+            const auto next = std::next(it);
+            const bool after = it == edges.begin() || EdgeOrder{}(*std::prev(it), *it);
+            if (after && (next == edges.end() || EdgeOrder{}(*it, *next))) continue;
+            if (it != edges.begin()) check.emplace_back(std::prev(it), &*std::prev(it));
+            if (next != edges.end()) check.emplace_back(next, &*next);
+            gone.insert(std::upper_bound(gone.begin(), gone.end(), address), address);
             Watch* w = &watches_.find(it->element)->second;
-            out.emplace_back(edges.extract(it++), w);
+            out.emplace_back(edges.extract(it), w);
         }
+        if (out.empty()) return;
         std::sort(out.begin(), out.end(), [](const auto& x, const auto& y) {
             return EdgeOrder{}(x.first.value(), y.first.value());
         });
-        auto hint = out.empty() ? edges.end() : edges.lower_bound(out.front().first.value());
+        auto hint = edges.lower_bound(out.front().first.value());
         for (auto& [node, w] : out) {
             hint = edges.insert(hint, std::move(node));
             w->*entry = hint;

@@ -580,6 +580,8 @@ TEST(BoundedGeometricCollectionTest, BoundsAfterDragsOfManyByOneOffsetMatchTheUn
         {"all, by a fraction", [](int, int) { return true; }, 0.1, -0.3},
         {"every other column, past the rest", [](int column, int) { return column % 2 == 0; }, 20, 0},
         {"the lower half, onto the upper", [](int, int row) { return row >= 4; }, 5, -40},
+        {"the first alone, past all the rest", [](int column, int row) { return column + row == 0; }, 1000, 1000},
+        {"one in the middle, before all the rest", [](int column, int row) { return column == 3 && row == 3; }, -1000, -1000},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
