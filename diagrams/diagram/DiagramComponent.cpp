@@ -11,6 +11,14 @@ IDiagramNode* IDiagramNode::Of(Geometric::IGeometric& element) noexcept {
     return geometric != nullptr ? Of(geometric->GetNode()) : nullptr;
 }
 
+void IDiagramNode::PrefetchParts() noexcept {
+    Graphs::Node& node = GraphNode();
+    Geometric::PrefetchLines(&GeometricComponent(), 0, 320);
+    Geometric::PrefetchLines(&DiagramComponent(), 0, 192);
+    Geometric::PrefetchLines(&node, 0, 64);
+    __builtin_prefetch(&node.Tags());
+}
+
 const DiagramEventArgs& DiagramEventArgs::Empty() {
     static const DiagramEventArgs empty;
     return empty;

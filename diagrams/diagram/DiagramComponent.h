@@ -33,6 +33,11 @@ public:
     // The node of a geometric component, when that node is an IDiagramNode.
     static IDiagramNode* Of(Graphs::Node& node) noexcept;
     static IDiagramNode* Of(Geometric::IGeometric& element) noexcept;
+
+    // Asks for the lines that a visit reads of this node first (its
+    // components, the node's first line, its tags): a walk over the nodes of
+    // a large graph, which lie all over memory, asks a few nodes ahead.
+    void PrefetchParts() noexcept;
 };
 
 // What a drawn element stands for: its Canvas tag, when set by a node class,

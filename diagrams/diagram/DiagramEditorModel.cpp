@@ -91,14 +91,7 @@ constexpr std::size_t IdAhead = 2;
 
 void PrefetchAhead(const std::vector<IDiagramNode*>& nodes, std::size_t i) {
     if (i + NodeAhead < nodes.size()) Geometric::PrefetchLines(nodes[i + NodeAhead], 0, 64);
-    if (i + PartsAhead < nodes.size()) {
-        IDiagramNode& n = *nodes[i + PartsAhead];
-        Graphs::Node& node = n.GraphNode();
-        Geometric::PrefetchLines(&n.GeometricComponent(), 0, 320);
-        Geometric::PrefetchLines(&n.DiagramComponent(), 0, 192);
-        Geometric::PrefetchLines(&node, 0, 64);
-        __builtin_prefetch(&node.Tags());
-    }
+    if (i + PartsAhead < nodes.size()) nodes[i + PartsAhead]->PrefetchParts();
     // A drawing names its node: the id's text (its node's line is in by now).
     if (i + IdAhead < nodes.size()) __builtin_prefetch(nodes[i + IdAhead]->GraphNode().Id().data());
 }

@@ -200,29 +200,86 @@ bool BoundedGeometricCollection::IsTerminalOf(const Rect& bounds, const Rect& r)
 
 void BoundedGeometricCollection::Settle() {
     if (!stale_.empty()) TrackStale();
-    // After a drag over a large diagram the moved elements' watches and edge
-    // entries are out of the caches: each element and its watch are fetched
-    // a few elements ahead, and the entries the watch points to once it is in.
+    if (pending_.empty()) return;
+    // After a drag over a large diagram the moved elements and their watches
+    // are out of the caches: each is fetched a few elements ahead.
+    struct Moved {
+        Watch* watch;
+        double left, top, right, bottom;
+    };
+    std::vector<Moved> moved;
+    moved.reserve(pending_.size());
     const std::size_t n = pending_.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (i + 8 < n) {
             __builtin_prefetch(pending_[i + 8].first);
             __builtin_prefetch(pending_[i + 8].second);
         }
-        if (i + 4 < n) {
-            const Watch& ahead = *pending_[i + 4].second;
-            if (ahead.ordered) {
-                __builtin_prefetch(&*ahead.left);
-                __builtin_prefetch(&*ahead.top);
-                __builtin_prefetch(&*ahead.right);
-                __builtin_prefetch(&*ahead.bottom);
-            }
-        }
         auto [e, w] = pending_[i];
         w->pending = false;
-        Track(*e, *w);
+        const Rect r = e->Bounds();
+        const double right = r.X + r.Width, bottom = r.Y + r.Height;
+        if (w->ordered && !IsZeroSize(r) && !std::isnan(r.X) && !std::isnan(r.Y) &&
+            !std::isnan(right) && !std::isnan(bottom))
+            moved.push_back({w, r.X, r.Y, right, bottom});
+        else
+            Track(*e, *w);  // enters, leaves or becomes unordered: one at a time
     }
     pending_.clear();
+    // A drag moves its elements by one offset, which keeps their order and
+    // their ties (broken by the element, which stays): the moved entries
+    // take their new coordinates where they are.  A set is in order when
+    // every pair of neighbours is, and only pairs with a changed entry can
+    // be out of order; an entry that does not fit between its neighbours (it
+    // passed an element that moves later, the last one of the drag, or one
+    // that does not move) is taken out, which makes its two neighbours
+    // neighbours to be checked in turn.  What was taken out goes back sorted.
+    // So a drag costs a look at each changed entry and a search for each one
+    // out of place, however few or many the set holds.
+    // Each entry to check goes with its address, taken while it is in the
+    // set: an entry taken out may still be listed behind.
+    std::vector<std::pair<Edges::iterator, const Edge*>> check;
+    std::vector<std::pair<Edges::node_type, Watch*>> out;
+    std::vector<const Edge*> gone;  // sorted
+    auto place = [&](Edges& edges, Edges::iterator Watch::*entry, double Moved::*at) {
+        check.clear();
+        for (std::size_t i = 0; i < moved.size(); ++i) {
+            if (i + 4 < moved.size()) __builtin_prefetch(&*(moved[i + 4].watch->*entry));
+            const Edges::iterator it = moved[i].watch->*entry;
+            if (it->at == moved[i].*at) continue;
+            it->at = moved[i].*at;  // nothing searches this set until it is in order again
+            check.emplace_back(it, &*it);
+        }
+        out.clear();
+        gone.clear();
+        while (!check.empty()) {
+            const auto [it, address] = check.back();
+            check.pop_back();
+            if (std::binary_search(gone.begin(), gone.end(), address)) continue;
+            const auto next = std::next(it);
+            const bool after = it == edges.begin() || EdgeOrder{}(*std::prev(it), *it);
+            if (after && (next == edges.end() || EdgeOrder{}(*it, *next))) continue;
+            if (it != edges.begin()) check.emplace_back(std::prev(it), &*std::prev(it));
+            if (next != edges.end()) check.emplace_back(next, &*next);
+            gone.insert(std::upper_bound(gone.begin(), gone.end(), address), address);
+            Watch* w = &watches_.find(it->element)->second;
+            out.emplace_back(edges.extract(it), w);
+        }
+        if (out.empty()) return;
+        std::sort(out.begin(), out.end(), [](const auto& x, const auto& y) {
+            return EdgeOrder{}(x.first.value(), y.first.value());
+        });
+        auto hint = edges.lower_bound(out.front().first.value());
+        for (auto& [node, w] : out) {
+            hint = edges.insert(hint, std::move(node));
+            w->*entry = hint;
+            ++hint;
+        }
+    };
+    place(left_, &Watch::left, &Moved::left);
+    place(top_, &Watch::top, &Moved::top);
+    place(right_, &Watch::right, &Moved::right);
+    place(bottom_, &Watch::bottom, &Moved::bottom);
 }
 
 void BoundedGeometricCollection::Recalculate() {

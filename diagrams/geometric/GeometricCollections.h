@@ -204,9 +204,11 @@ public:
 
 private:
     // One edge coordinate of an element; the element breaks ties, so that
-    // each element's entry can be found and taken out again.
+    // each element's entry can be found and taken out again.  The coordinate
+    // of an entry in a set may change in place (Settle), as long as the set
+    // is in order again before it is searched.
     struct Edge {
-        double at;
+        mutable double at;
         IGeometric* element;
     };
     struct EdgeOrder {

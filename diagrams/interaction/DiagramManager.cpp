@@ -59,6 +59,18 @@ Observable<PointerEvent> Cancel(const std::shared_ptr<InputSource>& pointer) {
     return Merge(PointerCancel(*pointer), asPointer);
 }
 
+// The walks over the moved nodes take long enough per node that the
+// processor never reaches the next node's misses by itself, and the nodes of
+// a large selection lie all over memory: what a walk reads of a node a few
+// places ahead is asked for early (the node, then its components and tags).
+constexpr std::size_t NodeAhead = 8;
+constexpr std::size_t PartsAhead = 4;
+
+void PrefetchAhead(const std::vector<IDiagramNode*>& nodes, std::size_t i) {
+    if (i + NodeAhead < nodes.size()) Geometric::PrefetchLines(nodes[i + NodeAhead], 0, 64);
+    if (i + PartsAhead < nodes.size()) nodes[i + PartsAhead]->PrefetchParts();
+}
+
 bool ResizingMode(IDiagramNode& element) {
     const DiagramComponent& c = element.DiagramComponent();
     return c.IsResizing() || c.IsConnected() || c.IsConnecting();
@@ -77,16 +89,19 @@ public:
     }
 
     void Start(std::vector<Graphs::NodePtr> nodes, std::vector<Geometric::IMovable*> movers,
-               std::vector<Renderable> renderables, Geometric::Point start, Rect bounds,
-               const std::shared_ptr<InputSource>& pointer) {
+               std::vector<IDiagramNode*> parts, std::vector<Renderable> renderables,
+               Geometric::Point start, Rect bounds, const std::shared_ptr<InputSource>& pointer) {
         nodes_ = std::move(nodes);
         movers_ = std::move(movers);
+        parts_ = std::move(parts);
+        targets_.reserve(movers_.size());
+        for (auto* m : movers_) targets_.push_back(&m->Mover());
         start_ = last_ = start;
         bounds_ = bounds;
         graph_->BeginOperation(InteractionTexts().Text("moving"));
         open_ = true;
         try {
-            for (auto* m : movers_) m->Mover().SetPhase(Geometric::MovingPhase::Init());
+            Pass(Geometric::MovingPhase::Init());
             std::weak_ptr<Move> weak = weak_from_this();
             auto self = shared_from_this();  // the renderer's callbacks keep the move
             Renderer::moveSelection(
@@ -105,8 +120,10 @@ private:
         const Geometric::Point p{start_.X + dx, start_.Y + dy};
         const Geometric::Point delta{p.X - last_.X, p.Y - last_.Y};
         last_ = p;
-        for (auto* m : movers_) {
-            Geometric::IMovingTarget& t = m->Mover();
+        for (std::size_t i = 0; i < targets_.size(); ++i) {
+            if (i + NodeAhead < targets_.size())
+                Geometric::PrefetchLines(targets_[i + NodeAhead], 0, 128);
+            Geometric::IMovingTarget& t = *targets_[i];
             const Geometric::Point at = t.Location();
             t.SetLocation({at.X + delta.X, at.Y + delta.Y});
         }
@@ -126,16 +143,40 @@ private:
             const Geometric::MovingPhase back[] = {Geometric::MovingPhase::Rollback(),
                                                    Geometric::MovingPhase::Zero()};
             if (complete)
-                for (auto phase : passes)
-                    for (auto* m : movers_) m->Mover().SetPhase(phase);
+                for (auto phase : passes) Pass(phase);
             else
-                for (auto phase : back)
-                    for (auto* m : movers_) m->Mover().SetPhase(phase);
+                for (auto phase : back) Pass(phase);
         } catch (...) {
             Abandon();
             throw;
         }
         Close();
+    }
+
+    void Pass(Geometric::MovingPhase phase) {
+        const std::size_t n = targets_.size();
+        const bool commit = phase.IsCommit();
+        for (std::size_t i = 0; i < n; ++i) {
+            PrefetchTargets(i);
+            // A node's commit reallocates and redraws it: its parts too.
+            if (commit) {
+                PrefetchAhead(parts_, i);
+                if (i + 2 < n) {
+                    Graphs::GeometricComponent& g = parts_[i + 2]->GeometricComponent();
+                    g.Allocated().Prefetch();
+                    g.BoundsChanged().Prefetch();
+                    g.Reallocated().Prefetch();
+                }
+            }
+            targets_[i]->SetPhase(phase);
+        }
+    }
+
+    // A phase change reads the target and raises its event.
+    void PrefetchTargets(std::size_t i) const noexcept {
+        if (i + NodeAhead < targets_.size())
+            Geometric::PrefetchLines(targets_[i + NodeAhead], 0, 128);
+        if (i + PartsAhead < targets_.size()) targets_[i + PartsAhead]->PhaseChanged().Prefetch();
     }
 
     void Abandon() noexcept {
@@ -166,6 +207,8 @@ private:
     std::shared_ptr<Graphs::Graph> graph_;
     std::vector<Graphs::NodePtr> nodes_;  // the movers' nodes, kept for the move
     std::vector<Geometric::IMovable*> movers_;
+    std::vector<Geometric::IMovingTarget*> targets_;
+    std::vector<IDiagramNode*> parts_;
     Geometric::Point start_, last_;
     Rect bounds_;
     bool open_ = false;
@@ -251,27 +294,39 @@ Base::Subscription makeMovable(IDiagramPanel& panel) {
         if (!graph) return;
         // The diagram's selected nodes are the graph's that are diagram nodes.
         const std::vector<Graphs::Node*> selected = graph->SelectedNodes().ToVector();
-        for (Graphs::Node* n : selected)
-            if (IDiagramNode* d = IDiagramNode::Of(*n); d != nullptr && ResizingMode(*d)) return;
-
         std::vector<Graphs::NodePtr> nodes;
         std::vector<Geometric::IMovable*> movers;
+        std::vector<IDiagramNode*> parts;
         std::vector<Renderable> renderables;
         Rect bounds = Rect::Empty();
-        for (Graphs::Node* n : selected) {
-            IDiagramNode* d = IDiagramNode::Of(*n);
+        std::vector<IDiagramNode*> shown;
+        shown.reserve(selected.size());
+        for (std::size_t i = 0; i < selected.size(); ++i) {
+            if (i + NodeAhead < selected.size())
+                Geometric::PrefetchLines(selected[i + NodeAhead], 0, 128);
+            IDiagramNode* d = IDiagramNode::Of(*selected[i]);
             if (d == nullptr) continue;
+            if (ResizingMode(*d)) return;
+            shown.push_back(d);
+        }
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            PrefetchAhead(shown, i);
+            IDiagramNode* d = shown[i];
+            Graphs::Node& n = d->GraphNode();
             auto* m = dynamic_cast<Geometric::IMovable*>(&d->GeometricComponent());
-            if (m == nullptr && !isMovableToo(*n)) continue;
-            nodes.push_back(n->shared_from_this());
-            if (m != nullptr) movers.push_back(m);
+            if (m == nullptr && !isMovableToo(n)) continue;
+            nodes.push_back(n.shared_from_this());
+            if (m != nullptr) {
+                movers.push_back(m);
+                parts.push_back(d);
+            }
             renderables.push_back(d->DiagramComponent().Render());
             const Rect b = d->GeometricComponent().Bounds();
             bounds = bounds.Width == 0 && bounds.Height == 0 ? b : bounds.Union(b);
         }
         if (nodes.empty()) return;
         auto move = std::make_shared<Move>(panel, graph);
-        move->Start(std::move(nodes), std::move(movers), std::move(renderables),
+        move->Start(std::move(nodes), std::move(movers), std::move(parts), std::move(renderables),
                     pointer->Map(p).Position, bounds, pointer->Source());
     });
 }

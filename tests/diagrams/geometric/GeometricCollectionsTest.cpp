@@ -563,6 +563,78 @@ TEST(BoundedGeometricCollectionTest, BoundsAfterDragsMatchTheUnion) {
     }
 }
 
+// Elements on a grid, whose edges tie, dragged together by one offset (each
+// entry keeps its place among its neighbours) or in bands that pass the
+// elements left behind (the entries must be put in a new order): after each
+// drag, after single moves and while the elements leave one by one, the
+// bounds are the union of what is in.
+TEST(BoundedGeometricCollectionTest, BoundsAfterDragsOfManyByOneOffsetMatchTheUnion) {
+    struct Case {
+        const char* name;
+        bool (*moves)(int column, int row);
+        double dx, dy;
+    };
+    const Case cases[] = {
+        {"all, along x", [](int, int) { return true; }, 10, 0},
+        {"all, both ways", [](int, int) { return true; }, -3, 7},
+        {"all, by a fraction", [](int, int) { return true; }, 0.1, -0.3},
+        {"every other column, past the rest", [](int column, int) { return column % 2 == 0; }, 20, 0},
+        {"the lower half, onto the upper", [](int, int row) { return row >= 4; }, 5, -40},
+        {"the first alone, past all the rest", [](int column, int row) { return column + row == 0; }, 1000, 1000},
+        {"one in the middle, before all the rest", [](int column, int row) { return column == 3 && row == 3; }, -1000, -1000},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        BoundedGeometricCollection c(std::make_unique<BinaryGeometricCollection>());
+        std::vector<std::unique_ptr<MovableItem>> items;
+        std::vector<MovableItem*> moved;
+        std::vector<IGeometric*> range;
+        for (int row = 0; row < 8; ++row)
+            for (int column = 0; column < 8; ++column) {
+                items.push_back(std::make_unique<MovableItem>(Rect(column * 10, row * 10, 10, 10)));
+                range.push_back(items.back().get());
+                if (k.moves(column, row)) moved.push_back(items.back().get());
+            }
+        c.AddRange(range);
+        auto expected = [&] {
+            Rect u;
+            bool any = false;
+            for (const auto& e : items) {
+                if (!c.Contains(*e)) continue;
+                u = any ? u.Union(e->bounds) : e->bounds;
+                any = true;
+            }
+            return u;
+        };
+        std::mt19937 gen(5);
+        for (int drag = 0; drag < 6; ++drag) {
+            const double sign = drag % 3 == 2 ? -1 : 1;  // mostly onwards, now and then back
+            for (MovableItem* m : moved) m->mover.SetPhase(MovingPhase::Prepare());
+            for (MovableItem* m : moved) m->mover.SetPhase(MovingPhase::Update());
+            for (MovableItem* m : moved) {
+                const Rect b = m->bounds;
+                m->SetBounds({b.X + sign * k.dx, b.Y + sign * k.dy, b.Width, b.Height});
+            }
+            for (MovableItem* m : moved) m->mover.SetPhase(MovingPhase::Commit());
+            for (MovableItem* m : moved) m->mover.SetPhase(MovingPhase::Zero());
+            ASSERT_EQ(c.Bounds(), expected()) << "drag " << drag;
+            // Single moves search the sets for their new places.
+            MovableItem& one = *items[gen() % items.size()];
+            const Rect b = one.bounds;
+            one.SetBounds({b.X + 500, b.Y - 500, b.Width, b.Height});
+            ASSERT_EQ(c.Bounds(), expected()) << "drag " << drag;
+            one.SetBounds(b);
+            ASSERT_EQ(c.Bounds(), expected()) << "drag " << drag;
+        }
+        std::shuffle(items.begin(), items.end(), gen);
+        while (!items.empty()) {
+            c.Remove(*items.back());
+            items.pop_back();
+            ASSERT_EQ(c.Bounds(), expected()) << items.size() << " left";
+        }
+    }
+}
+
 struct ConnectingTest : ::testing::Test {
     std::vector<std::string> log;
     ConnectingGeometricCollection c{std::make_unique<BinaryGeometricCollection>()};
