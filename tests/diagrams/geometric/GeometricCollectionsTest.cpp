@@ -501,6 +501,19 @@ TEST(BoundedGeometricCollectionTest, BoundsAfterRangesMatchTheUnion) {
     EXPECT_FALSE(c.IsDefined());
 }
 
+// The bounds a collection should have: the union of the items in it.
+Rect UnionOfContained(const BoundedGeometricCollection& c,
+                      const std::vector<std::unique_ptr<MovableItem>>& items) {
+    Rect u;
+    bool any = false;
+    for (const auto& e : items) {
+        if (!c.Contains(*e)) continue;
+        u = any ? u.Union(e->bounds) : e->bounds;
+        any = true;
+    }
+    return u;
+}
+
 // Elements moved during drags (whose entries are brought up to date only
 // at the end), removed or given NaN bounds in the middle of one: after each
 // drag the bounds are the union of what is left.
@@ -516,16 +529,7 @@ TEST(BoundedGeometricCollectionTest, BoundsAfterDragsMatchTheUnion) {
         range.push_back(items.back().get());
     }
     c.AddRange(range);
-    auto expected = [&] {
-        Rect u;
-        bool any = false;
-        for (const auto& e : items) {
-            if (!c.Contains(*e)) continue;
-            u = any ? u.Union(e->bounds) : e->bounds;
-            any = true;
-        }
-        return u;
-    };
+    auto expected = [&] { return UnionOfContained(c, items); };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     for (int drag = 0; drag < 30; ++drag) {
         std::vector<MovableItem*> moved;
@@ -596,16 +600,7 @@ TEST(BoundedGeometricCollectionTest, BoundsAfterDragsOfManyByOneOffsetMatchTheUn
                 if (k.moves(column, row)) moved.push_back(items.back().get());
             }
         c.AddRange(range);
-        auto expected = [&] {
-            Rect u;
-            bool any = false;
-            for (const auto& e : items) {
-                if (!c.Contains(*e)) continue;
-                u = any ? u.Union(e->bounds) : e->bounds;
-                any = true;
-            }
-            return u;
-        };
+        auto expected = [&] { return UnionOfContained(c, items); };
         std::mt19937 gen(5);
         for (int drag = 0; drag < 6; ++drag) {
             const double sign = drag % 3 == 2 ? -1 : 1;  // mostly onwards, now and then back
