@@ -11,10 +11,15 @@ IDiagramNode* IDiagramNode::Of(Geometric::IGeometric& element) noexcept {
     return geometric != nullptr ? Of(geometric->GetNode()) : nullptr;
 }
 
-void IDiagramNode::PrefetchParts() noexcept {
-    Graphs::Node& node = GraphNode();
-    Geometric::PrefetchLines(&GeometricComponent(), 0, 320);
-    Geometric::PrefetchLines(&DiagramComponent(), 0, 192);
+void IDiagramNode::PrefetchAhead(const std::vector<IDiagramNode*>& nodes, std::size_t i) noexcept {
+    constexpr std::size_t NodeAhead = 8;
+    constexpr std::size_t PartsAhead = 4;
+    if (i + NodeAhead < nodes.size()) Geometric::PrefetchLines(nodes[i + NodeAhead], 0, 64);
+    if (i + PartsAhead >= nodes.size()) return;
+    IDiagramNode& ahead = *nodes[i + PartsAhead];
+    Graphs::Node& node = ahead.GraphNode();
+    Geometric::PrefetchLines(&ahead.GeometricComponent(), 0, 320);
+    Geometric::PrefetchLines(&ahead.DiagramComponent(), 0, 192);
     Geometric::PrefetchLines(&node, 0, 64);
     __builtin_prefetch(&node.Tags());
 }

@@ -34,10 +34,11 @@ public:
     static IDiagramNode* Of(Graphs::Node& node) noexcept;
     static IDiagramNode* Of(Geometric::IGeometric& element) noexcept;
 
-    // Asks for the lines that a visit reads of this node first (its
-    // components, the node's first line, its tags): a walk over the nodes of
-    // a large graph, which lie all over memory, asks a few nodes ahead.
-    void PrefetchParts() noexcept;
+    // A walk over the nodes of a large graph, which lie all over memory,
+    // asks at its step i for what a visit reads first of the nodes a few
+    // places on: the node's first line eight ahead, then its components,
+    // its graph node's first line and its tags four ahead.
+    static void PrefetchAhead(const std::vector<IDiagramNode*>& nodes, std::size_t i) noexcept;
 };
 
 // What a drawn element stands for: its Canvas tag, when set by a node class,

@@ -85,13 +85,10 @@ namespace {
 // memory: what showing reads of a node a few places ahead is asked for early
 // (the node's interface, then its components, tags and id), so that those
 // misses overlap the work on the nodes before it.
-constexpr std::size_t NodeAhead = 8;
-constexpr std::size_t PartsAhead = 4;
 constexpr std::size_t IdAhead = 2;
 
 void PrefetchAhead(const std::vector<IDiagramNode*>& nodes, std::size_t i) {
-    if (i + NodeAhead < nodes.size()) Geometric::PrefetchLines(nodes[i + NodeAhead], 0, 64);
-    if (i + PartsAhead < nodes.size()) nodes[i + PartsAhead]->PrefetchParts();
+    IDiagramNode::PrefetchAhead(nodes, i);
     // A drawing names its node: the id's text (its node's line is in by now).
     if (i + IdAhead < nodes.size()) __builtin_prefetch(nodes[i + IdAhead]->GraphNode().Id().data());
 }

@@ -154,6 +154,13 @@ bool IsZeroSize(const Rect& r) {
     return r.Width == 0 && r.Height == 0;
 }
 
+// Bounds that count and whose four edges are numbers: those the edge sets
+// can hold.
+bool IsOrderable(const Rect& r) {
+    return !IsZeroSize(r) && !std::isnan(r.X) && !std::isnan(r.Y) && !std::isnan(r.X + r.Width) &&
+           !std::isnan(r.Y + r.Height);
+}
+
 // Elements of a large range lie all over memory, and filing one takes long
 // enough that the processor never reaches the next one's misses by itself:
 // the lines of an element a few places ahead are asked for early (the
@@ -218,10 +225,8 @@ void BoundedGeometricCollection::Settle() {
         auto [e, w] = pending_[i];
         w->pending = false;
         const Rect r = e->Bounds();
-        const double right = r.X + r.Width, bottom = r.Y + r.Height;
-        if (w->ordered && !IsZeroSize(r) && !std::isnan(r.X) && !std::isnan(r.Y) &&
-            !std::isnan(right) && !std::isnan(bottom))
-            moved.push_back({w, r.X, r.Y, right, bottom});
+        if (w->ordered && IsOrderable(r))
+            moved.push_back({w, r.X, r.Y, r.X + r.Width, r.Y + r.Height});
         else
             Track(*e, *w);  // enters, leaves or becomes unordered: one at a time
     }
@@ -350,8 +355,7 @@ void BoundedGeometricCollection::Track(IGeometric& e, Watch& w) {
     const Rect r = e.Bounds();
     const double right = r.X + r.Width, bottom = r.Y + r.Height;
     const bool counted = !IsZeroSize(r);
-    const bool ordered = counted && !std::isnan(r.X) && !std::isnan(r.Y) && !std::isnan(right) &&
-                         !std::isnan(bottom);
+    const bool ordered = IsOrderable(r);
     if (!ordered) {
         Untrack(w);
         if (counted) {
@@ -411,9 +415,7 @@ void BoundedGeometricCollection::TrackAll(std::span<IGeometric* const> es) {
     for (IGeometric* e : es) {
         Watch& w = watches_.at(e);
         const Rect r = e->Bounds();
-        const bool plain = !IsZeroSize(r) && !std::isnan(r.X) && !std::isnan(r.Y) &&
-                           !std::isnan(r.X + r.Width) && !std::isnan(r.Y + r.Height);
-        if (plain && !w.ordered && !w.unordered)
+        if (IsOrderable(r) && !w.ordered && !w.unordered)
             fresh.push_back({e, &w, r});
         else
             Track(*e, w);

@@ -62,14 +62,10 @@ Observable<PointerEvent> Cancel(const std::shared_ptr<InputSource>& pointer) {
 // The walks over the moved nodes take long enough per node that the
 // processor never reaches the next node's misses by itself, and the nodes of
 // a large selection lie all over memory: what a walk reads of a node a few
-// places ahead is asked for early (the node, then its components and tags).
+// places ahead is asked for early (the node, then its components and tags;
+// a moving target, then its event).
 constexpr std::size_t NodeAhead = 8;
 constexpr std::size_t PartsAhead = 4;
-
-void PrefetchAhead(const std::vector<IDiagramNode*>& nodes, std::size_t i) {
-    if (i + NodeAhead < nodes.size()) Geometric::PrefetchLines(nodes[i + NodeAhead], 0, 64);
-    if (i + PartsAhead < nodes.size()) nodes[i + PartsAhead]->PrefetchParts();
-}
 
 bool ResizingMode(IDiagramNode& element) {
     const DiagramComponent& c = element.DiagramComponent();
@@ -121,8 +117,7 @@ private:
         const Geometric::Point delta{p.X - last_.X, p.Y - last_.Y};
         last_ = p;
         for (std::size_t i = 0; i < targets_.size(); ++i) {
-            if (i + NodeAhead < targets_.size())
-                Geometric::PrefetchLines(targets_[i + NodeAhead], 0, 128);
+            PrefetchTarget(i);
             Geometric::IMovingTarget& t = *targets_[i];
             const Geometric::Point at = t.Location();
             t.SetLocation({at.X + delta.X, at.Y + delta.Y});
@@ -160,7 +155,7 @@ private:
             PrefetchTargets(i);
             // A node's commit reallocates and redraws it: its parts too.
             if (commit) {
-                PrefetchAhead(parts_, i);
+                IDiagramNode::PrefetchAhead(parts_, i);
                 if (i + 2 < n) {
                     Graphs::GeometricComponent& g = parts_[i + 2]->GeometricComponent();
                     g.Allocated().Prefetch();
@@ -172,10 +167,13 @@ private:
         }
     }
 
-    // A phase change reads the target and raises its event.
-    void PrefetchTargets(std::size_t i) const noexcept {
+    // A pointer step reads the target; a phase change also raises its event.
+    void PrefetchTarget(std::size_t i) const noexcept {
         if (i + NodeAhead < targets_.size())
             Geometric::PrefetchLines(targets_[i + NodeAhead], 0, 128);
+    }
+    void PrefetchTargets(std::size_t i) const noexcept {
+        PrefetchTarget(i);
         if (i + PartsAhead < targets_.size()) targets_[i + PartsAhead]->PhaseChanged().Prefetch();
     }
 
@@ -310,7 +308,7 @@ Base::Subscription makeMovable(IDiagramPanel& panel) {
             shown.push_back(d);
         }
         for (std::size_t i = 0; i < shown.size(); ++i) {
-            PrefetchAhead(shown, i);
+            IDiagramNode::PrefetchAhead(shown, i);
             IDiagramNode* d = shown[i];
             Graphs::Node& n = d->GraphNode();
             auto* m = dynamic_cast<Geometric::IMovable*>(&d->GeometricComponent());
