@@ -5,21 +5,44 @@
 
 namespace Corvanta::Diagrams::Controls {
 
+// What the editor keeps of a node under one key.
+struct DiagramEditorModel::ShownBlock {
+    std::uint32_t handles = 0;
+    Base::Subscription drawing;
+    // Under the show key only: the node's two watches (Invalidated, then
+    // Reallocated), ended together.
+    Base::Subscription watches;
+    // Under the show key, when the node's invalidation is watched directly:
+    // whom the watch reports to, so that it reaches this block without a
+    // look-up in the node's tags.
+    DiagramEditorModel* editor = nullptr;
+    IDiagramNode* node = nullptr;
+    // Under the show key: a handle of the selection's block, once a redraw
+    // has looked it up; the selection's tag holds it as long as the
+    // selection is shown (a block that only this handle holds is stale).
+    ShownBlock* selection = nullptr;
+
+    ShownBlock() = default;
+    ShownBlock(const ShownBlock&) = delete;
+    ShownBlock& operator=(const ShownBlock&) = delete;
+    ~ShownBlock() { SetSelection(nullptr); }
+    void SetSelection(ShownBlock* block) noexcept {
+        if (block != nullptr) ++block->handles;
+        if (selection != nullptr && --selection->handles == 0) delete selection;
+        selection = block;
+    }
+};
+
 // A counted handle (copies share the block), small enough for std::any to
 // keep in place.
 class DiagramEditorModel::ShownTag {
 public:
-    struct Block {
-        std::uint32_t handles = 0;
-        Base::Subscription drawing;
-        // Under the show key only: the node's two watches (Invalidated, then
-        // Reallocated), ended together.
-        Base::Subscription watches;
-    };
+    using Block = ShownBlock;
     explicit ShownTag(Base::Subscription drawing) : block_(new Block) {
         block_->handles = 1;
         block_->drawing = std::move(drawing);
     }
+    explicit ShownTag(Block& block) noexcept : block_(&block) { ++block_->handles; }
     ShownTag(const ShownTag& other) noexcept : block_(other.block_) { ++block_->handles; }
     ShownTag(ShownTag&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
     ShownTag& operator=(const ShownTag&) = delete;
@@ -118,10 +141,13 @@ void DiagramEditorModel::OnAdded(const DiagramNodeRangeEventArgs& e) {
         // block in the node's events), else through the events.
         Controls::DiagramComponent& drawing = n->DiagramComponent();
         Graphs::GeometricComponent& geometry = n->GeometricComponent();
+        ShownBlock& block = **shown;
+        block.editor = this;
+        block.node = n;
         const bool invalidatedDirect =
-            drawing.WatchInvalidated({&DiagramEditorModel::WatchedInvalidated, this});
+            drawing.WatchInvalidated({&DiagramEditorModel::WatchedInvalidated, &block});
         const bool reallocatedDirect =
-            geometry.WatchReallocated({&DiagramEditorModel::WatchedReallocated, nullptr});
+            geometry.WatchReallocated({&DiagramEditorModel::WatchedReallocated, &drawing});
         if (invalidatedDirect && reallocatedDirect) {
             (*shown)->watches = Base::Subscription([&drawing, &geometry] {
                 (void)drawing.WatchInvalidated({});
@@ -149,13 +175,14 @@ void DiagramEditorModel::OnAdded(const DiagramNodeRangeEventArgs& e) {
     }
 }
 
-void DiagramEditorModel::WatchedInvalidated(void* editor, Graphs::Component& source) {
-    if (IDiagramNode* n = IDiagramNode::Of(source.GetNode()))
-        static_cast<DiagramEditorModel*>(editor)->OnInvalidated(*n);
+// The block's watches end before the block goes, so it is alive here.
+void DiagramEditorModel::WatchedInvalidated(void* block, Graphs::Component&) {
+    ShownBlock& b = *static_cast<ShownBlock*>(block);
+    b.editor->OnShownInvalidated(b);
 }
 
-void DiagramEditorModel::WatchedReallocated(void*, Graphs::Component& source) {
-    if (IDiagramNode* n = IDiagramNode::Of(source.GetNode())) n->DiagramComponent().Invalidate();
+void DiagramEditorModel::WatchedReallocated(void* drawing, Graphs::Component&) {
+    static_cast<DiagramComponent*>(drawing)->Invalidate();
 }
 
 void DiagramEditorModel::OnRemoved(const DiagramNodeRangeEventArgs& e) {
@@ -171,36 +198,44 @@ void DiagramEditorModel::OnInvalidated(IDiagramNode& node) {
     if (node.GraphNode().IsSelected()) Redraw(node, true);
 }
 
-// Every commit of a drag redraws every moved node, so the tag's entry is
-// taken out and put back (no allocation) and its block is reused, with the
-// watches it holds.  The entry is absent while the old drawing goes and the
-// new one is made, as with HideUnder and ShowUnder.
+void DiagramEditorModel::OnShownInvalidated(ShownBlock& block) {
+    const ShownTag hold(block);  // also when the node's rendering hides it
+    IDiagramNode& node = *block.node;
+    RedrawIn(hold, node, false);
+    if (!node.GraphNode().IsSelected()) return;
+    if (block.selection == nullptr || block.selection->handles < 2) {
+        ShownTag* held = TagOf(node, &selectionKey_);
+        if (held == nullptr) {
+            block.SetSelection(nullptr);
+            Redraw(node, true);
+            return;
+        }
+        block.SetSelection(&**held);
+    }
+    RedrawIn(ShownTag(*block.selection), node, true);
+}
+
 void DiagramEditorModel::Redraw(IDiagramNode& node, bool selection) {
     const void* key = selection ? &selectionKey_ : &showKey_;
-    auto render = [&node, selection] {
-        return selection ? node.DiagramComponent().RenderSelection()
-                         : node.DiagramComponent().Render();
-    };
-    auto& tags = node.GraphNode().Tags();
-    auto it = tags.find(key);
-    const ShownTag* held = it == tags.end() ? nullptr : std::any_cast<ShownTag>(&it->second);
-    if (held == nullptr) {
-        HideUnder(key, node);
-        ShowUnder(key, node, render());
+    if (const ShownTag* held = TagOf(node, key)) {
+        RedrawIn(ShownTag(**held), node, selection);
         return;
     }
-    auto entry = tags.extract(it);  // the node handle keeps the entry where held points
-    const ShownTag shown = *held;
+    HideUnder(key, node);
+    ShowUnder(key, node,
+              selection ? node.DiagramComponent().RenderSelection()
+                        : node.DiagramComponent().Render());
+}
+
+// Every commit of a drag redraws every moved node: the tag's entry stays
+// and its block is reused, with the watches it holds.  The handle keeps
+// the block while the node renders: a node hidden meanwhile lets its new
+// drawing go with the block.
+void DiagramEditorModel::RedrawIn(const ShownTag& shown, IDiagramNode& node, bool selection) {
     shown->drawing.Dispose();
-    const Renderable renderable = render();
+    const Renderable renderable = selection ? node.DiagramComponent().RenderSelection()
+                                            : node.DiagramComponent().Render();
     shown->drawing = renderable.Show(content_.BasicContent());
-    if (!tags.contains(key)) {
-        tags.insert(std::move(entry));
-    } else if (ShownTag* again = TagOf(node, key)) {
-        // Drawn again meanwhile (an invalidation while rendering): that
-        // drawing stays, this one goes, and the watches move to its block.
-        (*again)->watches = std::move(shown->watches);
-    }
 }
 
 void DiagramEditorModel::ShowUnder(const void* key, IDiagramNode& node,

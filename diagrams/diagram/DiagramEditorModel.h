@@ -61,8 +61,10 @@ private:
     void OnAdded(const DiagramNodeRangeEventArgs& e);
     void OnRemoved(const DiagramNodeRangeEventArgs& e);
     void OnInvalidated(IDiagramNode& node);
-    static void WatchedInvalidated(void* editor, Graphs::Component& source);
-    static void WatchedReallocated(void* editor, Graphs::Component& source);
+    // The direct watches: the first reports to the node's show block, the
+    // second to the node's drawing.
+    static void WatchedInvalidated(void* block, Graphs::Component& source);
+    static void WatchedReallocated(void* drawing, Graphs::Component& source);
     void Show(IDiagramNode& node);
     void Hide(IDiagramNode& node);
     void ShowSelection(IDiagramNode& node);
@@ -73,7 +75,10 @@ private:
     // HideUnder then ShowUnder do, reusing the tag's entry.
     void Redraw(IDiagramNode& node, bool selection);
 
+    struct ShownBlock;
     class ShownTag;
+    void OnShownInvalidated(ShownBlock& block);
+    void RedrawIn(const ShownTag& shown, IDiagramNode& node, bool selection);
     // The tag's block under the key, or null.
     static ShownTag* TagOf(IDiagramNode& node, const void* key);
 

@@ -216,6 +216,39 @@ TEST_F(EditorFixture, ShownNodesAreDrawnConnectedAndRedrawn) {
     EXPECT_EQ(editor.Content().BasicContent().Count(), 3u);
 }
 
+// A redraw keeps what it found of the selection's drawing; a selection
+// hidden and shown again in between is the one drawn again, only once.
+TEST_F(EditorFixture, ARedrawFollowsTheSelectionThroughDeselectingAndSelectingAgain) {
+    auto a = Add({0, 0, 10, 10});
+    Show();
+    a->drawing.log = [this](const std::string& s) { log.push_back(s); };
+    const std::string id = a->Id();
+    const std::vector<std::string> plain{"hide " + id, "show " + id};
+    const std::vector<std::string> selected{"hide " + id, "show " + id, "hide selection " + id,
+                                            "show selection " + id};
+    graph->SelectedNodes().AddRange({a});
+    log.clear();
+    a->geometry.Reallocate();
+    EXPECT_EQ(log, selected);
+    for (int round = 0; round < 2; ++round) {
+        graph->SelectedNodes().Remove(*a);
+        EXPECT_FALSE(editor.IsSelectionShown(*a));
+        log.clear();
+        a->geometry.Reallocate();
+        EXPECT_EQ(log, plain) << round;
+        EXPECT_EQ(editor.Content().BasicContent().Count(), 1u) << round;
+
+        graph->SelectedNodes().AddRange({a});
+        log.clear();
+        a->geometry.Reallocate();
+        EXPECT_EQ(log, selected) << round;
+        EXPECT_TRUE(editor.IsSelectionShown(*a));
+        EXPECT_EQ(editor.Content().BasicContent().Count(), 2u) << round;
+    }
+    graph->Nodes().RemoveRange({a});
+    EXPECT_EQ(editor.Content().BasicContent().Count(), 0u);
+}
+
 TEST_F(EditorFixture, ARemovedNodeIsUnsubscribedThenDisconnectedThenHidden) {
     auto a = Add({0, 0, 10, 10});
     Show();
