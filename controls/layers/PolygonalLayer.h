@@ -51,6 +51,13 @@ public:
 
     const PolygonalCurvePtr& Polygon() const noexcept { return polygon_; }
     void SetPolygon(PolygonalCurvePtr v) { Assign(polygon_, std::move(v), PolygonalLayerMember::Polygon); }
+    // The two events of Polygon for a polyline made again as the layer
+    // already holds it, where its change would be logged empty and dropped
+    // (inside an open group): the listeners see the change, nothing is logged.
+    void RepeatPolygon() {
+        ChangingEvent().Raise(*this, PolygonalLayerMember::Polygon);
+        ChangedEvent().Raise(*this, PolygonalLayerMember::Polygon);
+    }
     std::int32_t InteriorWeight() const noexcept { return interiorWeight_; }
     void SetInteriorWeight(std::int32_t v) {
         Assign(interiorWeight_, v, PolygonalLayerMember::InteriorWeight);

@@ -195,9 +195,16 @@ void PolygonalNode::UpdateCurve() {
     if (se == nullptr || te == nullptr) return;
     parameter_.Unit = 5;
     working_->Connect(*se, *te, parameter_);
+    const bool grouped = InOpenGroup(*this);
+    if (grouped && polygon_->HoldsSameAs(*working_)) {
+        // Routed again as before (the second end of a pair that moves
+        // together): a clone's change would come out empty and be dropped.
+        PolygonalLayer().RepeatPolygon();
+        return;
+    }
     polygon_ = working_->SharedClone();
     std::optional<Graphs::OperationScope<Graphs::Node>> scope;
-    if (!IsSelfActing() && !InOpenGroup(*this))
+    if (!IsSelfActing() && !grouped)
         scope.emplace(*this, ConnectorTexts::Texts().Text("updatingPolygon"), true);
     // The layer then holds the node's own object, which its change ignores.
     PolygonalLayer().SetPolygon(polygon_);
