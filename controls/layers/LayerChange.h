@@ -17,7 +17,10 @@
 // compares the values with an absent one read as V{} (a none picture and
 // an uncaptured one are alike).
 // Copy turns the layer's value into the held one and back (ClonePolygon
-// gives each capture and each undo or redo its own polyline).
+// gives the new value and each undo or redo its own polyline).  A Copy with
+// a static Released(value) takes the old value over as it is instead: the
+// layer lets that value go right after the capture, so a value nobody edits
+// once it has left the layer needs no copy.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -49,7 +52,13 @@ public:
     PropertyChange(LayerLogging& logging, bool isNew)
         : logging_(&logging), life_(logging.Life()) {
         const L& layer = static_cast<const L&>(logging.GetLayer());
-        (isNew ? new_ : old_) = Copy{}((layer.*Get)());
+        const V& value = (layer.*Get)();
+        if (isNew)
+            new_ = Copy{}(value);
+        else if constexpr (requires { Copy::Released(value); })
+            old_ = Copy::Released(value);
+        else
+            old_ = Copy{}(value);
     }
 
     const std::optional<V>& OldValue() const noexcept { return old_; }

@@ -2,8 +2,10 @@
 // The route of a connector drawn along a polyline (pipes and flows): the
 // polyline with its manipulator, and the weight and colour of its interior
 // and exterior.  The layer keeps the polyline object it is given; copies,
-// captures and every undo or redo take clones, so a kept polyline never
-// changes under its holder.
+// the capture of a new value and every undo or redo take clones, so a kept
+// polyline never changes under its holder.  The replaced polyline goes to
+// the undo record as it is: a polyline given to the layer is not edited
+// in place once the layer has let it go.
 #include <cstdint>
 #include <memory>
 
@@ -23,9 +25,14 @@ enum class PolygonalLayerMember : std::int32_t {
     ExteriorColor = 4,
 };
 
-// A clone of a polyline (none for none).
+// A clone of a polyline (none for none).  The polyline the layer replaces
+// is kept as it is: once out of the layer nothing edits it (the node that
+// shared it has moved on to the new one), and undo hands out clones of it.
 struct ClonePolygon {
     PolygonalCurvePtr operator()(const PolygonalCurvePtr& curve) const;
+    static const PolygonalCurvePtr& Released(const PolygonalCurvePtr& curve) noexcept {
+        return curve;
+    }
 };
 // Two polylines alike by their descriptors; none only equals none.
 struct SamePolygon {
@@ -44,6 +51,13 @@ public:
 
     const PolygonalCurvePtr& Polygon() const noexcept { return polygon_; }
     void SetPolygon(PolygonalCurvePtr v) { Assign(polygon_, std::move(v), PolygonalLayerMember::Polygon); }
+    // The two events of Polygon for a polyline made again as the layer
+    // already holds it, where its change would be logged empty and dropped
+    // (inside an open group): the listeners see the change, nothing is logged.
+    void RepeatPolygon() {
+        ChangingEvent().Raise(*this, PolygonalLayerMember::Polygon);
+        ChangedEvent().Raise(*this, PolygonalLayerMember::Polygon);
+    }
     std::int32_t InteriorWeight() const noexcept { return interiorWeight_; }
     void SetInteriorWeight(std::int32_t v) {
         Assign(interiorWeight_, v, PolygonalLayerMember::InteriorWeight);

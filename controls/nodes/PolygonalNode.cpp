@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "basis/actions/ActionLogger.h"
 #include "controls/nodes/ConnectorDrawing.h"
 #include "diagrams/geometric/PolynomialSolver.h"
 #include "diagrams/graph/Scopes.h"
@@ -46,6 +47,14 @@ PointD Keep(PointD x, const OffsetLine& line, PointD at) {
     if (line.IsVertical()) x.X = at.X;
     if (line.IsHorizontal()) x.Y = at.Y;
     return x;
+}
+
+// Whether the node's changes land inside a group the undo log holds open
+// (a move of the selection, say).  There a group of the node's own, appended
+// or not, adds nothing: it is undone and redone with the enclosing one.
+bool InOpenGroup(Graphs::Node& node) {
+    const auto* log = dynamic_cast<const Actions::ActionLogger*>(&node.RootLogger());
+    return log != nullptr && log->OpenDepth() > 0;
 }
 
 }  // namespace
@@ -148,7 +157,13 @@ void PolygonalNode::PolygonalLayerChanged(Layers::PolygonalLayer& layer,
                                           PolygonalLayerMember member) {
     switch (member) {
         case PolygonalLayerMember::Polygon:
-            if (layer.Polygon() == polygon_ || !layer.Polygon()) return;
+            if (layer.Polygon() == polygon_) return;
+            if (!layer.Polygon()) {
+                // The undo record holds the polyline the layer let go; the
+                // node edits its own (see OnConnectionStateChanged).
+                polygon_ = polygon_->SharedClone();
+                return;
+            }
             polygon_ = layer.Polygon();
             ResetWorkingPolyline();
             GeometricComponent().Reallocate();
@@ -180,9 +195,16 @@ void PolygonalNode::UpdateCurve() {
     if (se == nullptr || te == nullptr) return;
     parameter_.Unit = 5;
     working_->Connect(*se, *te, parameter_);
+    const bool grouped = InOpenGroup(*this);
+    if (grouped && polygon_->HoldsSameAs(*working_)) {
+        // Routed again as before (the second end of a pair that moves
+        // together): a clone's change would come out empty and be dropped.
+        PolygonalLayer().RepeatPolygon();
+        return;
+    }
     polygon_ = working_->SharedClone();
     std::optional<Graphs::OperationScope<Graphs::Node>> scope;
-    if (!IsSelfActing())
+    if (!IsSelfActing() && !grouped)
         scope.emplace(*this, ConnectorTexts::Texts().Text("updatingPolygon"), true);
     // The layer then holds the node's own object, which its change ignores.
     PolygonalLayer().SetPolygon(polygon_);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "basis/base/Errors.h"
 #include "diagrams/geometric/CurveMath.h"
@@ -130,6 +131,30 @@ bool PolygonalCurve::HasDescriptorOf(const PolygonalCurve& other) const {
     for (std::int32_t i = 0; i < count_; ++i)
         if (xs_[i] != other.xs_[i] || ys_[i] != other.ys_[i]) return false;
     return true;
+}
+
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+}  // namespace
+
+bool PolygonalCurve::HoldsSameAs(const PolygonalCurve& other) const {
+    const ManipulatorWrapper &m = manipulator_, &o = other.manipulator_;
+    return count_ == other.count_ && isManipulatorFixed_ == other.isManipulatorFixed_ &&
+           m.Mode == o.Mode && m.Edge == o.Edge && SameBits(m.DeadRadius, o.DeadRadius) &&
+           SameBits(m.Factor, o.Factor) && SameBits(length_, other.length_) &&
+           SameBits(bounds_.X, other.bounds_.X) && SameBits(bounds_.Y, other.bounds_.Y) &&
+           SameBits(bounds_.Width, other.bounds_.Width) &&
+           SameBits(bounds_.Height, other.bounds_.Height) &&
+           SameBits(startConstraint_, other.startConstraint_) &&
+           SameBits(endConstraint_, other.endConstraint_) && SameBits(xs_, other.xs_) &&
+           SameBits(ys_, other.ys_);
 }
 
 PolygonalDescriptor PolygonalCurve::GetDescriptor() const {

@@ -175,6 +175,10 @@ public:
     PolygonalDescriptor GetDescriptor() const;
     // Whether the two curves' descriptors would be equal (without making them).
     bool HasDescriptorOf(const PolygonalCurve& other) const;
+    // Whether a clone of other would hold, bit for bit, what this curve
+    // holds: points, manipulator, constraints, bounds and length; the
+    // repaint area aside.
+    bool HoldsSameAs(const PolygonalCurve& other) const;
 
     std::int32_t Count() const noexcept { return count_; }
     // Point i for 0 <= i < Count; otherwise IndexOutOfRangeException.

@@ -335,5 +335,65 @@ TEST_F(PipeTest, AFailingRouteNeverLeavesUpdatingThePolygonOpen) {
     EXPECT_EQ(pipe->State(), ConnectionState::Connected);
 }
 
+// A move of both ends reroutes the pipe twice inside one group.  Undo and
+// redo bring back each route exactly, also where the connection fixed the
+// manipulator of the layer's own polyline in place.
+TEST_F(PipeTest, UndoAndRedoOfAMoveOfBothEndsGiveBackEachRouteExactly) {
+    using Descriptor = Connecting::PolygonalDescriptor;
+    auto a = g.Plain(0, 0), b = g.Plain(200, 100);
+    const auto given = Route({{-20, 0}, {0, 0}, {60, 0}, {60, 80}, {60, 100}});
+    auto pipe = Make<TestPipeLink>(PipeLinkKind());
+    pipe->PolygonalLayer().SetPolygon(given);
+    g.Add(pipe);
+    g.history.Clear();
+    pipe->SetSourceNode(a.get());
+    pipe->SetTargetNode(b.get());
+    const Descriptor connected = pipe->Polygon()->GetDescriptor();
+    ASSERT_TRUE(connected.IsManipulatorFixed);
+    const auto move = [&](double dx) {
+        std::vector<Geometric::IMovingTarget*> movers;
+        for (TestPlainNode* n : {a.get(), b.get()})
+            movers.push_back(&dynamic_cast<Geometric::IMovable&>(n->GeometricComponent()).Mover());
+        const auto pass = [&](Geometric::MovingPhase phase) {
+            for (auto* m : movers) m->SetPhase(phase);
+        };
+        g.graph->BeginOperation("moving");
+        pass(Geometric::MovingPhase::Init());
+        pass(Geometric::MovingPhase::Prepare());
+        for (auto* m : movers) m->SetLocation({m->Location().X + dx, m->Location().Y});
+        pass(Geometric::MovingPhase::Update());
+        pass(Geometric::MovingPhase::Commit());
+        pass(Geometric::MovingPhase::Zero());
+        g.graph->EndOperation();
+    };
+    move(30);
+    const Descriptor moved = pipe->Polygon()->GetDescriptor();
+    ASSERT_NE(moved, connected);
+    const auto expect = [&](const Descriptor& d, int line) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(pipe->Polygon(), pipe->PolygonalLayer().Polygon());
+        EXPECT_EQ(pipe->Polygon()->GetDescriptor(), d);
+        EXPECT_EQ(pipe->WorkingPolyline().GetDescriptor(), d);
+    };
+    for (int round = 0; round < 2; ++round) {
+        g.history.Undo();
+        expect(connected, __LINE__);
+        g.history.Redo();
+        expect(moved, __LINE__);
+    }
+    // The whole history back and forth, through the connection again.
+    while (g.history.CanUndo()) g.history.Undo();
+    const Descriptor first = pipe->Polygon()->GetDescriptor();
+    while (g.history.CanRedo()) g.history.Redo();
+    expect(moved, __LINE__);
+    g.history.Undo();
+    expect(connected, __LINE__);
+    while (g.history.CanUndo()) g.history.Undo();
+    expect(first, __LINE__);
+    g.history.Redo();
+    while (g.history.CanRedo()) g.history.Redo();
+    expect(moved, __LINE__);
+}
+
 }  // namespace
 }  // namespace Corvanta::Diagrams::Nodes

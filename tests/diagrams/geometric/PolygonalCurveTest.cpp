@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "basis/base/Errors.h"
@@ -286,6 +287,43 @@ TEST_F(PolygonalCurveTest, CurvesHaveEqualDescriptorsExactlyWhenTheirDescriptors
     EXPECT_TRUE(curve.HasDescriptorOf(*unfixedElsewhere));
     EXPECT_FALSE(curve.HasDescriptorOf(*moved));
     EXPECT_FALSE(fixed->HasDescriptorOf(*fixedElsewhere));
+}
+
+// What a node relies on to keep its polyline when a route comes out again
+// as before: all a clone copies counts but the repaint area, bit for bit.
+TEST_F(PolygonalCurveTest, HoldsSameAsTellsWhatAnyCloneWouldHold) {
+    const RectangleD a{0, 0, 10, 10}, b{100, 40, 10, 10};
+    Connect(a, b);
+    const auto before = curve.SharedClone();
+    curve.Area().Clear();
+    EXPECT_TRUE(curve.HoldsSameAs(*before));
+    Connect(a, b);  // the same entries again
+    EXPECT_TRUE(curve.HoldsSameAs(*before));
+    EXPECT_TRUE(before->HoldsSameAs(curve));
+    struct Case {
+        const char* what;
+        std::function<void(PolygonalCurve&)> edit;
+    };
+    const Case cases[] = {
+        {"an entry moved", [&](PolygonalCurve& c) { c.Connect(RectEntry(a), RectEntry({100, 50, 10, 10}), parameter); }},
+        {"an unfixed manipulator moved", [](PolygonalCurve& c) { c.Manipulator().SetLocation({100, 30}); }},
+        {"the manipulator's mode", [](PolygonalCurve& c) { c.Manipulator().Mode = PolygonalManipulatorMode::CentricMode; }},
+        {"the manipulator fixed", [](PolygonalCurve& c) { c.SetManipulatorFixed(true); }},
+        {"a point added", [](PolygonalCurve& c) { c.InsertAt({50, 5}, 2); }},
+        {"the end constraint", [&](PolygonalCurve& c) { c.Connect(RectEntry(a), CenterEntry(b.Center()), parameter); }},
+    };
+    for (const Case& k : cases) {
+        auto edited = before->Clone();
+        k.edit(*edited);
+        EXPECT_FALSE(edited->HoldsSameAs(*before)) << k.what;
+        EXPECT_FALSE(before->HoldsSameAs(*edited)) << k.what;
+    }
+    // Equal coordinates of other bits: a clone keeps the negative zero.
+    PolygonalDescriptor d = before->GetDescriptor(), negative = d;
+    d.PointsX[0] = 0.0;
+    negative.PointsX[0] = -0.0;
+    EXPECT_FALSE(PolygonalCurve(negative).HoldsSameAs(PolygonalCurve(d)));
+    EXPECT_TRUE(PolygonalCurve(d).HoldsSameAs(PolygonalCurve(d)));
 }
 
 TEST_F(PolygonalCurveTest, FixingTurnsAShortLegOnce) {
