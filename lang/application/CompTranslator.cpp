@@ -609,6 +609,8 @@ public:
             for (; queued < kAhead && lead.MoveNext(); ++queued) {
                 C::CompUnit* u = lead.Current();
                 u->PrefetchTrace();
+                // Its entry in the address index, which copying it fills.
+                plan_->byAddress.Prefetch(u);
                 const std::size_t j = (taken + queued) % kAhead;
                 ahead[j] = u;
                 started[j] = false;
@@ -1074,11 +1076,13 @@ public:
             Node& n = nodes_[i];
             // The expressions lie all over the model, and a formula's
             // term is a tree of objects, each read only through the one
-            // above it: the expression a few units ahead is asked for now,
-            // and for the units nearer, one level of their terms deeper
-            // each step (fetched a step before).
-            if (i + kAhead < nodes_.size())
-                if (const E::CompExpr* ahead = plan_.exprs[i + kAhead])
+            // above it: the expression some units ahead is asked for now
+            // (far enough that it is there when the units nearer read its
+            // type; a unit's step can be short), and for the units nearer,
+            // one level of their terms deeper each step (fetched a step
+            // before).
+            if (i + kExprAhead < nodes_.size())
+                if (const E::CompExpr* ahead = plan_.exprs[i + kExprAhead])
                     __builtin_prefetch(ahead);
             if (i + kAhead - 1 < nodes_.size()) {
                 const E::TermExpr* ahead = TermExprAt(i + kAhead - 1);
@@ -1913,8 +1917,10 @@ private:
         return static_cast<std::int32_t>(plan_.fixed.size() - 1);
     }
 
-    // How far ahead of the classified unit its expression is fetched.
+    // How far ahead of the classified unit its term is fetched, and its
+    // expression before that.
     static constexpr std::size_t kAhead = 8;
+    static constexpr std::size_t kExprAhead = 3 * kAhead;
     // How many levels of a formula's term are fetched ahead, one unit
     // nearer each (the term at 0, a read under two operators at 4).
     static constexpr std::size_t kTermLevels = 6;
@@ -2144,7 +2150,23 @@ std::shared_ptr<const RunShape> ShapeOf(const std::shared_ptr<Plan>& plan,
     shape->translated = made;
     shape->fixed.reserve(static_cast<std::size_t>(
         std::count_if(order.begin(), order.end(), [&](std::size_t i) { return shape->fromPlan[i]; })));
-    for (const std::size_t last : order) {
+    // The keys are taken by creation number, their units lie in the plan's
+    // order: what a result reads of a unit (its texts, its fixed value and
+    // that value's state, each found through the one before) is asked for
+    // a few results ahead, one step of it closer each stage.
+    constexpr std::size_t kStage = 4;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i + 3 * kStage < order.size()) __builtin_prefetch(shape->keys[order[i + 3 * kStage]].unit);
+        if (i + 2 * kStage < order.size()) {
+            const PlanUnit& ahead = *shape->keys[order[i + 2 * kStage]].unit;
+            __builtin_prefetch(ahead.textData);
+            if (FromPlan(ahead)) __builtin_prefetch(&plan->FixedOf(ahead));
+        }
+        if (i + kStage < order.size()) {
+            const PlanUnit& ahead = *shape->keys[order[i + kStage]].unit;
+            if (FromPlan(ahead)) plan->FixedOf(ahead).value.Prefetch();
+        }
+        const std::size_t last = order[i];
         const Key& key = shape->keys[last];
         std::string name(key->Name());
         auto id = Z::Results::ResultId::NewCustomResultId(std::string(key->Text()));

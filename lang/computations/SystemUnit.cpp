@@ -191,6 +191,10 @@ bool DomainUnitList::Enumerator::MoveNext() {
     } else if (current_) {
         current_ = current_->domainLinks_.next;
     }
+    // The link the next step reads is asked for now: a walk does the work
+    // of one unit between two steps, and the list's units lie all over the
+    // model, each found only from the one before.
+    if (current_) __builtin_prefetch(&current_->domainLinks_);
     return current_ != nullptr;
 }
 

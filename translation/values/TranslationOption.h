@@ -26,6 +26,8 @@ public:
     bool IsIndexTranslation() const noexcept { return s_->tag == Tags::IndexTranslation; }
     // The payload of Some or Index; None is an internal fault.
     const Translation& Item() const;
+    // Asks for the option's state, to be read soon.
+    void Prefetch() const noexcept { __builtin_prefetch(s_.get()); }
 
     std::string ToString() const;
     std::int32_t Hash() const noexcept;
