@@ -10,6 +10,8 @@
 //     translation of every unit (items: stock-steps).
 // PlainLoop: the same equations by hand (items: stock-steps).
 // Plan: Translate's walk of the domain (items: stocks).
+// PlanAlternating: Plan at 100 and at 1000 in turns in one benchmark
+//     (items: stocks of both).
 // Translate: Translate and one run that translates every unit and builds
 //     the result set, reading nothing (items: stocks).
 // RunStart: only that run, of a model translated once (items: stocks); what
@@ -20,6 +22,7 @@
 // cost against that at the next smaller N.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -194,6 +197,38 @@ void BM_Plan(benchmark::State& state) {
     SetItems(state, state.range(0));
 }
 
+// Translate's walk at N = 100 ten times and at N = 1,000 once, one after
+// the other in every iteration (in turns which goes first), each timed
+// apart: the same stocks at both sizes, under the same load of the machine,
+// which moves the two when they run apart.
+void BM_PlanAlternating(benchmark::State& state) {
+    Model small(100), large(1000);
+    double ns[2] = {0, 0};
+    bool smallFirst = true;
+    const auto translate = [](Model& m, int times) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < times; ++i) {
+            const A::ModelSimulation model = A::CompTranslator::Translate(m.system.RootDomain());
+            benchmark::DoNotOptimize(model);
+        }
+        return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
+            .count();
+    };
+    for (auto _ : state) {
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0) == smallFirst)
+                ns[0] += translate(small, 10);
+            else
+                ns[1] += translate(large, 1);
+        }
+        smallFirst = !smallFirst;
+    }
+    SetItems(state, 2000);
+    const double stocks = 1000.0 * double(state.iterations());
+    state.counters["at100"] = ns[0] / stocks;
+    state.counters["at1000"] = ns[1] / stocks;
+}
+
 void Translate(benchmark::State& state, Evaluation evaluation) {
     Model m(state.range(0));
     Z::Specs specs = SpecsOf(1);
@@ -241,12 +276,26 @@ BENCHMARK(BM_PlainLoop)->Apply(RunArgs);
 BENCHMARK(BM_RunPlanned)->Apply(RunArgs);
 BENCHMARK(BM_RunLazy)->Apply(RunArgs);
 BENCHMARK(BM_Plan)->Apply(SizeArgs);
+BENCHMARK(BM_PlanAlternating)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TranslatePlanned)->Apply(SizeArgs);
 BENCHMARK(BM_TranslateLazy)->Apply(SizeArgs);
 BENCHMARK(BM_RunStart)->Apply(SizeArgs);
 
 class RatioReporter : public Bench::RateReporter {
 public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        RateReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_name.function_name != "BM_PlanAlternating" || run.error_occurred) continue;
+            // The median of repetitions, as the rates keep; else the one run.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+            const auto at = [&run](const char* name) {
+                const auto it = run.counters.find(name);
+                return it == run.counters.end() ? NAN : double(it->second);
+            };
+            alternating_ = {at("at100"), at("at1000")};
+        }
+    }
     void Finalize() override {
         ConsoleReporter::Finalize();
         const Rates& rates = RatesByArgs();
@@ -281,7 +330,16 @@ public:
                         name + 3, 1e9 / at("100"), 1e9 / at("1000"), 1e9 / at("10000"),
                         10 * at("100") / at("1000"), 10 * at("1000") / at("10000"));
         }
+        if (alternating_.first == alternating_.first)
+            std::printf("Plan translated alternately at 100 and 1000: per stock %.0f / %.0f ns; "
+                        "total at 1000 over 100: %.1fx\n",
+                        alternating_.first, alternating_.second,
+                        10 * alternating_.second / alternating_.first);
     }
+
+private:
+    // Nanoseconds per stock at 100 and at 1000 of the alternating plan.
+    std::pair<double, double> alternating_{NAN, NAN};
 };
 
 }  // namespace
