@@ -1266,14 +1266,22 @@ private:
     }
 
     // Asks for the objects of a term `level` levels below it: at 0 the
-    // term, at 1 an operator's operand list, at 2 the operands, and so on.
-    static void PrefetchTerm(const Computations::CompTerm* term, std::size_t level) noexcept {
+    // term, at 1 an operator's operand list (a read's entry in the address
+    // index), at 2 the operands, and so on.
+    void PrefetchTerm(const Computations::CompTerm* term, std::size_t level) const noexcept {
         if (!term) return;
         if (level == 0) {
             __builtin_prefetch(term);
             return;
         }
-        if (&typeid(*term) != &typeid(Terms::OperatorTerm)) return;
+        const std::type_info* const type = &typeid(*term);
+        if (type != &typeid(Terms::OperatorTerm)) {
+            // A read's unit is looked up in the address index when the
+            // term is collected.
+            if (type == &typeid(Terms::ReferenceTerm) || type == &typeid(Terms::InstanceTerm))
+                plan_.byAddress.Prefetch(static_cast<const Terms::UnitReadTerm*>(term)->Target());
+            return;
+        }
         const auto& operands = static_cast<const Terms::OperatorTerm*>(term)->Operands();
         if (level == 1) {
             __builtin_prefetch(operands.data());
