@@ -65,24 +65,37 @@ std::vector<IDiagramNode*> DiagramNodeCollection::Intersect(const Geometric::Rec
 std::vector<IDiagramNode*> DiagramNodeCollection::Intersect(Geometric::Point point,
                                                             SelectOrder order) const {
     if (order == SelectOrder::DescendingByZ() && diagram_->DiagramPanelOrNull() != nullptr) {
-        IDiagramNode* hit = HitTest(point);
-        if (hit != nullptr && collection_->Contains(hit->GeometricComponent())) return {hit};
+        const Hit hit = TopmostAt(point);
+        if (hit.node != nullptr &&
+            (hit.from == collection_ || collection_->Contains(hit.node->GeometricComponent())))
+            return {hit.node};
+        // The hit test has just asked the node set and the prototype set
+        // this very question: for either of them, nothing found there is
+        // nothing here, without a second walk.
+        if (hit.node == nullptr && (collection_ == &diagram_->Nodes().Collection() ||
+                                    collection_ == &diagram_->Prototypes().Collection()))
+            return {};
     }
     return Nodes(collection_->Intersect(point, order));
 }
 
-IDiagramNode* DiagramNodeCollection::HitTest(Geometric::Point point) const {
-    auto topmost = [&](DiagramNodeCollection& set) -> IDiagramNode* {
+DiagramNodeCollection::Hit DiagramNodeCollection::TopmostAt(Geometric::Point point) const {
+    auto topmost = [&](DiagramNodeCollection& set) -> Hit {
         for (IGeometric* e : set.Collection().Intersect(point, SelectOrder::DescendingByZ()))
-            if (IDiagramNode* n = IDiagramNode::Of(*e)) return n;
-        return nullptr;
+            if (IDiagramNode* n = IDiagramNode::Of(*e)) return {n, &set.Collection()};
+        return {};
     };
-    IDiagramNode* node = topmost(diagram_->Nodes());
-    IDiagramNode* prototype = topmost(diagram_->Prototypes());
-    if (node == nullptr) return prototype;
-    if (prototype == nullptr) return node;
-    return prototype->GeometricComponent().Z() >= node->GeometricComponent().Z() ? prototype
-                                                                                 : node;
+    const Hit node = topmost(diagram_->Nodes());
+    const Hit prototype = topmost(diagram_->Prototypes());
+    if (node.node == nullptr) return prototype;
+    if (prototype.node == nullptr) return node;
+    return prototype.node->GeometricComponent().Z() >= node.node->GeometricComponent().Z()
+               ? prototype
+               : node;
+}
+
+IDiagramNode* DiagramNodeCollection::HitTest(Geometric::Point point) const {
+    return TopmostAt(point).node;
 }
 
 // --- DiagramBounding -------------------------------------------------------

@@ -63,6 +63,12 @@ public:
     IDiagramNode* HitTest(Geometric::Point point) const;
 
 private:
+    // The node under the pointer and the collection it was found in.
+    struct Hit {
+        IDiagramNode* node = nullptr;
+        const Geometric::IGeometricCollection* from = nullptr;
+    };
+    Hit TopmostAt(Geometric::Point point) const;
     static std::vector<IDiagramNode*> Nodes(const Geometric::BinaryGeometricEnumerable& elements);
 
     Controls::Diagram* diagram_;

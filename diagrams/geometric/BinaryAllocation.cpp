@@ -942,52 +942,108 @@ bool LocatableIterator::Passes(const Node& n) const {
 
 namespace {
 
-bool Misses(const BoxEdges& box, const RectangleD& q) {
-    return !(box.Left <= q.X + q.Width && q.X <= box.Right && box.Top <= q.Y + q.Height &&
-             q.Y <= box.Bottom);
-}
+// A query's tests of a node's two sides, set up once per step: which
+// subtrees a separator's line or a child's box rules out.  The line tests
+// of the four kinds of separator are looked up by the separator's type (a
+// connector's, like a line that rules out nothing, at 4), so that a step
+// down costs no calls and no switch.
+class Pruning {
+public:
+    explicit Pruning(const RectangleD& q)
+        : left_(q.X), top_(q.Y), right_(q.X + q.Width), bottom_(q.Y + q.Height) {
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        // Left of a right-edge (bottom-edge) line every element ends at
+        // the line, and right of a left-edge (top-edge) line every element
+        // begins past it.
+        ascendant_[0] = -inf;
+        ascendant_[1] = left_;
+        ascendant_[2] = -inf;
+        ascendant_[3] = top_;
+        ascendant_[4] = -inf;
+        descendant_[0] = right_;
+        descendant_[1] = inf;
+        descendant_[2] = bottom_;
+        descendant_[3] = inf;
+        descendant_[4] = inf;
+    }
+    bool Misses(const BoxEdges& b) const noexcept {
+        return !((b.Left <= right_) & (left_ <= b.Right) & (b.Top <= bottom_) & (top_ <= b.Bottom));
+    }
+    // n has a left child.
+    bool LeftRuledOut(const Node& n) const noexcept {
+        return ascendant_[Line(n)] > n.Position || Misses(n.Left->Box);
+    }
+    // n has a right child.
+    bool RightRuledOut(const Node& n) const noexcept {
+        return n.Position >= descendant_[Line(n)] || Misses(n.Right->Box);
+    }
+
+private:
+    static std::size_t Line(const Node& n) noexcept {
+        const auto t = static_cast<std::size_t>(n.Type);
+        return n.Kind == Node::Separator && t < 4 ? t : 4;
+    }
+    double left_, top_, right_, bottom_;
+    double ascendant_[5], descendant_[5];
+};
 
 // Down the left links, stopping at a node whose left subtree cannot hold a
 // hit (by its separator or by its box).
-const Node* DescendLeft(const Node* n, bool prune, const RectangleD& q) {
+template <bool Prune>
+const Node* DescendLeft(const Node* n, const Pruning& p) {
     while (!n->IsLeftEmpty) {
-        if (prune && ((n->Kind == Node::Separator && Trees::SeparatorPlane::IsAscendant(*n, q)) ||
-                      Misses(n->Left->Box, q)))
-            break;
+        // The walk comes back for the right side once the left is done.
+        if (Prune && !n->IsRightThread) __builtin_prefetch(n->Right);
+        if (Prune && p.LeftRuledOut(*n)) break;
         n = n->Left;
     }
     return n;
 }
 
-// The in-order successor, skipping a right subtree that cannot hold a hit.
-const Node* Successor(const Node* n, bool prune, const RectangleD& q) {
-    if (prune && !n->IsRightThread &&
-        ((n->Kind == Node::Separator && Trees::SeparatorPlane::IsDescendant(*n, q)) ||
-         Misses(n->Right->Box, q))) {
-        while (!n->IsRightThread) n = n->Right;
-        return n->Right;
+// The node after n's subtree in order: the first ancestor reached from
+// its left side.  The ancestors are those the walk has just come down
+// through, so this reads lines already in the cache; the thread at the end
+// of the subtree's right spine, the same node, lies in lines a skipped
+// subtree would otherwise have to bring in, one per level.
+const Node* AfterSubtree(const Node* n) {
+    for (;;) {
+        const Node* p = n->Parent;
+        if (!p->IsLeftEmpty && p->Left == n) return p;
+        n = p;
     }
+}
+
+// The in-order successor, skipping a right subtree that cannot hold a hit.
+template <bool Prune>
+const Node* Successor(const Node* n, const Pruning& p) {
     if (n->IsRightThread) return n->Right;
-    return DescendLeft(n->Right, prune, q);
+    if (Prune && p.RightRuledOut(*n)) return AfterSubtree(n);
+    return DescendLeft<Prune>(n->Right, p);
+}
+
+template <bool Prune, class Passes>
+const Node* Next(const Node* n, const Node& head, const Pruning& p, Passes&& passes) {
+    while (n != &head && !passes(*n)) n = Successor<Prune>(n, p);
+    return n == &head ? nullptr : n;
 }
 
 }  // namespace
 
 bool LocatableIterator::StartTree() {
     const Node& head = tree_->second->Head();
-    const bool prune = mode_ != Mode::All;
-    const Node* n = DescendLeft(&head, prune, query_);
-    while (n != &head && !Passes(*n)) n = Successor(n, prune, query_);
-    node_ = n == &head ? nullptr : n;
+    const Pruning p(query_);
+    auto passes = [this](const Node& n) { return Passes(n); };
+    node_ = mode_ == Mode::All ? Next<false>(DescendLeft<false>(&head, p), head, p, passes)
+                               : Next<true>(DescendLeft<true>(&head, p), head, p, passes);
     return node_ != nullptr;
 }
 
 void LocatableIterator::Advance() {
     const Node& head = tree_->second->Head();
-    const bool prune = mode_ != Mode::All;
-    const Node* n = Successor(node_, prune, query_);
-    while (n != &head && !Passes(*n)) n = Successor(n, prune, query_);
-    node_ = n == &head ? nullptr : n;
+    const Pruning p(query_);
+    auto passes = [this](const Node& n) { return Passes(n); };
+    node_ = mode_ == Mode::All ? Next<false>(Successor<false>(node_, p), head, p, passes)
+                               : Next<true>(Successor<true>(node_, p), head, p, passes);
 }
 
 LocatableIterator& LocatableIterator::operator++() {

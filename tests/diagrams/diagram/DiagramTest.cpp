@@ -200,6 +200,17 @@ TEST_F(DiagramFixture, PointQueriesAskTheHitTestOnlyDescendingAndWithAPanel) {
     // A prototype at the same Z lies above the nodes.
     graph->Prototypes().AddRange({proto});
     EXPECT_EQ(diagram.Nodes().HitTest(p), proto.get());
+    // The prototype is no node: the node set's own answer is the index's.
+    EXPECT_EQ(diagram.Nodes().Intersect(p, SelectOrder::DescendingByZ()),
+              (std::vector<IDiagramNode*>{high.get(), low.get()}));
+    EXPECT_EQ(diagram.Prototypes().Intersect(p, SelectOrder::DescendingByZ()),
+              (std::vector<IDiagramNode*>{proto.get()}));
+    // Nothing under the pointer: nothing in any set.
+    const Point empty{100, 100};
+    EXPECT_EQ(diagram.Nodes().HitTest(empty), nullptr);
+    for (DiagramNodeCollection* set : {&diagram.Nodes(), &diagram.Prototypes(),
+                                       &diagram.SelectedNodes(), &diagram.SelectedPrototypes()})
+        EXPECT_TRUE(set->Intersect(empty, SelectOrder::DescendingByZ()).empty());
     EXPECT_EQ(diagram.Nodes().Intersect(Rect(0, 0, 5, 5), SelectOrder::AscendingByZ()),
               (std::vector<IDiagramNode*>{low.get()}));
     graph->Prototypes().RemoveRange({proto});

@@ -530,6 +530,19 @@ TEST(BinaryAllocationTest, AgreesWithALinearScan) {
         items.push_back(std::make_unique<Item>(
             RectangleD(coord(random), coord(random), size(random), size(random)), depth(random)));
     for (auto& i : items) index.Add(*i);
+    // The hits in the order of the whole enumeration (trees in ascending
+    // depth, each in its order), the trees reversed when descending: the
+    // queries skip subtrees but never reorder what they find.
+    auto inOrder = [&index](auto&& hit, bool descending) {
+        std::vector<ILocatable*> out;
+        for (ILocatable* l : index)
+            if (hit(static_cast<Item*>(l)->bounds)) out.push_back(l);
+        if (descending)
+            std::stable_sort(out.begin(), out.end(), [](ILocatable* a, ILocatable* b) {
+                return a->Depth() > b->Depth();
+            });
+        return out;
+    };
     auto check = [&] {
         for (int q = 0; q < 60; ++q) {
             const RectangleD r(coord(random), coord(random), size(random) * 2, size(random) * 2);
@@ -543,9 +556,12 @@ TEST(BinaryAllocationTest, AgreesWithALinearScan) {
                         expected.push_back(i.get());
                 }
                 auto actual = All(index.RectIntersection(r, descending));
-                for (std::size_t k = 1; k < actual.size(); ++k)
-                    EXPECT_TRUE(descending ? actual[k - 1]->Depth() >= actual[k]->Depth()
-                                           : actual[k - 1]->Depth() <= actual[k]->Depth());
+                ASSERT_EQ(actual, inOrder(
+                                      [&r](const RectangleD& b) {
+                                          return b.X <= r.Right() && r.X <= b.Right() &&
+                                                 b.Y <= r.Bottom() && r.Y <= b.Bottom();
+                                      },
+                                      descending));
                 std::sort(actual.begin(), actual.end());
                 std::sort(expected.begin(), expected.end());
                 ASSERT_EQ(actual, expected);
@@ -558,10 +574,18 @@ TEST(BinaryAllocationTest, AgreesWithALinearScan) {
                     p.Y <= b.Bottom())
                     expected.push_back(i.get());
             }
-            auto actual = All(index.PointIntersection(p, false));
-            std::sort(actual.begin(), actual.end());
-            std::sort(expected.begin(), expected.end());
-            ASSERT_EQ(actual, expected);
+            for (bool descending : {false, true}) {
+                auto actual = All(index.PointIntersection(p, descending));
+                ASSERT_EQ(actual, inOrder(
+                                      [&p](const RectangleD& b) {
+                                          return b.X <= p.X && p.X <= b.Right() && b.Y <= p.Y &&
+                                                 p.Y <= b.Bottom();
+                                      },
+                                      descending));
+                std::sort(actual.begin(), actual.end());
+                std::sort(expected.begin(), expected.end());
+                ASSERT_EQ(actual, expected);
+            }
         }
         std::size_t n = 0;
         for (ILocatable* l : index) n += l != nullptr;
