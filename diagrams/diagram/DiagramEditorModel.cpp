@@ -198,6 +198,15 @@ void DiagramEditorModel::OnInvalidated(IDiagramNode& node) {
     if (node.GraphNode().IsSelected()) Redraw(node, true);
 }
 
+namespace {
+
+// The node's drawing, or its selection's.
+Renderable RenderOf(IDiagramNode& node, bool selection) {
+    return selection ? node.DiagramComponent().RenderSelection() : node.DiagramComponent().Render();
+}
+
+}  // namespace
+
 void DiagramEditorModel::OnShownInvalidated(ShownBlock& block) {
     const ShownTag hold(block);  // also when the node's rendering hides it
     IDiagramNode& node = *block.node;
@@ -222,9 +231,7 @@ void DiagramEditorModel::Redraw(IDiagramNode& node, bool selection) {
         return;
     }
     HideUnder(key, node);
-    ShowUnder(key, node,
-              selection ? node.DiagramComponent().RenderSelection()
-                        : node.DiagramComponent().Render());
+    ShowUnder(key, node, RenderOf(node, selection));
 }
 
 // Every commit of a drag redraws every moved node: the tag's entry stays
@@ -233,8 +240,7 @@ void DiagramEditorModel::Redraw(IDiagramNode& node, bool selection) {
 // drawing go with the block.
 void DiagramEditorModel::RedrawIn(const ShownTag& shown, IDiagramNode& node, bool selection) {
     shown->drawing.Dispose();
-    const Renderable renderable = selection ? node.DiagramComponent().RenderSelection()
-                                            : node.DiagramComponent().Render();
+    const Renderable renderable = RenderOf(node, selection);
     shown->drawing = renderable.Show(content_.BasicContent());
 }
 

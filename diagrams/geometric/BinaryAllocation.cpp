@@ -30,6 +30,38 @@ bool HasNaN(const RectangleD& b) {
 constexpr std::size_t EntryAhead = 8;
 constexpr std::size_t LeafAhead = 8;
 
+// What a query rectangle rules out by a separator's line, by the
+// separator's type (index 4, None, rules out nothing): the left subtree
+// holds no hit when Ascendant[type] > Position, the right subtree none when
+// Position >= Descendant[type].  Left of a right-edge (bottom-edge) line
+// every element ends at the line, and right of a left-edge (top-edge) line
+// every element begins past it.  A table, so that a query's step down costs
+// no call and no switch.
+struct SeparatorLines {
+    explicit SeparatorLines(const RectangleD& q) noexcept {
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        const double right = q.X + q.Width, bottom = q.Y + q.Height;
+        Ascendant[0] = -inf;
+        Ascendant[1] = q.X;
+        Ascendant[2] = -inf;
+        Ascendant[3] = q.Y;
+        Ascendant[4] = -inf;
+        Descendant[0] = right;
+        Descendant[1] = inf;
+        Descendant[2] = bottom;
+        Descendant[3] = inf;
+        Descendant[4] = inf;
+    }
+    // The index of a separator's type, throwing for one the table does not know.
+    static std::size_t KnownType(SeparatorType type) {
+        const auto t = static_cast<std::size_t>(type);
+        if (t >= static_cast<std::size_t>(SeparatorType::None)) throw Base::InvalidOperationException();
+        return t;
+    }
+    double Ascendant[5];
+    double Descendant[5];
+};
+
 }  // namespace
 
 namespace Trees {
@@ -188,31 +220,11 @@ bool GetIndicator(const Node& s, const RectangleD& b) {
 }
 
 bool IsAscendant(const Node& s, const RectangleD& q) {
-    switch (s.Type) {
-        case SeparatorType::RightEdge:
-            return q.X > s.Position;
-        case SeparatorType::BottomEdge:
-            return q.Y > s.Position;
-        case SeparatorType::LeftEdge:
-        case SeparatorType::TopEdge:
-            return false;
-        default:
-            throw Base::InvalidOperationException();
-    }
+    return SeparatorLines(q).Ascendant[SeparatorLines::KnownType(s.Type)] > s.Position;
 }
 
 bool IsDescendant(const Node& s, const RectangleD& q) {
-    switch (s.Type) {
-        case SeparatorType::LeftEdge:
-            return s.Position >= q.X + q.Width;
-        case SeparatorType::TopEdge:
-            return s.Position >= q.Y + q.Height;
-        case SeparatorType::RightEdge:
-        case SeparatorType::BottomEdge:
-            return false;
-        default:
-            throw Base::InvalidOperationException();
-    }
+    return s.Position >= SeparatorLines(q).Descendant[SeparatorLines::KnownType(s.Type)];
 }
 
 }  // namespace SeparatorPlane
@@ -943,48 +955,32 @@ bool LocatableIterator::Passes(const Node& n) const {
 namespace {
 
 // A query's tests of a node's two sides, set up once per step: which
-// subtrees a separator's line or a child's box rules out.  The line tests
-// of the four kinds of separator are looked up by the separator's type (a
-// connector's, like a line that rules out nothing, at 4), so that a step
-// down costs no calls and no switch.
+// subtrees a separator's line (SeparatorLines; a connector's line, like
+// None's, rules out nothing) or a child's box rules out.
 class Pruning {
 public:
     explicit Pruning(const RectangleD& q)
-        : left_(q.X), top_(q.Y), right_(q.X + q.Width), bottom_(q.Y + q.Height) {
-        constexpr double inf = std::numeric_limits<double>::infinity();
-        // Left of a right-edge (bottom-edge) line every element ends at
-        // the line, and right of a left-edge (top-edge) line every element
-        // begins past it.
-        ascendant_[0] = -inf;
-        ascendant_[1] = left_;
-        ascendant_[2] = -inf;
-        ascendant_[3] = top_;
-        ascendant_[4] = -inf;
-        descendant_[0] = right_;
-        descendant_[1] = inf;
-        descendant_[2] = bottom_;
-        descendant_[3] = inf;
-        descendant_[4] = inf;
-    }
+        : left_(q.X), top_(q.Y), right_(q.X + q.Width), bottom_(q.Y + q.Height), lines_(q) {}
     bool Misses(const BoxEdges& b) const noexcept {
         return !((b.Left <= right_) & (left_ <= b.Right) & (b.Top <= bottom_) & (top_ <= b.Bottom));
     }
     // n has a left child.
     bool LeftRuledOut(const Node& n) const noexcept {
-        return ascendant_[Line(n)] > n.Position || Misses(n.Left->Box);
+        return lines_.Ascendant[Line(n)] > n.Position || Misses(n.Left->Box);
     }
     // n has a right child.
     bool RightRuledOut(const Node& n) const noexcept {
-        return n.Position >= descendant_[Line(n)] || Misses(n.Right->Box);
+        return n.Position >= lines_.Descendant[Line(n)] || Misses(n.Right->Box);
     }
 
 private:
     static std::size_t Line(const Node& n) noexcept {
         const auto t = static_cast<std::size_t>(n.Type);
-        return n.Kind == Node::Separator && t < 4 ? t : 4;
+        constexpr auto none = static_cast<std::size_t>(SeparatorType::None);
+        return n.Kind == Node::Separator && t < none ? t : none;
     }
     double left_, top_, right_, bottom_;
-    double ascendant_[5], descendant_[5];
+    SeparatorLines lines_;
 };
 
 // Down the left links, stopping at a node whose left subtree cannot hold a
