@@ -9,6 +9,7 @@
 #include "controls/files/FilePickers.h"
 #include "controls/project/FileSystem.h"
 #include "controls/project/LoggingProject.h"
+#include "controls/sfm/SfmModelTree.h"
 #include "controls/shell/IProjectForm.h"
 
 namespace Corvanta::Documents {
@@ -58,8 +59,31 @@ std::string EquationPage::ExportName() const {
 std::string EquationPage::PrintName() const {
     return Texts().Text("printNameText");
 }
+namespace {
+
+// The node whose block holds the line (the innermost block, for a line of a
+// nested one), or whose label a bare name line shows, so that the project
+// window and the equation editor take the line for its variable; none for a
+// line of anything else.
+Diagrams::Graphs::Node* NodeOfLine(ModelTree::ModelNode* line) {
+    for (ModelTree::ModelNode* n = line; n != nullptr; n = n->Parent()) {
+        if (auto* block = dynamic_cast<ModelTree::VariableModelNode*>(n)) {
+            auto* source = dynamic_cast<SFM::SystemNodeSource*>(&block->GetVariableModel());
+            return source ? &source->Node() : nullptr;
+        }
+        if (auto* named = dynamic_cast<ModelTree::NamedModelNode*>(n)) {
+            auto* label = dynamic_cast<Diagrams::Nodes::VariableModelProvider*>(named->Target());
+            return label ? dynamic_cast<Diagrams::Graphs::Node*>(label->GetVariableModel()) : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 Shell::DocumentElement EquationPage::SelectedElement() const {
-    return Shell::DocumentElement::Of<ModelTree::ModelNode>(selected_.get());
+    return Shell::DocumentElement::Of<ModelTree::ModelNode>(selected_.get())
+        .Yielding<Diagrams::Graphs::Node>(NodeOfLine(selected_.get()));
 }
 QWidget* EquationPage::DisplayControl() const {
     return view_;

@@ -35,10 +35,23 @@ public:
         e.type_ = object ? &typeid(T) : nullptr;
         return e;
     }
-    // The object when it was made as a T; none otherwise.
+    // The same element, yielding a second object besides itself (a line of
+    // the Equations page yields the node whose equation it shows): As finds
+    // either, identity and comparison stay the element's own.
+    template <class T>
+    DocumentElement Yielding(T* object) const {
+        DocumentElement e = *this;
+        e.yielded_ = const_cast<void*>(static_cast<const void*>(object));
+        e.yieldedType_ = object ? &typeid(T) : nullptr;
+        return e;
+    }
+    // The object when it was made as a T, or the one it yields as a T; none
+    // otherwise.
     template <class T>
     T* As() const {
-        return type_ != nullptr && *type_ == typeid(T) ? static_cast<T*>(object_) : nullptr;
+        if (type_ != nullptr && *type_ == typeid(T)) return static_cast<T*>(object_);
+        if (yieldedType_ != nullptr && *yieldedType_ == typeid(T)) return static_cast<T*>(yielded_);
+        return nullptr;
     }
     bool IsNone() const { return object_ == nullptr; }
     const void* Identity() const { return object_; }
@@ -49,6 +62,8 @@ public:
 private:
     void* object_ = nullptr;
     const std::type_info* type_ = nullptr;
+    void* yielded_ = nullptr;
+    const std::type_info* yieldedType_ = nullptr;
 };
 
 // What a page asks the project window to show in its popup: the operation

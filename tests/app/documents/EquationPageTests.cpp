@@ -62,6 +62,34 @@ TEST(EquationPageTest, DoubleClickOnTheSelectedLineOpensTheEditor) {
     EXPECT_EQ(calls, 1);
 }
 
+// The project window and the equation editor take a selected line for the
+// variable it shows (here the bare name line of a stock's label); the
+// element itself stays the line.
+TEST(EquationPageTest, TheSelectedLineYieldsTheNodeOfItsBlock) {
+    DocumentWorld w;
+    auto a = w.AddGraph("A", {"x"});
+    auto level = w.Stock(*a, "Level", 100, 100);
+    w.Activate();
+    EquationPage& equations = w.Page(0).EquationSubPage();
+    equations.SetDisplayed(true);
+    const auto lineOf = [&](const char* name) {
+        return equations.Control().Navigator().GetNodeByTarget(a->Subnames()->Find(Names::Name::FromText(name)).get());
+    };
+    ModelTree::ModelNode* stockLine = lineOf("Level");
+    ASSERT_NE(stockLine, nullptr);
+    equations.Control().SetSelectedNode(stockLine);
+    const Shell::DocumentElement selected = w.table->SelectedElement();
+    EXPECT_EQ(selected.As<ModelTree::ModelNode>(), stockLine);
+    EXPECT_EQ(selected.As<Diagrams::Graphs::Node>(), level.get());
+    EXPECT_EQ(selected.Identity(), stockLine);
+    // A node of no stock-and-flow kind, and no selection: no node.
+    equations.Control().SetSelectedNode(lineOf("x"));
+    EXPECT_NE(w.table->SelectedElement().As<ModelTree::ModelNode>(), nullptr);
+    EXPECT_EQ(w.table->SelectedElement().As<Diagrams::Graphs::Node>(), nullptr);
+    equations.Control().SetSelectedNode(nullptr);
+    EXPECT_EQ(w.table->SelectedElement().As<Diagrams::Graphs::Node>(), nullptr);
+}
+
 TEST(EquationPageTest, ExportWritesEveryDiagramWithoutAByteOrderMark) {
     DocumentWorld w;
     w.Activate();
