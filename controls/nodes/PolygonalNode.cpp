@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "basis/actions/ActionLogger.h"
 #include "controls/nodes/ConnectorDrawing.h"
@@ -464,26 +466,28 @@ Controls::Renderable PolygonalNode::SubDiagramComponent::RenderPipe() {
         if (!n.IsOutlineValid() || k == 0) return ConnectorDrawing::ShowKept(kept, 0, canvas);
         const Layers::PolygonalLayer& layer = n.PolygonalLayer();
         const std::int32_t z = n.Geometry().Z();
-        std::vector<Geometric::Point>&interior = interior_, &left = left_, &right = right_;
+        // The interior runs down one outer line and back up the other: the
+        // lines are its two halves.  One list serves every pipe's drawing,
+        // so that it stays in the cache through a redraw of many pipes.
+        thread_local std::vector<Geometric::Point> interior;
         interior.clear();
-        left.clear();
-        right.clear();
         for (std::int32_t i = 0; i < k; ++i) {
             const PointD p = Sub(n.OutlineCenter(i), n.OutlineOffset(i));
             interior.push_back({p.X, p.Y});
-            left.push_back({p.X, p.Y});
         }
         for (std::int32_t i = k - 1; i >= 0; --i) {
             const PointD p = Add(n.OutlineCenter(i), n.OutlineOffset(i));
             interior.push_back({p.X, p.Y});
-            right.push_back({p.X, p.Y});
         }
+        const std::span<const Geometric::Point> all(interior);
+        const std::span<const Geometric::Point> left = all.first(static_cast<std::size_t>(k)),
+                                                right = all.subspan(static_cast<std::size_t>(k));
         const auto* tag = static_cast<const Controls::IDiagramNodeProvider*>(&provider_);
         const auto points = [&kept](std::size_t i, Controls::ElementKind kind,
-                                    const std::vector<Geometric::Point>& at) {
+                                    std::span<const Geometric::Point> at) {
             return ConnectorDrawing::PointsElement(*kept, i, kind, at);
         };
-        auto fill = points(0, Controls::ElementKind::Polygon, interior);
+        auto fill = points(0, Controls::ElementKind::Polygon, all);
         fill->SetTag(tag);
         fill->SetFill(ConnectorDrawing::BrushOf(layer.InteriorColor()));
         fill->SetStroke(std::nullopt);
@@ -491,7 +495,7 @@ Controls::Renderable PolygonalNode::SubDiagramComponent::RenderPipe() {
         fill->SetZIndex(Controls::RenderingZOrderModule::ZIndex(z, Controls::RenderingZOrder::BasicZOrder));
         kept->Put(0, std::move(fill));
         std::size_t i = 1;
-        for (auto* outer : {&left, &right}) {
+        for (const auto* outer : {&left, &right}) {
             auto line = points(i, Controls::ElementKind::Polyline, *outer);
             line->SetTag(tag);
             line->SetFill(std::nullopt);

@@ -177,9 +177,6 @@ private:
     SubDiagramProvider provider_;
     // The interior and outer lines of the last pipe drawing.
     std::shared_ptr<ConnectorDrawing::KeptElements> pipe_;
-    // Where a drawing lays out their points (kept, so that a redraw
-    // allocates nothing once they have room).
-    std::vector<Geometric::Point> interior_, left_, right_;
 };
 
 class ManipulatedNode : public PolygonalNode {
