@@ -215,9 +215,8 @@ void PolygonalNode::UpdateCurve() {
 
 void PolygonalNode::AllocateCache(std::int32_t count) {
     const std::size_t n = count > 0 ? static_cast<std::size_t>(count) : 0;
-    if (centers_.size() >= n) return;
-    centers_.resize(n);
-    offsets_.resize(n);
+    if (outline_.size() >= n) return;
+    outline_.resize(n);
 }
 
 bool PolygonalNode::Intersect(PointD a1, PointD a2, PointD b1, PointD b2, PointD& at) {
@@ -242,8 +241,7 @@ void PolygonalNode::UpdateCache() {
     double f = 0;
     std::optional<OffsetLine> previous;
     const auto store = [this](PointD center, PointD offset) {
-        centers_[outlineCount_] = center;
-        offsets_[outlineCount_] = offset;
+        outline_[outlineCount_] = {center, offset};
         ++outlineCount_;
     };
     for (std::int32_t i = 1; i + 2 < n; ++i) {

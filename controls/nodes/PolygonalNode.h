@@ -58,9 +58,9 @@ public:
     // centre - offset and centre + offset.
     bool IsOutlineValid() const noexcept { return outlineValid_; }
     std::int32_t OutlineCount() const noexcept { return outlineCount_; }
-    Connecting::PointD OutlineCenter(std::int32_t i) const { return centers_.at(i); }
-    Connecting::PointD OutlineOffset(std::int32_t i) const { return offsets_.at(i); }
-    std::size_t OutlineCapacity() const noexcept { return centers_.size(); }
+    Connecting::PointD OutlineCenter(std::int32_t i) const { return outline_.at(i).center; }
+    Connecting::PointD OutlineOffset(std::int32_t i) const { return outline_.at(i).offset; }
+    std::size_t OutlineCapacity() const noexcept { return outline_.size(); }
 
     void UpdateCurve();
     void UpdateCache();
@@ -122,7 +122,12 @@ private:
     bool dragged_ = false;
     bool displaced_ = false;
     FlagEvent draggedChanged_, displacedChanged_;
-    std::vector<Connecting::PointD> centers_, offsets_;
+    // Each centre beside its offset, in one block: routing writes them and
+    // a drawing reads them together.
+    struct OutlinePoint {
+        Connecting::PointD center, offset;
+    };
+    std::vector<OutlinePoint> outline_;
     std::int32_t outlineCount_ = 0;
     bool outlineValid_ = false;
     Base::Subscription layerChanging_, layerChanged_, fixingChanged_;
