@@ -299,6 +299,14 @@ void PolygonalNode::ReallocateEntry() {
     SetDisplaced(false);
 }
 
+void PolygonalNode::PrefetchRoute() const noexcept {
+    Geometric::PrefetchLines(this, 0, sizeof(PolygonalNode));
+    Geometric::PrefetchLines(polygon_.get(), 0, sizeof(PolygonalCurve));
+    Geometric::PrefetchLines(working_.get(), 0, sizeof(PolygonalCurve));
+    const std::size_t bytes = std::min<std::size_t>(outline_.size() * sizeof(OutlinePoint), 512);
+    Geometric::PrefetchLines(outline_.data(), 0, static_cast<std::ptrdiff_t>(bytes));
+}
+
 void PolygonalNode::OnAreaUpdate(Geometric::Rect& area) const {
     const double delta = GetDeltaBounds();
     const Connecting::RectangleD b =

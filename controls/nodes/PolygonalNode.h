@@ -66,6 +66,8 @@ public:
     void UpdateCache();
     void ReallocateEntry();
     void OnAreaUpdate(Geometric::Rect& area) const;
+    // The node, its two polylines and its outline.
+    void PrefetchRoute() const noexcept override;
     // The nearest of the grid line and the vertex coordinates on either side.
     Connecting::PointD ClosestPointTo(Connecting::PointD p) const;
     // The crossing of the line through a1 and a2 with the one through b1
@@ -238,6 +240,11 @@ public:
     virtual bool HasEndCap() const = 0;
     double StartOffset() const override { return HasStartCap() ? CapLength() : 0; }
     double EndOffset() const override { return HasEndCap() ? CapLength() : 0; }
+
+    void PrefetchRoute() const noexcept override {
+        Geometric::PrefetchLines(this, sizeof(PolygonalNode), sizeof(PipeNode));
+        PolygonalNode::PrefetchRoute();
+    }
 
     const Cap& StartCap() const noexcept { return startCap_; }
     const Cap& EndCap() const noexcept { return endCap_; }
