@@ -2,6 +2,7 @@
 // What the node classes share in drawing: a renderable that shows the
 // elements a function makes and removes them when disposed, and (for the
 // connectors) the look of a solid brush of a layer colour.
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <span>
@@ -24,6 +25,15 @@ using Elements = std::vector<std::shared_ptr<Controls::Element>>;
 inline void RemoveShown(const Elements& shown, Controls::Canvas& canvas) {
     for (const auto& e : shown) Geometric::PrefetchLines(e.get(), 0, 128);
     for (const auto& e : shown) Controls::Control::removeProbablyLast(*e, canvas);
+    // A kept drawing is set up again right after its removal: the points
+    // it copies into are asked for while the others are fetched.
+    for (const auto& e : shown)
+        if (const Controls::ElementKind k = e->Kind(); k == Controls::ElementKind::Line ||
+            k == Controls::ElementKind::Polyline || k == Controls::ElementKind::Polygon) {
+            const auto& points = static_cast<const Controls::PointsShape&>(*e).Points();
+            const std::size_t bytes = std::min<std::size_t>(points.size() * sizeof(Geometric::Point), 256);
+            Geometric::PrefetchLines(points.data(), 0, static_cast<std::ptrdiff_t>(bytes));
+        }
 }
 
 // make() runs at each showing and gives the elements to add.

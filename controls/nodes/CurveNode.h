@@ -100,6 +100,9 @@ public:
     void UpdateConnection();
     void UpdateCache();
     void OnAreaUpdate(Geometric::Rect& area) const;
+    void PrefetchRoute() const noexcept override {
+        Geometric::PrefetchLines(this, 0, sizeof(CurveNode));
+    }
     void NodeMouseMove(const Controls::DiagramMouseEventArgs& e);
     void NodeMouseDrag(const Controls::DiagramMouseEventArgs& e);
     void UpdateCursor(double x, double y);

@@ -575,6 +575,7 @@ bool ConnectingNode::SubGeometricComponent::Intersects(const Geometric::Rect& r)
 }
 
 void ConnectingNode::SubGeometricComponent::OnAllocate(Graphs::AllocateEventArgs& e) {
+    node_->PrefetchRoute();
     Graphs::GeometricComponent::OnAllocate(e);
     node_->UpdateRoute();
     if (const Connecting::ConnectingCurve* curve = node_->ConnectingCurve()) {

@@ -176,6 +176,12 @@ public:
     virtual std::int32_t LineWeight() const = 0;
     // Whether an end may lie free (and the mark snaps to the grid).
     virtual bool AllowsFreeEnds() const { return false; }
+    // Asks for what routing reads of the node (and of its caches) at once,
+    // before it starts: a reallocation of many links, spread through
+    // memory, would otherwise meet its misses one after another.
+    virtual void PrefetchRoute() const noexcept {
+        Geometric::PrefetchLines(this, 0, sizeof(ConnectingNode));
+    }
 
     class SubGeometricComponent;
     class SubDiagramComponent;

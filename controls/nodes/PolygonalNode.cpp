@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "basis/actions/ActionLogger.h"
 #include "controls/nodes/ConnectorDrawing.h"
@@ -213,9 +215,8 @@ void PolygonalNode::UpdateCurve() {
 
 void PolygonalNode::AllocateCache(std::int32_t count) {
     const std::size_t n = count > 0 ? static_cast<std::size_t>(count) : 0;
-    if (centers_.size() >= n) return;
-    centers_.resize(n);
-    offsets_.resize(n);
+    if (outline_.size() >= n) return;
+    outline_.resize(n);
 }
 
 bool PolygonalNode::Intersect(PointD a1, PointD a2, PointD b1, PointD b2, PointD& at) {
@@ -240,8 +241,7 @@ void PolygonalNode::UpdateCache() {
     double f = 0;
     std::optional<OffsetLine> previous;
     const auto store = [this](PointD center, PointD offset) {
-        centers_[outlineCount_] = center;
-        offsets_[outlineCount_] = offset;
+        outline_[outlineCount_] = {center, offset};
         ++outlineCount_;
     };
     for (std::int32_t i = 1; i + 2 < n; ++i) {
@@ -297,6 +297,14 @@ void PolygonalNode::ReallocateEntry() {
     SetDisplaced(true);
     GeometricComponent().Reallocate();
     SetDisplaced(false);
+}
+
+void PolygonalNode::PrefetchRoute() const noexcept {
+    Geometric::PrefetchLines(this, 0, sizeof(PolygonalNode));
+    Geometric::PrefetchLines(polygon_.get(), 0, sizeof(PolygonalCurve));
+    Geometric::PrefetchLines(working_.get(), 0, sizeof(PolygonalCurve));
+    const std::size_t bytes = std::min<std::size_t>(outline_.size() * sizeof(OutlinePoint), 512);
+    Geometric::PrefetchLines(outline_.data(), 0, static_cast<std::ptrdiff_t>(bytes));
 }
 
 void PolygonalNode::OnAreaUpdate(Geometric::Rect& area) const {
@@ -464,26 +472,28 @@ Controls::Renderable PolygonalNode::SubDiagramComponent::RenderPipe() {
         if (!n.IsOutlineValid() || k == 0) return ConnectorDrawing::ShowKept(kept, 0, canvas);
         const Layers::PolygonalLayer& layer = n.PolygonalLayer();
         const std::int32_t z = n.Geometry().Z();
-        std::vector<Geometric::Point>&interior = interior_, &left = left_, &right = right_;
+        // The interior runs down one outer line and back up the other: the
+        // lines are its two halves.  One list serves every pipe's drawing,
+        // so that it stays in the cache through a redraw of many pipes.
+        thread_local std::vector<Geometric::Point> interior;
         interior.clear();
-        left.clear();
-        right.clear();
         for (std::int32_t i = 0; i < k; ++i) {
             const PointD p = Sub(n.OutlineCenter(i), n.OutlineOffset(i));
             interior.push_back({p.X, p.Y});
-            left.push_back({p.X, p.Y});
         }
         for (std::int32_t i = k - 1; i >= 0; --i) {
             const PointD p = Add(n.OutlineCenter(i), n.OutlineOffset(i));
             interior.push_back({p.X, p.Y});
-            right.push_back({p.X, p.Y});
         }
+        const std::span<const Geometric::Point> all(interior);
+        const std::span<const Geometric::Point> left = all.first(static_cast<std::size_t>(k)),
+                                                right = all.subspan(static_cast<std::size_t>(k));
         const auto* tag = static_cast<const Controls::IDiagramNodeProvider*>(&provider_);
         const auto points = [&kept](std::size_t i, Controls::ElementKind kind,
-                                    const std::vector<Geometric::Point>& at) {
+                                    std::span<const Geometric::Point> at) {
             return ConnectorDrawing::PointsElement(*kept, i, kind, at);
         };
-        auto fill = points(0, Controls::ElementKind::Polygon, interior);
+        auto fill = points(0, Controls::ElementKind::Polygon, all);
         fill->SetTag(tag);
         fill->SetFill(ConnectorDrawing::BrushOf(layer.InteriorColor()));
         fill->SetStroke(std::nullopt);
@@ -491,7 +501,7 @@ Controls::Renderable PolygonalNode::SubDiagramComponent::RenderPipe() {
         fill->SetZIndex(Controls::RenderingZOrderModule::ZIndex(z, Controls::RenderingZOrder::BasicZOrder));
         kept->Put(0, std::move(fill));
         std::size_t i = 1;
-        for (auto* outer : {&left, &right}) {
+        for (const auto* outer : {&left, &right}) {
             auto line = points(i, Controls::ElementKind::Polyline, *outer);
             line->SetTag(tag);
             line->SetFill(std::nullopt);

@@ -58,14 +58,16 @@ public:
     // centre - offset and centre + offset.
     bool IsOutlineValid() const noexcept { return outlineValid_; }
     std::int32_t OutlineCount() const noexcept { return outlineCount_; }
-    Connecting::PointD OutlineCenter(std::int32_t i) const { return centers_.at(i); }
-    Connecting::PointD OutlineOffset(std::int32_t i) const { return offsets_.at(i); }
-    std::size_t OutlineCapacity() const noexcept { return centers_.size(); }
+    Connecting::PointD OutlineCenter(std::int32_t i) const { return outline_.at(i).center; }
+    Connecting::PointD OutlineOffset(std::int32_t i) const { return outline_.at(i).offset; }
+    std::size_t OutlineCapacity() const noexcept { return outline_.size(); }
 
     void UpdateCurve();
     void UpdateCache();
     void ReallocateEntry();
     void OnAreaUpdate(Geometric::Rect& area) const;
+    // The node, its two polylines and its outline.
+    void PrefetchRoute() const noexcept override;
     // The nearest of the grid line and the vertex coordinates on either side.
     Connecting::PointD ClosestPointTo(Connecting::PointD p) const;
     // The crossing of the line through a1 and a2 with the one through b1
@@ -122,7 +124,12 @@ private:
     bool dragged_ = false;
     bool displaced_ = false;
     FlagEvent draggedChanged_, displacedChanged_;
-    std::vector<Connecting::PointD> centers_, offsets_;
+    // Each centre beside its offset, in one block: routing writes them and
+    // a drawing reads them together.
+    struct OutlinePoint {
+        Connecting::PointD center, offset;
+    };
+    std::vector<OutlinePoint> outline_;
     std::int32_t outlineCount_ = 0;
     bool outlineValid_ = false;
     Base::Subscription layerChanging_, layerChanged_, fixingChanged_;
@@ -177,9 +184,6 @@ private:
     SubDiagramProvider provider_;
     // The interior and outer lines of the last pipe drawing.
     std::shared_ptr<ConnectorDrawing::KeptElements> pipe_;
-    // Where a drawing lays out their points (kept, so that a redraw
-    // allocates nothing once they have room).
-    std::vector<Geometric::Point> interior_, left_, right_;
 };
 
 class ManipulatedNode : public PolygonalNode {
@@ -236,6 +240,11 @@ public:
     virtual bool HasEndCap() const = 0;
     double StartOffset() const override { return HasStartCap() ? CapLength() : 0; }
     double EndOffset() const override { return HasEndCap() ? CapLength() : 0; }
+
+    void PrefetchRoute() const noexcept override {
+        Geometric::PrefetchLines(this, sizeof(PolygonalNode), sizeof(PipeNode));
+        PolygonalNode::PrefetchRoute();
+    }
 
     const Cap& StartCap() const noexcept { return startCap_; }
     const Cap& EndCap() const noexcept { return endCap_; }

@@ -77,16 +77,28 @@ std::int32_t PolygonalDescriptor::GetHashCode() const noexcept {
 
 // ---- construction ----
 
-PolygonalCurve::PolygonalCurve() : xs_(5), ys_(5), manipulator_(*this) {}
+PolygonalCurve::PolygonalCurve() : manipulator_(*this) { Reserve(5); }
+
+void PolygonalCurve::Reserve(std::size_t room) {
+    if (room <= room_) return;
+    if (room > InlineRoom) {
+        auto heap = std::make_unique<double[]>(2 * room);  // zeros
+        std::copy(xs_, xs_ + room_, heap.get());
+        std::copy(ys_, ys_ + room_, heap.get() + room);
+        heap_ = std::move(heap);
+        xs_ = heap_.get();
+        ys_ = heap_.get() + room;
+    }
+    room_ = room;
+}
 
 PolygonalCurve::PolygonalCurve(const PolygonalDescriptor& d) : manipulator_(*this) {
     if (d.Count < 0 || d.PointsX.size() < static_cast<std::size_t>(d.Count) ||
         d.PointsY.size() < static_cast<std::size_t>(d.Count))
         throw Base::ArgumentException();
-    xs_ = d.PointsX;
-    ys_ = d.PointsY;
-    xs_.resize(std::max(xs_.size(), ys_.size()));
-    ys_.resize(xs_.size());
+    Reserve(std::max(d.PointsX.size(), d.PointsY.size()));
+    std::copy(d.PointsX.begin(), d.PointsX.end(), xs_);
+    std::copy(d.PointsY.begin(), d.PointsY.end(), ys_);
     count_ = d.Count;
     isManipulatorFixed_ = d.IsManipulatorFixed;
     if (isManipulatorFixed_) manipulator_.SetLocation(d.ManipulatorLocation);
@@ -97,18 +109,19 @@ PolygonalCurve::PolygonalCurve(const PolygonalDescriptor& d) : manipulator_(*thi
 // The points are copied straight into the clone's arrays (not into five
 // default points first): every route update and every logged polygon change
 // makes clones.
-PolygonalCurve::PolygonalCurve(const PolygonalCurve& other, CloneTag)
+PolygonalCurve::PolygonalCurve(const PolygonalCurve& other, CloneTag, bool withArea)
     : ConnectingCurve(),
-      xs_(other.xs_),
-      ys_(other.ys_),
       count_(other.count_),
       manipulator_(*this),
-      area_(other.area_.Clone()),
+      area_(withArea ? other.area_.Clone() : PolygonalArea()),
       startConstraint_(other.startConstraint_),
       endConstraint_(other.endConstraint_),
       isManipulatorFixed_(other.isManipulatorFixed_),
       bounds_(other.bounds_),
       length_(other.length_) {
+    Reserve(other.room_);
+    std::copy(other.xs_, other.xs_ + room_, xs_);
+    std::copy(other.ys_, other.ys_ + room_, ys_);
     manipulator_.DeadRadius = other.manipulator_.DeadRadius;
     manipulator_.Factor = other.manipulator_.Factor;
     manipulator_.Mode = other.manipulator_.Mode;
@@ -116,11 +129,11 @@ PolygonalCurve::PolygonalCurve(const PolygonalCurve& other, CloneTag)
 }
 
 std::unique_ptr<PolygonalCurve> PolygonalCurve::Clone() const {
-    return std::make_unique<PolygonalCurve>(*this, CloneTag{});
+    return std::make_unique<PolygonalCurve>(*this, CloneTag{}, true);
 }
 
 std::shared_ptr<PolygonalCurve> PolygonalCurve::SharedClone() const {
-    return std::make_shared<PolygonalCurve>(*this, CloneTag{});
+    return std::make_shared<PolygonalCurve>(*this, CloneTag{}, false);
 }
 
 bool PolygonalCurve::HasDescriptorOf(const PolygonalCurve& other) const {
@@ -138,9 +151,8 @@ template <class T>
 bool SameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
-bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
-    return a.size() == b.size() &&
-           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+bool SameBits(const double* a, const double* b, std::size_t n) {
+    return n == 0 || std::memcmp(a, b, n * sizeof(double)) == 0;
 }
 }  // namespace
 
@@ -153,14 +165,14 @@ bool PolygonalCurve::HoldsSameAs(const PolygonalCurve& other) const {
            SameBits(bounds_.Width, other.bounds_.Width) &&
            SameBits(bounds_.Height, other.bounds_.Height) &&
            SameBits(startConstraint_, other.startConstraint_) &&
-           SameBits(endConstraint_, other.endConstraint_) && SameBits(xs_, other.xs_) &&
-           SameBits(ys_, other.ys_);
+           SameBits(endConstraint_, other.endConstraint_) && room_ == other.room_ &&
+           SameBits(xs_, other.xs_, room_) && SameBits(ys_, other.ys_, room_);
 }
 
 PolygonalDescriptor PolygonalCurve::GetDescriptor() const {
     PolygonalDescriptor d;
-    d.PointsX.assign(xs_.begin(), xs_.begin() + count_);
-    d.PointsY.assign(ys_.begin(), ys_.begin() + count_);
+    d.PointsX.assign(xs_, xs_ + count_);
+    d.PointsY.assign(ys_, ys_ + count_);
     d.Count = count_;
     d.IsManipulatorFixed = isManipulatorFixed_;
     d.ManipulatorLocation = isManipulatorFixed_ ? manipulator_.Location() : PointD();
@@ -374,10 +386,7 @@ PointD PolygonalCurve::Attach(const IConnectableEntry& entry, PointD direction, 
 
 void PolygonalCurve::InsertAt(PointD point, std::int32_t index) {
     if (index < 0 || index > count_) throw Base::IndexOutOfRangeException();
-    if (static_cast<std::size_t>(count_) >= xs_.size()) {
-        xs_.resize(static_cast<std::size_t>(count_) + 4);
-        ys_.resize(static_cast<std::size_t>(count_) + 4);
-    }
+    if (static_cast<std::size_t>(count_) >= room_) Reserve(static_cast<std::size_t>(count_) + 4);
     AddBoundsToArea(index - 1, index);
     for (std::int32_t i = count_; i > index; --i) {
         xs_[i] = xs_[i - 1];

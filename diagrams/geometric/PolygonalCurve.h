@@ -170,7 +170,9 @@ public:
     PolygonalCurve& operator=(const PolygonalCurve&) = delete;
 
     std::unique_ptr<PolygonalCurve> Clone() const;
-    // A clone that shares one heap block with its count.
+    // A clone that shares one heap block with its count, made for keeping
+    // (by a layer or an undo record): its repaint area starts empty, as
+    // nobody repaints from a kept curve.
     std::shared_ptr<PolygonalCurve> SharedClone() const;
     PolygonalDescriptor GetDescriptor() const;
     // Whether the two curves' descriptors would be equal (without making them).
@@ -249,8 +251,9 @@ private:
     };
 
 public:
-    // For the clones alone: only the curve can make the tag.
-    PolygonalCurve(const PolygonalCurve& other, CloneTag);
+    // For the clones alone: only the curve can make the tag.  withArea:
+    // the repaint area is copied too.
+    PolygonalCurve(const PolygonalCurve& other, CloneTag, bool withArea);
 
 private:
     friend class ManipulatorWrapper;
@@ -278,8 +281,18 @@ private:
     void SimplifyTerminal(bool atEnd);
     static ConstraintBox ConstraintOf(const IConnectableEntry& entry);
 
-    std::vector<double> xs_;
-    std::vector<double> ys_;
+    // Room for points in both arrays (filled with zeros where unused).
+    void Reserve(std::size_t room);
+    // The points' two arrays: in the curve itself while they fit, so that a
+    // clone (every route update and every logged change makes one) is one
+    // block and a walk over the curves of many links finds its points with
+    // the curve; the xs first, the ys from the room on.
+    static constexpr std::size_t InlineRoom = 9;
+    double inline_[2 * InlineRoom] = {};
+    std::unique_ptr<double[]> heap_;
+    double* xs_ = inline_;
+    double* ys_ = inline_ + InlineRoom;
+    std::size_t room_ = 0;
     std::int32_t count_ = 0;
     ManipulatorWrapper manipulator_;
     PolygonalArea area_;

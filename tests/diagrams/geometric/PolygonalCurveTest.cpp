@@ -262,6 +262,37 @@ TEST_F(PolygonalCurveTest, CloneCopiesPointsAndManipulator) {
     EXPECT_EQ(copy->X(0), 5);
 }
 
+// Curves of few and of many points (the points move to a block of their own
+// as the curve grows), cloned and restored: the clones hold every point and
+// stay apart from the original; a clone kept for undo has no repaint area.
+TEST(PolygonalCloneTest, ClonesHoldEveryPointOfShortAndLongCurves) {
+    for (const int count : {1, 5, 8, 9, 10, 14, 40}) {
+        SCOPED_TRACE(count);
+        PolygonalCurve curve;
+        for (int i = 0; i < count; ++i) curve.InsertAt({double(i), double(2 * i)}, i);
+        ASSERT_GT(curve.Area().Count(), 0);
+        const auto unique = curve.Clone();
+        const auto shared = curve.SharedClone();
+        PolygonalCurve restored(curve.GetDescriptor());
+        for (const PolygonalCurve* copy : {unique.get(), shared.get(), &restored}) {
+            EXPECT_EQ(copy->GetDescriptor(), curve.GetDescriptor());
+            EXPECT_EQ(Points(*copy), Points(curve));
+        }
+        EXPECT_TRUE(curve.HoldsSameAs(*unique));
+        EXPECT_TRUE(curve.HoldsSameAs(*shared));
+        EXPECT_EQ(unique->Area().Count(), curve.Area().Count());
+        EXPECT_EQ(shared->Area().Count(), 0);
+        // Both keep growing and moving on their own.
+        shared->InsertAt({100, 100}, shared->Count());
+        curve.Translate(1, 1);
+        EXPECT_EQ(shared->Count(), count + 1);
+        EXPECT_EQ(shared->PointAtIndex(count), PointD(100, 100));
+        EXPECT_EQ(shared->PointAtIndex(count - 1), PointD(count - 1, 2 * (count - 1)));
+        EXPECT_EQ(unique->PointAtIndex(0), PointD(0, 0));
+        EXPECT_EQ(curve.PointAtIndex(count - 1), PointD(count, 2 * count - 1));
+    }
+}
+
 TEST_F(PolygonalCurveTest, CurvesHaveEqualDescriptorsExactlyWhenTheirDescriptorsCompareEqual) {
     Connect({0, 0, 10, 10}, {100, 0, 10, 10});
     const auto same = curve.SharedClone();
