@@ -242,6 +242,14 @@ protected:
 
 private:
     friend class Diagram;
+    friend class DiagramEditorModel;
+    // Where the first editor that shows the node keeps its show block (the
+    // editor's key and the block), rather than in the node's tags: a map
+    // look-up and a heap entry per shown node saved.
+    struct EditorSlot {
+        const void* key = nullptr;
+        void* block = nullptr;
+    };
 
     Controls::Diagram* diagram_ = nullptr;
     bool mouseCaptured_ = false;
@@ -252,6 +260,7 @@ private:
     ChangeEvent invalidated_, mouseCapturedChanged_, focusedChanged_, contouredChanged_,
         cursorChanged_;
     Graphs::ComponentWatch invalidatedWatch_;
+    EditorSlot editorSlot_;
 };
 
 }  // namespace Corvanta::Diagrams::Controls

@@ -1,53 +1,110 @@
 #include "diagrams/diagram/DiagramEditorModel.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <utility>
+#include <vector>
 
 namespace Corvanta::Diagrams::Controls {
 
 // What the editor keeps of a node under one key.
 struct DiagramEditorModel::ShownBlock {
+    explicit ShownBlock(DiagramEditorModel& owner) noexcept : editor(&owner) {}
     std::uint32_t handles = 0;
     Base::Subscription drawing;
     // Under the show key only: the node's two watches (Invalidated, then
     // Reallocated), ended together.
     Base::Subscription watches;
-    // Under the show key, when the node's invalidation is watched directly:
-    // whom the watch reports to, so that it reaches this block without a
-    // look-up in the node's tags.
-    DiagramEditorModel* editor = nullptr;
+    // The editor whose pool holds the block; under the show key, when the
+    // node's invalidation is watched directly, also whom the watch reports
+    // to, so that it reaches this block without a look-up in the node's tags.
+    DiagramEditorModel* editor;
     IDiagramNode* node = nullptr;
     // Under the show key: a handle of the selection's block, once a redraw
     // has looked it up; the selection's tag holds it as long as the
     // selection is shown (a block that only this handle holds is stale).
     ShownBlock* selection = nullptr;
 
-    ShownBlock() = default;
     ShownBlock(const ShownBlock&) = delete;
     ShownBlock& operator=(const ShownBlock&) = delete;
     ~ShownBlock() { SetSelection(nullptr); }
     void SetSelection(ShownBlock* block) noexcept {
         if (block != nullptr) ++block->handles;
-        if (selection != nullptr && --selection->handles == 0) delete selection;
+        if (selection != nullptr && --selection->handles == 0) Free(*selection);
         selection = block;
     }
+    static void Free(ShownBlock& block) noexcept;
 };
+
+// The blocks of the shown nodes, laid out one after another in the order
+// they are made: a large range is shown in one pass, and its blocks are
+// written in a row of fresh lines instead of one scattered heap block per
+// node (each a write miss on a large diagram).  Blocks given back are kept
+// for the next ones until the editor goes.
+class DiagramEditorModel::BlockPool {
+public:
+    BlockPool() = default;
+    BlockPool(const BlockPool&) = delete;
+    BlockPool& operator=(const BlockPool&) = delete;
+
+    std::size_t Live() const noexcept { return live_; }
+    // Room for n more blocks in a row (what is left of the last piece is
+    // given up when it is too small).
+    void Reserve(std::size_t n) {
+        if (static_cast<std::size_t>(end_ - next_) >= n) return;
+        const std::size_t size = std::max<std::size_t>(n, 64);
+        pieces_.push_back(std::make_unique_for_overwrite<Slot[]>(size));
+        next_ = pieces_.back().get();
+        end_ = next_ + size;
+    }
+    ShownBlock& Make(DiagramEditorModel& owner) {
+        Slot* at = free_;
+        if (at != nullptr) {
+            free_ = at->next;
+        } else {
+            if (next_ == end_) Reserve(1);
+            at = next_++;
+        }
+        ++live_;
+        return *::new (static_cast<void*>(at->bytes)) ShownBlock(owner);
+    }
+    void Release(ShownBlock& block) noexcept {
+        block.~ShownBlock();
+        Slot* at = ::new (static_cast<void*>(&block)) Slot;
+        at->next = free_;
+        free_ = at;
+        --live_;
+    }
+
+private:
+    union Slot {
+        Slot* next;
+        alignas(ShownBlock) unsigned char bytes[sizeof(ShownBlock)];
+    };
+    std::vector<std::unique_ptr<Slot[]>> pieces_;
+    Slot* next_ = nullptr;
+    Slot* end_ = nullptr;
+    Slot* free_ = nullptr;
+    std::size_t live_ = 0;
+};
+
+void DiagramEditorModel::ShownBlock::Free(ShownBlock& block) noexcept {
+    block.editor->pool_->Release(block);
+}
 
 // A counted handle (copies share the block), small enough for std::any to
 // keep in place.
 class DiagramEditorModel::ShownTag {
 public:
     using Block = ShownBlock;
-    explicit ShownTag(Base::Subscription drawing) : block_(new Block) {
-        block_->handles = 1;
-        block_->drawing = std::move(drawing);
-    }
     explicit ShownTag(Block& block) noexcept : block_(&block) { ++block_->handles; }
     ShownTag(const ShownTag& other) noexcept : block_(other.block_) { ++block_->handles; }
     ShownTag(ShownTag&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
     ShownTag& operator=(const ShownTag&) = delete;
     ~ShownTag() {
-        if (block_ != nullptr && --block_->handles == 0) delete block_;
+        if (block_ != nullptr && --block_->handles == 0) Block::Free(*block_);
     }
     Block& operator*() const noexcept { return *block_; }
     Block* operator->() const noexcept { return block_; }
@@ -59,7 +116,8 @@ private:
 DiagramEditorModel::DiagramEditorModel() : DiagramEditorModel(DiagramBuffer::Instance()) {}
 
 DiagramEditorModel::DiagramEditorModel(DiagramBuffer& buffer)
-    : paged_(collections_.Bounding),
+    : pool_(std::make_unique<BlockPool>()),
+      paged_(collections_.Bounding),
       diagram_([this]() -> IDiagramPanel* { return panel_.get(); }, collections_),
       panel_(std::make_shared<DiagramPanelModel>(diagram_, content_, view_, paged_)),
       connecting_(std::make_unique<Geometric::BinaryGeometricCollection>()),
@@ -71,12 +129,21 @@ DiagramEditorModel::~DiagramEditorModel() {
     panel_->SetCommander(nullptr);
     diagram_.SetGraph(nullptr);
     own_.clear();
+    // Every shown node is hidden by now, which gives every block back; one
+    // still held somewhere keeps its pool rather than pointing into freed
+    // memory.
+    if (pool_->Live() != 0) (void)pool_.release();
 }
 
-DiagramEditorModel::ShownTag* DiagramEditorModel::TagOf(IDiagramNode& node, const void* key) {
+DiagramEditorModel::ShownBlock* DiagramEditorModel::BlockOf(IDiagramNode& node,
+                                                            const void* key) {
+    const DiagramComponent::EditorSlot& slot = node.DiagramComponent().editorSlot_;
+    if (slot.key == key) return static_cast<ShownBlock*>(slot.block);
     auto& tags = node.GraphNode().Tags();
     const auto it = tags.find(key);
-    return it == tags.end() ? nullptr : std::any_cast<ShownTag>(&it->second);
+    if (it == tags.end()) return nullptr;
+    const ShownTag* held = std::any_cast<ShownTag>(&it->second);
+    return held == nullptr ? nullptr : &**held;
 }
 
 void DiagramEditorModel::Wire() {
@@ -129,19 +196,20 @@ void PrefetchEventsAhead(const std::vector<IDiagramNode*>& nodes, std::size_t i)
 
 void DiagramEditorModel::OnAdded(const DiagramNodeRangeEventArgs& e) {
     const auto& nodes = e.Nodes();
+    pool_->Reserve(nodes.size());
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         IDiagramNode* n = nodes[i];
         PrefetchAhead(nodes, i);
         PrefetchEventsAhead(nodes, i);
         Show(*n);
         connecting_.Add(n->GeometricComponent());
-        ShownTag* shown = TagOf(*n, &showKey_);
+        ShownBlock* shown = BlockOf(*n, &showKey_);
         if (shown == nullptr) continue;  // a drawing that took its tag away again
         // Directly watched where no other editor shows the node (no handler
         // block in the node's events), else through the events.
         Controls::DiagramComponent& drawing = n->DiagramComponent();
         Graphs::GeometricComponent& geometry = n->GeometricComponent();
-        ShownBlock& block = **shown;
+        ShownBlock& block = *shown;
         block.editor = this;
         block.node = n;
         const bool invalidatedDirect =
@@ -149,7 +217,7 @@ void DiagramEditorModel::OnAdded(const DiagramNodeRangeEventArgs& e) {
         const bool reallocatedDirect =
             geometry.WatchReallocated({&DiagramEditorModel::WatchedReallocated, &drawing});
         if (invalidatedDirect && reallocatedDirect) {
-            (*shown)->watches = Base::Subscription([&drawing, &geometry] {
+            shown->watches = Base::Subscription([&drawing, &geometry] {
                 (void)drawing.WatchInvalidated({});
                 (void)geometry.WatchReallocated({});
             });
@@ -167,7 +235,7 @@ void DiagramEditorModel::OnAdded(const DiagramNodeRangeEventArgs& e) {
                       [n](Graphs::GeometricComponent&, Graphs::AllocateEventArgs&) {
                           n->DiagramComponent().Invalidate();
                       });
-        (*shown)->watches = Base::Subscription(
+        shown->watches = Base::Subscription(
             [invalidated = std::move(invalidated), reallocated = std::move(reallocated)]() mutable {
                 invalidated.Dispose();
                 reallocated.Dispose();
@@ -187,7 +255,7 @@ void DiagramEditorModel::WatchedReallocated(void* drawing, Graphs::Component&) {
 
 void DiagramEditorModel::OnRemoved(const DiagramNodeRangeEventArgs& e) {
     for (IDiagramNode* n : e.Nodes()) {
-        if (ShownTag* shown = TagOf(*n, &showKey_)) (*shown)->watches.Dispose();
+        if (ShownBlock* shown = BlockOf(*n, &showKey_)) shown->watches.Dispose();
         connecting_.Remove(n->GeometricComponent());
         Hide(*n);
     }
@@ -213,21 +281,21 @@ void DiagramEditorModel::OnShownInvalidated(ShownBlock& block) {
     RedrawIn(hold, node, false);
     if (!node.GraphNode().IsSelected()) return;
     if (block.selection == nullptr || block.selection->handles < 2) {
-        ShownTag* held = TagOf(node, &selectionKey_);
+        ShownBlock* held = BlockOf(node, &selectionKey_);
         if (held == nullptr) {
             block.SetSelection(nullptr);
             Redraw(node, true);
             return;
         }
-        block.SetSelection(&**held);
+        block.SetSelection(held);
     }
     RedrawIn(ShownTag(*block.selection), node, true);
 }
 
 void DiagramEditorModel::Redraw(IDiagramNode& node, bool selection) {
     const void* key = selection ? &selectionKey_ : &showKey_;
-    if (const ShownTag* held = TagOf(node, key)) {
-        RedrawIn(ShownTag(**held), node, selection);
+    if (ShownBlock* held = BlockOf(node, key)) {
+        RedrawIn(ShownTag(*held), node, selection);
         return;
     }
     HideUnder(key, node);
@@ -247,11 +315,27 @@ void DiagramEditorModel::RedrawIn(const ShownTag& shown, IDiagramNode& node, boo
 void DiagramEditorModel::ShowUnder(const void* key, IDiagramNode& node,
                                    const Renderable& renderable) {
     HideUnder(key, node);
-    ShownTag shown(renderable.Show(content_.BasicContent()));
+    ShownBlock& block = pool_->Make(*this);
+    ShownTag shown(block);
+    block.drawing = renderable.Show(content_.BasicContent());
+    DiagramComponent::EditorSlot& slot = node.DiagramComponent().editorSlot_;
+    if (key == &showKey_ && slot.key == nullptr) {
+        ++block.handles;  // the slot's, given back by HideUnder
+        slot = {key, &block};
+        return;
+    }
     node.GraphNode().Tags().insert_or_assign(key, std::move(shown));
 }
 
 void DiagramEditorModel::HideUnder(const void* key, IDiagramNode& node) {
+    DiagramComponent::EditorSlot& slot = node.DiagramComponent().editorSlot_;
+    if (slot.key == key) {
+        const ShownTag shown(*static_cast<ShownBlock*>(slot.block));
+        slot = {};
+        --shown->handles;  // the slot's: the block lives on while its drawing goes
+        shown->drawing.Dispose();
+        return;
+    }
     auto& tags = node.GraphNode().Tags();
     auto it = tags.find(key);
     if (it == tags.end()) return;
@@ -275,7 +359,8 @@ void DiagramEditorModel::ShowSelection(IDiagramNode& node) {
 void DiagramEditorModel::HideSelection(IDiagramNode& node) { HideUnder(&selectionKey_, node); }
 
 bool DiagramEditorModel::IsShown(IDiagramNode& node) const {
-    return node.GraphNode().Tags().contains(&showKey_);
+    return node.DiagramComponent().editorSlot_.key == &showKey_ ||
+           node.GraphNode().Tags().contains(&showKey_);
 }
 bool DiagramEditorModel::IsSelectionShown(IDiagramNode& node) const {
     return node.GraphNode().Tags().contains(&selectionKey_);

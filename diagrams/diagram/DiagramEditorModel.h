@@ -6,10 +6,12 @@
 // the shown nodes and prototypes as connection targets, and the commander.
 //
 // A node's drawing (and its selection's) is the subscription of its
-// Renderable, kept in the node's Tags under a key of this editor (a
-// counted handle of a small block that std::any holds in place; under the
-// show key the block also holds the node's two watches, so a shown node
-// costs one tag entry and one block).  A node is shown, connected and
+// Renderable, kept in a small counted block under a key of this editor:
+// the show block of the first editor that shows a node sits in the node's
+// drawing (DiagramComponent), every other block in the node's Tags (a
+// counted handle that std::any holds in place).  Under the show key the
+// block also holds the node's two watches, so a shown node costs one block
+// from the editor's pool.  A node is shown, connected and
 // watched (its Invalidated and Reallocated events) from the moment its
 // range is added until its range is removed; removal undoes the three in
 // reverse: unsubscribe, disconnect, hide.
@@ -77,11 +79,15 @@ private:
 
     struct ShownBlock;
     class ShownTag;
+    class BlockPool;
     void OnShownInvalidated(ShownBlock& block);
     void RedrawIn(const ShownTag& shown, IDiagramNode& node, bool selection);
-    // The tag's block under the key, or null.
-    static ShownTag* TagOf(IDiagramNode& node, const void* key);
+    // The block under the key (in the drawing's slot or the node's tags),
+    // or null.
+    static ShownBlock* BlockOf(IDiagramNode& node, const void* key);
 
+    // Declared first: the members' own ends may still give blocks back.
+    std::unique_ptr<BlockPool> pool_;
     DiagramCollections collections_;
     Printing::PagedBounding paged_;
     Controls::Diagram diagram_;

@@ -300,6 +300,42 @@ TEST_F(EditorFixture, TwoEditorsOfOneGraphEachDrawTheNodeAgain) {
     EXPECT_EQ(editor.Content().BasicContent().Count(), 0u);
 }
 
+// The first editor to show a node keeps its drawing apart from the
+// others': the one that shows it second keeps it, draws it again and hides
+// it on its own, whichever of the two lets the node go first.
+TEST_F(EditorFixture, TheSecondEditorOfANodeOutlivesTheFirstAndShowsItAlone) {
+    auto a = Add({0, 0, 10, 10});
+    Show();
+    DiagramEditorModel second{*buffer};
+    second.Diagram().SetGraph(graph);
+    EXPECT_TRUE(editor.IsShown(*a));
+    EXPECT_TRUE(second.IsShown(*a));
+    editor.Diagram().SetGraph(nullptr);
+    EXPECT_FALSE(editor.IsShown(*a));
+    EXPECT_TRUE(second.IsShown(*a));
+    EXPECT_EQ(editor.Content().BasicContent().Count(), 0u);
+    const int before = a->drawing.renders;
+    a->drawing.Invalidate();
+    EXPECT_EQ(a->drawing.renders, before + 1);
+    EXPECT_EQ(second.Content().BasicContent().Count(), 1u);
+    // Shown again by the first, then let go by the second.
+    Show();
+    EXPECT_TRUE(editor.IsShown(*a));
+    graph->SelectedNodes().AddRange({a});
+    EXPECT_TRUE(editor.IsSelectionShown(*a));
+    EXPECT_TRUE(second.IsSelectionShown(*a));
+    second.Diagram().SetGraph(nullptr);
+    EXPECT_FALSE(second.IsShown(*a));
+    EXPECT_FALSE(second.IsSelectionShown(*a));
+    EXPECT_EQ(second.Content().BasicContent().Count(), 0u);
+    EXPECT_EQ(editor.Content().BasicContent().Count(), 2u);
+    a->geometry.Reallocate();
+    EXPECT_EQ(editor.Content().BasicContent().Count(), 2u);
+    graph->Nodes().RemoveRange({a});
+    EXPECT_FALSE(editor.IsShown(*a));
+    EXPECT_EQ(editor.Content().BasicContent().Count(), 0u);
+}
+
 TEST_F(EditorFixture, TheViewIsTheScaledPageGrid) {
     Add({100, 100, 1500, 50});  // wider than one page
     Show();
