@@ -609,8 +609,6 @@ public:
             for (; queued < kAhead && lead.MoveNext(); ++queued) {
                 C::CompUnit* u = lead.Current();
                 u->PrefetchTrace();
-                // Its entry in the address index, which copying it fills.
-                plan_->byAddress.Prefetch(u);
                 const std::size_t j = (taken + queued) % kAhead;
                 ahead[j] = u;
                 started[j] = false;
@@ -619,8 +617,18 @@ public:
             if (queued == 0) break;
             C::CompUnit& u = *ahead[taken % kAhead];
             --queued;
-            plan_->byAddress.Add(&u, Take(u));
+            Take(u);
             TakeTrace(u);
+        }
+        // The address index is filled after the walk, in a loop of its own:
+        // during the walk every unit's entry was a line of the index fetched
+        // among the unit's own lines, and a large model's walk pushed the
+        // index out of the cache between one unit and the next.  Here the
+        // index is the only thing read, far ahead.
+        const auto copied = static_cast<std::uint32_t>(units_.size());
+        for (std::uint32_t i = 0; i < copied; ++i) {
+            if (i + kIndexAhead < copied) plan_->byAddress.Prefetch(units_[i + kIndexAhead]);
+            plan_->byAddress.Add(units_[i], i);
         }
         // The units the traces present, in order, from the copies; traced
         // when they cannot be.
@@ -1019,6 +1027,8 @@ private:
     std::uint32_t lastSignal_ = 0;
     // How far ahead the walks over the units and the copies fetch.
     static constexpr std::size_t kAhead = 8;
+    // How far ahead filling the address index asks for an entry.
+    static constexpr std::uint32_t kIndexAhead = 16;
     // The copies in the order they were made, and apart from them, so that
     // the walks over the relations read little: their ranges, their flags,
     // the scopes of their spaces (null without a space; the tags in the low
