@@ -1,11 +1,7 @@
 #include "diagrams/diagram/DiagramEditorModel.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <memory>
-#include <new>
 #include <utility>
-#include <vector>
 
 namespace Corvanta::Diagrams::Controls {
 
@@ -17,9 +13,9 @@ struct DiagramEditorModel::ShownBlock {
     // Under the show key only: the node's two watches (Invalidated, then
     // Reallocated), ended together.
     Base::Subscription watches;
-    // The editor whose pool holds the block; under the show key, when the
-    // node's invalidation is watched directly, also whom the watch reports
-    // to, so that it reaches this block without a look-up in the node's tags.
+    // The editor that made the block; under the show key, when the node's
+    // invalidation is watched directly, whom the watch reports to, so that
+    // it reaches this block without a look-up in the node's tags.
     DiagramEditorModel* editor;
     IDiagramNode* node = nullptr;
     // Under the show key: a handle of the selection's block, once a redraw
@@ -32,67 +28,10 @@ struct DiagramEditorModel::ShownBlock {
     ~ShownBlock() { SetSelection(nullptr); }
     void SetSelection(ShownBlock* block) noexcept {
         if (block != nullptr) ++block->handles;
-        if (selection != nullptr && --selection->handles == 0) Free(*selection);
+        if (selection != nullptr && --selection->handles == 0) delete selection;
         selection = block;
     }
-    static void Free(ShownBlock& block) noexcept;
 };
-
-// The blocks of the shown nodes, laid out one after another in the order
-// they are made: a large range is shown in one pass, and its blocks are
-// written in a row of fresh lines instead of one scattered heap block per
-// node (each a write miss on a large diagram).  Blocks given back are kept
-// for the next ones until the editor goes.
-class DiagramEditorModel::BlockPool {
-public:
-    BlockPool() = default;
-    BlockPool(const BlockPool&) = delete;
-    BlockPool& operator=(const BlockPool&) = delete;
-
-    std::size_t Live() const noexcept { return live_; }
-    // Room for n more blocks in a row (what is left of the last piece is
-    // given up when it is too small).
-    void Reserve(std::size_t n) {
-        if (static_cast<std::size_t>(end_ - next_) >= n) return;
-        const std::size_t size = std::max<std::size_t>(n, 64);
-        pieces_.push_back(std::make_unique_for_overwrite<Slot[]>(size));
-        next_ = pieces_.back().get();
-        end_ = next_ + size;
-    }
-    ShownBlock& Make(DiagramEditorModel& owner) {
-        Slot* at = free_;
-        if (at != nullptr) {
-            free_ = at->next;
-        } else {
-            if (next_ == end_) Reserve(1);
-            at = next_++;
-        }
-        ++live_;
-        return *::new (static_cast<void*>(at->bytes)) ShownBlock(owner);
-    }
-    void Release(ShownBlock& block) noexcept {
-        block.~ShownBlock();
-        Slot* at = ::new (static_cast<void*>(&block)) Slot;
-        at->next = free_;
-        free_ = at;
-        --live_;
-    }
-
-private:
-    union Slot {
-        Slot* next;
-        alignas(ShownBlock) unsigned char bytes[sizeof(ShownBlock)];
-    };
-    std::vector<std::unique_ptr<Slot[]>> pieces_;
-    Slot* next_ = nullptr;
-    Slot* end_ = nullptr;
-    Slot* free_ = nullptr;
-    std::size_t live_ = 0;
-};
-
-void DiagramEditorModel::ShownBlock::Free(ShownBlock& block) noexcept {
-    block.editor->pool_->Release(block);
-}
 
 // A counted handle (copies share the block), small enough for std::any to
 // keep in place.
@@ -104,7 +43,7 @@ public:
     ShownTag(ShownTag&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
     ShownTag& operator=(const ShownTag&) = delete;
     ~ShownTag() {
-        if (block_ != nullptr && --block_->handles == 0) Block::Free(*block_);
+        if (block_ != nullptr && --block_->handles == 0) delete block_;
     }
     Block& operator*() const noexcept { return *block_; }
     Block* operator->() const noexcept { return block_; }
@@ -116,8 +55,7 @@ private:
 DiagramEditorModel::DiagramEditorModel() : DiagramEditorModel(DiagramBuffer::Instance()) {}
 
 DiagramEditorModel::DiagramEditorModel(DiagramBuffer& buffer)
-    : pool_(std::make_unique<BlockPool>()),
-      paged_(collections_.Bounding),
+    : paged_(collections_.Bounding),
       diagram_([this]() -> IDiagramPanel* { return panel_.get(); }, collections_),
       panel_(std::make_shared<DiagramPanelModel>(diagram_, content_, view_, paged_)),
       connecting_(std::make_unique<Geometric::BinaryGeometricCollection>()),
@@ -129,10 +67,6 @@ DiagramEditorModel::~DiagramEditorModel() {
     panel_->SetCommander(nullptr);
     diagram_.SetGraph(nullptr);
     own_.clear();
-    // Every shown node is hidden by now, which gives every block back; one
-    // still held somewhere keeps its pool rather than pointing into freed
-    // memory.
-    if (pool_->Live() != 0) (void)pool_.release();
 }
 
 DiagramEditorModel::ShownBlock* DiagramEditorModel::BlockOf(IDiagramNode& node,
@@ -196,7 +130,6 @@ void PrefetchEventsAhead(const std::vector<IDiagramNode*>& nodes, std::size_t i)
 
 void DiagramEditorModel::OnAdded(const DiagramNodeRangeEventArgs& e) {
     const auto& nodes = e.Nodes();
-    pool_->Reserve(nodes.size());
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         IDiagramNode* n = nodes[i];
         PrefetchAhead(nodes, i);
@@ -210,7 +143,6 @@ void DiagramEditorModel::OnAdded(const DiagramNodeRangeEventArgs& e) {
         Controls::DiagramComponent& drawing = n->DiagramComponent();
         Graphs::GeometricComponent& geometry = n->GeometricComponent();
         ShownBlock& block = *shown;
-        block.editor = this;
         block.node = n;
         const bool invalidatedDirect =
             drawing.WatchInvalidated({&DiagramEditorModel::WatchedInvalidated, &block});
@@ -315,7 +247,7 @@ void DiagramEditorModel::RedrawIn(const ShownTag& shown, IDiagramNode& node, boo
 void DiagramEditorModel::ShowUnder(const void* key, IDiagramNode& node,
                                    const Renderable& renderable) {
     HideUnder(key, node);
-    ShownBlock& block = pool_->Make(*this);
+    ShownBlock& block = *new ShownBlock(*this);
     ShownTag shown(block);
     block.drawing = renderable.Show(content_.BasicContent());
     DiagramComponent::EditorSlot& slot = node.DiagramComponent().editorSlot_;

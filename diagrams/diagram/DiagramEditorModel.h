@@ -10,11 +10,11 @@
 // the show block of the first editor that shows a node sits in the node's
 // drawing (DiagramComponent), every other block in the node's Tags (a
 // counted handle that std::any holds in place).  Under the show key the
-// block also holds the node's two watches, so a shown node costs one block
-// from the editor's pool.  A node is shown, connected and
-// watched (its Invalidated and Reallocated events) from the moment its
-// range is added until its range is removed; removal undoes the three in
-// reverse: unsubscribe, disconnect, hide.
+// block also holds the node's two watches, so a shown node costs one
+// block.  A node is shown, connected and watched (its Invalidated and
+// Reallocated events) from the moment its range is added until its range
+// is removed; removal undoes the three in reverse: unsubscribe,
+// disconnect, hide.
 //
 // Built in two phases: the members first, then the diagram asks for its
 // panel only when it is used.  Behaviours (the input routing, paging,
@@ -79,15 +79,12 @@ private:
 
     struct ShownBlock;
     class ShownTag;
-    class BlockPool;
     void OnShownInvalidated(ShownBlock& block);
     void RedrawIn(const ShownTag& shown, IDiagramNode& node, bool selection);
     // The block under the key (in the drawing's slot or the node's tags),
     // or null.
     static ShownBlock* BlockOf(IDiagramNode& node, const void* key);
 
-    // Declared first: the members' own ends may still give blocks back.
-    std::unique_ptr<BlockPool> pool_;
     DiagramCollections collections_;
     Printing::PagedBounding paged_;
     Controls::Diagram diagram_;

@@ -487,7 +487,7 @@ void Tree::Rebuild(Node& root) {
     for (Node* n : inner) PushFree(*n);
     for (const Item& e : elements) e.leaf->Left = e.leaf->Right = nullptr;
     Build(parent, right, elements.data(), elements.data() + elements.size(), keys.data(),
-          scratch.data(), false);
+          scratch.data());
 }
 
 void Tree::AddRange(std::span<Leaf* const> leaves) {
@@ -535,30 +535,15 @@ void Tree::AddRange(std::span<Leaf* const> leaves) {
     for (Node* n : inner) PushFree(*n);
     for (const Item& e : items) e.leaf->Left = e.leaf->Right = nullptr;
     count_ += static_cast<std::int32_t>(k);
-    Build(head_, false, items.data(), items.data() + items.size(), keys.data(), scratch.data(),
-          false);
+    Build(head_, false, items.data(), items.data() + items.size(), keys.data(), scratch.data());
 }
 
-Node& Tree::Build(Node& parent, bool right, Item* first, Item* last, Keyed* keys, Item* scratch,
-                  bool leavesAsked) {
+Node& Tree::Build(Node& parent, bool right, Item* first, Item* last, Keyed* keys, Item* scratch) {
     const std::size_t n = static_cast<std::size_t>(last - first);
     if (n == 1) {
         Node::Add(parent, *first->leaf, right);
         first->leaf->Box = first->box;
         return *first->leaf;
-    }
-    // Each leaf is written (linked in, its box set) where its element put
-    // it, all over memory on a large range, and in an order unlike the one
-    // the leaves were read in: the leaves of a small part are asked for
-    // before it is split, so that their misses overlap the splitting.
-    constexpr std::size_t LeafBatch = 32;
-    if (!leavesAsked && n <= LeafBatch) {
-        leavesAsked = true;
-        for (const Item* e = first; e != last; ++e) {
-            const auto at = reinterpret_cast<std::uintptr_t>(e->leaf);
-            __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
-            __builtin_prefetch(reinterpret_cast<const void*>(at + sizeof(Node) - 1), 1);
-        }
     }
     // The line nearest the median of the coordinate that spreads widest
     // (left or top edges, then right or bottom); elements on one spot share
@@ -654,8 +639,8 @@ Node& Tree::Build(Node& parent, bool right, Item* first, Item* last, Keyed* keys
         at = n / 2;
     }
     Node::Add(parent, *split, right);
-    Node& l = Build(*split, false, first, first + at, keys, scratch, leavesAsked);
-    Node& r = Build(*split, true, first + at, last, keys + at, scratch + at, leavesAsked);
+    Node& l = Build(*split, false, first, first + at, keys, scratch);
+    Node& r = Build(*split, true, first + at, last, keys + at, scratch + at);
     split->Box = Hull(l.Box, r.Box);
     return *split;
 }

@@ -276,10 +276,8 @@ private:
     };
     void Rebuild(Node& root);
     // keys and scratch: room for as many as first to last (the items move
-    // between the two buffers from level to level).  leavesAsked: the
-    // leaves of the part have been asked for already (by a larger part).
-    Node& Build(Node& parent, bool right, Item* first, Item* last, Keyed* keys, Item* scratch,
-                bool leavesAsked);
+    // between the two buffers from level to level).
+    Node& Build(Node& parent, bool right, Item* first, Item* last, Keyed* keys, Item* scratch);
     // Makes sure that this many more separators or connectors can be handed
     // out without allocating: a build that has begun cannot fail halfway.
     void ReserveInner(std::int32_t count);
