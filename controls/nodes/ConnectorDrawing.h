@@ -25,9 +25,12 @@ using Elements = std::vector<std::shared_ptr<Controls::Element>>;
 inline void RemoveShown(const Elements& shown, Controls::Canvas& canvas) {
     for (const auto& e : shown) Geometric::PrefetchLines(e.get(), 0, 128);
     for (const auto& e : shown) Controls::Control::removeProbablyLast(*e, canvas);
-    // A kept drawing is set up again right after its removal: the points
-    // it copies into are asked for while the others are fetched.
-    for (const auto& e : shown)
+}
+
+// Asks for the points of the line, polyline and polygon elements: a kept
+// drawing is set up again right after its removal, copying into them.
+inline void PrefetchPoints(const Elements& elements) {
+    for (const auto& e : elements)
         if (const Controls::ElementKind k = e->Kind(); k == Controls::ElementKind::Line ||
             k == Controls::ElementKind::Polyline || k == Controls::ElementKind::Polygon) {
             const auto& points = static_cast<const Controls::PointsShape&>(*e).Points();
@@ -124,6 +127,7 @@ inline Base::Subscription ShowKept(std::shared_ptr<KeptElements> kept, std::size
     kept->shown = true;
     return Base::Subscription([&canvas, kept = std::move(kept)] {
         RemoveShown(kept->elements, canvas);
+        PrefetchPoints(kept->elements);
         kept->shown = false;
     });
 }
