@@ -65,7 +65,7 @@ TEST(EquationPageTest, DoubleClickOnTheSelectedLineOpensTheEditor) {
 // The project window and the equation editor take a selected line for the
 // variable it shows (here the bare name line of a stock's label); the
 // element itself stays the line.
-TEST(EquationPageTest, TheSelectedLineYieldsTheNodeOfItsBlock) {
+TEST(EquationPageTest, TheSelectedLineYieldsTheNodeOfItsVariable) {
     DocumentWorld w;
     auto a = w.AddGraph("A", {"x"});
     auto level = w.Stock(*a, "Level", 100, 100);
