@@ -122,6 +122,17 @@ BENCHMARK(BM_ShowGraph)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PointQuery)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_PaintViewport)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// The heap that n test nodes and an editor showing them hold.  Whether that
+// fits in what this machine keeps near (bench_MemoryLatencyBench) sets how
+// many of showing's reads wait for memory.
+double ShownMegabytes(int n) {
+    Bench::HeapHeld held;
+    auto graph = MakeGraph(n);
+    auto editor = std::make_unique<DiagramEditorModel>();
+    editor->Diagram().SetGraph(graph);
+    return held.Megabytes();
+}
+
 class RatioReporter : public Bench::RateReporter {
 public:
     void Finalize() override {
@@ -139,6 +150,9 @@ public:
         line("showing a graph", "BM_ShowGraph", 1e3, "ms", 12);
         line("node under the pointer", "BM_PointQuery", 1e9, "ns", 3);
         line("painting about 100 nodes in view", "BM_PaintViewport", 1e6, "us", 3);
+        std::printf("heap held by the nodes and the editor showing them: 1,000 nodes %.1f MB, "
+                    "10,000 nodes %.1f MB\n",
+                    ShownMegabytes(1000), ShownMegabytes(10000));
     }
 };
 

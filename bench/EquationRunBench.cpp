@@ -281,6 +281,17 @@ BENCHMARK(BM_TranslatePlanned)->Apply(SizeArgs);
 BENCHMARK(BM_TranslateLazy)->Apply(SizeArgs);
 BENCHMARK(BM_RunStart)->Apply(SizeArgs);
 
+// The heap that the model of n stocks holds, and with its plan.  Whether
+// that fits in what this machine keeps near (bench_MemoryLatencyBench) sets
+// how many of the plan step's reads wait for memory.
+std::pair<double, double> ModelMegabytes(std::int64_t n) {
+    Bench::HeapHeld held;
+    Model m(n);
+    const double model = held.Megabytes();
+    const A::ModelSimulation planned = A::CompTranslator::Translate(m.system.RootDomain());
+    return {model, held.Megabytes()};
+}
+
 class RatioReporter : public Bench::RateReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -335,6 +346,11 @@ public:
                         "total at 1000 over 100: %.1fx\n",
                         alternating_.first, alternating_.second,
                         10 * alternating_.second / alternating_.first);
+        for (const std::int64_t n : {100, 1000}) {
+            const auto [model, planned] = ModelMegabytes(n);
+            std::printf("heap held by the model of %lld stocks: %.1f MB, with its plan %.1f MB\n",
+                        static_cast<long long>(n), model, planned);
+        }
     }
 
 private:

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/support/BenchSupport.h"
@@ -122,6 +123,16 @@ void BM_DragCommit(benchmark::State& state) {
                                     static_cast<double>(state.range(0));
 }
 
+// The heap a built scene holds, with its history cleared.  Whether that fits
+// in what this machine keeps near (bench_MemoryLatencyBench) sets how many
+// of a commit's reads wait for memory.
+double SceneMegabytes(int n, Joint joint) {
+    Bench::HeapHeld held;
+    Scene scene(n, joint);
+    scene.g.history.Clear();
+    return held.Megabytes();
+}
+
 // Allocations per pointer step of a handler drag over one pipe, after a
 // first step has grown its caches: the node's own work, in a graph that no
 // editor shows (an editor draws the pipe again at every step).
@@ -180,6 +191,11 @@ public:
         line("committing a drag over pipes", "BM_DragCommit", "1", 12);
         line("a pointer step of a drag of the same shapes unjoined (baseline)", "BM_DragStep", "2", 12);
         line("committing a drag of the same shapes unjoined (baseline)", "BM_DragCommit", "2", 12);
+        const std::pair<const char*, Joint> scenes[] = {
+            {"curve links", Joint::Curve}, {"pipes", Joint::Pipe}, {"unjoined shapes", Joint::None}};
+        for (const auto& [what, joint] : scenes)
+            std::printf("heap held by the scene of %s: 100 nodes %.1f MB, 1000 nodes %.1f MB\n", what,
+                        SceneMegabytes(100, joint), SceneMegabytes(1000, joint));
         std::printf("allocations per pointer step of a handler drag over one pipe: %.2f (none)\n",
                     PipeStepAllocations());
     }

@@ -54,6 +54,20 @@ void Free(void* p) noexcept {
 void TrackAllocations(AllocationTracking t) noexcept {
     tracking.store(t);
 }
+AllocationTracking Tracking() noexcept {
+    return tracking.load();
+}
+
+HeapHeld::HeapHeld() noexcept : before_(Tracking()), start_(0) {
+    TrackAllocations(AllocationTracking::Bytes);
+    start_ = LiveBytes();
+}
+HeapHeld::~HeapHeld() {
+    TrackAllocations(before_);
+}
+double HeapHeld::Megabytes() const noexcept {
+    return double(LiveBytes() - start_) / (1024.0 * 1024.0);
+}
 std::uint64_t Allocations() noexcept {
     return allocations.load();
 }

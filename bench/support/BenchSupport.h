@@ -23,6 +23,7 @@ enum class AllocationTracking {
 
 // Count is the default.
 void TrackAllocations(AllocationTracking tracking) noexcept;
+AllocationTracking Tracking() noexcept;
 
 std::uint64_t Allocations() noexcept;
 // Allocations made less the pointers freed while tracking.
@@ -31,6 +32,22 @@ std::int64_t LiveBytes() noexcept;
 std::int64_t PeakBytes() noexcept;
 // Starts a new peak from the given level.
 void ResetPeakBytes(std::int64_t from) noexcept;
+
+// The heap bytes allocated and not freed since it began (by the allocator's
+// usable size): what a scene or a model holds while it lives.  It counts
+// bytes while it lives and gives back the tracking it found.
+class HeapHeld {
+public:
+    HeapHeld() noexcept;
+    HeapHeld(const HeapHeld&) = delete;
+    HeapHeld& operator=(const HeapHeld&) = delete;
+    ~HeapHeld();
+    double Megabytes() const noexcept;
+
+private:
+    AllocationTracking before_;
+    std::int64_t start_;
+};
 
 // The process's peak resident size so far.
 double MaxRssMegabytes();
