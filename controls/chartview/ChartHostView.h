@@ -3,8 +3,9 @@
 // panel's viewport with a white content widget that a QtResultPanel fills.
 // The host is kept at its node's rectangle through the panel's transform on
 // every scroll and zoom, but its content is not scaled, so it stays
-// readable at every zoom.  It lets the pointer through to the viewport, so
-// a click on a chart selects and drags the node as on any other.
+// readable at every zoom.  It passes the pointer on to the viewport, so a
+// click on a chart selects and drags the node as on any other; the wheel
+// and the scroll bars scroll the chart's own content.
 //
 // Being a widget, a host lies above everything the panel paints, whatever
 // the Z order of the nodes.

@@ -3,7 +3,11 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include <cstdlib>
 #include <memory>
@@ -83,10 +87,73 @@ TEST_F(ShownChart, TheHostFollowsTheNodeThroughMovesScrollsAndZooms) {
     EXPECT_EQ(area->width(), 1000);
     editor->Model().SetOffsets(editor->Model().HorizontalOffset() + 30, editor->Model().VerticalOffset() + 20);
     EXPECT_EQ(area->geometry(), Expected({150, 87, 500, 373}));
+}
 
-    // The pointer goes through to the diagram.
-    EXPECT_TRUE(area->testAttribute(Qt::WA_TransparentForMouseEvents));
-    EXPECT_EQ(editor->viewport()->childAt(area->geometry().center()), nullptr);
+// The events Qt would deliver for a point of the editor's viewport: to the
+// deepest widget there.
+struct PointerOnChart : ShownChart {
+    QWidget* At(QPoint at) {
+        QWidget* w = editor->viewport()->childAt(at);
+        return w ? w : editor->viewport();
+    }
+    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QWidget* w = At(at);
+        const QPointF local = w->mapFrom(editor->viewport(), QPointF(at));
+        QMouseEvent e(type, local, w->mapToGlobal(local), button, held, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+    bool Wheel(QPoint at) {
+        QWidget* w = At(at);
+        const QPointF local = w->mapFrom(editor->viewport(), QPointF(at));
+        QWheelEvent e(local, w->mapToGlobal(local), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &e);
+        return e.isAccepted();
+    }
+    // A table of 2,000 lines in a box of 1,000 pixels: the box is taller
+    // than the host and the lines are taller than the box, so both scroll.
+    QPlainTextEdit& PostLongTable() {
+        P::ReadOnlyTextBox box;
+        for (int i = 0; i < 2000; ++i) box.Text += "row " + std::to_string(i) + "\n";
+        box.Width = 300;
+        box.Height = 1000;
+        Host().Panel()->Post({box});
+        // The post, then the layouts of the content and of the host.
+        for (int i = 0; i < 3; ++i) Flush();
+        QPlainTextEdit* edit = Host().Content()->findChild<QPlainTextEdit*>();
+        EXPECT_NE(edit, nullptr);
+        return *edit;
+    }
+};
+
+TEST_F(PointerOnChart, AClickOnTheChartSelectsItsNode) {
+    PostLongTable();
+    const QPoint centre = Host().Area()->geometry().center();
+    ASSERT_NE(At(centre), editor->viewport());  // a widget of the host is there
+    Mouse(QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(graph->SelectedNodes().Contains(*chart));
+    // Nothing in the host takes the focus from the diagram.
+    for (QWidget* w : Host().Area()->findChildren<QWidget*>()) EXPECT_EQ(w->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(PointerOnChart, TheWheelAndTheScrollBarsScrollTheChartsOwnContent) {
+    QPlainTextEdit& table = PostLongTable();
+    const QPoint inTable = table.viewport()->mapTo(editor->viewport(), QPoint(20, 20));
+    const double offsetY = editor->Model().VerticalOffset();
+    EXPECT_TRUE(Wheel(inTable));
+    EXPECT_GT(table.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(editor->Model().VerticalOffset(), offsetY);  // the diagram stayed
+
+    QScrollBar* bar = Host().Area()->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    const QPoint onBar = bar->mapTo(editor->viewport(), bar->rect().center());
+    QWidget* w = At(onBar);
+    EXPECT_TRUE(w == bar || bar->isAncestorOf(w));
+    Mouse(QEvent::MouseButtonPress, onBar, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, onBar, Qt::LeftButton, Qt::NoButton);
+    EXPECT_GT(bar->value(), 0);  // a page down, and the chart is not selected
+    EXPECT_FALSE(graph->SelectedNodes().Contains(*chart));
 }
 
 TEST_F(ShownChart, ARunStartsWithAFreshHostAndTheEarlierPostsGoNowhere) {
