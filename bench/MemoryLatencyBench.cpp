@@ -5,7 +5,8 @@
 // the part of the last-level cache that the process gets and the large one
 // does not, the large one pays this step in every line it misses.
 //
-// Baseline: the walk over 1 MB, which fits every cache level above the L1.
+// Baseline: the walk over 1 MB, which the last-level cache of any current
+// machine holds.
 // The closing lines give each size's cost per load as a ratio of it, and
 // the largest size that still costs at most twice as much.
 #include <benchmark/benchmark.h>
