@@ -7,6 +7,7 @@
 #include "app/simulation/ProjectSimulation.h"
 #include "app/window/ProjectHelp.h"
 #include "basis/actions/ActionLogger.h"
+#include "basis/base/Guarded.h"
 #include "controls/editors/SubdomainMenuItem.h"
 #include "controls/project/ProjectFile.h"
 #include "controls/shell/DocumentTable.h"
@@ -17,6 +18,17 @@ namespace Corvanta::App {
 
 using Editor = IEditorWindows::Editor;
 using SimCommand = ProjectSimulation::Command;
+
+namespace {
+
+// Every item, shortcut and menu opening runs through the entry guard: what
+// a command throws is shown in the window's popup, and the window lives on.
+template <class Sender, class Signal, class F>
+void ConnectGuarded(Sender* sender, Signal signal, QObject* context, F run) {
+    QObject::connect(sender, signal, context, [run = std::move(run)] { Base::Guarded(run); });
+}
+
+}  // namespace
 
 QString AccessText(std::string_view text) {
     QString out;
@@ -101,7 +113,7 @@ QAction* ProjectMenu::Item(const char* key, QObject* owner) {
 
 void ProjectMenu::CreateFileMenu() {
     fileMenu_ = AddMenu("fileText");
-    connect(fileMenu_, &QMenu::aboutToShow, this, [this] {
+    ConnectGuarded(fileMenu_, &QMenu::aboutToShow, this, [this] {
         FileMenuUpdate();
         ExportMenuOpening();
     });
@@ -124,23 +136,23 @@ void ProjectMenu::CreateFileMenu() {
     exportItem = Item("exportText");
     fileMenu_->addAction(exportItem);
 
-    connect(newModel, &QAction::triggered, this, [this] {
+    ConnectGuarded(newModel, &QAction::triggered, this, [this] {
         if (parts_.file && !Isolated()) parts_.file->New();
     });
-    connect(newDiagram, &QAction::triggered, this, [this] {
+    ConnectGuarded(newDiagram, &QAction::triggered, this, [this] {
         if (parts_.createDiagram && !Isolated()) parts_.createDiagram();
     });
     // Ctrl+O and Ctrl+S reach these items while the bar is disabled, too.
-    connect(open, &QAction::triggered, this, [this] {
+    ConnectGuarded(open, &QAction::triggered, this, [this] {
         if (parts_.file && !Isolated()) parts_.file->Open();
     });
-    connect(save, &QAction::triggered, this, [this] {
+    ConnectGuarded(save, &QAction::triggered, this, [this] {
         if (parts_.file && !Isolated()) parts_.file->Save();
     });
-    connect(saveAs, &QAction::triggered, this, [this] {
+    ConnectGuarded(saveAs, &QAction::triggered, this, [this] {
         if (parts_.file && !Isolated()) parts_.file->SaveAs();
     });
-    connect(exportItem, &QAction::triggered, this, [this] {
+    ConnectGuarded(exportItem, &QAction::triggered, this, [this] {
         if (!parts_.form || !Editable()) return;
         if (auto* page = parts_.form->Documents().SelectedDocument(); page && page->CanExport())
             page->Export(*parts_.form);
@@ -175,17 +187,17 @@ void ProjectMenu::CreateViewMenu() {
     zoomOut = Item("zoomOutText");
     zoomIn = Item("zoomInText");
     viewMenu_->addActions({zoomOut, zoomIn});
-    connect(zoomOut, &QAction::triggered, this, [this] {
+    ConnectGuarded(zoomOut, &QAction::triggered, this, [this] {
         if (parts_.form && Editable()) parts_.form->Documents().ScaleDownCommand().Execute();
     });
-    connect(zoomIn, &QAction::triggered, this, [this] {
+    ConnectGuarded(zoomIn, &QAction::triggered, this, [this] {
         if (parts_.form && Editable()) parts_.form->Documents().ScaleUpCommand().Execute();
     });
 }
 
 void ProjectMenu::CreateSimulationMenu() {
     simulationMenu_ = AddMenu("simulationText");
-    connect(simulationMenu_, &QMenu::aboutToShow, this, [this] { SimulationMenuUpdate(); });
+    ConnectGuarded(simulationMenu_, &QMenu::aboutToShow, this, [this] { SimulationMenuUpdate(); });
     subdomainItem_ = std::make_unique<Editors::SubdomainMenuItem>();
     QMenu* partial = subdomainItem_->Menu();
     partial->setTitle(AccessText(Texts().Text("subdomainSpecsText")));
@@ -203,37 +215,37 @@ void ProjectMenu::CreateSimulationMenu() {
     generate = Item("generateText");
     describe = Item("describeText");
 
-    connect(parameters, &QAction::triggered, this, [this] {
+    ConnectGuarded(parameters, &QAction::triggered, this, [this] {
         if (parts_.simulation) parts_.simulation->SetParameters();
     });
-    connect(start, &QAction::triggered, this, [this] {
+    ConnectGuarded(start, &QAction::triggered, this, [this] {
         if (parts_.simulation && !Isolated()) parts_.simulation->Launch();
     });
-    connect(stop, &QAction::triggered, this, [this] {
+    ConnectGuarded(stop, &QAction::triggered, this, [this] {
         if (parts_.simulation && parts_.simulation->CanStop()) parts_.simulation->StopSimulation();
     });
-    connect(exportApplication, &QAction::triggered, this, [this] {
+    ConnectGuarded(exportApplication, &QAction::triggered, this, [this] {
         if (parts_.simulation && parts_.simulation->CanExportApplication()) parts_.simulation->ExportApplication();
     });
-    connect(generate, &QAction::triggered, this, [this] {
+    ConnectGuarded(generate, &QAction::triggered, this, [this] {
         if (parts_.simulation && parts_.simulation->CanGenerate()) parts_.simulation->Generate();
     });
-    connect(describe, &QAction::triggered, this, [this] {
+    ConnectGuarded(describe, &QAction::triggered, this, [this] {
         if (parts_.simulation && parts_.simulation->CanDescribe()) parts_.simulation->Describe();
     });
 }
 
 void ProjectMenu::CreateWindowMenu() {
     windowMenu_ = AddMenu("windowText");
-    connect(windowMenu_, &QMenu::aboutToShow, this, [this] { WindowMenuUpdate(); });
+    ConnectGuarded(windowMenu_, &QMenu::aboutToShow, this, [this] { WindowMenuUpdate(); });
     equationEditor = Item("equationEditorText");
     plotEditor = Item("plotEditorText");
     windowMenu_->addActions({equationEditor, plotEditor});
     subdomainEditor = Item("subdomainEditorText");
     subdomainEditor->setCheckable(true);
-    connect(equationEditor, &QAction::triggered, this, [this] { ToggleEditor(Editor::Equation); });
-    connect(plotEditor, &QAction::triggered, this, [this] { ToggleEditor(Editor::Plot); });
-    connect(subdomainEditor, &QAction::triggered, this, [this] { ToggleEditor(Editor::Subdomain); });
+    ConnectGuarded(equationEditor, &QAction::triggered, this, [this] { ToggleEditor(Editor::Equation); });
+    ConnectGuarded(plotEditor, &QAction::triggered, this, [this] { ToggleEditor(Editor::Plot); });
+    ConnectGuarded(subdomainEditor, &QAction::triggered, this, [this] { ToggleEditor(Editor::Subdomain); });
 }
 
 void ProjectMenu::CreateHelpMenu() {
@@ -246,13 +258,13 @@ void ProjectMenu::CreateHelpMenu() {
     helpMenu_->addSeparator();
     about = Item("aboutText");
     helpMenu_->addAction(about);
-    connect(topic, &QAction::triggered, this, [this] {
+    ConnectGuarded(topic, &QAction::triggered, this, [this] {
         if (parts_.help) parts_.help->ShowHelp(parts_.help->ManualFileName());
     });
-    connect(feedback, &QAction::triggered, this, [this] {
+    ConnectGuarded(feedback, &QAction::triggered, this, [this] {
         if (parts_.help && parts_.help->CanSendFeedback()) parts_.help->SendFeedback();
     });
-    connect(about, &QAction::triggered, this, [this] {
+    ConnectGuarded(about, &QAction::triggered, this, [this] {
         if (parts_.help) parts_.help->ShowAbout();
     });
 }

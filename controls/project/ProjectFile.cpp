@@ -288,20 +288,33 @@ int ProjectFile::GetProjectIndex() const {
 void ProjectFile::NewImpl() {
     IProjectWindow& w = *window_;
     Actions::ActionLogger& logger = w.Logger();
-    {
-        Suspension quiet(logger);
-        ClearModel();
+    std::string failure;
+    try {
+        {
+            Suspension quiet(logger);
+            ClearModel();
+            logger.Clear();
+            w.ClearOperationContext();
+            InitializeModel();
+        }
         logger.Clear();
-        w.ClearOperationContext();
-        InitializeModel();
+        w.VerifyDocuments();
+        w.SelectTab(GetProjectIndex());
+        w.SynchronizeDisplayControl();
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        // Part of the old model may be gone, and the history may still
+        // refer to it: the history is emptied.  The file is forgotten like
+        // after a New that passed, so a later Save asks for a name instead
+        // of writing what is left over the old file.
+        failure = Message(e);
+        logger.Clear();
     }
-    logger.Clear();
-    w.VerifyDocuments();
-    w.SelectTab(GetProjectIndex());
-    w.SynchronizeDisplayControl();
     absolutePath_.reset();
     fileName_.clear();
     UpdateTitle();
+    if (!failure.empty()) Show(failure);
 }
 
 void ProjectFile::New() {

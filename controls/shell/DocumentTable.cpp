@@ -55,10 +55,18 @@ constexpr bool IsBlocks(State s) {
     return s == State::BlocksRedo || s == State::BlocksUndo;
 }
 
-// Tab controls carry no tag: this side table finds the table of one.
+// Tab controls carry no tag: this side table finds the table of one.  An
+// entry goes with whichever of the two goes first, so no address of a
+// deleted control (which a new one may take) finds a table.
 std::unordered_map<const QWidget*, DocumentTable*>& Tables() {
     static std::unordered_map<const QWidget*, DocumentTable*> tables;
     return tables;
+}
+
+void Unlist(const QWidget* tabControl, const DocumentTable* table) noexcept {
+    auto& tables = Tables();
+    auto it = tables.find(tabControl);
+    if (it != tables.end() && it->second == table) tables.erase(it);
 }
 
 }  // namespace
@@ -109,6 +117,8 @@ private:
 
 DocumentTable::DocumentTable() : tabs_(new QTabWidget), watcher_(std::make_unique<Watcher>(*this)) {
     Tables()[tabs_] = this;
+    const QWidget* listed = tabs_;
+    QObject::connect(tabs_, &QObject::destroyed, watcher_.get(), [this, listed] { Unlist(listed, this); });
     watcher_->shown_ = !tabs_->isHidden();
     tabs_->installEventFilter(watcher_.get());
     QObject::connect(tabs_, &QTabWidget::currentChanged, watcher_.get(),
@@ -126,8 +136,8 @@ DocumentTable::DocumentTable() : tabs_(new QTabWidget), watcher_(std::make_uniqu
 
 DocumentTable::~DocumentTable() {
     while (!registered_.empty()) Unregister(registered_.begin()->first);
-    Tables().erase(tabs_.data());
     if (tabs_) {
+        Unlist(tabs_.data(), this);
         QObject::disconnect(tabs_, nullptr, watcher_.get(), nullptr);
         tabs_->removeEventFilter(watcher_.get());
         delete tabs_.data();

@@ -7,6 +7,7 @@
 #include "basis/base/Errors.h"
 #include "diagrams/diagram/DiagramPanelModel.h"
 #include "diagrams/graph/DeletingManager.h"
+#include "diagrams/operation/OperationInterfaces.h"
 
 namespace Corvanta::Diagrams::Controls {
 
@@ -19,9 +20,16 @@ Graphs::NodeRange Shared(const std::vector<Graphs::Node*>& nodes) {
     return out;
 }
 
-Actions::ActionLogger* UndoLog(Graphs::Graph* graph) {
-    if (graph == nullptr) return nullptr;
-    return dynamic_cast<Actions::ActionLogger*>(&graph->RootLogger());
+// The undo log of a graph and the register that leads to it; none when the
+// graph logs to no action logger.
+std::pair<Actions::ActionLogger*, std::shared_ptr<Operations::IOperationActionRegister>> UndoLog(
+    Graphs::Graph* graph) {
+    if (graph == nullptr) return {};
+    auto owner = graph->OperationActionRegister();
+    if (owner == nullptr) return {};
+    auto* log = dynamic_cast<Actions::ActionLogger*>(&graph->RootLogger());
+    if (log == nullptr) return {};
+    return {log, std::move(owner)};
 }
 
 }  // namespace
@@ -56,9 +64,44 @@ void DiagramCommander::Dispose() {
     diagramSubscription_.Dispose();
     for (auto& s : bufferSubscriptions_) s.Dispose();
     graphSubscriptions_.clear();
+    // A commander that goes blocked must not leave the project's history
+    // suspended for good.
+    try {
+        ReleaseHistory();
+    } catch (const std::exception& e) {
+        std::cerr << "DiagramCommander: " << e.what() << "\n";
+    }
+}
+
+void DiagramCommander::HoldHistory() {
+    auto [log, owner] = UndoLog(diagram_->Graph().get());
+    if (log == nullptr) return;
+    log->SuspendRedo();
+    try {
+        log->SuspendUndo();
+    } catch (...) {
+        log->ResumeRedo();
+        throw;
+    }
+    heldLog_ = log;
+    heldOwner_ = owner;
+}
+
+void DiagramCommander::ReleaseHistory() {
+    Actions::ActionLogger* log = std::exchange(heldLog_, nullptr);
+    const auto owner = std::exchange(heldOwner_, {}).lock();
+    // Gone with its project: nothing is left to resume.
+    if (log == nullptr || owner == nullptr) return;
+    log->ResumeRedo();
+    log->ResumeUndo();
 }
 
 void DiagramCommander::FollowGraph() {
+    // The block holds back the history of the graph shown now.
+    if (BlocksEdit() && UndoLog(diagram_->Graph().get()).first != heldLog_) {
+        ReleaseHistory();
+        HoldHistory();
+    }
     graphSubscriptions_.clear();
     if (Graphs::Graph* graph = diagram_->Graph().get()) {
         auto on = [this](Graphs::Graph::RangeEvent& event) {
@@ -106,10 +149,7 @@ void DiagramCommander::SuspendEdit() {
     ++suspension_;
     Update();
     if (suspension_ != 1) return;
-    if (auto* log = UndoLog(diagram_->Graph().get())) {
-        log->SuspendRedo();
-        log->SuspendUndo();
-    }
+    HoldHistory();
     blocksEditChanged_.Raise(*this);
 }
 
@@ -146,10 +186,7 @@ void DiagramCommander::ResumeEdit() {
     --suspension_;
     Update();
     if (suspension_ != 0) return;
-    if (auto* log = UndoLog(diagram_->Graph().get())) {
-        log->ResumeRedo();
-        log->ResumeUndo();
-    }
+    ReleaseHistory();
     blocksEditChanged_.Raise(*this);
 }
 

@@ -6,9 +6,14 @@
 // for it and whose CanExecuteChanged is raised only when that flag flips.
 // Cut, copy and delete need a selection, select all a node left unselected,
 // paste a non-empty clipboard; none of them while editing is blocked
-// (SuspendEdit, nested; while blocked, the graph's undo and redo are held
-// back too).  The selection flags follow the shown graph; without one they
-// are off; the paste flag follows the clipboard's nodes.
+// (SuspendEdit, nested; while blocked, the shown graph's undo and redo are
+// held back too).  The selection flags follow the shown graph; without one
+// they are off; the paste flag follows the clipboard's nodes.
+//
+// The history held back is the one the commander suspended, kept with it:
+// a resume gives back that one, whatever graph is shown by then.  While
+// blocked, showing a graph of another history hands the hold over to it,
+// and a commander that goes while blocked gives its hold back.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +24,14 @@
 #include "basis/base/Event.h"
 #include "diagrams/diagram/Diagram.h"
 #include "diagrams/diagram/DiagramBuffer.h"
+
+namespace Corvanta::Actions {
+class ActionLogger;
+}
+
+namespace Corvanta::Diagrams::Operations {
+class IOperationActionRegister;
+}
 
 namespace Corvanta::Diagrams::Controls {
 
@@ -69,7 +82,7 @@ public:
     void SuspendEdit();
     // A resume without a matching suspend is written to stderr and ignored.
     void ResumeEdit();
-    // Ends the subscription to the diagram.
+    // Ends the subscription to the diagram and gives back a held history.
     void Dispose();
 
     // The operations behind the commands, run whatever the flags say.
@@ -96,10 +109,16 @@ private:
     void UpdateSelectionFlags();
     void UpdatePasteFlag();
     void FollowGraph();
+    void HoldHistory();
+    void ReleaseHistory();
 
     Controls::Diagram* diagram_;
     DiagramBuffer* buffer_;
     std::int32_t suspension_ = 0;
+    // The history suspended while editing is blocked, and the register it
+    // was reached through: the log is resumed only while that still lives.
+    Actions::ActionLogger* heldLog_ = nullptr;
+    std::weak_ptr<Operations::IOperationActionRegister> heldOwner_;
     bool canCut_ = false, canCopy_ = false, canPaste_ = false, canDelete_ = false,
          canSelectAll_ = false;
     DiagramCommand cut_, copy_, paste_, delete_, selectAll_;

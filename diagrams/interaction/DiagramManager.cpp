@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "basis/base/Guarded.h"
 #include "diagrams/graph/Graph.h"
 #include "diagrams/interaction/ContentPointer.h"
 #include "diagrams/rendering/Renderer.h"
@@ -79,9 +80,12 @@ public:
     Move(const Move&) = delete;
     Move& operator=(const Move&) = delete;
     // A move dropped unfinished (its pointer went with the behaviour) rolls
-    // back rather than leave "Moving" open.
-    ~Move() {
-        if (open_) Abandon();
+    // back rather than leave "Moving" open.  What ending it throws is
+    // reported: nothing leaves a destructor.
+    ~Move() noexcept {
+        if (!open_) return;
+        RollBack();
+        Base::Guarded([this] { Close(); });
     }
 
     void Start(std::vector<Graphs::NodePtr> nodes, std::vector<Geometric::IMovable*> movers,
@@ -177,7 +181,7 @@ private:
         if (i + PartsAhead < targets_.size()) targets_[i + PartsAhead]->PhaseChanged().Prefetch();
     }
 
-    void Abandon() noexcept {
+    void RollBack() noexcept {
         for (auto phase : {Geometric::MovingPhase::Rollback(), Geometric::MovingPhase::Zero()})
             for (auto* m : movers_) {
                 try {
@@ -185,20 +189,34 @@ private:
                 } catch (...) {
                 }
             }
+    }
+
+    // On the way out of a failure, which goes on: what the close adds is dropped.
+    void Abandon() noexcept {
+        RollBack();
         try {
             Close();
         } catch (...) {
         }
     }
 
+    // Both steps run whatever the other does; the first failure goes on
+    // after them.  Nothing here runs from a destructor that could throw.
     void Close() {
         if (!open_) return;
         open_ = false;
-        struct End {
-            Graphs::Graph* g;
-            ~End() noexcept(false) { g->EndOperation(); }
-        } end{graph_.get()};
-        panel_->Diagram().DiagramBounding().SetAdditionalBounds(Rect::Empty());
+        std::exception_ptr failure;
+        try {
+            panel_->Diagram().DiagramBounding().SetAdditionalBounds(Rect::Empty());
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        try {
+            graph_->EndOperation();
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+        if (failure) std::rethrow_exception(failure);
     }
 
     IDiagramPanel* panel_;

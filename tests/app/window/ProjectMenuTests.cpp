@@ -12,6 +12,7 @@
 #include "basis/actions/Action.h"
 #include "basis/base/CultureInfo.h"
 #include "controls/shell/PopupControls.h"
+#include "controls/shell/PopupErrorReporter.h"
 #include "controls/project/ProjectFile.h"
 #include "support/RecordingProjectForm.h"
 #include "support/StringTableCheck.h"
@@ -23,7 +24,31 @@ namespace {
 using Editor = IEditorWindows::Editor;
 
 struct NoLauncher final : IDesktopLauncher {
-    bool OpenUrl(const QUrl&) override { return true; }
+    bool broken = false;
+    bool OpenUrl(const QUrl&) override {
+        if (broken) throw std::runtime_error("No mail program.");
+        return true;
+    }
+};
+
+// A page that offers export and zoom, and fails at both.
+class BrokenPage final : public Shell::DocumentPageBase {
+public:
+    bool CanExport() const override { return true; }
+    bool CanScaleUp() const override { return true; }
+    std::string ExportName() const override { return ""; }
+    std::string PrintName() const override { return ""; }
+    Shell::DocumentElement SelectedElement() const override { return {}; }
+    Shell::DocumentElement HoverElement() const override { return {}; }
+    QWidget* DisplayControl() const override { return nullptr; }
+    void Export(Shell::IProjectForm&) override { throw std::runtime_error("The export broke."); }
+    void ScaleUp() override { throw std::runtime_error("The zoom broke."); }
+};
+
+struct BrokenEditors final : IEditorWindows {
+    bool IsOpen(Editor) const override { return false; }
+    void Activate(Editor) override { throw std::runtime_error("The editor broke."); }
+    void Close(Editor) override {}
 };
 
 class ProjectMenuTest : public ::testing::Test {
@@ -248,6 +273,40 @@ TEST_F(ProjectMenuTest, FeedbackIsHiddenWithoutAnAddress) {
     menu.SetProjectForm(parts);
     EXPECT_FALSE(menu.feedback->isVisible());
     menu.SetProjectForm({});
+}
+
+// What an item's command throws is shown in the window's popup and goes no
+// further: the window works on, and the same item fails the same way again.
+TEST_F(ProjectMenuTest, AFailingCommandIsShownInThePopupAndTheWindowGoesOn) {
+    Shell::PopupErrorReporter reporter(form);
+    BrokenEditors brokenEditors;
+    ProjectParts parts = Parts();
+    parts.createDiagram = [] { throw std::runtime_error("No diagram today."); };
+    parts.editors = &brokenEditors;
+    menu.SetProjectForm(parts);
+    launcher.broken = true;
+    BrokenPage page;
+    AddPage(form.Documents(), page);
+    struct Case {
+        QAction* item;
+        const char* message;
+    };
+    for (const Case& c : {Case{menu.newDiagram, "No diagram today."}, Case{menu.exportItem, "The export broke."},
+                          Case{menu.zoomIn, "The zoom broke."}, Case{menu.equationEditor, "The editor broke."},
+                          Case{menu.feedback, "No mail program."}}) {
+        SCOPED_TRACE(c.message);
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(c.item->isEnabled());
+            EXPECT_NO_THROW(c.item->trigger());
+            TestSupport::RecordingProjectForm::Flush();
+            auto* shown = form.Current<Shell::MessageControl>();
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->TextBlock()->text(), Shell::DisplayText(c.message));
+            form.PopupArea().SetIsOpen(false);
+        }
+    }
+    form.Documents().Unregister(&page);
+    menu.SetProjectForm(Parts());
 }
 
 TEST_F(ProjectMenuTest, UnboundEverythingIsOff) {

@@ -253,3 +253,44 @@ TEST(ProjectFileSafety, AProjectThatRefusesTheFileIsRestored) {
     EXPECT_EQ(f.window.p.solution->builtIns["stoptime"], 1e20);
     EXPECT_EQ(f.window.busy, 0);
 }
+
+// A New that fails half-way shows why and leaves a window that works on: an
+// empty history that records again, and no file to write what is left over.
+TEST(ProjectFileSafety, ANewThatFailsIsShownAndForgetsTheFile) {
+    struct RefusingWindow : FakeProjectWindow {
+        int diagrams = -1;  // how many more are made; below zero, every one
+        void CreateDiagram() override {
+            if (diagrams == 0) throw Corvanta::Base::InvalidOperationException("No more diagrams.");
+            if (diagrams > 0) --diagrams;
+            FakeProjectWindow::CreateDiagram();
+        }
+    } window;
+    TempFolder folder;
+    ProjectFile file;
+    file.SetProjectWindow(&window);
+    Fill(window);
+    const std::string path = folder.File("m.zelmora");
+    ASSERT_TRUE(file.SaveToFile(path));
+    const std::string old = TempFolder::Read(path);
+
+    window.diagrams = 1;
+    EXPECT_NO_THROW(file.New());
+    EXPECT_EQ(window.messages, (Strings{"No more diagrams."}));
+    EXPECT_EQ(Texts(window.p.project->Graphs()), (Strings{"Diagram 1"}));
+    EXPECT_TRUE(window.Logger().Actions().empty());
+    EXPECT_EQ(file.FileName(), "");
+    EXPECT_FALSE(file.AbsolutePath());
+    EXPECT_EQ(window.Title().find('['), std::string::npos);
+    window.p.project->SetName(Name::FromText("Recorded"));
+    EXPECT_TRUE(window.Logger().CanUndo());
+    file.Save();
+    EXPECT_EQ(window.savePickers.size(), 1u);
+    EXPECT_EQ(TempFolder::Read(path), old);
+
+    window.diagrams = -1;
+    window.answers = {false};
+    file.New();
+    EXPECT_EQ(Texts(window.p.project->Graphs()), (Strings{"Diagram 1", "Diagram 2", "Diagram 3"}));
+    EXPECT_EQ(window.messages.size(), 1u);
+    file.SetProjectWindow(nullptr);
+}

@@ -306,5 +306,28 @@ TEST(DocumentTable, FollowsTheTabControlsOwnVisibility) {
     EXPECT_EQ(page.verified, before + 2);
 }
 
+// The table of a tab control is found only while both live, whichever Qt
+// deletes first: a later control at the same address finds nothing.
+TEST(DocumentTable, ATabControlIsFoundOnlyWhileItAndItsTableLive) {
+    for (const bool controlFirst : {true, false}) {
+        SCOPED_TRACE(controlFirst ? "the control goes first" : "the table goes first");
+        auto table = std::make_unique<DocumentTable>();
+        const QWidget* control = table->TabControl();
+        EXPECT_EQ(DocumentTable::FromTabControl(control), table.get());
+        auto* host = new QWidget;
+        table->TabControl()->setParent(host);
+        if (controlFirst) {
+            delete host;  // as a window's teardown deletes its children
+            EXPECT_EQ(DocumentTable::FromTabControl(control), nullptr);
+            EXPECT_EQ(table->TabControl(), nullptr);
+            table.reset();
+        } else {
+            table.reset();
+            delete host;
+        }
+        EXPECT_EQ(DocumentTable::FromTabControl(control), nullptr);
+    }
+}
+
 }  // namespace
 }  // namespace Corvanta::Shell

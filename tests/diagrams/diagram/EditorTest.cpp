@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "basis/actions/ActionLogger.h"
 #include "basis/base/Errors.h"
 #include "diagrams/diagram/DiagramBuffer.h"
 #include "diagrams/diagram/DiagramCommander.h"
@@ -11,6 +12,7 @@
 #include "diagrams/diagram/DiagramExpander.h"
 #include "diagrams/diagram/DiagramTestNodes.h"
 #include "diagrams/diagram/DiagramToolbox.h"
+#include "diagrams/operation/OperationModel.h"
 
 namespace Corvanta::Diagrams::Controls {
 namespace {
@@ -104,6 +106,87 @@ TEST_F(EditorFixture, SuspendedEditingBlocksEveryCommandUntilTheLastResume) {
     EXPECT_FALSE(commander.BlocksEdit());
     EXPECT_TRUE(commander.Cut().CanExecute());
     EXPECT_EQ(blocks, 2);
+}
+
+// Two graphs of one project's history and one of another project's, each
+// history with a step to undo and one to redo.
+struct HistoryFixture : EditorFixture {
+    Actions::ActionLogger history, otherHistory;
+    Operations::OperationSetup setup = Operations::OperationSetup::Create(history);
+    Operations::OperationSetup otherSetup = Operations::OperationSetup::Create(otherHistory);
+    std::shared_ptr<Graphs::Graph> sibling = std::make_shared<Graphs::Graph>("h");
+    std::shared_ptr<Graphs::Graph> foreign = std::make_shared<Graphs::Graph>("f");
+
+    HistoryFixture() {
+        graph->SetOperationActionRegister(setup.Register);
+        sibling->SetOperationActionRegister(setup.Register);
+        foreign->SetOperationActionRegister(otherSetup.Register);
+        for (Graphs::Graph* g : {graph.get(), foreign.get()})
+            for (int i = 0; i < 2; ++i) g->Nodes().AddRange({MakeTestNode({i * 20.0, 0, 10, 10})});
+        history.Undo();
+        otherHistory.Undo();
+    }
+    // Undo and redo of the two histories.
+    std::vector<bool> Available() {
+        return {history.CanUndo(), history.CanRedo(), otherHistory.CanUndo(), otherHistory.CanRedo()};
+    }
+    static std::vector<bool> HeldBack(bool own, bool other) { return {!own, !own, !other, !other}; }
+};
+
+// The block holds back the history of the graph shown, follows a change of
+// the shown graph, and gives back what it held, so no history stays stuck.
+TEST_F(HistoryFixture, SuspendedEditingHoldsBackTheShownHistoryAndGivesItBack) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<Graphs::Graph> before, during;
+        bool ownBefore, ownDuring, otherDuring;  // which history is held back
+    };
+    const Case cases[] = {
+        {"a graph of the same history", graph, sibling, true, true, false},
+        {"a graph of another history", graph, foreign, true, false, true},
+        {"no graph, then one", nullptr, graph, false, true, false},
+        {"a graph, then none", graph, nullptr, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor.Diagram().SetGraph(c.before);
+        commander.SuspendEdit();
+        commander.SuspendEdit();
+        EXPECT_EQ(Available(), HeldBack(c.ownBefore, false));
+        editor.Diagram().SetGraph(c.during);
+        EXPECT_EQ(Available(), HeldBack(c.ownDuring, c.otherDuring));
+        commander.ResumeEdit();
+        EXPECT_EQ(Available(), HeldBack(c.ownDuring, c.otherDuring));
+        EXPECT_NO_THROW(commander.ResumeEdit());
+        EXPECT_FALSE(commander.BlocksEdit());
+        EXPECT_EQ(Available(), HeldBack(false, false));
+    }
+    // Undo goes on where it was.
+    history.Undo();
+    EXPECT_FALSE(history.CanUndo());
+}
+
+TEST_F(HistoryFixture, ACommanderThatGoesBlockedGivesTheHistoryBack) {
+    {
+        DiagramCollections c;
+        Diagram other(nullptr, c);
+        other.SetGraph(sibling);
+        DiagramCommander gone(other, *buffer);
+        EditSuspension held(gone);
+        EXPECT_EQ(Available(), HeldBack(true, false));
+    }
+    EXPECT_EQ(Available(), HeldBack(false, false));
+    // One whose history went first resumes nothing.
+    auto lonely = std::make_shared<Graphs::Graph>("l");
+    {
+        Actions::ActionLogger brief;
+        auto briefSetup = Operations::OperationSetup::Create(brief);
+        lonely->SetOperationActionRegister(briefSetup.Register);
+        editor.Diagram().SetGraph(lonely);
+        commander.SuspendEdit();
+    }
+    EXPECT_NO_THROW(commander.ResumeEdit());
+    EXPECT_FALSE(commander.BlocksEdit());
 }
 
 TEST(PasteOffsetTest, CentresOnTheGridOfFive) {

@@ -165,6 +165,50 @@ TEST_F(BehavioursTest, StoppingTheBehavioursMidMoveRollsTheMoveBack) {
     EXPECT_FALSE(Input().IsPointerCaptured());
 }
 
+// The end of a move that fails twice (the bounds' listener and the history
+// both refuse) still ends "Moving", once, and never from a throwing
+// destructor: a completed move passes the first failure on, a dropped one
+// reports it.
+TEST_F(BehavioursTest, AMoveWhoseEndFailsStillEndsItsOperation) {
+    struct RefusingRegister : Graphs::Testing::RecordingRegister {
+        void EndOperation(bool prepend) override {
+            RecordingRegister::EndOperation(prepend);
+            throw std::runtime_error("history refused");
+        }
+    };
+    subs.push_back(TheDiagram().DiagramBounding().AdditionalBoundsChanged().Subscribe([](Geometric::IBounded& b) {
+        if (static_cast<DiagramBounding&>(b).AdditionalBounds() == Rect::Empty())
+            throw std::runtime_error("bounds refused");
+    }));
+    auto a = Add({0, 0, 50, 50});
+    graph->SelectedNodes().AddRange({a});
+    auto refusing = std::make_shared<RefusingRegister>();
+    graph->SetOperationActionRegister(refusing);
+    for (const bool dropped : {false, true}) {
+        SCOPED_TRACE(dropped ? "dropped" : "completed");
+        refusing->calls.clear();
+        Press(45, 10);  // on the node, before and after the first move
+        Move(75, 10, MouseButtons::Left);
+        ASSERT_EQ(refusing->open, 1);
+        testing::internal::CaptureStderr();
+        if (dropped) {
+            subs.erase(subs.begin(), subs.begin() + 4);  // the behaviours go, the listener stays
+            EXPECT_NE(testing::internal::GetCapturedStderr().find("bounds refused"), std::string::npos);
+        } else {
+            try {
+                Release(75, 10);
+                ADD_FAILURE() << "the first failure went nowhere";
+            } catch (const std::runtime_error& e) {
+                EXPECT_STREQ(e.what(), "bounds refused");
+            }
+            testing::internal::GetCapturedStderr();
+        }
+        EXPECT_EQ(refusing->open, 0);
+        EXPECT_EQ(refusing->calls, (Log{"begin Moving", "end"}));
+        EXPECT_FALSE(Input().IsPointerCaptured());
+    }
+}
+
 TEST_F(BehavioursTest, AMoverLeavingBetweenUpdateAndCommitLeavesTheBoundsLive) {
     auto a = Add({0, 0, 50, 50});
     auto b = Add({100, 0, 50, 50});
