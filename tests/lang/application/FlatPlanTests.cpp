@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <bit>
 #include <cctype>
 #include <cstdint>
 #include <exception>
@@ -14,8 +13,8 @@
 #include <vector>
 
 #include "lang/application/CompTranslator.h"
-#include "simulation/Simulation.Zelmora.Results/ResultSourceModule.h"
 #include "tests/lang/application/ApplicationTestSupport.h"
+#include "tests/lang/application/FlatPlanTestSupport.h"
 #include "tests/lang/terms/TermTestSupport.h"
 
 namespace Corvanta::Lang::Application::Testing {
@@ -138,47 +137,28 @@ const std::vector<Case>& Cases() {
          3},
         {"a recurrent loop", {{"a", "b + 1.0"}, {"b", "a * 2.0"}, {"s", "integ (a - s, 0)"}}, 0},
         {"a conveyor", {{"x", "integ (1 - x, 0)"}, {"c", "conveyor (x, 2, 10, 0)"}}, 1, true},
+        // A discrete value is the value of its iteration's first phase at
+        // every stage, whatever the rest of the rate is.
+        {"discrete values in rates, alone and beside other terms",
+         {{"x1", "integ (1 - x1 / 4, 1)"},
+          {"u", "integ (discrete (time), 0)"},
+          {"x2", "integ (x1 + discrete (time), 10)"},
+          {"y", "integ (discrete (0.5 * u), 1)"},
+          {"z", "integ (abs (x1) + discrete (time), 10)"},
+          {"w", "integ (discrete (x1 * 2) - w, 0)"}},
+         1},
+        {"initial values and discrete formulas read by stocks and formulas",
+         {{"x1", "integ (1 - x1 / 4, 1)"},
+          {"start", "init (x1 + time)"},
+          {"held", "discrete (x1 - time / 2)"},
+          {"h", "integ (start + held - h, 0)"},
+          {"m", "held * 2 + x1"},
+          {"n", "integ (m - n, init (m))"},
+          {"c", "discrete (3.0) + init (2.0)"},
+          {"k", "integ (c - k, c)"}},
+         2},
     };
     return cases;
-}
-
-// The values of every double result at every integration point, in the
-// order of the result set, or the text of the error that the run ends with.
-struct Outcome {
-    std::vector<std::uint64_t> bits;
-    // The name and kind of every source of the result set, in its order.
-    std::vector<std::string> sources;
-    std::string error;
-};
-
-Outcome RunOnce(const ModelSimulation& model, const Z::Specs& specs) {
-    Outcome o;
-    try {
-        o.bits = Z::SimulationModule::RunBySeriesIndex(
-            1, 0, specs, Z::Simulation<std::vector<std::uint64_t>>([&model, &o](const Z::Run& r) {
-                const R::ResultSetPtr set = model(r);
-                std::vector<Z::Eventive<double>> values;
-                for (const R::ResultSource& s : set->Sources()) {
-                    o.sources.push_back(R::ResultSourceModule::Name(s) + " " +
-                                        std::to_string(static_cast<int>(s.Tag())));
-                }
-                for (const R::ResultSource& s : set->Sources())
-                    if (s.IsResultItemSource())
-                        if (auto v = s.Item()->TryGetDoubleValue()) values.push_back(v->Data());
-                std::vector<std::uint64_t> bits;
-                for (const Z::Point& p : r.IntegPoints())
-                    for (const auto& v : values) bits.push_back(std::bit_cast<std::uint64_t>(v(p)));
-                // Downstream first at the end, so that the plan is asked
-                // for points in another order too.
-                const Z::Point stop = r.IntegStopPoint();
-                for (auto v = values.rbegin(); v != values.rend(); ++v)
-                    bits.push_back(std::bit_cast<std::uint64_t>((*v)(stop)));
-                return bits;
-            }));
-    } catch (const std::exception& e) {
-        o.error = e.what();
-    }
-    return o;
 }
 
 class FlatPlanTest : public ModelFixture, public ::testing::WithParamInterface<std::size_t> {};
@@ -194,10 +174,10 @@ TEST_P(FlatPlanTest, GivesTheSameValuesAndErrorsBothWays) {
             SCOPED_TRACE(std::string(c.name) + ", " + Z::ToString(method));
             Z::Specs specs = SpecsOf(method, 10, 0.25);
             specs.GeneratorType = Z::GeneratorType::NewSimpleGeneratorWithSeed(17);
-            const Outcome lazy =
-                RunOnce(CompTranslator::Translate(system.RootDomain(), Evaluation::Lazy), specs);
-            const Outcome flat =
-                RunOnce(CompTranslator::Translate(system.RootDomain(), Evaluation::Planned), specs);
+            const Outcome lazy = RunOnce(
+                CompTranslator::Translate(system.RootDomain(), Evaluation::Lazy), specs, true);
+            const Outcome flat = RunOnce(
+                CompTranslator::Translate(system.RootDomain(), Evaluation::Planned), specs, true);
             EXPECT_EQ(flat.error, lazy.error);
             EXPECT_EQ(flat.sources, lazy.sources);
             EXPECT_EQ(flat.bits.size(), lazy.bits.size());
@@ -293,6 +273,25 @@ TEST_F(ModelFixture, UnitsMadeFarApartGiveTheSameResultsBothWays) {
     EXPECT_EQ(flat.sources, lazy.sources);
     EXPECT_FALSE(lazy.bits.empty());
     EXPECT_TRUE(flat.bits == lazy.bits);
+}
+
+// The time held at the start of every step and integrated with a step of
+// 1: a stock that gains the iteration's start time, under every method and
+// both ways (the held values are what both ways must agree on).
+TEST_F(ModelFixture, ADiscreteTimeIsHeldAtEveryStageOfEveryMethodBothWays) {
+    Define("u", "integ (discrete (time), 0)");
+    Define("v", "integ (discrete (time) * 2 + 1, 0)");
+    for (Z::Method method : {Z::Method::Euler, Z::Method::RungeKutta2, Z::Method::RungeKutta4})
+        for (Evaluation e : {Evaluation::Lazy, Evaluation::Planned}) {
+            SCOPED_TRACE(std::string(Z::ToString(method)) +
+                         (e == Evaluation::Lazy ? ", lazy" : ", planned"));
+            const auto runs = Sample(CompTranslator::Translate(system.RootDomain(), e),
+                                     SpecsOf(method, 3, 1), {"u", "v"});
+            ASSERT_EQ(runs.size(), 1u);
+            ASSERT_EQ(runs[0].size(), 4u);
+            const std::vector<std::vector<double>> expected{{0, 0}, {0, 1}, {1, 4}, {3, 9}};
+            EXPECT_EQ(runs[0], expected);
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, FlatPlanTest, ::testing::Range<std::size_t>(0, Cases().size()),
