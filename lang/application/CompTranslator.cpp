@@ -1061,9 +1061,10 @@ private:
 // pure function of the stocks at that point and constants: a number, a read
 // of a pure unit, + - * / and negation over numbers (not two integers, whose
 // arithmetic is the integers'), an integral of a pure derivative from a pure
-// constant initial value, or an initial twin of one.  Everything else, and
-// every unit that reads it, keeps the lazy translation; so does a cycle of
-// definitions, which the lazy map reports.
+// constant initial value, or an initial twin of one; a held value
+// (`discrete`) only when it is static.  Everything else, and every unit that
+// reads it, keeps the lazy translation; so does a cycle of definitions,
+// which the lazy map reports.
 class FlatCompiler {
 public:
     explicit FlatCompiler(Plan& plan)
