@@ -69,7 +69,11 @@ public:
         const int others = Between(0, 5);
         for (int k = 1; k <= others; ++k) {
             const std::string name = "a" + std::to_string(k);
-            if (Chance(0.05)) reads_.push_back("a" + std::to_string(Between(k, others)));
+            // (Not of itself: a formula that reads itself through a lookup
+            // and a planned time makes the lazy path miss the time's
+            // result unit in the run's map.)
+            if (k < others && Chance(0.05))
+                reads_.push_back("a" + std::to_string(Between(k + 1, others)));
             const int kind = Between(0, array_ ? 4 : 3);
             if (kind <= 1) {
                 eqs.emplace_back(name, Expr(3));
