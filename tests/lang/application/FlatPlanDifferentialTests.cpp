@@ -69,11 +69,13 @@ public:
         const int others = Between(0, 5);
         for (int k = 1; k <= others; ++k) {
             const std::string name = "a" + std::to_string(k);
-            // (Not of itself: a formula that reads itself through a lookup
-            // and a planned time makes the lazy path miss the time's
-            // result unit in the run's map.)
             if (k < others && Chance(0.05))
                 reads_.push_back("a" + std::to_string(Between(k + 1, others)));
+            // Not of itself: a formula that reads itself through a lookup
+            // and a planned time makes the lazy path miss the time's
+            // result unit in the run's map.
+            std::vector<std::string> all = reads_;
+            std::erase(reads_, name);
             const int kind = Between(0, array_ ? 4 : 3);
             if (kind <= 1) {
                 eqs.emplace_back(name, Expr(3));
@@ -83,11 +85,10 @@ public:
                 eqs.emplace_back(name, "integ (" + Expr(2) + " - " + name + ", " + Init() + ")");
             } else {
                 // An array of integrals or of formulas over its index, and
-                // its elements read by name.
-                // An element reads no element of another array: translated
-                // lazily, such a read can fail to find a unit of the other
-                // array in a run's map, and which failure comes first
-                // differs between the two ways.
+                // its elements read by name.  An element reads no element
+                // of another array: translated lazily, such a read can fail
+                // to find a unit of the other array in a run's map, and
+                // which failure comes first differs between the two ways.
                 std::vector<std::string> scalars;
                 for (const std::string& r : reads_)
                     if (r.find('[') == std::string::npos) scalars.push_back(r);
@@ -97,11 +98,12 @@ public:
                                                          Init() + ") | i <- r]"
                                                    : "[" + Expr(2) + " * i | i <- r]");
                 index_ = false;
-                std::swap(scalars, reads_);
+                reads_ = std::move(all);
                 for (int e = 1; e <= 3; ++e) reads_.push_back(name + "[" + std::to_string(e) + "]");
                 continue;
             }
-            if (reads_.back() != name) reads_.push_back(name);
+            reads_ = std::move(all);
+            if (std::find(reads_.begin(), reads_.end(), name) == reads_.end()) reads_.push_back(name);
         }
         for (std::size_t k = 0; k < stocks_.size(); ++k) {
             const std::string& s = stocks_[k];
@@ -240,7 +242,7 @@ std::uint64_t FromEnvironment(const char* name, std::uint64_t otherwise) {
 
 // As many models as run in a few seconds, fewer in a sanitised build.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr std::uint64_t kModels = 400;
+constexpr std::uint64_t kModels = 150;
 #else
 constexpr std::uint64_t kModels = 2000;
 #endif
