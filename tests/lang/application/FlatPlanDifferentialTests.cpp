@@ -46,8 +46,8 @@ public:
         const int stocks = Between(2, 6);
         for (int k = 1; k <= stocks; ++k) stocks_.push_back("s" + std::to_string(k));
         // Everything reads the stocks; a unit that is no stock reads only
-        // those written before it, but for a rare read of a later one (a
-        // cycle at times, which both ways refuse alike).
+        // those written before it, but for a rare read of a later one or of
+        // itself (a cycle at times, whose units both ways leave out alike).
         reads_ = stocks_;
         for (int k = 1, n = Between(0, 2); k <= n; ++k) {
             const std::string t = "t" + std::to_string(k);
@@ -71,12 +71,9 @@ public:
             const std::string name = "a" + std::to_string(k);
             if (k < others && Chance(0.05))
                 reads_.push_back("a" + std::to_string(Between(k + 1, others)));
-            // Not of itself: a formula that reads itself through a lookup
-            // and a planned time makes the lazy path miss the time's
-            // result unit in the run's map.
-            std::vector<std::string> all = reads_;
-            std::erase(reads_, name);
             const int kind = Between(0, array_ ? 4 : 3);
+            std::vector<std::string> all = reads_;
+            if (kind <= 3 && Chance(0.05)) reads_.push_back(name);
             if (kind <= 1) {
                 eqs.emplace_back(name, Expr(3));
             } else if (kind == 2) {
@@ -105,12 +102,11 @@ public:
             reads_ = std::move(all);
             if (std::find(reads_.begin(), reads_.end(), name) == reads_.end()) reads_.push_back(name);
         }
-        for (std::size_t k = 0; k < stocks_.size(); ++k) {
-            const std::string& s = stocks_[k];
+        for (const std::string& s : stocks_) {
             std::string rate = Expr(3);
             // Most rates drain the stock, so that values stay finite.
             if (Chance(0.7)) rate += " - " + s + " / " + Number();
-            eqs.emplace_back(s, "integ (" + rate + ", " + Init(k) + ")");
+            eqs.emplace_back(s, "integ (" + rate + ", " + Init() + ")");
         }
         return eqs;
     }
@@ -132,14 +128,12 @@ private:
         return OneOf(doubles);
     }
 
-    // An initial value reads no unit whose own initial value could read
-    // it back: the stocks before `stocks` (all of them by default).
-    std::string Init(std::size_t stocks = ~std::size_t(0)) {
+    // An initial value reads the stocks, its own among them at times (a
+    // cycle of initial values).
+    std::string Init() {
         const int kind = Between(0, 5);
         if (kind > 1) return Number();
-        std::vector<std::string> reads(stocks_.begin(),
-                                       stocks_.begin() + std::ptrdiff_t(std::min(stocks, stocks_.size())));
-        if (reads.empty()) reads.push_back(Number());
+        std::vector<std::string> reads = stocks_;
         std::swap(reads, reads_);
         std::string e = Expr(1);
         if (kind == 0) e = "init (" + e + ")";
@@ -192,11 +186,7 @@ private:
         const auto sub = [&] { return Expr(depth - 1); };
         static const char* const ops[] = {" + ", " - ", " * ", " / "};
         static const char* const comparisons[] = {" > ", " < ", " >= ", " <= ", " == ", " != "};
-        int form = Between(0, 15);
-        // An array's element keeps off step, pulse and ramp (which read the
-        // step dt): translated lazily, such an element can fail to find dt
-        // in a run's map where the plan has dt as a constant.
-        if (index_ && form >= 6 && form <= 8) form = 15;
+        const int form = Between(0, 15);
         switch (form) {
             case 0:
             case 1:

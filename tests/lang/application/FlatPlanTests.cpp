@@ -3,6 +3,7 @@
 // every error, must be the same, bit for bit and word for word.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstdint>
@@ -30,6 +31,9 @@ struct Case {
     std::size_t planned;
     // Whether the run ends with an error (the same one both ways).
     bool fails = false;
+    // The variables left unresolved (a cycle and what reads it), which the
+    // results leave out; every other variable is resolved.
+    std::vector<std::string> unresolved = {};
 };
 
 std::vector<std::pair<std::string, std::string>> Chain(int n) {
@@ -80,7 +84,8 @@ const std::vector<Case>& Cases() {
         {"a delay whose time reads the delay",
          {{"x", "integ (1 - x, 0)"}, {"d", "delayN (x, d, 2, 1)"}, {"s", "integ (d - s, 0)"}},
          1,
-         true},
+         true,
+         {"d"}},
         {"a lookup read by a stock",
          {{"tbl", "table((0, 0), (10, 100), (20, 100))"},
           {"level", "integ (tbl (level + 1) / 50 - level / 10, 1)"},
@@ -135,7 +140,11 @@ const std::vector<Case>& Cases() {
           {"z", "integ (x * dt - z, 1)"},
           {"w", "integ (1 - w, starttime + 1)"}},
          3},
-        {"a recurrent loop", {{"a", "b + 1.0"}, {"b", "a * 2.0"}, {"s", "integ (a - s, 0)"}}, 0},
+        {"a recurrent loop",
+         {{"a", "b + 1.0"}, {"b", "a * 2.0"}, {"s", "integ (a - s, 0)"}},
+         0,
+         false,
+         {"a", "b", "s"}},
         {"a conveyor", {{"x", "integ (1 - x, 0)"}, {"c", "conveyor (x, 2, 10, 0)"}}, 1, true},
         // A discrete value is the value of its iteration's first phase at
         // every stage, whatever the rest of the rate is.
@@ -157,6 +166,39 @@ const std::vector<Case>& Cases() {
           {"c", "discrete (3.0) + init (2.0)"},
           {"k", "integ (c - k, c)"}},
          2},
+        // The elements read dt for step, pulse and ramp, and a lookup whose
+        // table is written after them.
+        {"step, pulse and ramp in the elements of arrays, beside a lookup",
+         {{"r", "1 .. 3"},
+          {"a1", "[(step (3, 4.0) - t1 (time)) * i | i <- r]"},
+          {"a2", "[pulse (1, 2) * i + ramp (0.5, 1, 2) - t1 (i) | i <- r]"},
+          {"t1", "table((0, 1), (2, 3))"},
+          {"s2", "integ (2.0 - s2 / 0.75, 2.0)"},
+          {"s6", "integ (min (ramp (0.1, 1.0, 1), a1[1]) - s6 / 0.25 + a2[3], 0.5)"}},
+         1},
+        // A definition that reads itself is a cycle: its units stay
+        // unresolved and are left out, and the rest runs.
+        {"a formula that reads itself through a lookup, beside a stock of the time",
+         {{"a", "(if time > 1 then t1 (a) else 2)"}, {"s", "integ (time, 5)"}},
+         1,
+         false,
+         {"a"}},
+        {"a formula that reads itself, read by a stock written before it",
+         {{"x", "integ (1 - x, 3.0)"},
+          {"y", "integ (a - y, 1)"},
+          {"a", "max (min (x, a), x) * time"},
+          {"z", "integ (x - z, 0)"}},
+         2,
+         false,
+         {"y", "a"}},
+        {"a stock whose initial value reads the stock through a lookup",
+         {{"x", "integ (1 - x, 0)"},
+          {"t1", "table((0, 1), (2, 3))"},
+          {"s", "integ (x, t1 (s))"},
+          {"u", "integ (x - u, t1 (x))"}},
+         2,
+         false,
+         {"s"}},
     };
     return cases;
 }
@@ -167,6 +209,11 @@ TEST_P(FlatPlanTest, GivesTheSameValuesAndErrorsBothWays) {
     {
         const Case& c = Cases()[GetParam()];
         for (const auto& [name, equation] : c.equations) Define(name, equation);
+        for (const auto& [name, equation] : c.equations) {
+            const bool cycle = std::find(c.unresolved.begin(), c.unresolved.end(), name) !=
+                               c.unresolved.end();
+            EXPECT_EQ(Unit(name).IsResolved(), !cycle) << name;
+        }
         const std::vector<std::string> planned =
             CompTranslator::GetPlannedStocks(system.RootDomain());
         for (Z::Method method :
