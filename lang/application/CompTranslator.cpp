@@ -1061,9 +1061,10 @@ private:
 // pure function of the stocks at that point and constants: a number, a read
 // of a pure unit, + - * / and negation over numbers (not two integers, whose
 // arithmetic is the integers'), an integral of a pure derivative from a pure
-// constant initial value, or an initial twin of one.  Everything else, and
-// every unit that reads it, keeps the lazy translation; so does a cycle of
-// definitions, which the lazy map reports.
+// constant initial value, or an initial twin of one; a held value
+// (`discrete`) only when it is static.  Everything else, and every unit that
+// reads it, keeps the lazy translation; so does a cycle of definitions,
+// which the lazy map reports.
 class FlatCompiler {
 public:
     explicit FlatCompiler(Plan& plan)
@@ -1155,6 +1156,11 @@ private:
         // entity unit.
         bool twin : 1 = false;
         bool noTranslation : 1 = false;
+        // The unit holds its term's value of the iteration's first phase
+        // (`discrete`): the plan computes every formula anew at each stage,
+        // so it takes such a unit only when the value is static, the same
+        // at every stage.
+        bool held : 1 = false;
         std::int32_t reg = -1;
         // A stock's, a chain's or a lookup's input (an alias's unit), and a
         // stock's or a chain's initial value.
@@ -1319,7 +1325,8 @@ private:
         Reference,
         Time,
         Result,
-        Table
+        Table,
+        Discrete
     };
     struct ExprType {
         const std::type_info* type = nullptr;
@@ -1344,7 +1351,8 @@ private:
             {&typeid(E::ReferenceExpr), Exact::Reference},
             {&typeid(E::TimeExpr), Exact::Time},
             {&typeid(E::ResultExpr), Exact::Result},
-            {&typeid(E::TableExpr), Exact::Table}};
+            {&typeid(E::TableExpr), Exact::Table},
+            {&typeid(E::DiscreteExpr), Exact::Discrete}};
         for (const auto& [final, exact] : finals)
             if (*type == *final) t.exact = exact;
         exprTypes_.push_back(t);
@@ -1458,6 +1466,7 @@ private:
             return;
         }
         if (!term || !CollectTerm(*term, n)) return;
+        n.held = type.exact == Exact::Discrete;
         const bool reference =
             term->Kind() == Terms::TermKind::Reference || term->Kind() == Terms::TermKind::Instance;
         n.form = reference ? Form::Alias : Form::Formula;
@@ -1607,7 +1616,7 @@ private:
                 const Node& t = nodes_[n.input];
                 n.isInt = t.isInt;
                 n.dynamic = t.form == Form::Stock || t.form == Form::Chain || t.dynamic;
-                if (n.twin && n.dynamic) {
+                if ((n.twin || n.held) && n.dynamic) {
                     Reject(i);
                     rejected = true;
                 }
@@ -1616,7 +1625,7 @@ private:
             const Type t = TypeOf(n);
             n.isInt = t.isInt;
             n.dynamic = t.dynamic;
-            if (!t.ok || (n.twin && t.dynamic)) {
+            if (!t.ok || ((n.twin || n.held) && t.dynamic)) {
                 Reject(i);
                 rejected = true;
             }

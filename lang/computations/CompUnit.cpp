@@ -149,7 +149,10 @@ CompUnit* CompUnit::Parent() const noexcept {
 }
 
 bool CompUnit::IsInitializable() const noexcept {
-    return initial_ && initial_ != this && !initial_->expr_ && expr_;
+    // A twin whose expression is being built is left to that build: when the
+    // initial form reads the unit's own initial value (a cycle), building it
+    // again from inside would drop the inputs the outer build has added.
+    return initial_ && initial_ != this && !initial_->expr_ && expr_ && initial_->editDepth_ == 0;
 }
 
 bool CompUnit::IsPostInitializable() const noexcept {
@@ -374,6 +377,12 @@ CompUnit* CompUnit::CreateInitial() {
     PostInitialize();
     UnitWalks::Walk(*this, true, [&](WalkStep step, CompUnit&, CompUnit& n) {
         if (!within(step, n) || !n.IsPostInitializable()) return false;
+        // The walk that builds the twins stops at a unit without an
+        // expression; a unit above it that the initial form of a unit being
+        // defined reaches (it reads itself) gets its twin built here, before
+        // the twin is placed, and is not left with a placed twin that has
+        // no expression.
+        if (n.IsInitializable()) n.Initialize();
         n.PostInitialize();
         return true;
     });

@@ -3,8 +3,8 @@
 // every error, must be the same, bit for bit and word for word.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
-#include <bit>
 #include <cctype>
 #include <cstdint>
 #include <exception>
@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "lang/application/CompTranslator.h"
-#include "simulation/Simulation.Zelmora.Results/ResultSourceModule.h"
 #include "tests/lang/application/ApplicationTestSupport.h"
+#include "tests/lang/application/FlatPlanTestSupport.h"
 #include "tests/lang/terms/TermTestSupport.h"
 
 namespace Corvanta::Lang::Application::Testing {
@@ -31,6 +31,9 @@ struct Case {
     std::size_t planned;
     // Whether the run ends with an error (the same one both ways).
     bool fails = false;
+    // The variables left unresolved (a cycle and what reads it), which the
+    // results leave out; every other variable is resolved.
+    std::vector<std::string> unresolved = {};
 };
 
 std::vector<std::pair<std::string, std::string>> Chain(int n) {
@@ -81,7 +84,8 @@ const std::vector<Case>& Cases() {
         {"a delay whose time reads the delay",
          {{"x", "integ (1 - x, 0)"}, {"d", "delayN (x, d, 2, 1)"}, {"s", "integ (d - s, 0)"}},
          1,
-         true},
+         true,
+         {"d"}},
         {"a lookup read by a stock",
          {{"tbl", "table((0, 0), (10, 100), (20, 100))"},
           {"level", "integ (tbl (level + 1) / 50 - level / 10, 1)"},
@@ -136,49 +140,67 @@ const std::vector<Case>& Cases() {
           {"z", "integ (x * dt - z, 1)"},
           {"w", "integ (1 - w, starttime + 1)"}},
          3},
-        {"a recurrent loop", {{"a", "b + 1.0"}, {"b", "a * 2.0"}, {"s", "integ (a - s, 0)"}}, 0},
+        {"a recurrent loop",
+         {{"a", "b + 1.0"}, {"b", "a * 2.0"}, {"s", "integ (a - s, 0)"}},
+         0,
+         false,
+         {"a", "b", "s"}},
         {"a conveyor", {{"x", "integ (1 - x, 0)"}, {"c", "conveyor (x, 2, 10, 0)"}}, 1, true},
+        // A discrete value is the value of its iteration's first phase at
+        // every stage, whatever the rest of the rate is.
+        {"discrete values in rates, alone and beside other terms",
+         {{"x1", "integ (1 - x1 / 4, 1)"},
+          {"u", "integ (discrete (time), 0)"},
+          {"x2", "integ (x1 + discrete (time), 10)"},
+          {"y", "integ (discrete (0.5 * u), 1)"},
+          {"z", "integ (abs (x1) + discrete (time), 10)"},
+          {"w", "integ (discrete (x1 * 2) - w, 0)"}},
+         1},
+        {"initial values and discrete formulas read by stocks and formulas",
+         {{"x1", "integ (1 - x1 / 4, 1)"},
+          {"start", "init (x1 + time)"},
+          {"held", "discrete (x1 - time / 2)"},
+          {"h", "integ (start + held - h, 0)"},
+          {"m", "held * 2 + x1"},
+          {"n", "integ (m - n, init (m))"},
+          {"c", "discrete (3.0) + init (2.0)"},
+          {"k", "integ (c - k, c)"}},
+         2},
+        // The elements read dt for step, pulse and ramp, and a lookup whose
+        // table is written after them.
+        {"step, pulse and ramp in the elements of arrays, beside a lookup",
+         {{"r", "1 .. 3"},
+          {"a1", "[(step (3, 4.0) - t1 (time)) * i | i <- r]"},
+          {"a2", "[pulse (1, 2) * i + ramp (0.5, 1, 2) - t1 (i) | i <- r]"},
+          {"t1", "table((0, 1), (2, 3))"},
+          {"s2", "integ (2.0 - s2 / 0.75, 2.0)"},
+          {"s6", "integ (min (ramp (0.1, 1.0, 1), a1[1]) - s6 / 0.25 + a2[3], 0.5)"}},
+         1},
+        // A definition that reads itself is a cycle: its units stay
+        // unresolved and are left out, and the rest runs.
+        {"a formula that reads itself through a lookup, beside a stock of the time",
+         {{"a", "(if time > 1 then t1 (a) else 2)"}, {"s", "integ (time, 5)"}},
+         1,
+         false,
+         {"a"}},
+        {"a formula that reads itself, read by a stock written before it",
+         {{"x", "integ (1 - x, 3.0)"},
+          {"y", "integ (a - y, 1)"},
+          {"a", "max (min (x, a), x) * time"},
+          {"z", "integ (x - z, 0)"}},
+         2,
+         false,
+         {"y", "a"}},
+        {"a stock whose initial value reads the stock through a lookup",
+         {{"x", "integ (1 - x, 0)"},
+          {"t1", "table((0, 1), (2, 3))"},
+          {"s", "integ (x, t1 (s))"},
+          {"u", "integ (x - u, t1 (x))"}},
+         2,
+         false,
+         {"s"}},
     };
     return cases;
-}
-
-// The values of every double result at every integration point, in the
-// order of the result set, or the text of the error that the run ends with.
-struct Outcome {
-    std::vector<std::uint64_t> bits;
-    // The name and kind of every source of the result set, in its order.
-    std::vector<std::string> sources;
-    std::string error;
-};
-
-Outcome RunOnce(const ModelSimulation& model, const Z::Specs& specs) {
-    Outcome o;
-    try {
-        o.bits = Z::SimulationModule::RunBySeriesIndex(
-            1, 0, specs, Z::Simulation<std::vector<std::uint64_t>>([&model, &o](const Z::Run& r) {
-                const R::ResultSetPtr set = model(r);
-                std::vector<Z::Eventive<double>> values;
-                for (const R::ResultSource& s : set->Sources()) {
-                    o.sources.push_back(R::ResultSourceModule::Name(s) + " " +
-                                        std::to_string(static_cast<int>(s.Tag())));
-                }
-                for (const R::ResultSource& s : set->Sources())
-                    if (s.IsResultItemSource())
-                        if (auto v = s.Item()->TryGetDoubleValue()) values.push_back(v->Data());
-                std::vector<std::uint64_t> bits;
-                for (const Z::Point& p : r.IntegPoints())
-                    for (const auto& v : values) bits.push_back(std::bit_cast<std::uint64_t>(v(p)));
-                // Downstream first at the end, so that the plan is asked
-                // for points in another order too.
-                const Z::Point stop = r.IntegStopPoint();
-                for (auto v = values.rbegin(); v != values.rend(); ++v)
-                    bits.push_back(std::bit_cast<std::uint64_t>((*v)(stop)));
-                return bits;
-            }));
-    } catch (const std::exception& e) {
-        o.error = e.what();
-    }
-    return o;
 }
 
 class FlatPlanTest : public ModelFixture, public ::testing::WithParamInterface<std::size_t> {};
@@ -187,6 +209,11 @@ TEST_P(FlatPlanTest, GivesTheSameValuesAndErrorsBothWays) {
     {
         const Case& c = Cases()[GetParam()];
         for (const auto& [name, equation] : c.equations) Define(name, equation);
+        for (const auto& [name, equation] : c.equations) {
+            const bool cycle = std::find(c.unresolved.begin(), c.unresolved.end(), name) !=
+                               c.unresolved.end();
+            EXPECT_EQ(Unit(name).IsResolved(), !cycle) << name;
+        }
         const std::vector<std::string> planned =
             CompTranslator::GetPlannedStocks(system.RootDomain());
         for (Z::Method method :
@@ -194,10 +221,10 @@ TEST_P(FlatPlanTest, GivesTheSameValuesAndErrorsBothWays) {
             SCOPED_TRACE(std::string(c.name) + ", " + Z::ToString(method));
             Z::Specs specs = SpecsOf(method, 10, 0.25);
             specs.GeneratorType = Z::GeneratorType::NewSimpleGeneratorWithSeed(17);
-            const Outcome lazy =
-                RunOnce(CompTranslator::Translate(system.RootDomain(), Evaluation::Lazy), specs);
-            const Outcome flat =
-                RunOnce(CompTranslator::Translate(system.RootDomain(), Evaluation::Planned), specs);
+            const Outcome lazy = RunOnce(
+                CompTranslator::Translate(system.RootDomain(), Evaluation::Lazy), specs, true);
+            const Outcome flat = RunOnce(
+                CompTranslator::Translate(system.RootDomain(), Evaluation::Planned), specs, true);
             EXPECT_EQ(flat.error, lazy.error);
             EXPECT_EQ(flat.sources, lazy.sources);
             EXPECT_EQ(flat.bits.size(), lazy.bits.size());
@@ -293,6 +320,25 @@ TEST_F(ModelFixture, UnitsMadeFarApartGiveTheSameResultsBothWays) {
     EXPECT_EQ(flat.sources, lazy.sources);
     EXPECT_FALSE(lazy.bits.empty());
     EXPECT_TRUE(flat.bits == lazy.bits);
+}
+
+// The time held at the start of every step and integrated with a step of
+// 1: a stock that gains the iteration's start time, under every method and
+// both ways (the held values are what both ways must agree on).
+TEST_F(ModelFixture, ADiscreteTimeIsHeldAtEveryStageOfEveryMethodBothWays) {
+    Define("u", "integ (discrete (time), 0)");
+    Define("v", "integ (discrete (time) * 2 + 1, 0)");
+    for (Z::Method method : {Z::Method::Euler, Z::Method::RungeKutta2, Z::Method::RungeKutta4})
+        for (Evaluation e : {Evaluation::Lazy, Evaluation::Planned}) {
+            SCOPED_TRACE(std::string(Z::ToString(method)) +
+                         (e == Evaluation::Lazy ? ", lazy" : ", planned"));
+            const auto runs = Sample(CompTranslator::Translate(system.RootDomain(), e),
+                                     SpecsOf(method, 3, 1), {"u", "v"});
+            ASSERT_EQ(runs.size(), 1u);
+            ASSERT_EQ(runs[0].size(), 4u);
+            const std::vector<std::vector<double>> expected{{0, 0}, {0, 1}, {1, 4}, {3, 9}};
+            EXPECT_EQ(runs[0], expected);
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, FlatPlanTest, ::testing::Range<std::size_t>(0, Cases().size()),
