@@ -16,31 +16,6 @@ std::atomic<std::int64_t> g_domainIds{0};
 
 const char* const kForeground = "The modeling system is in a foreground computing state.";
 const char* const kBackground = "The modeling system is in a background computing state.";
-
-// Leaves a computing state at the end of a scope.  While another error is on
-// its way out, a failure to leave is dropped so that the first error is the
-// one reported.
-class StateGuard {
-public:
-    StateGuard(CompSystem& system, void (CompSystem::*leave)()) : system_(system), leave_(leave) {}
-    StateGuard(const StateGuard&) = delete;
-    StateGuard& operator=(const StateGuard&) = delete;
-    ~StateGuard() noexcept(false) {
-        if (std::uncaught_exceptions() > exceptions_) {
-            try {
-                (system_.*leave_)();
-            } catch (...) {
-            }
-        } else {
-            (system_.*leave_)();
-        }
-    }
-
-private:
-    CompSystem& system_;
-    void (CompSystem::*leave_)();
-    int exceptions_ = std::uncaught_exceptions();
-};
 }  // namespace
 
 // ---- operation stack -------------------------------------------------------------
@@ -95,16 +70,18 @@ CompSystem::CompSystem(std::shared_ptr<const CompExprFactory> factory)
 CompSystem::~CompSystem() {
     // The system owns its units: free every link object first (each unit
     // frees the links it owns without touching the other end), then the
-    // units themselves.
-    std::vector<CompUnit*> all;
-    for (SystemUnitList* list : {&units_, &garbageUnits_}) {
-        for (CompUnit* u = list->First(); u; u = u->systemLinks_[0].next) all.push_back(u);
-    }
-    for (CompUnit* u : all) u->ReleaseLinks();
+    // units themselves.  The lists are walked in place, as a copy of them
+    // could fail to allocate; freeing a unit leaves the list links alone.
+    for (SystemUnitList* list : {&units_, &garbageUnits_})
+        for (CompUnit* u = list->First(); u; u = u->systemLinks_[0].next) u->ReleaseLinks();
     for (auto& u : retired_) u->ReleaseLinks();
-    for (CompUnit* u : all) {
-        u->inputRing_ = nullptr;
-        delete u;
+    for (SystemUnitList* list : {&units_, &garbageUnits_}) {
+        for (CompUnit* u = list->First(); u;) {
+            CompUnit* next = u->systemLinks_[0].next;
+            u->inputRing_ = nullptr;
+            delete u;
+            u = next;
+        }
     }
     retired_.clear();
 }
@@ -113,20 +90,16 @@ void CompSystem::Retire(CompUnit& unit) {
     retired_.emplace_back(&unit);
 }
 
-CompSystem::SuspendGuard::~SuspendGuard() noexcept(false) {
-    if (!system_) return;
-    if (std::uncaught_exceptions() > 0) {
-        try {
-            system_->ResumeGC();
-        } catch (...) {
-        }
-    } else {
-        system_->ResumeGC();
-    }
-}
-
 void CompSystem::SuspendGC() {
-    if (suspendCount_++ == 0) CollectionSuspended.Raise(*this);
+    if (suspendCount_++ > 0) return;
+    try {
+        CollectionSuspended.Raise(*this);
+    } catch (...) {
+        // The guard that failed to suspend is never built and so never
+        // resumes: a count left raised would hold every collection back.
+        --suspendCount_;
+        throw;
+    }
 }
 
 void CompSystem::ResumeGC() {
@@ -141,9 +114,9 @@ void CompSystem::ForceGC() {
     if (candidateUnits_.Count() == 0 && garbageUnits_.Count() == 0) return;
     retired_.clear();  // the units removed by the previous collection
     SetForegroundComputing();
-    StateGuard foreground(*this, &CompSystem::SetForegroundComputed);
+    ScopeCompletion foreground([this] { SetForegroundComputed(); });
     SetBackgroundComputing();
-    StateGuard background(*this, &CompSystem::SetBackgroundComputed);
+    ScopeCompletion background([this] { SetBackgroundComputed(); });
     CollectionStarted.Raise(*this);
     GarbagePass pass = BeginGarbagePass();
     for (auto e = candidateUnits_.Enumerate(); e.MoveNext();) ScanGarbage(*e.Current(), pass);
@@ -159,6 +132,8 @@ void CompSystem::ForceGC() {
     while (CompUnit* first = garbageUnits_.First()) first->Remove();
     candidateUnits_.Clear();
     CollectionCompleted.Raise(*this);
+    background.Finish();
+    foreground.Finish();
 }
 
 void CompSystem::CallUnitCounterChanged(CompUnit& unit) {
@@ -413,6 +388,7 @@ void CompSystems::Initialize(CompSystem& system) {
     }
     created[2]->AddHandler(CompUnitKey::ExprChanging,
                            CompUnitHandler(&CompSystems::InvalidUnitOperator));
+    gc.Resume();
 }
 
 }  // namespace Corvanta::Lang::Computations

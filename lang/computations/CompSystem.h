@@ -7,15 +7,18 @@
 // computing states) has an RAII guard, so an exception never leaves the
 // system wedged.
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "basis/base/Errors.h"
 #include "lang/computations/CompBranch.h"
 #include "lang/computations/CompExpr.h"
 #include "lang/computations/CompGraph.h"
+#include "lang/computations/ScopeCompletion.h"
 #include "lang/computations/SystemUnit.h"
 
 namespace Corvanta::Lang::Computations {
@@ -134,6 +137,9 @@ public:
     void Retire(CompUnit& unit);
     std::size_t RetiredCount() const noexcept { return retired_.size(); }
 
+    // Holds the collection back for a scope.  The normal path calls Resume,
+    // whose failure (the collection it starts) goes to the caller; a scope
+    // left by an error resumes from the destructor, which throws nothing.
     class SuspendGuard {
     public:
         explicit SuspendGuard(CompSystem* system) : system_(system) {
@@ -141,10 +147,18 @@ public:
         }
         SuspendGuard(const SuspendGuard&) = delete;
         SuspendGuard& operator=(const SuspendGuard&) = delete;
-        ~SuspendGuard() noexcept(false);
+        ~SuspendGuard() {
+            if (system_) FinishInDestructor([this] { system_->ResumeGC(); }, exceptions_);
+        }
+
+        // Resumes now, once.
+        void Resume() {
+            if (CompSystem* system = std::exchange(system_, nullptr)) system->ResumeGC();
+        }
 
     private:
         CompSystem* system_;
+        int exceptions_ = std::uncaught_exceptions();
     };
 
 private:

@@ -5,6 +5,7 @@
 #include "basis/base/Errors.h"
 #include "lang/computations/CompBranch.h"
 #include "lang/computations/CompSystem.h"
+#include "lang/computations/ScopeCompletion.h"
 #include "lang/computations/UnitWalks.h"
 #include "lang/computations/spaces/Spaces.h"
 
@@ -20,7 +21,7 @@ std::string ChildLocked(const CompUnit& unit) {
     return "The child set of " + unit.ToString() + " is locked";
 }
 
-// Runs an action at the end of a scope, on every path.
+// Runs an action that cannot fail at the end of a scope, on every path.
 template <class F>
 class Finally {
 public:
@@ -266,6 +267,7 @@ void CompUnit::SetRawExprCore(CompExprPtr raw) {
     }
     if (partialCount_ > 0) Partials().Recalculate();
     if (failure) std::rethrow_exception(failure);
+    gc.Resume();
 }
 
 void CompUnit::SetParameter(const std::optional<CompParameter>& parameter) {
@@ -292,6 +294,7 @@ void CompUnit::SetCounter(std::int32_t counter) {
     Notify(CompUnitKey::CounterChanging);
     counter_ = counter;
     Notify(CompUnitKey::CounterChanged);
+    gc.Resume();
 }
 
 void CompUnit::SyncSignal() {
@@ -309,12 +312,11 @@ void CompUnit::SyncSignal() {
 CompUnit* CompUnit::Initial() {
     if (initial_) return initial_;
     if (!space_) throw Base::InvalidOperationException();  // removed
-    {
-        CompSystem::SuspendGuard gc(system_);
-        CreateInitial();
-        ++counter_;  // the resumption below must not collect this unit
-    }
-    --counter_;
+    CompSystem::SuspendGuard gc(system_);
+    CreateInitial();
+    ++counter_;  // the resumption below must not collect this unit
+    Finally lower([this] { --counter_; });
+    gc.Resume();
     return initial_;
 }
 
@@ -357,7 +359,7 @@ void CompUnit::PostInitialize() {
 
 CompUnit* CompUnit::CreateInitial() {
     OnBackgroundComputing();
-    Finally computed([this] { OnBackgroundComputed(); });
+    ScopeCompletion computed([this] { OnBackgroundComputed(); });
     PreInitialize();
     const CompDomain* domain = domain_;
     auto within = [domain](WalkStep step, const CompUnit& n) {
@@ -386,6 +388,7 @@ CompUnit* CompUnit::CreateInitial() {
         n.PostInitialize();
         return true;
     });
+    computed.Finish();
     return initial_;
 }
 
@@ -789,6 +792,7 @@ void CompUnit::PartialUnitSet::SetState(UnitPart* entry, PartialState target) {
         CompUnitKey::PartialDeactivating, CompUnitKey::PartialDeactivated,
         CompUnitKey::PartialActivating, CompUnitKey::PartialActivated};
     w.NotifyLink(keys[static_cast<int>(target)], w, partial);
+    gc.Resume();
 }
 
 void CompUnit::PartialUnitSet::Recalculate() {

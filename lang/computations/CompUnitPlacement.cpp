@@ -8,6 +8,7 @@
 #include "lang/computations/CompBranch.h"
 #include "lang/computations/CompSystem.h"
 #include "lang/computations/CompUnit.h"
+#include "lang/computations/ScopeCompletion.h"
 
 namespace Corvanta::Lang::Computations {
 
@@ -453,20 +454,9 @@ struct UnitPlacement {
 
 void CompUnit::DefineBranch() {
     OnForegroundComputing();
-    struct Computed {
-        CompUnit& u;
-        ~Computed() noexcept(false) {
-            if (std::uncaught_exceptions() > 0) {
-                try {
-                    u.OnForegroundComputed();
-                } catch (...) {
-                }
-            } else {
-                u.OnForegroundComputed();
-            }
-        }
-    } computed{*this};
+    ScopeCompletion computed([this] { OnForegroundComputed(); });
     UnitPlacement::DefineBranch(*this);
+    computed.Finish();
 }
 
 void CompUnit::CloseBranch() {

@@ -5,6 +5,7 @@
 #include "basis/base/NumberText.h"
 #include "lang/computations/CompUnit.h"
 #include "lang/computations/CompUnitNames.h"
+#include "lang/computations/ScopeCompletion.h"
 #include "lang/computations/spaces/CompSpace.h"
 #include "lang/computations/types/CompType.h"
 #include "lang/computations/types/DerivedTypes.h"
@@ -811,11 +812,9 @@ void TransformSubSpace::OnUnitUntraced(CompUnit& unit) {
 
 void TransformSubSpace::Calibrate() {
     CallOperationStarted();
-    struct Completion {
-        TransformSubSpace& space;
-        ~Completion() noexcept(false) { space.CallOperationCompleted(); }
-    } completion{*this};
+    C::ScopeCompletion completion([this] { CallOperationCompleted(); });
     CallOperationCreated(std::make_shared<TransformOperation>(descr_));
+    completion.Finish();
 }
 
 std::shared_ptr<TransformDescriptor> TransformDescriptor::From(

@@ -107,8 +107,15 @@ void CompSpace::CallOperationCreated(const std::shared_ptr<CompOperation>& opera
 }
 
 void CompSpace::CallOperationCompleted() {
-    domain_->SpaceOperationCompleted.Raise(*domain_, *this, nullptr);
-    system_->SpaceOperationCompleted.Raise(*system_, *this, nullptr);
+    // The depth goes down whatever a handler throws: left raised, it would
+    // hold every later operation back for good.
+    try {
+        domain_->SpaceOperationCompleted.Raise(*domain_, *this, nullptr);
+        system_->SpaceOperationCompleted.Raise(*system_, *this, nullptr);
+    } catch (...) {
+        system_->ResumeOperation();
+        throw;
+    }
     system_->ResumeOperation();
 }
 

@@ -2,9 +2,11 @@
 #include <pthread.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "GraphFakes.h"
 #include "basis/base/Errors.h"
 
@@ -141,6 +143,23 @@ TEST(CollectionTest, CollectionInsideAComputingStateFails) {
     EXPECT_EQ(x.Counter(), 0);
     g.system.ForceGC();  // the candidate is still there
     EXPECT_TRUE(x.IsRemoved());
+}
+
+// Freeing the system cannot fail for want of memory: it allocates nothing,
+// with units live, uncounted and retired.
+TEST(CollectionTest, TheSystemIsFreedWithoutAllocating) {
+    auto g = std::make_unique<GraphTest>();
+    CompUnit& a = g->Define("a");
+    CompUnit& x = g->Define("x", {&a});
+    x.SetCounter(1);
+    x.SetCounter(0);  // x and a go, retired
+    CompUnit& b = g->Define("b");
+    g->Define("c", {&b}).SetCounter(1);
+    g->Define("d", {&b});  // uncounted, left a candidate
+    ASSERT_GT(g->system.RetiredCount(), 0u);
+    Testing::AllocationCounter counter;
+    g.reset();
+    EXPECT_EQ(counter.Count(), 0u);
 }
 
 }  // namespace

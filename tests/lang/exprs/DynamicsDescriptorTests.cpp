@@ -1,16 +1,19 @@
 // Pipes, conveyors and the flow transforms resolved in a model: their
 // descriptors' hidden units and links, their types, the interpreter's
 // refusals, the flows made on request, a transform that follows its
-// argument, and the code the units generate.
+// argument (also after its calibration failed), and the code the units
+// generate.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "basis/base/Errors.h"
+#include "basis/base/Event.h"
 #include "lang/computations/types/DerivedTypes.h"
 #include "lang/csharp/CSharpCodePrinter.h"
 #include "lang/exprs/DynamicsExprs.h"
@@ -313,6 +316,47 @@ TEST_F(DynamicsDescriptorTest, FlowsAreMadeOnRequestAndFollowTheirArgument) {
     ASSERT_TRUE(again && again->Expr());
     EXPECT_NE(InputsOf(*again, kept->ToString()), nullptr);
     (void)c;
+}
+
+// A change of the argument makes the transform queue its application; when
+// the handlers around the queueing fail as well, the first error goes on,
+// nothing ends the process and the operation depth comes back down, so the
+// transform follows its argument again once the handlers are gone.
+TEST_F(DynamicsDescriptorTest, AFailedCalibrationLeavesTheTransformFollowingItsArgument) {
+    Define("x", "2.0");
+    const std::int64_t k = E::TransformDescriptor::PeekNextNumber();
+    Define("c", "conveyor (x, 3.0)");
+    Define("o", "outflow (c)");
+    const std::string space = "(transform-" + N(k) + ")";
+    CompUnit* recipient = Find(system, space + ".(recipient)");
+    ASSERT_TRUE(recipient && recipient->Expr());
+    const std::string followed = "outflow (" + space + ".(arg))";
+    struct Case {
+        bool created, completed;  // which handlers fail
+        const char* first;
+    };
+    for (const Case& t : {Case{true, true, "created"}, Case{false, true, "completed"}}) {
+        SCOPED_TRACE(t.first);
+        std::vector<Base::Subscription> failures;
+        const auto fail = [](const char* what) {
+            return [what](auto&&...) { throw std::runtime_error(what); };
+        };
+        if (t.created) failures.push_back(system.SpaceOperationCreated.Subscribe(fail("created")));
+        if (t.completed)
+            failures.push_back(system.SpaceOperationCompleted.Subscribe(fail("completed")));
+        EXPECT_EQ(Message([&] { Define("c", "5.0"); }), t.first);
+        failures.clear();
+        EXPECT_EQ(system.OperationDepth(), 0);
+        EXPECT_EQ(system.SuspendCount(), 0);
+        EXPECT_FALSE(system.IsForegroundComputing());
+        Define("c", "conveyor (x, 4.0)");
+        ASSERT_TRUE(recipient->Expr());
+        EXPECT_EQ(recipient->Expr()->ToString(), followed);
+        Define("c", "5.0");
+        EXPECT_EQ(recipient->Expr(), nullptr);
+        Define("c", "conveyor (x, 3.0)");
+        ASSERT_TRUE(recipient->Expr());
+    }
 }
 
 }  // namespace
