@@ -121,6 +121,9 @@ const Base::StringTable& ProjectHelp::Texts() {
          "No mail program could be started for a message to {0}. Please write to that address.",
          "Не удалось запустить почтовую программу для письма по адресу {0}. Напишите, пожалуйста, "
          "на этот адрес."},
+        {"feedbackNoAddress",
+         "This build of Corvanta has no feedback address set up, so no mail can be written from here.",
+         "В этой сборке Corvanta не задан адрес для отзывов, поэтому написать письмо отсюда нельзя."},
     });
     return table;
 }
@@ -187,7 +190,10 @@ QUrl ProjectHelp::FeedbackLink() const {
 }
 
 void ProjectHelp::SendFeedback() {
-    if (!CanSendFeedback()) return;
+    if (!CanSendFeedback()) {
+        Fail(Texts().Text("feedbackNoAddress"));
+        return;
+    }
     if (!launcher_->OpenUrl(FeedbackLink())) Fail(Filled("feedbackNotOpened", feedbackAddress_));
 }
 

@@ -250,7 +250,7 @@ void ProjectMenu::CreateHelpMenu() {
         if (parts_.help) parts_.help->ShowHelp(parts_.help->ManualFileName());
     });
     connect(feedback, &QAction::triggered, this, [this] {
-        if (parts_.help && parts_.help->CanSendFeedback()) parts_.help->SendFeedback();
+        if (parts_.help) parts_.help->SendFeedback();
     });
     connect(about, &QAction::triggered, this, [this] {
         if (parts_.help) parts_.help->ShowAbout();
@@ -296,9 +296,9 @@ void ProjectMenu::OnProjectFormChanged() {
     SimulationMenuUpdate();
     WindowMenuUpdate();
     IsolationUpdate();
+    // Send Feedback stays, between its two separators, even where no mail
+    // can be written: the popup then says why.
     for (QAction* item : {topic, feedback, about}) item->setEnabled(parts_.help != nullptr);
-    // Without an address there is no one to write to.
-    feedback->setVisible(!parts_.help || parts_.help->CanSendFeedback());
     ProjectFormChanged.Raise();
 }
 

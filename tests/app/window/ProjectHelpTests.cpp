@@ -116,13 +116,14 @@ TEST_F(HelpTest, TheFeedbackLinkIsAValidUriWhoseSubjectNamesTheFourPartVersion) 
     EXPECT_TRUE(form.Shown.empty());
 }
 
-TEST_F(HelpTest, WithoutAnAddressThereIsNoFeedbackCommand) {
+TEST_F(HelpTest, WithoutAnAddressTheFeedbackCommandSaysSo) {
     ProjectHelp none(launcher, root / "bin", "");
     none.SetProjectForm(&form);
     EXPECT_FALSE(none.CanSendFeedback());
     none.SendFeedback();
     EXPECT_TRUE(launcher.opened.empty());
-    EXPECT_TRUE(form.Shown.empty());
+    ASSERT_FALSE(form.Shown.empty());
+    EXPECT_NE(ShownText().find("no feedback address"), std::string::npos) << ShownText();
     EXPECT_TRUE(help.CanSendFeedback());
 }
 
