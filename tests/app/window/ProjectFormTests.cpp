@@ -140,6 +140,10 @@ TEST_F(ProjectFormTest, ANewWindowHoldsAnEmptyHistoryModel1AndA300PixelModelPane
     ASSERT_EQ(form.NavigationTabs()->count(), 1);
     EXPECT_EQ(form.NavigationTabs()->tabText(0).toStdString(), "Model");
     EXPECT_EQ(form.NavigationTabs()->widget(0), form.Navigation().Tree());
+    // The window has its icon, in each of its sizes.
+    ASSERT_FALSE(window.windowIcon().isNull());
+    EXPECT_EQ(window.windowIcon().availableSizes(),
+              (QList<QSize>{QSize(24, 24), QSize(48, 48), QSize(96, 96)}));
     window.resize(1200, 700);
     window.show();
     Flush();
