@@ -221,5 +221,28 @@ TEST_F(PaneTest, TheDescriptionsCaptionStandsRightAboveItsBox) {
     EXPECT_LE(EquationBox()->geometry().top() - editor.Equation()->Caption()->geometry().bottom(), 12);
 }
 
+// A window made for a node already selected (the editor's first opening)
+// fills its parameter list before it is first shown, and shows the issue of
+// a link whose parameter the equation does not apply.
+TEST_F(PaneTest, TheFirstViewListsTheEquationsParameters) {
+    auto b = Auxiliary("B", "2");
+    auto c = Auxiliary("C", "3");
+    auto a = Auxiliary("A", "B * 2");
+    Link(*b, *a);
+    Link(*c, *a);
+    window.hide();
+    Select(a.get());
+    EquationForm fresh{form.TopLevel()};
+    fresh.Editor()->SetProjectForm(&form);
+    fresh.Editor()->SetIsMonitoring(true);
+    fresh.show();
+    TestSupport::RecordingProjectForm::Flush();
+    EXPECT_EQ(fresh.Editor()->Equation()->Arguments()->Names(), (std::vector<std::string>{"B"}));
+    ASSERT_TRUE(a->ConsistencyIssue().has_value());
+    EXPECT_EQ(fresh.Editor()->Equation()->ErrorLine()->text().toStdString(), *a->ConsistencyIssue());
+    fresh.hide();
+    fresh.Editor()->SetProjectForm(nullptr);
+}
+
 }  // namespace
 }  // namespace Corvanta::Editors
