@@ -1,7 +1,7 @@
 #pragma once
 // The "Diagram" sub-tab of a diagram tab: the editable canvas of the graph
 // (a diagram editor, with the result charts' hosts on its panel) under its
-// design toolbar.  It zooms in the panel's fixed steps between 0.35 and 6,
+// design toolbar.  It zooms in the panel's fixed steps between 0.3 and 6,
 // offers the commander's cut, copy, paste, delete and select all, and asks
 // for the editor on a double click unless editing is blocked (a label is
 // being edited in place).

@@ -97,8 +97,9 @@ DesignPage::~DesignPage() {
 bool DesignPage::CanScaleUp() const {
     return editor_->Model().Transform().Scale < Diagrams::Controls::DiagramTransform::MaxScale;
 }
+// Above 0.35: from 0.4 one more step out reaches 0.3, the last one.
 bool DesignPage::CanScaleDown() const {
-    return editor_->Model().Transform().Scale > Diagrams::Controls::DiagramTransform::MinScale;
+    return editor_->Model().Transform().Scale > 0.35;
 }
 bool DesignPage::CanCut() const {
     return Commander().Cut().CanExecute();

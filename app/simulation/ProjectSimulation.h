@@ -126,6 +126,11 @@ public:
     Base::Event<ProjectSimulation&> ProjectFormChanged;
     Base::Event<ProjectSimulation&> SimulationOpenedChanged;
 
+    // A successful save: what the runs showed now belongs to the saved
+    // project, so "simulation opened" is switched off (its notification
+    // raised when it changes); the results stay.
+    void SwitchOffCanClear() { SetOpened(false); }
+
     // The user's start: an unresolved model shows simulationUnresolvedText.
     void Launch();
     // Asks for the project's path, then starts the projected simulation's

@@ -68,7 +68,7 @@ public:
     bool CanStopSimulation() override { return form_.simulation_->CanStop(); }
     void StopSimulation() override { form_.simulation_->StopSimulation(); }
     void ClearSimulation() override { form_.simulation_->Clear(); }
-    void SwitchOffCanClear() override {}
+    void SwitchOffCanClear() override { form_.simulation_->SwitchOffCanClear(); }
     Lang::Computations::CompDomain* ComputationDomain() override { return form_.ComputationDomain(); }
     void Ask(const std::string& question, std::function<void(bool yes)> answer) override {
         form_.Ask(question, std::move(answer));

@@ -80,6 +80,22 @@ Except as contained in this notice, the name of a copyright holder shall not be 
 advertising or otherwise to promote the sale, use or other dealings in these Data Files or
 Software without prior written authorization of the copyright holder.
 
+mimalloc (the memory allocator)
+Copyright (c) 2018-2023 Microsoft Corporation, Daan Leijen.
+Permission is hereby granted, free of charge, to any person obtaining a copy of this
+software and associated documentation files (the "Software"), to deal in the Software
+without restriction, including without limitation the rights to use, copy, modify, merge,
+publish, distribute, sublicense, and/or sell copies of the Software, and to permit persons
+to whom the Software is furnished to do so, subject to the following conditions:
+The above copyright notice and this permission notice shall be included in all copies or
+substantial portions of the Software.
+THE SOFTWARE IS PROVIDED "AS IS", WITHOUT WARRANTY OF ANY KIND, EXPRESS OR IMPLIED,
+INCLUDING BUT NOT LIMITED TO THE WARRANTIES OF MERCHANTABILITY, FITNESS FOR A PARTICULAR
+PURPOSE AND NONINFRINGEMENT. IN NO EVENT SHALL THE AUTHORS OR COPYRIGHT HOLDERS BE LIABLE
+FOR ANY CLAIM, DAMAGES OR OTHER LIABILITY, WHETHER IN AN ACTION OF CONTRACT, TORT OR
+OTHERWISE, ARISING FROM, OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER
+DEALINGS IN THE SOFTWARE.
+
 zlib
 Copyright (C) 1995-2024 Jean-loup Gailly and Mark Adler.
 This software is provided 'as-is', without any express or implied warranty. In no event
@@ -121,6 +137,9 @@ const Base::StringTable& ProjectHelp::Texts() {
          "No mail program could be started for a message to {0}. Please write to that address.",
          "Не удалось запустить почтовую программу для письма по адресу {0}. Напишите, пожалуйста, "
          "на этот адрес."},
+        {"feedbackNoAddress",
+         "This build of Corvanta has no feedback address set up, so no mail can be written from here.",
+         "В этой сборке Corvanta не задан адрес для отзывов, поэтому написать письмо отсюда нельзя."},
     });
     return table;
 }
@@ -187,7 +206,10 @@ QUrl ProjectHelp::FeedbackLink() const {
 }
 
 void ProjectHelp::SendFeedback() {
-    if (!CanSendFeedback()) return;
+    if (!CanSendFeedback()) {
+        Fail(Texts().Text("feedbackNoAddress"));
+        return;
+    }
     if (!launcher_->OpenUrl(FeedbackLink())) Fail(Filled("feedbackNotOpened", feedbackAddress_));
 }
 

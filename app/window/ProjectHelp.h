@@ -24,8 +24,8 @@ using Shell::IProjectForm;
 class ProjectHelp {
 public:
     // `applicationDirectory` is the folder of the executable: the manuals
-    // lie in its parent folder.  `feedbackAddress` may be empty: there is
-    // then no feedback command.
+    // lie in its parent folder.  `feedbackAddress` may be empty: the
+    // feedback command then says that there is no one to write to.
     ProjectHelp(IDesktopLauncher& launcher, std::filesystem::path applicationDirectory,
                 std::string feedbackAddress = DefaultFeedbackAddress());
 
@@ -56,7 +56,8 @@ public:
     // "mailto:" + address + "?subject=Corvanta%20v" + version: the subject is
     // percent-encoded, so the link is a valid URI.
     QUrl FeedbackLink() const;
-    // Opens a new mail in the user's mail program; nothing without an address.
+    // Opens a new mail in the user's mail program; without an address, or
+    // when nothing can open the link, the popup says so.
     void SendFeedback();
 
     // The legal notices with the version and the rights notice.

@@ -262,7 +262,7 @@ void ProjectMenu::CreateHelpMenu() {
         if (parts_.help) parts_.help->ShowHelp(parts_.help->ManualFileName());
     });
     ConnectGuarded(feedback, &QAction::triggered, this, [this] {
-        if (parts_.help && parts_.help->CanSendFeedback()) parts_.help->SendFeedback();
+        if (parts_.help) parts_.help->SendFeedback();
     });
     ConnectGuarded(about, &QAction::triggered, this, [this] {
         if (parts_.help) parts_.help->ShowAbout();
@@ -308,9 +308,9 @@ void ProjectMenu::OnProjectFormChanged() {
     SimulationMenuUpdate();
     WindowMenuUpdate();
     IsolationUpdate();
+    // Send Feedback stays, between its two separators, even where no mail
+    // can be written: the popup then says why.
     for (QAction* item : {topic, feedback, about}) item->setEnabled(parts_.help != nullptr);
-    // Without an address there is no one to write to.
-    feedback->setVisible(!parts_.help || parts_.help->CanSendFeedback());
     ProjectFormChanged.Raise();
 }
 

@@ -120,7 +120,15 @@ MainWindow::MainWindow(ProjectForm& form) : form_(form) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(form.Root());
     setWindowTitle(QString::fromStdString(StartupTexts().Text("AppTitle")));
+    setWindowIcon(AppIcon());
     resize(1200, 760);
+}
+
+QIcon MainWindow::AppIcon() {
+    QIcon icon;
+    for (const char* file : {":/window/Corvanta.png", ":/window/Corvanta@2x.png", ":/window/Corvanta@4x.png"})
+        icon.addFile(QString::fromLatin1(file));
+    return icon;
 }
 
 MainWindow::~MainWindow() { form_.DetachViews(); }
@@ -130,6 +138,8 @@ int RunApplication(int& argc, char** argv, const AfterLoad& afterLoad) {
     QApplication application(argc, argv);
     ApplyUserInterfaceCulture(application);
     ApplyLook(application);
+    // The editor windows and dialogs show the same icon as the main window.
+    application.setWindowIcon(MainWindow::AppIcon());
     RegisterModelKinds();
 
     // The form first: the window and everything that listens to the form

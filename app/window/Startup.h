@@ -10,6 +10,7 @@
 // Left out on purpose: a single-view lifetime (Qt has only windows here), a
 // list of binding validators to prune and a view locator (the window is
 // built in code).
+#include <QIcon>
 #include <QWidget>
 
 #include <functional>
@@ -52,6 +53,8 @@ public:
     // The form's views stop following it before they go with the window.
     ~MainWindow() override;
     ProjectForm& Form() const noexcept { return form_; }
+    // The application's icon (24, 48 and 96 pixels).
+    static QIcon AppIcon();
 
 private:
     ProjectForm& form_;

@@ -63,7 +63,9 @@ public:
         std::string id, std::shared_ptr<Diagrams::Operations::IOperationActionRegister> reg,
         std::shared_ptr<Diagrams::Operations::IOperationContext> context);
 
-    // The graph wrapped as a recorder: what is logged through it raises
+    // The graph's own channel into the register, as a recorder: what the
+    // graph and its nodes log (actions, and the groups opened and closed
+    // through the register) passes it, and a top-level group raises
     // RecordStarted and RecordCompleted with the graph as sender.
     Actions::IActionRecorder& Recorder() noexcept { return recorder_; }
     Base::Subscription RecordStarted(Actions::ActionEventHandler h) {
@@ -78,7 +80,12 @@ protected:
                  std::shared_ptr<Diagrams::Operations::IOperationActionRegister> reg);
 
 private:
-    Actions::ActionRecorder recorder_{*this};
+    class Channel;
+    class Forward;
+
+    std::unique_ptr<Forward> forward_;
+    Actions::ActionRecorder recorder_;
+    std::shared_ptr<Channel> channel_;
     Base::Event<void*, const Actions::ActionEventArgs&> recordStarted_, recordCompleted_;
     Base::Subscription started_, completed_;
 };

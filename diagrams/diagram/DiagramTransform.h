@@ -12,8 +12,9 @@
 namespace Corvanta::Diagrams::Controls {
 
 struct DiagramTransform {
-    // The limits the panel clamps to.
-    static constexpr double MinScale = 0.35;
+    // The limits the panel clamps to: the lowest is the last step that
+    // zooming out reaches (from 0.4), so the clamp never changes a step.
+    static constexpr double MinScale = 0.3;
     static constexpr double MaxScale = 6;
     // The zoom steps of ScaleUp and ScaleDown.
     static constexpr std::array<double, 14> ZoomSteps{0.25, 0.3, 0.4, 0.5, 0.65, 0.8, 1,

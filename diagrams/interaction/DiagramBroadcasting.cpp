@@ -228,13 +228,25 @@ private:
     void OnKeyDown(const KeyEvent& k) {
         const DiagramKeyEventArgs e(k);
         if (element_ != nullptr) element_->KeyDown(e);
-        if (Held f = focused_; !e.Handled() && f) f.Component().KeyDown(e);
+        if (Held f = KeyHolder(); !e.Handled() && f) f.Component().KeyDown(e);
     }
 
     void OnKeyUp(const KeyEvent& k) {
         const DiagramKeyEventArgs e(k);
         if (element_ != nullptr) element_->KeyUp(e);
-        if (Held f = focused_; !e.Handled() && f) f.Component().KeyUp(e);
+        if (Held f = KeyHolder(); !e.Handled() && f) f.Component().KeyUp(e);
+    }
+
+    // The element the keys go to: the focused one, else the one that holds
+    // the pointer capture (an end, a handle or a label box being dragged),
+    // whose drag the keys belong to (Shift fixes a re-attached flow's end),
+    // as a new node's keys are its own.  No node marks itself focused.
+    Held KeyHolder() const {
+        if (focused_) return focused_;
+        if (actor_ && actor_.Component().MouseCaptured()) return actor_;
+        for (const Held& h : Snapshot(diagram_->SelectedNodes().ToVector()))
+            if (h.Component().MouseCaptured()) return h;
+        return {};
     }
 
     // The routing of one pointer event.

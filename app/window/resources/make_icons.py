@@ -22,3 +22,12 @@ icons = {
   'Stop': [rect(R, 5, 5, 19, 19)],
 }
 write_icons(icons, sys.argv[1], 'ProjectToolBar24x24')
+# The window's icon: a flow through its valve into a stock, at 24, 48 and
+# 96 pixels (window/Corvanta.png, Corvanta@2x.png, Corvanta@4x.png).
+window = [line(B, 1, 12, 12, 12, 2.4), tri(B, [(10, 8.5), (10, 15.5), (13.5, 12)]),
+          disc(W, 6, 12, 3.4), ring(B, 6, 12, 3.4, 1.5), line(B, 6, 9.5, 6, 14.5, 1.2),
+          rect(W, 13, 5, 23, 19), frame(B, 13, 5, 23, 19, 1.8), rect((120, 170, 235), 15, 12, 21, 17)]
+os.makedirs(os.path.join(sys.argv[1], '..', 'window'), exist_ok=True)
+for scale, suffix in ((1, ''), (2, '@2x'), (4, '@4x')):
+    png(os.path.join(sys.argv[1], '..', 'window', 'Corvanta' + suffix + '.png'), 24*scale, 24*scale,
+        render(window, scale, False))

@@ -464,10 +464,13 @@ DescriptionPanel::DescriptionPanel(QWidget* parent)
     box_->setMaximumSize(600, 200);
     box_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     box_->setTabChangesFocus(true);
+    // Laid out as the Equation tab: the caption right above its box, both at
+    // the top, and the room that is left below them.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
-    layout->addWidget(caption_);
-    layout->addWidget(box_, 1);
+    layout->addWidget(caption_, 0, Qt::AlignTop);
+    layout->addWidget(box_, 0, Qt::AlignTop);
+    layout->addStretch(1);
     connect(box_, &QPlainTextEdit::textChanged, this, Guard([this] {
                 const QString text = box_->toPlainText();
                 if (text == remembered_) return;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "DocumentTestSupport.h"
 #include "app/documents/DesignToolBar.h"
 #include "diagrams/diagram/DiagramComponent.h"
@@ -29,10 +32,30 @@ TEST(DiagramPageTest, ZoomStopsAtTheLimits) {
     panel.SetTransform({0.4, {}});
     EXPECT_TRUE(design.CanScaleDown());
     design.ScaleDown();
-    EXPECT_GE(design.Scale(), 0.3);
-    EXPECT_LT(design.Scale(), 0.4);
+    EXPECT_EQ(design.Scale(), 0.3);
     EXPECT_FALSE(design.CanScaleDown());
     EXPECT_FALSE(w.table->CanScaleDown());
+}
+
+// Every step, out from 6 to the last and in again, exactly.
+TEST(DiagramPageTest, ZoomWalksTheStepsBothWays) {
+    DocumentWorld w;
+    w.AddGraph("A");
+    DesignPage& design = w.Page(0).DesignSubPage();
+    const std::vector<double> steps{6, 4, 3, 2.5, 2, 1.5, 1.25, 1, 0.8, 0.65, 0.5, 0.4, 0.3};
+    design.Editor().Model().SetTransform({6, {}});
+    std::vector<double> out{design.Scale()};
+    while (design.CanScaleDown()) {
+        design.ScaleDown();
+        out.push_back(design.Scale());
+    }
+    EXPECT_EQ(out, steps);
+    std::vector<double> in{design.Scale()};
+    while (design.CanScaleUp()) {
+        design.ScaleUp();
+        in.push_back(design.Scale());
+    }
+    EXPECT_EQ(in, std::vector<double>(steps.rbegin(), steps.rend()));
 }
 
 TEST(DiagramPageTest, PageAnswers) {
@@ -120,6 +143,47 @@ TEST(DiagramPageTest, UndoOfADesignChangeBringsBackTheView) {
     w.form.Logger().Redo();
     EXPECT_EQ(undone, 0);
     EXPECT_EQ(w.table->TabControl()->currentIndex(), 0);
+}
+
+// A node renamed on Diagram B, or moved there: undo and redo from Diagram A
+// bring B to the front, as the changes are recorded through the graph as a
+// node records them (its layers' actions, and groups opened on the graph).
+TEST(DiagramPageTest, UndoAndRedoOfANodeChangeBringItsDiagramToTheFront) {
+    DocumentWorld w;
+    w.Activate();
+    w.AddGraph("A");
+    auto b = w.AddGraph("B");
+    auto room = w.Auxiliary(*b, "Room", 100, 100);
+    SFM::NameNodeEntity* label = nullptr;
+    for (auto* node : b->Nodes().ToVector())
+        if (auto* name = dynamic_cast<SFM::NameNodeEntity*>(node)) label = name;
+    ASSERT_NE(label, nullptr);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases{
+        {"rename", [&] { label->LabelLayer().SetText("Heater"); }},
+        {"move", [&] {
+             b->BeginOperation("Moving");
+             room->SetRectangle(200, 150, room->Width(), room->Height());
+             b->EndOperation();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.table->SelectDiagramTab(1);
+        const std::size_t before = w.form.Logger().Actions().size();
+        c.change();
+        ASSERT_GT(w.form.Logger().Actions().size(), before);
+        w.table->SelectDiagramTab(0);
+        w.form.Logger().Undo();
+        EXPECT_EQ(w.table->TabControl()->currentIndex(), 1);
+        w.table->SelectDiagramTab(0);
+        w.form.Logger().Redo();
+        EXPECT_EQ(w.table->TabControl()->currentIndex(), 1);
+    }
+    EXPECT_EQ(label->LabelLayer().Text(), "Heater");
 }
 
 TEST(DiagramPageTest, ChangeToAGraphNotShownLogsNoPageActions) {

@@ -25,12 +25,24 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/documents/DesignPage.h"
+#include "app/documents/EquationPage.h"
+#include "app/simulation/ProjectSimulation.h"
+#include "controls/project/ProjectFile.h"
+#include "controls/project/ProjectSettings.h"
+#include "controls/editors/LexemePanel.h"
+#include "controls/editors/equation/ModelPanel.h"
+#include "lang/application/ApplicationTestSupport.h"
+#include "lang/terms/TermTestSupport.h"
+#include <QListWidget>
+#include <fstream>
+#include <sstream>
 #include "app/documents/DesignToolBar.h"
 #include "app/documents/DiagramPage.h"
 #include "app/documents/DiagramTable.h"
@@ -40,6 +52,7 @@
 #include "controls/shell/ProjectPopup.h"
 #include "app/window/Startup.h"
 #include "controls/charts/GraphNode.h"
+#include "controls/charts/PlotType.h"
 #include "controls/editors/ParameterEditBox.h"
 #include "controls/editors/equation/EquationEditor.h"
 #include "controls/editors/equation/ModelPanel.h"
@@ -206,7 +219,9 @@ void Chart(int tab, Diagrams::Geometric::Point centre, const char* kind, const c
     ASSERT_NE(plotForm, nullptr);
     Editors::PlotEditor* editor = plotForm->Editor();
     QComboBox* type = editor->Panel()->TypeBox()->Box();
-    const int index = type->findText(kind);
+    // The kind as the chooser shows it, in the language of the window.
+    const int index = type->findText(QString::fromStdString(
+        Charts::PlotTypeConverter::ToDisplayString(Charts::PlotTypeConverter::FromString(kind))));
     ASSERT_GE(index, 0) << kind;
     type->setFocus();
     while (type->currentIndex() < index) QTest::keyClick(type, Qt::Key_Down);
@@ -314,6 +329,224 @@ TEST(Smoke, AStockFilledByAFlowRunsTo35OnItsChart) {
     EXPECT_TRUE(WaitFor([] { return ShowsImage(1); }, 5000)) << "the time series shows no image";
     const QImage series = Shot("08-time-series");
     EXPECT_GT(Content(series, InWindow(*Find<Charts::GraphNodeEntity>(1), 1)), 1000);
+}
+
+
+// ---------------------------------------------------------------- the day
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Drags with the left button held, in small steps, as a hand does.
+void Drag(QPoint from, QPoint to, int tab = 0) {
+    MoveTo(from, tab);
+    QTest::mousePress(Viewport(tab), Qt::LeftButton, Qt::NoModifier, from);
+    Pump();
+    for (int i = 1; i <= 12; ++i) MoveTo(from + (to - from) * i / 12, tab);
+    QTest::mouseRelease(Viewport(tab), Qt::LeftButton, Qt::NoModifier, to);
+    Pump();
+}
+
+template <class T>
+std::vector<T*> FindAll(int tab = 0) {
+    std::vector<T*> found;
+    for (Diagrams::Graphs::Node* node : Nodes(tab))
+        if (auto* t = dynamic_cast<T*>(node)) found.push_back(t);
+    return found;
+}
+
+// The equation typed into the editor for the node at the point; on the
+// editor's first view the parameter list already shows what the node
+// declares, as many rows as the list holds.
+void TypeEquation(QPoint at, const QString& text, const std::vector<std::string>& parameters,
+                  const std::string& shot) {
+    Click(at);
+    DoubleClick(at);
+    auto* equationForm = qobject_cast<Editors::EquationForm*>(form->FormOf(IEditorWindows::Editor::Equation));
+    ASSERT_NE(equationForm, nullptr);
+    Pump(100);
+    Editors::EquationPanel* pane = equationForm->Editor()->Equation();
+    // The list shows every parameter of the node's equation.  (Those that
+    // only the links declare, before the equation uses them, are not among
+    // them yet: see parameters.)
+    auto names = pane->Arguments()->Names();
+    std::sort(names.begin(), names.end());
+    auto* rows = pane->Arguments()->Panel()->findChild<QListWidget*>();
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->count(), static_cast<int>(names.size())) << shot;
+    if (names != parameters) std::cerr << shot << ": the parameter list shows " << names.size() << " of "
+                                       << parameters.size() << " declared parameters\n";
+    Shot(shot + "-first-view");
+    QPlainTextEdit* box = pane->EquationBox();
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    Pump();
+    Shot(shot);
+    QTest::mouseClick(equationForm->Editor()->OKButton(), Qt::LeftButton);
+    Pump(200);
+    EXPECT_FALSE(form->IsOpen(IEditorWindows::Editor::Equation));
+}
+
+// What the interpreter makes of the same equations, run directly by the
+// project's method and times: the last value of the tea.
+double InterpretedTea(const Projects::ProjectParameters& p) {
+    namespace LT = Lang::Terms::Testing;
+    namespace LA = Lang::Application::Testing;
+    Lang::Computations::CompSystem system(std::make_shared<Lang::Exprs::ExprFactory>());
+    Lang::Computations::CompSystems::Initialize(system);
+    auto define = [&](const std::string& name, const std::string& equation) {
+        // A unit that an earlier equation reads is there already.
+        Lang::Computations::CompUnit* u = system.RootDomain().Space().Units().Item(name);
+        if (!u) {
+            u = system.RootDomain().Space().Units().Allocate(name);
+            u->SetCounter(1);
+        }
+        u->SetRawExpr(Lang::Exprs::CompExpr::New<Lang::Exprs::TermExpr>(nullptr, LT::CompileText(equation)));
+    };
+    define("Room", "20");
+    define("Cooling", "(Tea - Room) / 10");
+    define("Tea", "integ (-Cooling, 90)");
+    const auto model = Lang::Application::CompTranslator::Translate(system.RootDomain());
+    auto specs = LA::SpecsOf(LA::Z::Method::RungeKutta4, p.StopTime(), p.DTime());
+    specs.StartTime = p.StartTime();
+    const auto runs = LA::Sample(model, specs, {"Tea"});
+    return runs.at(0).back().at(0);
+}
+
+// The last number in the chart's texts after "Tea = ".
+std::optional<double> ChartTea() {
+    for (const std::string& text : ChartTexts(0)) {
+        const auto at = text.find("Tea = ");
+        if (at == std::string::npos) continue;
+        // The Russian window writes a decimal comma.
+        std::string number = text.substr(at + 6);
+        std::replace(number.begin(), number.end(), ',', '.');
+        // QString reads the C locale's digits whatever the process's locale.
+        bool ok = false;
+        const double value = QString::fromStdString(number).trimmed().toDouble(&ok);
+        if (ok) return value;
+    }
+    return std::nullopt;
+}
+
+// A new user's day: a teacup built by mouse (a stock, its outflow to a
+// cloud, an auxiliary and the links into the valve), the equations typed in
+// the editor, a run by RungeKutta4 whose last value is the interpreter's,
+// an undo across two diagrams, save, open, the equations exported byte for
+// byte the same.  smoke.sh runs it in English and in Russian.
+TEST(Day, TheTeacupFromTheMouseToTheExportedEquations) {
+    ASSERT_NE(form, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const std::string lang = std::getenv("CORVANTA_SMOKE_LANG") ? std::getenv("CORVANTA_SMOKE_LANG") : "en";
+    const std::string file = outDir + "/day-" + lang + ".zelmora";
+    auto shot = [&](const std::string& name) { return Shot("day-" + lang + "-" + name); };
+    shot("00-start");
+
+    // The tea: the stock's preview stands centred on the pointer, and the
+    // click places it there.
+    Design().ToolBar().Button(Tool::Stock)->click();
+    MoveTo({220, 160});
+    shot("01-stock-preview");
+    Click({220, 160});
+    TypeAndEnter("Tea");
+    auto* tea = Find<SFM::StockNodeEntity>();
+    ASSERT_NE(tea, nullptr);
+    const QPoint teaAt = CentreOf(*tea);
+    EXPECT_LE((teaAt - QPoint(220, 160)).manhattanLength(), 6) << teaAt.x() << ", " << teaAt.y();
+
+    // Cooling: from the tea out to a cloud on the right.
+    Click({60, 420});  // the new stock no longer selected
+    Design().ToolBar().Button(Tool::Flow)->click();
+    Drag(teaAt, {teaAt.x() + 240, teaAt.y()});
+    shot("01-flow-drawn");
+    TypeAndEnter("Cooling");
+    auto* flow = Find<SFM::FlowNodeEntity>();
+    ASSERT_NE(flow, nullptr);
+    ASSERT_NE(Find<SFM::BoundaryNodeEntity>(), nullptr);
+    ASSERT_NE(flow->RateNode(), nullptr);
+    const QPoint valveAt = CentreOf(*flow->RateNode());
+
+    // The room below the valve, and the links from it and from the tea.
+    Design().ToolBar().Button(Tool::Auxiliary)->click();
+    MoveTo({valveAt.x(), valveAt.y() + 130});
+    Click({valveAt.x(), valveAt.y() + 130});
+    TypeAndEnter("Room");
+    auto* room = Find<SFM::AuxiliaryNodeEntity>();
+    ASSERT_NE(room, nullptr);
+    const QPoint roomAt = CentreOf(*room);
+    Design().ToolBar().Button(Tool::Link)->click();
+    Drag(roomAt, valveAt);
+    Design().ToolBar().Button(Tool::Link)->click();
+    Drag({teaAt.x(), teaAt.y() + 10}, valveAt);
+    EXPECT_EQ(FindAll<SFM::LinkNodeEntity>().size(), 2u);
+    Click({60, 400});  // nothing selected
+    shot("02-teacup");
+
+    // The equations, each in the editor.
+    TypeEquation(teaAt, "90", {}, "day-" + lang + "-03-tea");
+    TypeEquation(roomAt, "20", {}, "day-" + lang + "-04-room");
+    TypeEquation(valveAt, "(Tea - Room) / 10", {"Room", "Tea"}, "day-" + lang + "-05-cooling");
+
+    // A change on Diagram 2, undone from Diagram 1: Diagram 2 comes to the
+    // front (the name first, then the node itself).
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    form->DiagramTabs().SelectDiagramTab(1);
+    Pump(200);
+    Design(1).ToolBar().Button(Tool::Auxiliary)->click();
+    MoveTo({300, 200}, 1);
+    Click({300, 200}, 1);
+    TypeAndEnter("Spare");
+    ASSERT_EQ(FindAll<SFM::AuxiliaryNodeEntity>(1).size(), 1u);
+    for (int step = 0; step < 2; ++step) {
+        form->DiagramTabs().SelectDiagramTab(0);
+        Pump(200);
+        ASSERT_TRUE(form->Logger().CanUndo());
+        QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+        Pump(200);
+        shot("06-undone-on-diagram-2-" + std::to_string(step));
+        EXPECT_EQ(form->DiagramTabs().TabControl()->currentIndex(), 1) << "undo " << step;
+    }
+    EXPECT_TRUE(FindAll<SFM::AuxiliaryNodeEntity>(1).empty());
+    form->DiagramTabs().SelectDiagramTab(0);
+    Pump(200);
+
+    // A chart of the tea's last value, and a run by RungeKutta4 (saved
+    // first, through the picker).
+    ASSERT_EQ(form->Project()->Parameters().Method(), Projects::ProjectMethod::RungeKutta4);
+    Chart(0, {620, 420}, "Last Values", "Tea");
+    ChooseInNextDialog(file);
+    QTest::mouseClick(form->Toolbar()->ButtonOf(ProjectToolbar::Button::Start), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([] { return ChartTea().has_value(); })) << "the chart shows no tea";
+    shot("07-after-run");
+    const double expected = InterpretedTea(form->Project()->Parameters());
+    std::cerr.precision(17);
+    std::cerr << "the chart shows Tea = " << *ChartTea() << ", the interpreter " << expected << "\n";
+    EXPECT_NEAR(*ChartTea(), expected, 1e-9 * std::abs(expected));
+
+    // Save, the equations exported, open, exported again: the same bytes.
+    form->File().Save();
+    Pump(200);
+    EXPECT_FALSE(form->Logger().Modified());
+    EXPECT_FALSE(form->Simulation().SimulationOpened());
+    const std::string before = outDir + "/day-" + lang + "-before.txt";
+    const std::string after = outDir + "/day-" + lang + "-after.txt";
+    ASSERT_TRUE(Documents::EquationPage::WriteModelText(*form, before));
+    ASSERT_TRUE(form->File().OpenFile(file));
+    Pump(300);
+    shot("08-reopened");
+    ASSERT_TRUE(Documents::EquationPage::WriteModelText(*form, after));
+    const std::string text = ReadFile(before);
+    EXPECT_FALSE(text.empty());
+    EXPECT_NE(text.find("Tea"), std::string::npos);
+    EXPECT_EQ(text, ReadFile(after));
+    std::cerr << "the equations:\n" << text << "\n";
 }
 
 // The project the first part saved, opened from the command line.

@@ -37,4 +37,8 @@ echo "-- the reopened project"
 "$tests" --gtest_filter='Reopened.*' "$out/smoke.zelmora"
 echo "-- the window in Russian"
 LANG=ru_RU.UTF-8 LC_ALL= LANGUAGE= "$tests" --gtest_filter='Russian.*'
+echo "-- a new user's day, in English"
+CORVANTA_SMOKE_LANG=en LANG=C.UTF-8 LC_ALL= LANGUAGE= "$tests" --gtest_filter='Day.*'
+echo "-- the same day in Russian"
+CORVANTA_SMOKE_LANG=ru LANG=ru_RU.UTF-8 LC_ALL= LANGUAGE= "$tests" --gtest_filter='Day.*'
 echo "screenshots: $out"

@@ -60,6 +60,7 @@
 #include "controls/charts/GraphNode.h"
 #include "controls/cld/CldNodes.h"
 #include "controls/sfm/FlowCopyingTracer.h"
+#include "controls/sfm/SmallKinds.h"
 #include "controls/sfm/StockNode.h"
 #include "controls/shell/PopupControls.h"
 #include "controls/shell/ProjectPopup.h"
@@ -140,6 +141,10 @@ TEST_F(ProjectFormTest, ANewWindowHoldsAnEmptyHistoryModel1AndA300PixelModelPane
     ASSERT_EQ(form.NavigationTabs()->count(), 1);
     EXPECT_EQ(form.NavigationTabs()->tabText(0).toStdString(), "Model");
     EXPECT_EQ(form.NavigationTabs()->widget(0), form.Navigation().Tree());
+    // The window has its icon, in each of its sizes.
+    ASSERT_FALSE(window.windowIcon().isNull());
+    EXPECT_EQ(window.windowIcon().availableSizes(),
+              (QList<QSize>{QSize(24, 24), QSize(48, 48), QSize(96, 96)}));
     window.resize(1200, 700);
     window.show();
     Flush();
@@ -384,6 +389,41 @@ TEST_F(ProjectFormTest, YesSavesAndThenCloses) {
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_FALSE(form.Logger().Modified());
+    std::filesystem::remove_all(folder);
+}
+
+// A run opens the simulation; a save takes that back (with its
+// notification): what the runs showed now belongs to the saved project.
+TEST_F(ProjectFormTest, ASaveSwitchesOffSimulationOpened) {
+    const auto folder = std::filesystem::temp_directory_path() / ("i110-save-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    ProjectSimulation& simulation = form.Simulation();
+    int changes = 0;
+    auto sub = simulation.SimulationOpenedChanged.Subscribe([&](ProjectSimulation&) { ++changes; });
+    form.File().OpenMany({});
+    window.show();
+    auto stock = std::dynamic_pointer_cast<SFM::StockNodeEntity>(SFM::StockNodeEntity::Kind().Create());
+    stock->SetRectangle(100, 100, stock->DefaultSize().Width, stock->DefaultSize().Height);
+    auto label = std::dynamic_pointer_cast<SFM::NameNodeEntity>(SFM::NameNodeEntity::Kind().Create());
+    label->LabelLayer().SetText("Level");
+    label->SetRectangle(100, 150, 90, 18);
+    form.Project()->Graphs().GraphAt(0)->Nodes().AddRange({stock, label});
+    stock->AddTarget(stock->NameRelationDescriptor(), *label);
+    stock->SetExpression("5");
+    Flush();
+    ASSERT_TRUE(simulation.CanLaunch());
+    // Saved first, so the run needs no picker.
+    ASSERT_TRUE(form.File().SaveToFile((folder / "saved.zelmora").string()));
+    EXPECT_EQ(changes, 0);
+    simulation.Launch();
+    ASSERT_TRUE(simulation.SimulationOpened());
+    EXPECT_EQ(changes, 1);
+    ASSERT_TRUE(form.File().SaveToFile((folder / "saved.zelmora").string()));
+    Flush();
+    ASSERT_TRUE(std::filesystem::exists(folder / "saved.zelmora"));
+    EXPECT_FALSE(form.Logger().Modified());
+    EXPECT_FALSE(simulation.SimulationOpened());
+    EXPECT_EQ(changes, 2);
     std::filesystem::remove_all(folder);
 }
 

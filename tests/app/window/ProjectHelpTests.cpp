@@ -116,13 +116,14 @@ TEST_F(HelpTest, TheFeedbackLinkIsAValidUriWhoseSubjectNamesTheFourPartVersion) 
     EXPECT_TRUE(form.Shown.empty());
 }
 
-TEST_F(HelpTest, WithoutAnAddressThereIsNoFeedbackCommand) {
+TEST_F(HelpTest, WithoutAnAddressTheFeedbackCommandSaysSo) {
     ProjectHelp none(launcher, root / "bin", "");
     none.SetProjectForm(&form);
     EXPECT_FALSE(none.CanSendFeedback());
     none.SendFeedback();
     EXPECT_TRUE(launcher.opened.empty());
-    EXPECT_TRUE(form.Shown.empty());
+    ASSERT_FALSE(form.Shown.empty());
+    EXPECT_NE(ShownText().find("no feedback address"), std::string::npos) << ShownText();
     EXPECT_TRUE(help.CanSendFeedback());
 }
 
@@ -135,7 +136,7 @@ TEST_F(HelpTest, TheAboutTextIsBuiltFromTheTablesOfBothLanguages) {
                                      t.Text("appVersion") + "\n\n" + t.Text("rightsNotice") + "\n\n" +
                                      t.Text("legalNoticeText");
         EXPECT_EQ(ProjectHelp::GetAboutText(), expected);
-        for (const char* library : {"Qt 6", "oneTBB", "libxml2", "ICU", "zlib"})
+        for (const char* library : {"Qt 6", "oneTBB", "libxml2", "ICU", "zlib", "mimalloc"})
             EXPECT_NE(expected.find(library), std::string::npos) << library;
         // The name's version is the major part of the build's version.
         const std::string major = ProjectHelp::Version().substr(0, ProjectHelp::Version().find('.'));

@@ -25,8 +25,10 @@ using Editor = IEditorWindows::Editor;
 
 struct NoLauncher final : IDesktopLauncher {
     bool broken = false;
-    bool OpenUrl(const QUrl&) override {
+    std::vector<QUrl> opened;
+    bool OpenUrl(const QUrl& url) override {
         if (broken) throw std::runtime_error("No mail program.");
+        opened.push_back(url);
         return true;
     }
 };
@@ -263,15 +265,29 @@ TEST_F(ProjectMenuTest, TheEditItemsFollowTheirCommandsAndRefuseWhileIsolated) {
     form.Documents().Unregister(&page);
 }
 
-TEST_F(ProjectMenuTest, FeedbackIsHiddenWithoutAnAddress) {
-    EXPECT_TRUE(PlacedActions(menu).count(menu.feedback));
-    EXPECT_TRUE(menu.feedback->isVisible());
-    for (QAction* item : {menu.topic, menu.feedback, menu.about}) EXPECT_TRUE(item->isEnabled());
+// The Help menu: PDF Documentation, a separator, Send Feedback..., a
+// separator, About, also where no mail can be written; the popup says why.
+TEST_F(ProjectMenuTest, SendFeedbackStaysBetweenItsSeparatorsAndSaysWhyNoMailCanBeWritten) {
     ProjectHelp silent(launcher, "/nowhere", "");
+    silent.SetProjectForm(&form);
     ProjectParts parts = Parts();
     parts.help = &silent;
     menu.SetProjectForm(parts);
-    EXPECT_FALSE(menu.feedback->isVisible());
+    QMenu* help = nullptr;
+    for (QAction* top : menu.actions())
+        if (top->menu() && top->menu()->actions().contains(menu.about)) help = top->menu();
+    ASSERT_NE(help, nullptr);
+    std::vector<std::string> items;
+    for (QAction* a : help->actions())
+        items.push_back(a->isSeparator() ? "-" : a->isVisible() ? a->text().toStdString() : "(hidden)");
+    EXPECT_EQ(items, (std::vector<std::string>{"PDF Documentation", "-", "Send Feedback...", "-", "About Corvanta"}));
+    EXPECT_TRUE(menu.feedback->isEnabled());
+    menu.feedback->trigger();
+    EXPECT_TRUE(launcher.opened.empty());
+    auto* message = form.Current<Shell::MessageControl>();
+    ASSERT_NE(message, nullptr);
+    const std::string text = message->TextBlock()->text().toStdString();
+    EXPECT_NE(text.find("no feedback address"), std::string::npos) << text;
     menu.SetProjectForm({});
 }
 

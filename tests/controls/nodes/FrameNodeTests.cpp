@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "basis/base/Errors.h"
 #include "diagrams/rendering/Layering.h"
 #include "NodeTestSupport.h"
@@ -130,6 +132,8 @@ TEST_F(FrameNodeTest, AnUnselectedNodeIgnoresTheHandles) {
     EXPECT_FALSE(Component().IsResizing());
 }
 
+// The preview is centred on the pointer (on the 5-unit grid) and the press
+// places the node just there.
 TEST_F(FrameNodeTest, APrototypeFollowsThePointerAndIsPlacedByAPress) {
     auto proto = Make<TestShapeNode>(ShapeKind());
     g.graph->Prototypes().AddRange({proto});
@@ -138,12 +142,15 @@ TEST_F(FrameNodeTest, APrototypeFollowsThePointerAndIsPlacedByAPress) {
     Pointer move(203, 208);
     component.MouseMove(move.args);
     EXPECT_TRUE(move.event.Handled);
-    EXPECT_EQ(proto->Location(), (Geometric::Point{175, 195}));
+    EXPECT_EQ(proto->Location(), (Geometric::Point{185, 200}));  // 183 and 198 on the grid
     Pointer down(203, 208, MouseButtons::Left);
     component.MouseDown(down.args);
     EXPECT_TRUE(down.event.Handled);
     EXPECT_FALSE(proto->IsPrototype());
     EXPECT_TRUE(g.graph->Nodes().Contains(*proto));
+    EXPECT_EQ(proto->Location(), (Geometric::Point{185, 200}));
+    EXPECT_LE(std::abs(proto->Left() + proto->Width() / 2 - 203), 2.5);
+    EXPECT_LE(std::abs(proto->Top() + proto->Height() / 2 - 208), 2.5);
 }
 
 // ---- drawing ----

@@ -247,7 +247,8 @@ TEST(LoggingGraph, LogsThroughTheRegisterAndTellsItsRecords) {
     auto graph = std::dynamic_pointer_cast<LoggingGraph>(made);
     ASSERT_TRUE(graph);
     EXPECT_EQ(context->FindActive("lg"), made);
-    EXPECT_EQ(graph->OperationActionRegister(), reg);
+    // The graph logs through its own channel into the register.
+    EXPECT_EQ(&graph->OperationActionRegister()->ActionLogger(), reg.get());
 
     Strings records;
     auto s1 = graph->RecordStarted([&](void* sender, const Corvanta::Actions::ActionEventArgs&) {
@@ -260,6 +261,28 @@ TEST(LoggingGraph, LogsThroughTheRegisterAndTellsItsRecords) {
     graph->Recorder().Log(std::make_shared<Corvanta::Actions::CloseAction>());
     EXPECT_EQ(records, (Strings{"started", "completed"}));
     EXPECT_EQ(reg->calls, (Strings{"action", "action"}));
+
+    // A group that a node opens through the register, and an action of a
+    // node alone, are records of the graph too; nested groups make one.
+    records.clear();
+    reg->calls.clear();
+    graph->BeginOperation("Moving");
+    graph->BeginOperation("Inner");
+    graph->Log(std::shared_ptr<Corvanta::Actions::IAction>(std::make_shared<Corvanta::Actions::OpenAction>("x")));
+    graph->Log(std::shared_ptr<Corvanta::Actions::IAction>(std::make_shared<Corvanta::Actions::CloseAction>()));
+    graph->EndOperation();
+    graph->EndOperation();
+    EXPECT_EQ(records, (Strings{"started", "completed"}));
+    EXPECT_EQ(reg->calls, (Strings{"begin Moving", "begin Inner", "action", "action", "end", "end"}));
+    graph->Log(std::shared_ptr<Corvanta::Actions::IAction>(std::make_shared<Corvanta::Actions::OpenAction>("y")));
+    graph->CancelOperation();
+    graph->Log(std::shared_ptr<Corvanta::Actions::IAction>(std::make_shared<Corvanta::Actions::Action>()));
+    EXPECT_EQ(records, (Strings{"started", "completed", "started", "completed", "started", "completed"}));
+    EXPECT_EQ(reg->open, -1);  // the break went to the register as a cancel
+    // While the register drops the graph's actions, they start no record.
+    reg->logging[static_cast<int>(Corvanta::Diagrams::Operations::OperationLevel::InnerLevel)] = false;
+    graph->Log(std::shared_ptr<Corvanta::Actions::IAction>(std::make_shared<Corvanta::Actions::Action>()));
+    EXPECT_EQ(records.size(), 6u);
 }
 
 class RecordingInitializator : public NodeInitializator {

@@ -289,7 +289,7 @@ TEST_F(PanelFixture, ZoomingClampsAndKeepsTheCentre) {
     EXPECT_EQ(panel.HorizontalOffset(), 800);
     EXPECT_EQ(content.Canvas()->RenderTransform(), (Transform{2, 2, 0, 0}));
     panel.SetTransform({0.25, {}});
-    EXPECT_EQ(panel.Transform().Scale, 0.35);
+    EXPECT_EQ(panel.Transform().Scale, 0.3);
     panel.SetTransform({10, {}});
     EXPECT_EQ(panel.Transform().Scale, 6);
     EXPECT_EQ(changed, 3);

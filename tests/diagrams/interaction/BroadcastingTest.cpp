@@ -138,6 +138,35 @@ TEST_F(BroadcastingTest, RemovingTheActorGivesNoLeaveAndClearsItsFocus) {
     EXPECT_TRUE(b->drawing.log.empty());
 }
 
+// The element that holds the pointer capture (dragging an end, a handle or
+// a label box) gets the keys while nothing is focused; a focused element
+// keeps them; once the capture ends the keys reach no element.
+TEST_F(BroadcastingTest, TheKeysGoToTheCapturedElementWhenNoneIsFocused) {
+    auto a = Add({0, 0, 50, 50});
+    auto b = Add({100, 0, 50, 50});
+    graph->SelectedNodes().AddRange({a, b});
+    Enter(200, 200);
+    KeyDown(Key::Enter);
+    EXPECT_TRUE(a->drawing.log.empty());
+    b->drawing.SetMouseCaptured(true);
+    Move(300, 300);
+    KeyDown(Key::Shift);
+    KeyUp(Key::Shift);
+    EXPECT_EQ(b->drawing.log, (Log{"enter", "move", "keydown", "keyup"}));
+    EXPECT_TRUE(a->drawing.log.empty());
+    a->drawing.SetFocused(true);
+    b->drawing.log.clear();
+    KeyDown(Key::Enter);
+    EXPECT_EQ(a->drawing.log, (Log{"keydown"}));
+    EXPECT_TRUE(b->drawing.log.empty());
+    a->drawing.SetFocused(false);
+    b->drawing.SetMouseCaptured(false);
+    a->drawing.log.clear();
+    KeyDown(Key::Enter);
+    EXPECT_TRUE(a->drawing.log.empty());
+    EXPECT_TRUE(b->drawing.log.empty());
+}
+
 struct ToolboxTest : Testing::InputFixture {
     DiagramToolbox toolbox;
     Base::Subscription routing = DiagramBroadcasting::broadcastWithToolbox(toolbox, *panel);

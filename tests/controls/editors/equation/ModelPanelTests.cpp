@@ -200,5 +200,49 @@ TEST_F(PaneTest, TheInflowGridMovesTheCopyAndApplyWritesTheOrder) {
     EXPECT_FALSE(editor.Outflow()->Grid()->DownButton()->isEnabled());
 }
 
+// The Description tab is laid out as the Equation tab: its caption stands
+// right above its box at the top, however tall the window.
+TEST_F(PaneTest, TheDescriptionsCaptionStandsRightAboveItsBox) {
+    auto a = Auxiliary("A", "1");
+    Select(a.get());
+    window.resize(640, 720);
+    editor.Tabs()->setCurrentWidget(editor.Tabs()->widget(editor.Tabs()->count() - 1));
+    TestSupport::RecordingProjectForm::Flush();
+    QLabel* caption = editor.Description()->Caption();
+    ASSERT_TRUE(caption->isVisible());
+    EXPECT_EQ(caption->text().toStdString(), "Auxiliary A:");
+    const int gap = DescriptionBox()->geometry().top() - caption->geometry().bottom();
+    EXPECT_GE(gap, 0);
+    EXPECT_LE(gap, 12);
+    EXPECT_LE(caption->geometry().top(), 16);
+    // Not a tall label whose text floats in its middle.
+    EXPECT_LE(caption->height(), caption->sizeHint().height() + 4);
+    // The Equation tab's caption stands the same way over its box.
+    EXPECT_LE(EquationBox()->geometry().top() - editor.Equation()->Caption()->geometry().bottom(), 12);
+}
+
+// A window made for a node already selected (the editor's first opening)
+// fills its parameter list before it is first shown, and shows the issue of
+// a link whose parameter the equation does not apply.
+TEST_F(PaneTest, TheFirstViewListsTheEquationsParameters) {
+    auto b = Auxiliary("B", "2");
+    auto c = Auxiliary("C", "3");
+    auto a = Auxiliary("A", "B * 2");
+    Link(*b, *a);
+    Link(*c, *a);
+    window.hide();
+    Select(a.get());
+    EquationForm fresh{form.TopLevel()};
+    fresh.Editor()->SetProjectForm(&form);
+    fresh.Editor()->SetIsMonitoring(true);
+    fresh.show();
+    TestSupport::RecordingProjectForm::Flush();
+    EXPECT_EQ(fresh.Editor()->Equation()->Arguments()->Names(), (std::vector<std::string>{"B"}));
+    ASSERT_TRUE(a->ConsistencyIssue().has_value());
+    EXPECT_EQ(fresh.Editor()->Equation()->ErrorLine()->text().toStdString(), *a->ConsistencyIssue());
+    fresh.hide();
+    fresh.Editor()->SetProjectForm(nullptr);
+}
+
 }  // namespace
 }  // namespace Corvanta::Editors
