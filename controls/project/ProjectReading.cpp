@@ -121,9 +121,9 @@ void ProjectReading::Read(Project& project, std::string_view xml) {
 }
 
 std::shared_ptr<Project> ProjectReading::Stage(std::string_view xml) {
-    auto solution = std::make_shared<StagingSolution>();
-    auto project = Project::Create([solution](Project&) { return solution; },
-                                   std::make_shared<GraphBuilder>());
+    auto project = Project::Create(
+        [](Project& staged) { return std::make_shared<StagingSolution>(&staged); },
+        std::make_shared<ModelGraphBuilder>());
     try {
         Read(*project, xml);
     } catch (...) {
