@@ -117,7 +117,9 @@ void RandomProjectBuilder::Dress(Graphs::Node& node, const std::vector<std::stri
     if (auto* tabled = dynamic_cast<Diagrams::Nodes::TableNode*>(&node); tabled && Chance(0.3)) {
         Data::TableDescriptor descriptor;
         descriptor.Type = Chance(0.5) ? Data::TableType::Linear : Data::TableType::Piecewise;
-        const int points = Uniform(0, 5);
+        // At least one point: an empty linear table is written as an empty
+        // element, which reads back as no table.
+        const int points = Uniform(1, 5);
         std::vector<double> xs, ys;
         std::vector<std::int32_t> ids;
         for (int i = 0; i < points; ++i) {
@@ -229,7 +231,9 @@ void RandomProjectBuilder::AddChart(Projects::LoggingProject& project, Graphs::G
     const int count = variables.empty() ? 0 : Uniform(0, 3);
     for (int i = 0; i < count; ++i) {
         const auto& item = Pick(variables);
-        chart->PlottedParameters().Add(Names::NamePath::FromNamed(item.get(), &project));
+        // As the graph editor adds them: reduced against the chart's diagram.
+        chart->PlottedParameters().Add(
+            Names::NamePath::Reduce(Names::NamePath::FromNamed(item.get(), &project), &graph));
         plotted += " " + Quoted(item->GetName().Text());
     }
     Step("chart plotting" + (plotted.empty() ? std::string(" nothing") : plotted));
@@ -327,6 +331,13 @@ void RandomProjectBuilder::FillDiagram(Projects::LoggingProject& project, Graphs
     }
     if (Chance(0.6)) AddCausalLoop(graph);
     if (Chance(0.6)) AddChart(project, graph);
+    Normalize(graph);
+}
+
+void RandomProjectBuilder::Normalize(Graphs::Graph& graph) {
+    // What the drawing tools do with every node they place: the flows and
+    // links route themselves between their ends.
+    for (const auto& node : graph.Nodes().ToVector()) node->TriggerNormalizing(Graphs::EventArgs::Empty());
 }
 
 void RandomProjectBuilder::Build(ProjectForm& form) {

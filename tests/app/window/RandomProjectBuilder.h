@@ -76,6 +76,8 @@ public:
     void AddChart(Projects::LoggingProject& project, Diagrams::Graphs::Graph& graph);
     // A sub-model selecting some diagrams and some variables of the others.
     void AddSubModel(Projects::LoggingProject& project);
+    // Every node of the graph normalised, as the drawing tools leave them.
+    void Normalize(Diagrams::Graphs::Graph& graph);
     // The project's name, description and every setting, at random.
     void SetSettings(Projects::LoggingProject& project);
 
