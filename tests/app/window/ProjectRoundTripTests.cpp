@@ -27,6 +27,7 @@
 #include "controls/project/ProjectFile.h"
 #include "controls/shell/PopupControls.h"
 #include "controls/shell/ProjectPopup.h"
+#include "controls/sfm/SmallKinds.h"
 #include "controls/sfm/StockNode.h"
 #include "tests/app/window/RandomProjectBuilder.h"
 #include "tests/support/RecordingProjectForm.h"
@@ -120,6 +121,31 @@ TEST_F(ProjectRoundTripTest, RandomProjectsSaveOpenAndSaveAgainToTheSameBytes) {
         ASSERT_EQ(Bytes(second), Bytes(first)) << builder.Describe();
         TestSupport::RecordingProjectForm::Flush();
     }
+}
+
+// The names of a diagram in the model text and in the saved model section
+// are in the one order of names, whatever the machine's locale: CI runs
+// this suite under C.UTF-8 (which would put "Banana" first) and under
+// ru_RU.UTF-8 (which would put the Cyrillic name first).
+TEST_F(ProjectRoundTripTest, TheModelOrdersItsNamesTheSameOnEveryMachine) {
+    ProjectForm form(BasicSolution::Factory());
+    form.CreateDiagram();
+    auto& graph = *form.Project()->Graphs().GraphAt(0);
+    for (const char* name : {"Яблоко", "Banana", "apple"}) {
+        auto node = SFM::AuxiliaryNodeEntity::Kind().Create();
+        auto label = SFM::NameNodeEntity::Kind().Create();
+        dynamic_cast<SFM::NameNodeEntity&>(*label).LabelLayer().SetText(name);
+        graph.Nodes().AddRange({node, label});
+        node->AddTarget(dynamic_cast<SFM::AuxiliaryNodeEntity&>(*node).NameRelationDescriptor(), *label);
+    }
+    const std::string text = ModelText(form);
+    const auto apple = text.find("apple = "), banana = text.find("Banana = "), cyrillic = text.find("Яблоко = ");
+    ASSERT_NE(cyrillic, std::string::npos) << text;
+    EXPECT_LT(apple, banana) << text;
+    EXPECT_LT(banana, cyrillic) << text;
+    const std::string xml = Saved(form);
+    EXPECT_LT(xml.find("text-id=\"apple\""), xml.find("text-id=\"Banana\"")) << xml;
+    EXPECT_LT(xml.find("text-id=\"Banana\""), xml.find("text-id=\"Яблоко\"")) << xml;
 }
 
 // Two diagrams with a stock each; a sub-model selecting the first diagram
