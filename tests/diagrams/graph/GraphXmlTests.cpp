@@ -150,12 +150,13 @@ TEST_F(GraphXmlTest, MalformedContentsAreRefusedAndChangeNothing) {
          "Not found node Corvanta.Test.Nothing"},
         {"<graph guid=\"g\"><nodes>" + node + node + "</nodes></graph>",
          "An item with the same key has already been added. Key: a"},
-        {"<graph guid=\"g\"><nodes>" + node, "Invalid input data"},
+        {"<graph guid=\"g\"><nodes>" + node, "Invalid input data\r\nExtra content at the end of the document, line 1."},
         {"<graph guid=\"g\"><nodes><node guid=\"c\" name=\"Corvanta.Test.Value\"><value>x</value>"
          "</node></nodes></graph>",
          "Input string was not in a correct format."},
         {"<diagram text=\"a\"/>", "Invalid input data"},
-        {"<graph guid=\"g\"><nodes></graph>", "Invalid input data"},
+        {"<graph guid=\"g\"><nodes></graph>",
+         "Invalid input data\r\nOpening and ending tag mismatch: nodes line 1 and graph, line 1."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ErrorOf([&] { ReadGraph(*graph, c.xml); }), c.error) << c.xml;
