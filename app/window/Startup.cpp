@@ -21,6 +21,7 @@
 #include "app/window/ProjectForm.h"
 #include "basis/base/CultureInfo.h"
 #include "basis/base/Guarded.h"
+#include "basis/names/Culture.h"
 #include "controls/charts/GraphNode.h"
 #include "controls/cld/CldNodes.h"
 #include "controls/project/ProjectFile.h"
@@ -135,6 +136,9 @@ MainWindow::~MainWindow() { form_.DetachViews(); }
 
 int RunApplication(int& argc, char** argv, const AfterLoad& afterLoad) {
     qInstallMessageHandler(WriteMessage);
+    // Names sort by the one culture of names, not by the machine's locale
+    // (the user interface's language follows the machine).
+    Names::Culture::SetDefault();
     QApplication application(argc, argv);
     ApplyUserInterfaceCulture(application);
     ApplyLook(application);

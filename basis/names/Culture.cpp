@@ -40,12 +40,14 @@ std::shared_ptr<const icu::Collator> MakeCollator(const icu::Locale& locale) {
 }
 
 State& CurrentState() {
+    // Never ICU's default locale, which follows the environment.
     static State state = [] {
         State s;
-        const icu::Locale& def = icu::Locale::getDefault();
         UErrorCode status = U_ZERO_ERROR;
-        s.locale = def.toLanguageTag<std::string>(status);
-        s.collator = MakeCollator(def);
+        const icu::Locale def = icu::Locale::forLanguageTag(
+            icu::StringPiece(Culture::Default.data(), static_cast<int32_t>(Culture::Default.size())), status);
+        s.locale = std::string(Culture::Default);
+        s.collator = U_FAILURE(status) ? nullptr : MakeCollator(def);
         if (!s.collator) {
             s.locale = "und";
             s.collator = MakeCollator(icu::Locale::getRoot());

@@ -10,6 +10,13 @@ namespace Corvanta::Names {
 
 class Culture {
 public:
+    // The culture of names in every process from its start, whatever the
+    // machine's locale (LANG, LC_ALL): a project sorts, and so saves, the
+    // same everywhere.  Entry points that sort names set it explicitly too.
+    static constexpr std::string_view Default = "en-US";
+    // Sets the culture to Default.
+    static void SetDefault() { SetCurrent(std::string(Default)); }
+
     // A locale identifier such as "en-US" or "ru-RU"; an unknown one fails
     // with an argument error and leaves the current culture as it was.
     static void SetCurrent(const std::string& locale);

@@ -41,7 +41,16 @@ void CollectError(void* sink, XmlErrorArg error) {
     if (sink == nullptr || error == nullptr) return;
     if (error->level < XML_ERR_ERROR) return;
     auto* errors = static_cast<ErrorSink*>(sink);
-    if (!errors->failed) errors->line = error->line;
+    if (!errors->failed) {
+        errors->line = error->line;
+        // libxml2's texts end with a line break and some hold more lines
+        // (the bytes of bad UTF-8): one line, without trailing blanks.
+        std::string text = error->message != nullptr ? error->message : "";
+        for (char& c : text)
+            if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        errors->message = std::move(text);
+    }
     errors->failed = true;
 }
 

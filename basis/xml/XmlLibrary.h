@@ -6,6 +6,10 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlversion.h>
 
+#include <string>
+
+#include "basis/base/Errors.h"
+
 namespace Corvanta::Xml::Detail {
 
 #if LIBXML_VERSION >= 21200
@@ -13,6 +17,12 @@ using XmlErrorArg = const xmlError*;
 #else
 using XmlErrorArg = xmlErrorPtr;
 #endif
+
+// "Invalid input data" (the XML error text) with the cause on the line
+// after it: the document's nesting, a declaration, the parser's own words.
+inline Base::XmlException Refusal(const std::string& cause) {
+    return Base::XmlException(Base::XmlException().what() + std::string("\r\n") + cause);
+}
 
 // Initialises libxml2 once per process and installs the entity loader that
 // refuses every external resource asked for while one of our calls runs.
@@ -23,6 +33,8 @@ struct ErrorSink {
     bool failed = false;
     // The input line of the first error, 0 when libxml2 gave none.
     int line = 0;
+    // libxml2's description of the first error, on one line.
+    std::string message;
 };
 
 // libxml2's structured error handler; its context is an ErrorSink.  Errors

@@ -9,6 +9,7 @@
 #include <exception>
 #include <istream>
 #include <limits>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -122,9 +123,22 @@ private:
     }
 
     bool Open() {
-        if (++depth_ > MaxXmlDepth) return false;
+        if (++depth_ > MaxXmlDepth) {
+            tooDeep_ = true;
+            return false;
+        }
         return true;
     }
+
+public:
+    // Why the guard refused the input.
+    std::string Cause() const {
+        return tooDeep_ ? "The document is nested deeper than " + std::to_string(MaxXmlDepth) + " elements."
+                        : std::string(DeclarationText);
+    }
+    static constexpr std::string_view DeclarationText = "The document declares a DTD or an entity.";
+
+private:
 
     bool Char(unsigned char c) {
         switch (state_) {
@@ -206,6 +220,7 @@ private:
 
     State state_ = State::Text;
     int depth_ = 0;
+    bool tooDeep_ = false;
     char bang_[8] = {};
     std::size_t matched_ = 0;
     int marks_ = 0;
@@ -263,6 +278,8 @@ struct XmlReader::Impl {
     Detail::ErrorSink errors;
     xmlTextReaderPtr reader = nullptr;
     State state = State::Initial;
+    // The text of the refusal, once the reader failed on the input.
+    std::string failure;
 
     explicit Impl(XmlInputCallback read) : source(std::move(read)) {}
     ~Impl() { Release(); }
@@ -300,7 +317,7 @@ struct XmlReader::Impl {
                                  (!self->sourceEnded || self->nesting.Finish());
             if (!shallow) {
                 self->refused = true;
-                throw XmlException();
+                throw Detail::Refusal(self->nesting.Cause());
             }
             return static_cast<int>(total);
         } catch (...) {
@@ -329,7 +346,7 @@ struct XmlReader::Impl {
             // that the guard refuses there (a document type) is malformed
             // input like any other, refused by the first read.
             if (!refused) std::rethrow_exception(sourceError);
-            state = State::Error;
+            Fail(sourceError);
             return;
         }
         if (reader == nullptr) throw Base::Exception("Could not create the XML reader.");
@@ -339,19 +356,40 @@ struct XmlReader::Impl {
     // the caller sees, after that call has returned.
     void Check(int result) {
         if (sourceError) {
-            state = State::Error;
+            Fail(sourceError);
             std::rethrow_exception(sourceError);
         }
-        if (result < 0 || errors.failed) {
-            state = State::Error;
-            throw XmlException();
+        if (result < 0 || errors.failed) Refuse(ParserCause());
+    }
+
+    // libxml2's own words with the line they name.
+    std::string ParserCause() const {
+        std::string cause = errors.message.empty() ? "The XML parser refused the document" : errors.message;
+        if (errors.line > 0) cause += ", line " + std::to_string(errors.line);
+        return cause + ".";
+    }
+
+    // The reader fails from here on, every later call with the same text.
+    void Fail(const std::exception_ptr& error) {
+        state = State::Error;
+        try {
+            std::rethrow_exception(error);
+        } catch (const XmlException& e) {
+            failure = e.what();
+        } catch (...) {
         }
+    }
+    [[noreturn]] void Refuse(const std::string& cause) {
+        state = State::Error;
+        XmlException refusal = Detail::Refusal(cause);
+        failure = refusal.what();
+        throw refusal;
     }
 
     bool Read() {
         switch (state) {
             case State::Error:
-                throw XmlException();
+                throw failure.empty() ? XmlException() : XmlException(failure);
             case State::EndOfFile:
             case State::Closed:
                 return false;
@@ -371,8 +409,7 @@ struct XmlReader::Impl {
         state = State::Interactive;
         if (xmlTextReaderNodeType(reader) == XML_READER_TYPE_DOCUMENT_TYPE) {
             // The only place where entities could be declared: refused.
-            state = State::Error;
-            throw XmlException();
+            Refuse(std::string(NestingGuard::DeclarationText));
         }
         return true;
     }

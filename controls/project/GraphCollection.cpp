@@ -16,6 +16,10 @@ std::shared_ptr<Graph> GraphBuilder::CreateGraph(const std::string& id) {
     return std::make_shared<Graph>(id);
 }
 
+std::shared_ptr<Graph> ModelGraphBuilder::CreateGraph(const std::string& id) {
+    return std::make_shared<ModelGraph>(id);
+}
+
 std::shared_ptr<Graph> LoggingGraphBuilder::CreateGraph(const std::string& id) {
     return LoggingGraph::Create(id, register_.lock(), context_.lock());
 }

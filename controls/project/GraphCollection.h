@@ -32,6 +32,13 @@ public:
     virtual std::shared_ptr<Diagrams::Graphs::Graph> CreateGraph(const std::string& id);
 };
 
+// Makes model graphs that log nothing: the staging of a file that is
+// opened reads into them what the window's logging graphs will hold.
+class ModelGraphBuilder : public GraphBuilder {
+public:
+    std::shared_ptr<Diagrams::Graphs::Graph> CreateGraph(const std::string& id) override;
+};
+
 // Makes logging model graphs over the project window's register and
 // operation context, which it points at without owning them.
 class LoggingGraphBuilder : public GraphBuilder {

@@ -31,11 +31,25 @@ std::size_t Past(std::string_view xml, std::size_t from, std::string_view end) {
     return at == std::string_view::npos ? xml.size() : at + end.size();
 }
 
+// A path of about MaxPathBytes at most: a long one keeps its start and its
+// end, cut in the middle with "…" (never inside a character).
+constexpr std::size_t MaxPathBytes = 120;
+
+std::string Shortened(const std::string& path) {
+    if (path.size() <= MaxPathBytes) return path;
+    const auto continuation = [&](std::size_t i) { return (static_cast<unsigned char>(path[i]) & 0xC0) == 0x80; };
+    std::size_t head = MaxPathBytes / 2, tail = path.size() - MaxPathBytes / 2;
+    while (head > 0 && continuation(head)) --head;
+    while (tail < path.size() && continuation(tail)) ++tail;
+    return path.substr(0, head) + "\u2026" + path.substr(tail);
+}
+
 ProjectReadException Located(const std::string& reason, const Xml::XmlReader& reader) {
     std::vector<std::string> elements = reader.OpenElements();
     const int line = reader.LineNumber();
     std::string path;
     for (const auto& e : elements) path += (path.empty() ? "" : "/") + e;
+    path = Shortened(path);
     const auto& texts = ProjectReading::Texts();
     std::string message = reason;
     if (!path.empty() && line > 0)
@@ -121,9 +135,9 @@ void ProjectReading::Read(Project& project, std::string_view xml) {
 }
 
 std::shared_ptr<Project> ProjectReading::Stage(std::string_view xml) {
-    auto solution = std::make_shared<StagingSolution>();
-    auto project = Project::Create([solution](Project&) { return solution; },
-                                   std::make_shared<GraphBuilder>());
+    auto project = Project::Create(
+        [](Project& staged) { return std::make_shared<StagingSolution>(&staged); },
+        std::make_shared<ModelGraphBuilder>());
     try {
         Read(*project, xml);
     } catch (...) {

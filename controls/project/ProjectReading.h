@@ -49,10 +49,14 @@ private:
     int line_;
 };
 
-// A solution that keeps nothing and starts nothing.
+// A solution that keeps nothing and starts nothing.  Its graphs stand in
+// the name space it is given, as the window's graphs stand in the
+// window's project: a sub-model's partition finds the diagrams and the
+// variables below them.
 class StagingSolution final : public ISolutionPort {
 public:
-    Names::INameSpace* ProjectNameSpace() const override { return nullptr; }
+    explicit StagingSolution(Names::INameSpace* nameSpace = nullptr) : nameSpace_(nameSpace) {}
+    Names::INameSpace* ProjectNameSpace() const override { return nameSpace_; }
     std::shared_ptr<ICompletion> VariableSpaceOf(Diagrams::Graphs::Graph&) override {
         return nullptr;
     }
@@ -67,6 +71,7 @@ private:
         void SetComplete() override {}
         void UnsetComplete() override {}
     };
+    Names::INameSpace* nameSpace_;
     Completion completion_;
     Tasks::TaskServer tasks_;
 };
@@ -85,8 +90,9 @@ public:
     // (Project::ReadXml); ProjectReadException with the place on any failure.
     static void Read(Project& project, std::string_view xml);
 
-    // A plain project over a StagingSolution, with the XML read into it;
-    // the caller disposes it.
+    // A plain project of model graphs over a StagingSolution whose name
+    // space is the project, as the window's project is built, with the XML
+    // read into it; the caller disposes it.
     static std::shared_ptr<Project> Stage(std::string_view xml);
 
     // The texts of the places, in English and Russian: errorPlace ("{0}": the

@@ -101,7 +101,7 @@ PolygonalCurve::PolygonalCurve(const PolygonalDescriptor& d) : manipulator_(*thi
     std::copy(d.PointsY.begin(), d.PointsY.end(), ys_);
     count_ = d.Count;
     isManipulatorFixed_ = d.IsManipulatorFixed;
-    if (isManipulatorFixed_) manipulator_.SetLocation(d.ManipulatorLocation);
+    if (isManipulatorFixed_) manipulator_.PinLocation(d.ManipulatorLocation);
     UpdateBounds();
     UpdateLength();
 }
@@ -126,6 +126,7 @@ PolygonalCurve::PolygonalCurve(const PolygonalCurve& other, CloneTag, bool withA
     manipulator_.Factor = other.manipulator_.Factor;
     manipulator_.Mode = other.manipulator_.Mode;
     manipulator_.Edge = other.manipulator_.Edge;
+    manipulator_.pin_ = other.manipulator_.pin_;
 }
 
 std::unique_ptr<PolygonalCurve> PolygonalCurve::Clone() const {

@@ -128,6 +128,11 @@ public:
     PointD Location() const override;
     // Snaps to the closest visible edge.
     void SetLocation(PointD p) override;
+    // The same for a point read back (a curve's saved handle): while the
+    // handle stays where it was put, its location is that point itself,
+    // not the point computed back from the factor, which may differ in the
+    // last bit, so a curve saves again as it was read.
+    void PinLocation(PointD p);
     PointD Center() const override;
     double LocationLength() const override;
     double CenterLength() const override;
@@ -153,6 +158,17 @@ private:
     bool TryEdge(std::int32_t edge, PointD target, double current);
     bool TryRun(bool horizontal, PointD target, double current);
 
+    // The pinned point, good while the handle keeps its edge and factor
+    // and the edge its two points; any move of the handle drops it.
+    struct Pin {
+        bool Set = false;
+        PointD Point;
+        std::int32_t Edge = 0;
+        double Factor = 0;
+        PointD A, B;
+    };
+    friend class PolygonalCurve;
+    Pin pin_;
     PolygonalCurve* curve_;
 };
 

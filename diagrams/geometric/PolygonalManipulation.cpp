@@ -1,7 +1,9 @@
 // Dragging a polygonal curve: the handlers of bends and segments, and the
 // manipulator that slides along the curve or drags parts of it.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "diagrams/geometric/CurveMath.h"
 #include "diagrams/geometric/PolygonalCurve.h"
@@ -132,7 +134,11 @@ PointD ManipulatorWrapper::Location() const {
     if (c.count_ < 2) return {};
     const std::int32_t e = std::clamp(Edge, 0, c.count_ - 2);
     const double f = Factor;
-    return {c.xs_[e] * (1 - f) + c.xs_[e + 1] * f, c.ys_[e] * (1 - f) + c.ys_[e + 1] * f};
+    const PointD a = c.P(e), b = c.P(e + 1);
+    if (pin_.Set && pin_.Edge == e && std::bit_cast<std::uint64_t>(pin_.Factor) == std::bit_cast<std::uint64_t>(f) &&
+        pin_.A.X == a.X && pin_.A.Y == a.Y && pin_.B.X == b.X && pin_.B.Y == b.Y)
+        return pin_.Point;
+    return {a.X * (1 - f) + b.X * f, a.Y * (1 - f) + b.Y * f};
 }
 
 void ManipulatorWrapper::SetLocation(PointD p) {
@@ -141,7 +147,17 @@ void ManipulatorWrapper::SetLocation(PointD p) {
     UpdateLocation(curve_->InnerProjectionAt(p, e), e);
 }
 
+void ManipulatorWrapper::PinLocation(PointD p) {
+    SetLocation(p);
+    const std::int32_t e = std::clamp(Edge, 0, std::max(curve_->count_ - 2, 0));
+    if (curve_->count_ < 2) return;
+    const PointD q = Location();
+    const auto near = [](double u, double v) { return std::fabs(u - v) <= 1e-9 * std::max(1.0, std::fabs(u)); };
+    if (near(p.X, q.X) && near(p.Y, q.Y)) pin_ = {true, p, e, Factor, curve_->P(e), curve_->P(e + 1)};
+}
+
 void ManipulatorWrapper::UpdateLocation(PointD point, std::int32_t edge) {
+    pin_.Set = false;
     const PolygonalCurve& c = *curve_;
     if (!(1 <= edge && edge < c.count_ - 2)) return;
     Edge = edge;
@@ -213,10 +229,16 @@ ManipulatorState ManipulatorWrapper::State() const {
 }
 
 void ManipulatorWrapper::SetState(const ManipulatorState& s) {
+    pin_.Set = false;
     DeadRadius = s.DeadRadius;
     Mode = s.Mode;
-    SetLocation(s.Location);
     const PolygonalCurve& c = *curve_;
+    // A curve laid again to the same length keeps its handle at the old
+    // place to the bit; the factor alone would give it back only nearly.
+    if (s.Length == c.length_)
+        PinLocation(s.Location);
+    else
+        SetLocation(s.Location);
     // Where the old place is no longer on the curve, keep the relative
     // position along it.
     if (!(Location() == s.Location) && s.Length > 0 && c.count_ >= 4)
@@ -224,6 +246,7 @@ void ManipulatorWrapper::SetState(const ManipulatorState& s) {
 }
 
 void ManipulatorWrapper::Update(PointD location) {
+    pin_.Set = false;
     switch (Mode) {
         case PolygonalManipulatorMode::CentricMode:
             UpdateCentrically(location);

@@ -303,10 +303,10 @@ void WriteModel(std::string& text, Graph& graph) {
     text += "module " + name + " {" + kLine;
     Names::INameCollection* names = graph.Subnames();
     if (names != nullptr && names->Count() > 0)
+        // A variable's text ends with its own line break.
         ForEachModel(graph, [&](const IModelObject& model) {
             text += kLine;
             text += model.ModelText();
-            text += kLine;
         });
     text += kLine;
     text += "}  // " + name + kLine;

@@ -11,7 +11,9 @@ namespace TestSupport {
 
 class EnUsCultureEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { Corvanta::Names::Culture::SetCurrent("en-US"); }
+    // The one culture of names (Culture::Default), again: a test before may
+    // have changed it.
+    void SetUp() override { Corvanta::Names::Culture::SetDefault(); }
 };
 
 inline const auto* const enUsCulture =

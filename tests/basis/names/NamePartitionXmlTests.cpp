@@ -143,7 +143,8 @@ TEST_F(PartitionXmlTest, MalformedInputIsRefusedAndChangesNothing) {
             Read(input, partition);
             ADD_FAILURE() << input;
         } catch (const Corvanta::Base::XmlException& e) {
-            EXPECT_STREQ(e.what(), "Invalid input data") << input;
+            // The XML error text first, then why.
+            EXPECT_TRUE(std::string(e.what()).starts_with("Invalid input data\r\n")) << e.what();
         }
         EXPECT_EQ(States(partition), before) << input;
     }
@@ -166,7 +167,7 @@ TEST_F(PartitionXmlTest, DeeplyNestedActivationsAreBoundedByTheXmlNestingLimit) 
         Read(nested(26'000), partition);
         ADD_FAILURE() << "accepted";
     } catch (const Corvanta::Base::XmlException& e) {
-        EXPECT_STREQ(e.what(), "Invalid input data");
+        EXPECT_STREQ(e.what(), "Invalid input data\r\nThe document is nested deeper than 1000 elements.");
     }
     EXPECT_EQ(States(partition), before);
     NamePartition deep{r.get()};

@@ -268,6 +268,24 @@ TEST(NameExtractor, KeepsTheNamedItemsInOrder) {
 
 namespace {
 
+// Taken while the executable starts, before the test environment sets the
+// culture: what the library gives by itself, whatever LANG says (CI runs
+// this suite under C.UTF-8 and ru_RU.UTF-8).
+const std::string cultureAtStart = Culture::Current();
+const int latinAtStart = Culture::Compare("Banana", "apple");
+const int scriptsAtStart = Culture::Compare("\xD0\xAF\xD0\xB1\xD0\xBB\xD0\xBE\xD0\xBA\xD0\xBE", "Banana");
+
+TEST(Culture, NamesCollateByTheOneCultureWhateverTheMachinesLocale) {
+    EXPECT_EQ(cultureAtStart, Culture::Default);
+    EXPECT_GT(latinAtStart, 0);    // "apple" before "Banana", as en-US orders them
+    EXPECT_GT(scriptsAtStart, 0);  // Latin before Cyrillic ("Яблоко")
+    Culture::SetCurrent("ru-RU");  // Russian puts the Cyrillic letters first
+    EXPECT_LT(Culture::Compare("\xD0\xAF\xD0\xB1\xD0\xBB\xD0\xBE\xD0\xBA\xD0\xBE", "Banana"), 0);
+    Culture::SetDefault();
+    EXPECT_EQ(Culture::Current(), "en-US");
+    EXPECT_GT(Culture::Compare("\xD0\xAF\xD0\xB1\xD0\xBB\xD0\xBE\xD0\xBA\xD0\xBE", "Banana"), 0);
+}
+
 TEST(Culture, OrderFollowsTheCurrentCultureOnEveryThread) {
     EXPECT_EQ(Culture::Current(), "en-US");
     Name oel = Name::FromText("\xC3\xB6l"), zebra = Name::FromText("zebra");

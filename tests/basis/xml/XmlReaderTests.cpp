@@ -279,12 +279,48 @@ TEST(XmlReaderTest, MalformedAndUnsafeInputsAreInvalidInputData) {
             while (r.Read()) seen += r.Value();
             ADD_FAILURE() << c.what << ": no error";
         } catch (const XmlException& e) {
-            EXPECT_STREQ(e.what(), "Invalid input data") << c.what;
+            // The XML error text, then why on one line: a declaration, or
+            // the parser's own words with the line.
+            const std::string text = e.what();
+            ASSERT_EQ(text.substr(0, 20), "Invalid input data\r\n") << c.what;
+            const std::string cause = text.substr(20);
+            EXPECT_EQ(cause.find_first_of("\r\n"), std::string::npos) << c.what << ": " << cause;
+            if (c.xml.find("<!DOCTYPE") != std::string::npos)
+                EXPECT_EQ(cause, "The document declares a DTD or an entity.") << c.what;
+            else
+                EXPECT_TRUE(cause.ends_with(", line 1.")) << c.what << ": " << cause;
         }
         EXPECT_EQ(seen.find("SECRET"), std::string::npos) << c.what;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.what;
     }
     std::filesystem::remove(secret);
+}
+
+// What the user is told for the refusals a damaged or hostile file meets.
+TEST(XmlReaderTest, ARefusalSaysWhyOnTheLineAfterTheXmlErrorText) {
+    std::string deep;
+    for (int i = 0; i <= MaxXmlDepth; ++i) deep += "<a>";
+    const struct {
+        const char* what;
+        std::string xml;
+        std::string cause;
+    } cases[] = {
+        {"nested too deep", deep, "The document is nested deeper than 1000 elements."},
+        {"a DTD", "<?xml version=\"1.0\"?>\r\n<!DOCTYPE a><a/>", "The document declares a DTD or an entity."},
+        {"an entity", "<!DOCTYPE a [<!ENTITY e \"v\">]><a>&e;</a>", "The document declares a DTD or an entity."},
+        {"a mismatched end tag", "<a>\r\n<b>\r\n</a>", "Opening and ending tag mismatch: b line 2 and a, line 3."},
+        {"bad UTF-8", "<a>\r\n\xC3\x28</a>", "Input is not proper UTF-8, indicate encoding ! Bytes: 0xC3 0x28 0x3C 0x2F, line 2."},
+    };
+    for (const auto& c : cases) {
+        auto r = XmlReader::FromString(c.xml);
+        try {
+            while (r.Read()) {
+            }
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const XmlException& e) {
+            EXPECT_EQ(std::string(e.what()), "Invalid input data\r\n" + c.cause) << c.what;
+        }
+    }
 }
 
 // A document type is refused by the first read, not by the making of the
@@ -300,13 +336,14 @@ TEST(XmlReaderTest, ADocumentTypeIsRefusedByTheFirstReadBeforeLibxmlParsesIt) {
             pos += k;
             return k;
         });
-        try {
-            r.Read();
-            ADD_FAILURE() << piece;
-        } catch (const XmlException& e) {
-            EXPECT_STREQ(e.what(), "Invalid input data");
+        for (int again = 0; again < 2; ++again) {
+            try {
+                r.Read();
+                ADD_FAILURE() << piece;
+            } catch (const XmlException& e) {
+                EXPECT_STREQ(e.what(), "Invalid input data\r\nThe document declares a DTD or an entity.") << piece;
+            }
         }
-        EXPECT_THROW(r.Read(), XmlException) << piece;
     }
 }
 
@@ -357,7 +394,7 @@ TEST(XmlReaderTest, NestingDeeperThanTheLimitIsInvalidInputData) {
             outer.ReadOuterXml();
             ADD_FAILURE() << "accepted " << n;
         } catch (const XmlException& e) {
-            EXPECT_STREQ(e.what(), "Invalid input data");
+            EXPECT_STREQ(e.what(), "Invalid input data\r\nThe document is nested deeper than 1000 elements.");
         }
         auto inner = XmlReader::FromString(nested(n, "<a>", ""));
         EXPECT_THROW(

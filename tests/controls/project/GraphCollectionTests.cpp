@@ -142,7 +142,7 @@ TEST_F(GraphCollectionTest, ARepeatedNameFailsAndTheGraphsBeforeItStay) {
 
     std::string deep = "<graphs><graph guid=\"g\" text=\"a\">";
     for (int i = 0; i < 1200; ++i) deep += "<x>";
-    EXPECT_EQ(ReadError(deep), "Invalid input data");
+    EXPECT_EQ(ReadError(deep), "Invalid input data\r\nThe document is nested deeper than 1000 elements.");
 }
 
 TEST_F(GraphCollectionTest, TheLegacySectionGivesEveryGraphANewId) {

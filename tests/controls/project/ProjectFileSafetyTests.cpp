@@ -166,7 +166,9 @@ TEST(ProjectFileSafety, AFileThatCannotBeOpenedChangesNothing) {
     auto pack = [](const std::string& xml) { return ProjectArchive::Compress(xml); };
 
     std::string deep;
-    for (int i = 0; i < 1200; ++i) deep += "<a>";
+    // Long names, so that libxml2 has read hundreds of levels by the time
+    // the guard refuses the input: the place would name them all.
+    for (int i = 0; i < 1200; ++i) deep += "<level-of-the-document>";
     std::string many = "<?xml version=\"1.0\"?><project text=\"M\">";
     for (int i = 0; i < 5'100'000; ++i) many += "<e/>";
     many += "</project>";
@@ -187,13 +189,21 @@ TEST(ProjectFileSafety, AFileThatCannotBeOpenedChangesNothing) {
         {"a newer version", pack(Doc("", " min-version=\"12.0\" text=\"M\"")),
          {"requires the application of version 12.0", "element \"project\", line 2"}},
         {"malformed XML", pack(Doc("<parameters>\r\n<dt>1</dt>\r\n</parameter>\r\n")),
-         {"Invalid input data", "line 5"}},
+         {"Invalid input data\nOpening and ending tag mismatch: parameters line 3 and parameter, line 5.\n"
+          "The error is in line 5."}},
         {"a bad value", pack(Doc("<parameters>\r\n<dt>fast</dt>\r\n</parameters>\r\n")),
          {"element \"project/parameters/dt\", line 4"}},
         {"a huge count", pack(Doc("<run-specs><run-count>99999999999999999999</run-count></run-specs>")),
          {"element \"project/run-specs/run-count\", line 3"}},
         {"no project", pack("<?xml version=\"1.0\"?><other/>"), {"Could not find the project"}},
-        {"nesting beyond the reader's limit", pack(Doc(deep)), {"Invalid input data"}},
+        {"nesting beyond the reader's limit", pack(Doc(deep)),
+         {"Invalid input data\nThe document is nested deeper than 1000 elements.\nThe error is in the element "
+          "\"project/level-of-the-document/", "\u2026", "/level-of-the-document\"."}},
+        {"a document type", pack("<?xml version=\"1.0\"?>\r\n<!DOCTYPE project [<!ENTITY e \"M\">]>"
+                                 "<project text=\"&e;\"/>"),
+         {"Invalid input data\nThe document declares a DTD or an entity."}},
+        {"bad UTF-8", pack(Doc("<description>\xC3\x28</description>\r\n")),
+         {"Invalid input data\nInput is not proper UTF-8", ", line 3.\nThe error is in"}},
         {"a compression bomb", pack(std::string(std::size_t{3} << 20, ' ')),
          {"The project file is too large: its content exceeds 2 MB."}},
         {"millions of elements", pack(many), {"The project file holds more than 5000000 elements."}},
@@ -219,6 +229,8 @@ TEST(ProjectFileSafety, AFileThatCannotBeOpenedChangesNothing) {
         for (const auto& part : c.expected)
             EXPECT_NE(f.window.messages[0].find(part), std::string::npos)
                 << c.what << ": " << f.window.messages[0];
+        // The place stays a line, however deep the input went.
+        EXPECT_LT(f.window.messages[0].size(), 400u) << c.what;
         EXPECT_EQ(f.window.busy, 0) << c.what;
 
         // Edits are recorded again.

@@ -156,7 +156,7 @@ TEST_F(SubdomainTest, HostileSectionsGiveClearErrors) {
     // Nesting beyond the reader's limit inside a partition.
     std::string deep = "<subdomains><subdomain id=\"1\" text=\"a\"><partition>";
     for (int i = 0; i < 1200; ++i) deep += "<activation text-id=\"Model_1\">";
-    EXPECT_EQ(ReadError(deep), "Invalid input data");
+    EXPECT_EQ(ReadError(deep), "Invalid input data\r\nThe document is nested deeper than 1000 elements.");
 
     // Partitions that name unknown names: passed over.
     ASSERT_TRUE(Read("<subdomains><subdomain id=\"1\" text=\"a\"><partition>"

@@ -509,6 +509,25 @@ TEST_F(ModelTexts, StocksAndAuxiliaries) {
     EXPECT_EQ(Text(*empty), "Empty = ?;\r\n");
 }
 
+// The diagram's model text from the real texts of a stock, its flows'
+// rates and an auxiliary, each of which ends with its own line break: one
+// empty line before each variable and one before the closing line.
+TEST_F(ModelTexts, TheDiagramsTextHasOneEmptyLineBeforeEachVariable) {
+    graph->SetName(Names::Name::FromText("Diagram 1"));
+    auto tank = Stock("Tank");
+    tank->SetExpression("10");
+    auto cloud = Cloud();
+    auto* fill = dynamic_cast<RateNodeEntity*>(Flow(*cloud, *tank, "Fill")->RateNode());
+    fill->SetExpression("2");
+    auto level = Auxiliary("Level");
+    level->SetExpression("Tank / 2");
+    std::string text;
+    Graphs::GraphWriter::WriteModel(text, *graph);
+    EXPECT_EQ(text,
+              "module Diagram_1 {\r\n\r\nFill = 2;\r\n\r\nLevel = Tank / 2;\r\n\r\nTank = integ (Fill, 10);\r\n"
+              "\r\n}  // Diagram_1\r\n");
+}
+
 TEST_F(ModelTexts, ADiagramReadBackKeepsItsStocksFlowsAndModel) {
     auto s = Stock("Level");
     s->SetExpression("5");

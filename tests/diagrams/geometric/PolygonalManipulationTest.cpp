@@ -201,3 +201,36 @@ TEST_F(ManipulationTest, ParallelModeMovesTheWholeCurve) {
 }
 
 }  // namespace
+
+// A handle read back is where it was saved, to the bit, also after the curve
+// is laid again between the same ends; the factor alone gives back points
+// such as 464.99999999999994 for 465.
+TEST_F(ManipulationTest, AHandleReadBackKeepsItsPointExactlyUntilItMoves) {
+    int inexact = 0;
+    for (int k = 1; k < 400; ++k) {
+        const PointD saved{357.5, 300 + 0.25 * k};
+        PolygonalDescriptor d;
+        d.PointsX = {357.5, 357.5, 357.5, 357.5, 357.5};
+        d.PointsY = {290, 295, 400, 405, 410};
+        d.Count = 5;
+        // The saved point lies on the long edge from (357.5, 295) to (357.5, 400).
+        if (saved.Y >= 400) continue;
+        d.IsManipulatorFixed = true;
+        d.ManipulatorLocation = saved;
+        PolygonalCurve read(d);
+        ManipulatorWrapper& m = read.Manipulator();
+        const double f = m.Factor;
+        const PointD computed{357.5 * (1 - f) + 357.5 * f, 295 * (1 - f) + 400 * f};
+        if (!(computed == saved)) ++inexact;
+        ASSERT_EQ(m.Location(), saved) << saved.Y;
+        EXPECT_EQ(read.GetDescriptor().ManipulatorLocation, saved) << saved.Y;
+        ASSERT_EQ(PolygonalCurve(read.GetDescriptor()).Manipulator().Location(), saved) << saved.Y;
+        m.SetState(m.State());
+        EXPECT_EQ(m.Location(), saved) << saved.Y;
+        // Moved, it follows its factor again.
+        m.SetLocation({357.5, 350.125});
+        EXPECT_EQ(m.Location().Y, 350.125);
+    }
+    // The case is real: some of these points do not come back from the factor.
+    EXPECT_GT(inexact, 0);
+}

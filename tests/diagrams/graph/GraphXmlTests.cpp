@@ -150,12 +150,13 @@ TEST_F(GraphXmlTest, MalformedContentsAreRefusedAndChangeNothing) {
          "Not found node Corvanta.Test.Nothing"},
         {"<graph guid=\"g\"><nodes>" + node + node + "</nodes></graph>",
          "An item with the same key has already been added. Key: a"},
-        {"<graph guid=\"g\"><nodes>" + node, "Invalid input data"},
+        {"<graph guid=\"g\"><nodes>" + node, "Invalid input data\r\nExtra content at the end of the document, line 1."},
         {"<graph guid=\"g\"><nodes><node guid=\"c\" name=\"Corvanta.Test.Value\"><value>x</value>"
          "</node></nodes></graph>",
          "Input string was not in a correct format."},
         {"<diagram text=\"a\"/>", "Invalid input data"},
-        {"<graph guid=\"g\"><nodes></graph>", "Invalid input data"},
+        {"<graph guid=\"g\"><nodes></graph>",
+         "Invalid input data\r\nOpening and ending tag mismatch: nodes line 1 and graph, line 1."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ErrorOf([&] { ReadGraph(*graph, c.xml); }), c.error) << c.xml;
@@ -377,8 +378,9 @@ public:
     }
     Base::Subscription NameSpaceChanged(Names::NameEventHandler) override { return {}; }
     const IModelObject* ModelOrNull() const override { return this; }
+    // The element holds the equation without the text's line break.
     void WriteModel(Xml::XmlWriter& writer) const override {
-        writer.WriteElementString("auxiliary", text_);
+        writer.WriteElementString("auxiliary", text_.substr(0, text_.find('\r')));
     }
     std::string ModelText() const override { return text_; }
 
@@ -399,11 +401,13 @@ TEST_F(GraphXmlTest, ModelSectionAndModelText) {
     auto model = std::make_shared<ModelGraph>("m");
     model->SetName(Names::Name::FromText("Sales model"));
     model->SetDescription("first\n\nthird");
-    model->names.items.push_back(std::make_shared<ModelItem>("x = 1;"));
+    // A variable's text ends with its line break, as the real ones do.
+    model->names.items.push_back(std::make_shared<ModelItem>("x = 1;\r\n"));
+    model->names.items.push_back(std::make_shared<ModelItem>("y = 2;\r\n"));
     std::string text;
     GraphWriter::WriteModel(text, *model);
     EXPECT_EQ(text,
-              "// first\r\n// \r\n// third\r\nmodule Sales_model {\r\n\r\nx = 1;\r\n\r\n}  // "
+              "// first\r\n// \r\n// third\r\nmodule Sales_model {\r\n\r\nx = 1;\r\n\r\ny = 2;\r\n\r\n}  // "
               "Sales_model\r\n");
     std::string xml;
     auto w = Xml::XmlWriter::ToBuffer(xml);
@@ -412,7 +416,8 @@ TEST_F(GraphXmlTest, ModelSectionAndModelText) {
     EXPECT_EQ(
         xml,
         "<module text-id=\"Sales_model\">\r\n\t<description>first\r\n\r\nthird</description>\r\n"
-        "\t<elements>\r\n\t\t<auxiliary>x = 1;</auxiliary>\r\n\t</elements>\r\n</module>");
+        "\t<elements>\r\n\t\t<auxiliary>x = 1;</auxiliary>\r\n\t\t<auxiliary>y = 2;</auxiliary>\r\n"
+        "\t</elements>\r\n</module>");
     std::string plain;
     GraphWriter::WriteModel(plain, *graph);
     EXPECT_EQ(plain, "");
