@@ -56,6 +56,10 @@ PrincipalArgument::ArgumentPart& PrincipalArgument::Parts() {
 ProjectedArgument* PrincipalArgument::PartIn(const VariableDomain& domain) const {
     return parts_ ? parts_->Item(domain) : nullptr;
 }
+void PrincipalArgument::OnCompleteChanged() {
+    ProjectedArgument::OnCompleteChanged();
+    if (parts_) IsComplete() ? parts_->SetComplete() : parts_->UnsetComplete();
+}
 
 PrincipalSpace::VariableSpacePart& PrincipalSpace::Parts() {
     if (!parts_) parts_ = std::make_unique<VariableSpacePart>(*this);

@@ -47,6 +47,8 @@ public:
     // Made on first use.
     ArgumentPart& Parts();
     ProjectedArgument* PartIn(const VariableDomain& domain) const override;
+    // The base hook, then the parts follow.
+    void OnCompleteChanged() override;
 
 protected:
     // With its projector, before it is attached.
