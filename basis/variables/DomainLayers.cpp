@@ -123,7 +123,8 @@ PartialVariable::PartialVariable(VariableSpace& space, Names::INamed& key,
                                  ResultantVariable& principal)
     : ProjectedVariable(space, key),
       domain_(dynamic_cast<ResultantDomain&>(space.Graph())),
-      principal_(Keep(principal)) {
+      principal_(Keep(principal)),
+      home_(space.shared_from_this()) {
     AssignProjector(principal.ProjectorPtr());
 }
 

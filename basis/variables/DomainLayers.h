@@ -23,7 +23,8 @@
 // unit lets go of it before the partition drops the part; an argument
 // replaced before the part's own argument leaves), and the part still leaves
 // its principal's collection after that: so a part never outlives the
-// principal it points to.  The principal's collection holds its parts
+// principal it points to (nor, for a variable, the part space it is in).
+// The principal's collection holds its parts
 // plainly; they are owned by their domains, which keeps the ownership
 // acyclic.
 #include <memory>
@@ -142,6 +143,9 @@ protected:
 private:
     ResultantDomain& domain_;
     const std::shared_ptr<ResultantVariable> principal_;
+    // Its part space: a part that a unit still holds may outlive its place
+    // in the space, and its notifications still reach the space.
+    const std::shared_ptr<VariableSpace> home_;
 };
 
 // ---- Coherent --------------------------------------------------------------------------
