@@ -27,6 +27,12 @@ LC::CompDomain& CompDomainOf(ResultantDomain& domain) {
     return domain.CompDomain();
 }
 
+// The part keeps its principal (DomainLayers.h).
+template <class Principal>
+std::shared_ptr<Principal> Keep(Principal& principal) {
+    return std::static_pointer_cast<Principal>(principal.shared_from_this());
+}
+
 }  // namespace
 
 // ---- part collections --------------------------------------------------------------------
@@ -64,78 +70,82 @@ DomainArgument* PrincipalArgument::ArgumentPart::Item(const VariableDomain& doma
 
 PartialArgument::PartialArgument(Variable& variable, ResultantDomain& domain,
                                  ResultantArgument& principal)
-    : ProjectedArgument(variable), domain_(domain), principal_(principal) {
+    : ProjectedArgument(variable), domain_(domain), principal_(Keep(principal)) {
     AssignProjector(principal.ProjectorPtr());
 }
 
 void PartialArgument::OnActivating() {
     ProjectedArgument::OnActivating();
-    // An argument's own attachment completes it.
-    principal_.Parts().CallAdding(domain_, *this, false);
+    // An argument's own attachment takes its first count, so the
+    // principal's share is one more count while the principal is
+    // incomplete; the principal's completion takes it (OnCompleteChanged).
+    principal_->Parts().CallAdding(domain_, *this, false);
+    if (!principal_->IsComplete()) UnsetComplete();
 }
 
 void PartialArgument::OnActivated() {
     ProjectedArgument::OnActivated();
-    principal_.Parts().CallAdded(*this);
+    principal_->Parts().CallAdded(*this);
 }
 
 void PartialArgument::OnDeactivated() {
-    principal_.Parts().CallRemoving(*this);
+    principal_->Parts().CallRemoving(*this);
     ProjectedArgument::OnDeactivated();
-    principal_.Parts().CallRemoved(domain_, *this, false);
+    principal_->Parts().CallRemoved(domain_, *this, false);
 }
 
 PartialSpace::PartialSpace(ResultantDomain& domain, Names::INameSpace& key, ResultantSpace& principal)
-    : ProjectedSpace(domain, key), domain_(domain), principal_(principal) {
+    : ProjectedSpace(domain, key), domain_(domain), principal_(Keep(principal)) {
     AssignProjector(principal.ProjectorPtr());
 }
 
 void PartialSpace::OnActivating() {
     ProjectedSpace::OnActivating();
-    principal_.Parts().CallAdding(domain_, *this, principal_.IsComplete());
+    principal_->Parts().CallAdding(domain_, *this, principal_->IsComplete());
 }
 
 void PartialSpace::OnActivated() {
     ProjectedSpace::OnActivated();
-    principal_.Parts().CallAdded(*this);
+    principal_->Parts().CallAdded(*this);
 }
 
 void PartialSpace::OnDeactivating() {
     ProjectedSpace::OnDeactivating();
-    principal_.Parts().CallRemoving(*this);
+    principal_->Parts().CallRemoving(*this);
 }
 
 void PartialSpace::OnDeactivated() {
     ProjectedSpace::OnDeactivated();
-    principal_.Parts().CallRemoved(domain_, *this, principal_.IsComplete());
+    principal_->Parts().CallRemoved(domain_, *this, principal_->IsComplete());
 }
 
 PartialVariable::PartialVariable(VariableSpace& space, Names::INamed& key,
                                  ResultantVariable& principal)
     : ProjectedVariable(space, key),
       domain_(dynamic_cast<ResultantDomain&>(space.Graph())),
-      principal_(principal) {
+      principal_(Keep(principal)),
+      home_(space.shared_from_this()) {
     AssignProjector(principal.ProjectorPtr());
 }
 
 void PartialVariable::OnActivating() {
     ProjectedVariable::OnActivating();
-    principal_.Parts().CallAdding(domain_, *this, principal_.IsComplete());
+    principal_->Parts().CallAdding(domain_, *this, principal_->IsComplete());
 }
 
 void PartialVariable::OnActivated() {
     ProjectedVariable::OnActivated();
-    principal_.Parts().CallAdded(*this);
+    principal_->Parts().CallAdded(*this);
 }
 
 void PartialVariable::OnDeactivating() {
     ProjectedVariable::OnDeactivating();
-    principal_.Parts().CallRemoving(*this);
+    principal_->Parts().CallRemoving(*this);
 }
 
 void PartialVariable::OnDeactivated() {
     ProjectedVariable::OnDeactivated();
-    principal_.Parts().CallRemoved(domain_, *this, principal_.IsComplete());
+    principal_->Parts().CallRemoved(domain_, *this, principal_->IsComplete());
 }
 
 // ---- Coherent ---------------------------------------------------------------------------------

@@ -17,6 +17,16 @@
 //
 // A domain follows its sub-model's partition (ResultantDomain,
 // ResultantLayers.h).
+//
+// A part shares the ownership of its principal.  A principal goes from its
+// graph on paths the part does not see (a deleted node: the last reading
+// unit lets go of it before the partition drops the part; an argument
+// replaced before the part's own argument leaves), and the part still leaves
+// its principal's collection after that: so a part never outlives the
+// principal it points to (nor, for a variable, the part space it is in).
+// The principal's collection holds its parts
+// plainly; they are owned by their domains, which keeps the ownership
+// acyclic.
 #include <memory>
 #include <string_view>
 
@@ -84,7 +94,7 @@ private:
 class PartialArgument : public ProjectedArgument {
 public:
     ResultantDomain& Domain() const noexcept { return domain_; }
-    ResultantArgument& Principal() const noexcept { return principal_; }
+    ResultantArgument& Principal() const noexcept { return *principal_; }
     // Into and out of the principal's collection.
     void OnActivating() override;
     void OnActivated() override;
@@ -95,13 +105,13 @@ protected:
 
 private:
     ResultantDomain& domain_;
-    ResultantArgument& principal_;
+    const std::shared_ptr<ResultantArgument> principal_;
 };
 
 class PartialSpace : public ProjectedSpace {
 public:
     ResultantDomain& Domain() const noexcept { return domain_; }
-    ResultantSpace& Principal() const noexcept { return principal_; }
+    ResultantSpace& Principal() const noexcept { return *principal_; }
     void SetIncluded(bool value) noexcept { SetIncludedFlag(value); }
     void OnActivating() override;
     void OnActivated() override;
@@ -113,13 +123,13 @@ protected:
 
 private:
     ResultantDomain& domain_;
-    ResultantSpace& principal_;
+    const std::shared_ptr<ResultantSpace> principal_;
 };
 
 class PartialVariable : public ProjectedVariable {
 public:
     ResultantDomain& Domain() const noexcept { return domain_; }
-    ResultantVariable& Principal() const noexcept { return principal_; }
+    ResultantVariable& Principal() const noexcept { return *principal_; }
     void SetIncluded(bool value) noexcept { SetIncludedFlag(value); }
     void OnActivating() override;
     void OnActivated() override;
@@ -132,7 +142,10 @@ protected:
 
 private:
     ResultantDomain& domain_;
-    ResultantVariable& principal_;
+    const std::shared_ptr<ResultantVariable> principal_;
+    // Its part space: a part that a unit still holds may outlive its place
+    // in the space, and its notifications still reach the space.
+    const std::shared_ptr<VariableSpace> home_;
 };
 
 // ---- Coherent --------------------------------------------------------------------------

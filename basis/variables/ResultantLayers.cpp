@@ -8,6 +8,7 @@
 #include "basis/names/NameSet.h"
 #include "basis/variables/ComputationSpaces.h"
 #include "basis/variables/VariableItem.h"
+#include "lang/computations/CompSystem.h"
 #include "lang/computations/spaces/Spaces.h"
 #include "lang/exprs/CompExprs.h"
 
@@ -55,6 +56,10 @@ PrincipalArgument::ArgumentPart& PrincipalArgument::Parts() {
 }
 ProjectedArgument* PrincipalArgument::PartIn(const VariableDomain& domain) const {
     return parts_ ? parts_->Item(domain) : nullptr;
+}
+void PrincipalArgument::OnCompleteChanged() {
+    ProjectedArgument::OnCompleteChanged();
+    if (parts_) IsComplete() ? parts_->SetComplete() : parts_->UnsetComplete();
 }
 
 PrincipalSpace::VariableSpacePart& PrincipalSpace::Parts() {
@@ -133,9 +138,15 @@ void ComputableSystem::Initialize() {
 void ComputableSystem::OnCompleteChanged() {
     if (IsComplete()) {
         compSystem_->ResumeGC();
-        // Collected: nothing refers to the removed domains any more.
-        std::vector<VariableDomainPtr> retired;
-        retired.swap(retired_);
+        // Collected.  A unit that something still uses survives the
+        // collection and reaches its domain when it goes later: a removed
+        // domain goes only once none of its units is left.
+        std::vector<VariableDomainPtr> done;
+        std::erase_if(retired_, [&done](VariableDomainPtr& domain) {
+            if (static_cast<ComputableDomain&>(*domain).CompDomain().UnitList().Count() != 0) return false;
+            done.push_back(std::move(domain));
+            return true;
+        });
     } else {
         compSystem_->SuspendGC();
     }

@@ -47,6 +47,8 @@ public:
     // Made on first use.
     ArgumentPart& Parts();
     ProjectedArgument* PartIn(const VariableDomain& domain) const override;
+    // The base hook, then the parts follow.
+    void OnCompleteChanged() override;
 
 protected:
     // With its projector, before it is attached.
@@ -137,9 +139,9 @@ protected:
     explicit ComputableSystem(Names::INameSystem& project);
     // The built-in units and the resolved handler.
     void Initialize() override;
-    // Keeps a removed domain alive until the next collection: the units of
-    // its parts leave the computation graph only when it collects, and they
-    // still notify the domain on their way out.
+    // Keeps a removed domain alive until a collection has taken the last
+    // of its units: the units of its parts leave the computation graph only
+    // when it collects, and they still reach the domain on their way out.
     void Retire(VariableDomainPtr domain);
 
 private:

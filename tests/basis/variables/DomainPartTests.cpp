@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,7 +35,7 @@ std::string Message(const std::function<void()>& f) {
 }
 
 class DomainPartTest : public ::testing::Test {
-protected:
+public:
     void Start() {
         system = MakeVariableItem<ResultantSystem>(*tree.project);
         system->Activate();
@@ -266,6 +267,111 @@ TEST_F(DomainPartTest, SwitchingToADomainOfEveryItemInTheSameStatesOnlyRepoints)
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(log, expected);
     EXPECT_GT(variables, 0);
+}
+
+// A part leaves its principal's collection after the principal has gone
+// from its graph on several paths; the part must still find it.  Each path
+// runs with Flow reading Stock, so Stock's principal is held by the reading
+// unit and let go in the middle of the step.
+struct PathCase {
+    const char* name;
+    void (*step)(DomainPartTest&);
+};
+
+class DomainPartPathTest : public DomainPartTest, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(DomainPartPathTest, NoPartOutlivesItsPrincipal) {
+    tree.partA->Partition().Select(tree.main.get());
+    Start();
+    VariableEquation flow(Principal(*tree.flow));
+    flow.Activate();
+    flow.SetText("Stock + 1");
+    ASSERT_NE(Part(*tree.stock), nullptr);
+    GetParam().step(*this);
+    system->CompSystem().ForceGC();
+    // Every part left stands for the active principal of its key.
+    for (const VariableDomainPtr& domain : system->Domains()) {
+        for (Names::INamed* key : std::vector<Names::INamed*>{tree.stock.get(), tree.flow.get(), tree.inner.get(),
+                                                              tree.outer.get(), tree.rate.get()}) {
+            auto* part = dynamic_cast<DomainVariable*>(domain->Variables().Item(key).get());
+            if (!part) continue;
+            SCOPED_TRACE(key->GetName().Text());
+            EXPECT_EQ(system->Variables().Item(key).get(), &part->Principal());
+            EXPECT_TRUE(part->Principal().IsActive());
+        }
+    }
+    flow.SetText("1");
+    flow.Deactivate();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, DomainPartPathTest,
+    ::testing::Values(
+        PathCase{"Deleted", [](DomainPartTest& t) { t.tree.main->Remove(t.tree.stock); }},
+        PathCase{"DeletedWhileProjected",
+                 [](DomainPartTest& t) {
+                     t.system->Projector().SetProjectedDomain(&t.Domain());
+                     t.tree.main->Remove(t.tree.stock);
+                 }},
+        PathCase{"DeletedAndPutBack",
+                 [](DomainPartTest& t) {
+                     t.tree.main->Remove(t.tree.stock);
+                     t.tree.main->Add(t.tree.stock);
+                 }},
+        PathCase{"LeftOutOfThePartition",
+                 [](DomainPartTest& t) {
+                     t.tree.partA->Partition().Deactivate(t.tree.main.get());
+                     t.tree.main->Remove(t.tree.stock);
+                 }},
+        PathCase{"SubmodelRemoved",
+                 [](DomainPartTest& t) {
+                     t.tree.project->Submodels().RemoveRange({t.tree.partA});
+                     t.tree.main->Remove(t.tree.stock);
+                 }}),
+    [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
+
+// The same for arguments: the principal's argument goes when its unit loses
+// its parameter, before the part's argument leaves.  And a part's argument
+// follows its principal's completeness.
+TEST_F(DomainPartTest, APartsArgumentFollowsItsPrincipalArgument) {
+    namespace LCP = Lang::Computations;
+    tree.partA->Partition().Select(tree.main.get());
+    Start();
+    ResultantVariable& principal = Principal(*tree.stock);
+    DomainVariable* part = Part(*tree.stock);
+    ASSERT_NE(part, nullptr);
+    principal.Unit()->SetParameter(LCP::CompParameter::FromInt(3));
+    VariableArgumentPtr principalArgument = principal.Argument();
+    ASSERT_NE(principalArgument, nullptr);
+
+    // Joining while the principal is incomplete: the part waits for it.
+    principalArgument->UnsetComplete();
+    part->Unit()->SetParameter(LCP::CompParameter::FromInt(3));
+    auto* partArgument = dynamic_cast<DomainArgument*>(part->Argument().get());
+    ASSERT_NE(partArgument, nullptr);
+    EXPECT_EQ(&partArgument->Principal(), principalArgument.get());
+    EXPECT_EQ(dynamic_cast<ResultantArgument&>(*principalArgument).Parts().Item(Domain()), partArgument);
+    EXPECT_FALSE(partArgument->IsComplete());
+    principalArgument->SetComplete();
+    EXPECT_TRUE(partArgument->IsComplete());
+    EXPECT_EQ(partArgument->IncompleteCount(), 0);
+    int flips = 0;
+    Base::Subscription s = partArgument->CompleteChanged().Subscribe([&](VariableArgument&) { ++flips; });
+    principalArgument->UnsetComplete();
+    EXPECT_FALSE(partArgument->IsComplete());
+    principalArgument->SetComplete();
+    EXPECT_TRUE(partArgument->IsComplete());
+    EXPECT_EQ(flips, 2);
+    s.Dispose();
+
+    // The principal's argument goes first (nothing here holds it), then
+    // the part's, which still leaves its principal's table.
+    principalArgument.reset();
+    principal.Unit()->SetParameter(std::nullopt);
+    EXPECT_EQ(principal.Argument(), nullptr);
+    ASSERT_EQ(part->Argument().get(), partArgument);
+    part->Unit()->SetParameter(std::nullopt);
+    EXPECT_EQ(part->Argument(), nullptr);
 }
 
 }  // namespace
