@@ -195,11 +195,16 @@ private:
         return items[static_cast<std::size_t>(Uniform(0, static_cast<int>(items.size()) - 1))];
     }
 
-    void Note(std::string text) { steps_.push_back(std::move(text)); }
+    // CORVANTA_EDIT_TRACE prints every step as it is taken, for a seed that
+    // hangs and so never reports.
+    void Note(std::string text) {
+        if (std::getenv("CORVANTA_EDIT_TRACE")) std::cerr << text << std::endl;
+        steps_.push_back(std::move(text));
+    }
     // The steps the builder took since the last call.
     void Take() {
         const auto& made = builder_.Steps();
-        for (; taken_ < made.size(); ++taken_) steps_.push_back("  " + made[taken_]);
+        for (; taken_ < made.size(); ++taken_) Note("  " + made[taken_]);
     }
     std::string Report(const std::string& problem) const {
         std::ostringstream out;
