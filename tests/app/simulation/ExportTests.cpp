@@ -121,6 +121,19 @@ TEST(ExportTextTest, ExternalAssembliesAreFullEscapedPaths) {
     EXPECT_THROW(E::ReadTemplate("Missing.template"), Base::InvalidOperationException);
 }
 
+// The read-me names the runtime libraries the exported application needs,
+// each on a line of its own with the address where its user finds it.
+TEST(ExportTextTest, TheReadMeGivesALinkForEachLibraryItNames) {
+    const std::string readme = "\n" + E::ReadTemplate("README.txt.template");
+    for (const std::string library : {"The Quimbly library", "The Corvanta Runtime library", "FSharp.Core"}) {
+        const auto line = readme.find("\n" + library + ": https://");
+        ASSERT_NE(line, std::string::npos) << library << " has no link:" << readme;
+        const auto address = line + 1 + library.size() + 2;
+        const auto end = readme.find('\n', address);
+        EXPECT_GT(end - address, std::string("https://x.y").size()) << library;
+    }
+}
+
 TEST_F(ExportTest, TheFolderGetsTheFiveFilesAndASecondExportOverwritesThem) {
     project->Parameters().SetStartTime(1);
     project->Parameters().SetStopTime(5);
