@@ -427,6 +427,49 @@ TEST_F(ProjectFormTest, ASaveSwitchesOffSimulationOpened) {
     std::filesystem::remove_all(folder);
 }
 
+// Start asks for a file through the modal picker first; once the run has
+// ended, the window is the active one again and its history goes on: the
+// undo is on, and a node added to another diagram undoes and redoes.
+TEST_F(ProjectFormTest, AfterAStartThroughThePickerUndoAndRedoGoOn) {
+    const auto folder = std::filesystem::temp_directory_path() / ("i110-run-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    ProjectSimulation& simulation = form.Simulation();
+    form.File().OpenMany({});
+    ShowActive();
+    auto stock = std::dynamic_pointer_cast<SFM::StockNodeEntity>(SFM::StockNodeEntity::Kind().Create());
+    stock->SetRectangle(100, 100, stock->DefaultSize().Width, stock->DefaultSize().Height);
+    auto label = std::dynamic_pointer_cast<SFM::NameNodeEntity>(SFM::NameNodeEntity::Kind().Create());
+    label->LabelLayer().SetText("Level");
+    label->SetRectangle(100, 150, 90, 18);
+    form.Project()->Graphs().GraphAt(0)->Nodes().AddRange({stock, label});
+    stock->AddTarget(stock->NameRelationDescriptor(), *label);
+    stock->SetExpression("5");
+    Flush();
+    ASSERT_TRUE(form.UndoCommand().CanExecute());
+    ChooseInNextDialog((folder / "run.zelmora").string());
+    QTest::mouseClick(form.Toolbar()->ButtonOf(ProjectToolbar::Button::Start), Qt::LeftButton);
+    ASSERT_TRUE(std::filesystem::exists(folder / "run.zelmora"));
+    for (int i = 0; i < 500 && simulation.CanStop(); ++i) QTest::qWait(10);
+    Flush();
+    ASSERT_FALSE(simulation.CanStop());
+    EXPECT_EQ(QApplication::activeWindow(), &window);
+    EXPECT_FALSE(form.DiagramTabs().BlocksUndo());
+    EXPECT_TRUE(form.UndoCommand().CanExecute());
+    EXPECT_TRUE(form.Toolbar()->ButtonOf(ProjectToolbar::Button::Undo)->isEnabled());
+
+    auto graph = form.Project()->Graphs().GraphAt(1);
+    const std::size_t before = graph->Nodes().Count();
+    graph->Nodes().AddRange({SFM::AuxiliaryNodeEntity::Kind().Create()});
+    ASSERT_EQ(graph->Nodes().Count(), before + 1);
+    ASSERT_TRUE(form.UndoCommand().CanExecute());
+    form.UndoCommand().Execute();
+    EXPECT_EQ(graph->Nodes().Count(), before);
+    ASSERT_TRUE(form.RedoCommand().CanExecute());
+    form.RedoCommand().Execute();
+    EXPECT_EQ(graph->Nodes().Count(), before + 1);
+    std::filesystem::remove_all(folder);
+}
+
 // --- Bad input and the tear-down ------------------------------------------------------
 
 TEST_F(ProjectFormTest, AMissingOrCorruptFileOnTheCommandLineIsShownAndLeavesAUsableWindow) {
