@@ -1,7 +1,9 @@
 #include "app/window/ProjectForm.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
+#include <QPointer>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -448,11 +450,39 @@ void ProjectForm::SetTitle(const std::string& title) {
     if (QWidget* window = TopLevel()) window->setWindowTitle(QString::fromStdString(title));
 }
 
+namespace {
+
+// A modal picker takes the activation from the window it was opened over.
+// Only a window manager hands it back when the picker closes; without one
+// (or when it does not) the window stayed inactive, and an inactive
+// window's table blocks the edits and the history: after a Start that
+// asked for the file, Undo stayed grey.  The window takes the activation
+// back itself, unless another window has it by then.
+class ActivationKeeper {
+public:
+    explicit ActivationKeeper(QWidget* window)
+        : window_(window), wasActive_(window != nullptr && window->isActiveWindow()) {}
+    ActivationKeeper(const ActivationKeeper&) = delete;
+    ActivationKeeper& operator=(const ActivationKeeper&) = delete;
+    ~ActivationKeeper() {
+        if (wasActive_ && window_ && window_->isVisible() && QApplication::activeWindow() == nullptr)
+            window_->activateWindow();
+    }
+
+private:
+    QPointer<QWidget> window_;
+    bool wasActive_;
+};
+
+}  // namespace
+
 std::optional<std::string> ProjectForm::PickSaveFile(const Projects::SaveFilePicker& picker) {
+    const ActivationKeeper keeper(TopLevel());
     return Files::PickSaveFile(TopLevel(), picker, qtDialogs_ ? Files::DialogKind::Qt : Files::DialogKind::Native);
 }
 
 std::optional<std::string> ProjectForm::PickOpenFile(const Projects::OpenFilePicker& picker) {
+    const ActivationKeeper keeper(TopLevel());
     return Files::PickOpenFile(TopLevel(), picker, qtDialogs_ ? Files::DialogKind::Qt : Files::DialogKind::Native);
 }
 

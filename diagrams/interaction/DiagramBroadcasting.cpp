@@ -307,16 +307,31 @@ class ToolboxElement final : public IDiagramInputElement,
                              public std::enable_shared_from_this<ToolboxElement> {
 public:
     ToolboxElement(DiagramToolbox& toolbox, IDiagramPanel& panel, IDiagramInputElement* inner)
-        : toolbox_(&toolbox), diagram_(&panel.Diagram()), view_(&panel.DiagramView()),
+        : toolbox_(&toolbox), panel_(&panel), diagram_(&panel.Diagram()), view_(&panel.DiagramView()),
           inner_(inner) {}
 
     void MouseEnter(const DiagramEventArgs& e) override {
+        inside_ = true;
         ActivateCandidate(e);
         if (inner_ != nullptr) inner_->MouseEnter(e);
     }
     void MouseLeave(const DiagramEventArgs& e) override {
+        inside_ = false;
         DeactivateCandidate(&e);
         if (inner_ != nullptr) inner_->MouseLeave(e);
+    }
+
+    // A factory chosen while the pointer is in the view shows its candidate
+    // there at once.  The panel's press behaviours (select, move) see a
+    // press before this layer does: without a candidate by then, a press on
+    // a node with a drawing tool chosen started a move of that node instead
+    // of the tool's connection from it.
+    void FactoryChanged() {
+        DeactivateCandidate(nullptr);
+        if (!inside_ || toolbox_->Factory() == nullptr) return;
+        const DiagramMouseEventArgs e(panel_->Input()->LastPointer(), panel_->Transform());
+        // As a move of the pointer would: the candidate takes its place.
+        Pointer(e, [](DiagramComponent& c, const DiagramMouseEventArgs& a) { c.MouseMove(a); });
     }
     void MouseMove(const DiagramMouseEventArgs& e) override {
         Pointer(e, [](DiagramComponent& c, const DiagramMouseEventArgs& a) { c.MouseMove(a); });
@@ -457,9 +472,11 @@ private:
     }
 
     DiagramToolbox* toolbox_;
+    IDiagramPanel* panel_;
     Diagram* diagram_;
     DiagramView* view_;
     IDiagramInputElement* inner_;
+    bool inside_ = false;
     Held candidate_;
     std::vector<Base::Subscription> candidateSubscriptions_;
 };
@@ -477,7 +494,7 @@ Base::Subscription broadcastWithToolbox(DiagramToolbox& toolbox, IDiagramPanel& 
     auto t = std::make_shared<ToolboxElement>(toolbox, panel, element);
     std::weak_ptr<ToolboxElement> weak = t;
     t->factoryChanged = toolbox.FactoryChanged().Subscribe([weak](DiagramToolbox&) {
-        if (auto self = weak.lock()) self->DeactivateCandidate(nullptr);
+        if (auto self = weak.lock()) self->FactoryChanged();
     });
     auto inner = std::make_shared<Base::Subscription>(broadcast(panel, t.get()));
     return Base::Subscription([t, inner] {

@@ -306,6 +306,9 @@ Base::Subscription makeMovable(IDiagramPanel& panel) {
     return OnPress(panel, [&panel, pointer](const PointerEvent& p) {
         if (p.IsShiftPressed()) return;
         Diagram& diagram = panel.Diagram();
+        // A press while a toolbox candidate is shown is the tool's (it may
+        // start a connection from the selected node under it), not a move.
+        if (diagram.Prototypes().Count() > 0) return;
         const std::shared_ptr<Graphs::Graph> graph = diagram.Graph();
         if (!graph) return;
         // The diagram's selected nodes are the graph's that are diagram nodes.

@@ -427,6 +427,109 @@ TEST_F(ProjectFormTest, ASaveSwitchesOffSimulationOpened) {
     std::filesystem::remove_all(folder);
 }
 
+// Start asks for a file through the modal picker first; once the run has
+// ended, the window is the active one again and its history goes on: the
+// undo is on, and a node added to another diagram undoes and redoes.
+TEST_F(ProjectFormTest, AfterAStartThroughThePickerUndoAndRedoGoOn) {
+    const auto folder = std::filesystem::temp_directory_path() / ("i110-run-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    ProjectSimulation& simulation = form.Simulation();
+    form.File().OpenMany({});
+    ShowActive();
+    auto stock = std::dynamic_pointer_cast<SFM::StockNodeEntity>(SFM::StockNodeEntity::Kind().Create());
+    stock->SetRectangle(100, 100, stock->DefaultSize().Width, stock->DefaultSize().Height);
+    auto label = std::dynamic_pointer_cast<SFM::NameNodeEntity>(SFM::NameNodeEntity::Kind().Create());
+    label->LabelLayer().SetText("Level");
+    label->SetRectangle(100, 150, 90, 18);
+    form.Project()->Graphs().GraphAt(0)->Nodes().AddRange({stock, label});
+    stock->AddTarget(stock->NameRelationDescriptor(), *label);
+    stock->SetExpression("5");
+    Flush();
+    ASSERT_TRUE(form.UndoCommand().CanExecute());
+    ChooseInNextDialog((folder / "run.zelmora").string());
+    QTest::mouseClick(form.Toolbar()->ButtonOf(ProjectToolbar::Button::Start), Qt::LeftButton);
+    ASSERT_TRUE(std::filesystem::exists(folder / "run.zelmora"));
+    for (int i = 0; i < 500 && simulation.CanStop(); ++i) QTest::qWait(10);
+    Flush();
+    ASSERT_FALSE(simulation.CanStop());
+    EXPECT_EQ(QApplication::activeWindow(), &window);
+    EXPECT_FALSE(form.DiagramTabs().BlocksUndo());
+    EXPECT_TRUE(form.UndoCommand().CanExecute());
+    EXPECT_TRUE(form.Toolbar()->ButtonOf(ProjectToolbar::Button::Undo)->isEnabled());
+
+    auto graph = form.Project()->Graphs().GraphAt(1);
+    const std::size_t before = graph->Nodes().Count();
+    graph->Nodes().AddRange({SFM::AuxiliaryNodeEntity::Kind().Create()});
+    ASSERT_EQ(graph->Nodes().Count(), before + 1);
+    ASSERT_TRUE(form.UndoCommand().CanExecute());
+    form.UndoCommand().Execute();
+    EXPECT_EQ(graph->Nodes().Count(), before);
+    ASSERT_TRUE(form.RedoCommand().CanExecute());
+    form.RedoCommand().Execute();
+    EXPECT_EQ(graph->Nodes().Count(), before + 1);
+    std::filesystem::remove_all(folder);
+}
+
+// With the Flow tool chosen, a press on a stock starts a flow from it,
+// whether the stock is the one just placed (and still selected) or not; the
+// stock stays where it is.
+TEST_F(ProjectFormTest, WithTheFlowToolAPressOnAStockStartsAFlowJustPlacedOrNot) {
+    using Tool = Documents::DesignToolBar::Tool;
+    form.File().OpenMany({});
+    window.resize(1000, 700);
+    ShowActive();
+    Documents::DesignPage& design = form.DiagramTabs().PageAt(0)->DesignSubPage();
+    QWidget* viewport = design.Editor().viewport();
+    auto graph = form.Project()->Graphs().GraphAt(0);
+    const auto stocks = [&] {
+        std::vector<SFM::StockNodeEntity*> out;
+        for (Diagrams::Graphs::Node* n : graph->Nodes().ToVector())
+            if (auto* s = dynamic_cast<SFM::StockNodeEntity*>(n)) out.push_back(s);
+        return out;
+    };
+    const auto enter = [] {
+        if (QWidget* box = QApplication::focusWidget()) QTest::keyClick(box, Qt::Key_Return);
+        Flush();
+    };
+    for (const bool justPlaced : {true, false}) {
+        const QPoint placed(200, justPlaced ? 150 : 350);
+        design.ToolBar().Button(Tool::Stock)->click();
+        for (int i = 0; i <= 4; ++i) QTest::mouseMove(viewport, placed + QPoint(0, 40 - 10 * i));
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, placed);
+        enter();
+        ASSERT_FALSE(stocks().empty());
+        SFM::StockNodeEntity* stock = stocks().back();
+        if (!justPlaced) {
+            QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(600, 600));
+            Flush();
+        }
+        // Just placed, it is selected.
+        if (justPlaced && !stock->IsSelected()) graph->SelectedNodes().AddRange({stock->shared_from_this()});
+        const auto before = stock->Rectangle();
+        const auto c = design.Editor().Model().DiagramToViewport(
+            {before.X + before.Width / 2, before.Y + before.Height / 2});
+        const QPoint at(static_cast<int>(c.X), static_cast<int>(c.Y));
+        // Just placed, the pointer rests on the stock: the tool is chosen
+        // and pressed there with no move between.  Otherwise the pointer
+        // comes to the stock after the tool is chosen.
+        if (justPlaced) QTest::mouseMove(viewport, at);
+        design.ToolBar().Button(Tool::Flow)->click();
+        if (!justPlaced)
+            for (int i = 4; i >= 0; --i) QTest::mouseMove(viewport, at + QPoint(0, 20 * i));
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        for (int i = 1; i <= 12; ++i) QTest::mouseMove(viewport, at + QPoint(20 * i, 0));
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at + QPoint(240, 0));
+        enter();
+        const auto after = stock->Rectangle();
+        EXPECT_EQ(after.X, before.X) << "just placed " << justPlaced;
+        EXPECT_EQ(after.Y, before.Y) << "just placed " << justPlaced;
+        SFM::FlowNodeEntity* flow = nullptr;
+        for (Diagrams::Graphs::Node* n : graph->Nodes().ToVector())
+            if (auto* f = dynamic_cast<SFM::FlowNodeEntity*>(n); f && f->SourceNode() == stock) flow = f;
+        EXPECT_NE(flow, nullptr) << "just placed " << justPlaced;
+    }
+}
+
 // --- Bad input and the tear-down ------------------------------------------------------
 
 TEST_F(ProjectFormTest, AMissingOrCorruptFileOnTheCommandLineIsShownAndLeavesAUsableWindow) {
