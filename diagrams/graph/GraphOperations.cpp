@@ -164,6 +164,20 @@ public:
                     places_.push_back(Place{n->Id(), before != nullptr ? before->Id() : std::string()});
                 before = n;
             }
+            // And the order of the relations of every node the removal
+            // touches, which the save writes as it is.
+            std::unordered_set<const Node*> touched;
+            for (const Relation& r : relations) {
+                touched.insert(r.Source);
+                touched.insert(r.Target);
+            }
+            for (const auto& n : nodes) touched.insert(n.get());
+            for (const Node* n : touched) {
+                std::vector<RelationInfo> order;
+                for (const Relation& r : n->Relations())
+                    order.push_back(RelationInfo{r.Source->Id(), r.Target->Id(), r.Descriptor});
+                if (order.size() > 1) orders_.emplace_back(n->Id(), std::move(order));
+            }
         }
     }
     void TakeReference(const std::string& id, std::shared_ptr<Operations::IOperationElement> e) {
@@ -228,6 +242,17 @@ private:
             }
             graph->InternalPlaceAfter(*table.at(place.id), after);
         }
+        for (const auto& [id, order] : orders_) {
+            auto* node = dynamic_cast<Node*>(c.FindActive(id).get());
+            if (node == nullptr) continue;
+            node->Relations().InternalArrange([&order](const Relation& r) {
+                for (std::size_t i = 0; i < order.size(); ++i)
+                    if (order[i].descriptor == r.Descriptor && order[i].sourceId == r.Source->Id() &&
+                        order[i].targetId == r.Target->Id())
+                        return i;
+                return order.size();
+            });
+        }
     }
     void Remove() {
         IOperationContext& c = Context();
@@ -248,6 +273,7 @@ private:
     std::vector<std::string> ids_;
     std::vector<RelationInfo> infos_;
     std::vector<Place> places_;
+    std::vector<std::pair<std::string, std::vector<RelationInfo>>> orders_;
     int weight_;
 };
 

@@ -294,6 +294,22 @@ TEST_F(HistoryGraphXmlTest, UndoingADeletionPutsTheNodesBackInTheirPlaces) {
     }
 }
 
+// The relations of a node that stays come back in their order too: the
+// save writes a node's relations as they stand.
+TEST_F(HistoryGraphXmlTest, UndoingADeletionGivesBackTheOrderOfTheRelations) {
+    auto a = Value("a", 1), b = Value("b", 1), c = Value("c", 1);
+    graph->Nodes().AddRange({a, b, c});
+    a->Relations().Add(Relation(Desc(RelationType::Reference), *a, *b));
+    a->Relations().Add(Relation(Desc(RelationType::Reference), *a, *c));
+    const std::string before = WriteGraph(*graph);
+    graph->Nodes().RemoveRange({b});
+    ASSERT_EQ(Ids(graph->Nodes().ToVector()), "ac");
+    history.Undo();
+    ASSERT_EQ(a->Relations().Count(), 2u);
+    EXPECT_EQ(a->Relations()[0].Target, b.get());
+    EXPECT_EQ(WriteGraph(*graph), before);
+}
+
 // A read that would take a new id (every legacy document does) while the
 // history still refers to the graph's nodes is refused whole, and the graph
 // still reads a good document afterwards.
