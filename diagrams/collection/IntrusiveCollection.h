@@ -79,6 +79,27 @@ public:
         return true;
     }
 
+    // Moves e, which is in, to just after `after` (to the front when after
+    // is null); nothing when `after` is not in or is e itself.
+    void MoveAfter(T& e, T* after) {
+        if (!Tag(e) || &e == after || (after != nullptr && !Tag(*after)) || Prev(e) == after) return;
+        Remove(e);
+        T* s = after != nullptr ? Succ(*after) : first_;
+        SetPrev(e, after);
+        SetSucc(e, s);
+        if (after != nullptr)
+            SetSucc(*after, &e);
+        else
+            first_ = &e;
+        if (s != nullptr)
+            SetPrev(*s, &e);
+        else
+            last_ = &e;
+        SetTag(e, true);
+        ++count_;
+        ++version_;
+    }
+
     // Add of each item in order.
     template <class Range>
     void AddRange(const Range& items) {

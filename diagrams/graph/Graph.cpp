@@ -83,6 +83,11 @@ Graph::~Graph() {
     }
 }
 
+void Graph::InternalPlaceAfter(Node& node, Node* after) {
+    if (!nodes_.Contains(node) || (after != nullptr && !nodes_.Contains(*after))) return;
+    internalNodes_.MoveAfter(node, after);
+}
+
 Node* Graph::InternalOwnedAhead(const Node& n, std::size_t ahead) const noexcept {
     const std::size_t at = n.ownedAt_ + ahead;
     return n.graph_ == this && at < owned_.size() ? owned_[at].get() : nullptr;

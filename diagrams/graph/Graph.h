@@ -85,6 +85,10 @@ public:
     const NodeLinkedSet& InternalSelectedPrototypes() const noexcept {
         return internalSelectedPrototypes_;
     }
+    // Puts a node of the graph's just after another of them (at the front
+    // when after is null), as undoing a removal puts nodes back where they
+    // stood; nothing when either is not among the graph's nodes.
+    void InternalPlaceAfter(Node& node, Node* after);
     // The node the graph keeps `ahead` places after n (one of its own), or
     // null.  The sets mostly follow the order in which nodes came, so a walk
     // over a large set can ask for that node's memory before it gets there.

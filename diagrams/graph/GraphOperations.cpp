@@ -1,6 +1,7 @@
 #include "diagrams/graph/GraphOperations.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 #include "basis/base/Errors.h"
 #include "diagrams/graph/Graph.h"
@@ -151,6 +152,33 @@ public:
         for (const Relation& r : relations)
             infos_.push_back(RelationInfo{r.Source->Id(), r.Target->Id(), r.Descriptor});
         weight_ = 20 * static_cast<int>(ids_.size()) + static_cast<int>(infos_.size());
+        // The record is made before the nodes leave: where each stood, in
+        // the graph's order, so that undoing puts them back there and the
+        // saved diagram is the one before the removal.
+        if (op == NodeOuterGraphOp::RemoveGraph) {
+            std::unordered_set<const Node*> removed;
+            for (const auto& n : nodes) removed.insert(n.get());
+            Node* before = nullptr;
+            for (Node* n : graph.InternalNodes()) {
+                if (removed.count(n) != 0)
+                    places_.push_back(Place{n->Id(), before != nullptr ? before->Id() : std::string()});
+                before = n;
+            }
+            // And the order of the relations of every node the removal
+            // touches, which the save writes as it is.
+            std::unordered_set<const Node*> touched;
+            for (const Relation& r : relations) {
+                touched.insert(r.Source);
+                touched.insert(r.Target);
+            }
+            for (const auto& n : nodes) touched.insert(n.get());
+            for (const Node* n : touched) {
+                std::vector<RelationInfo> order;
+                for (const Relation& r : n->Relations())
+                    order.push_back(RelationInfo{r.Source->Id(), r.Target->Id(), r.Descriptor});
+                if (order.size() > 1) orders_.emplace_back(n->Id(), std::move(order));
+            }
+        }
     }
     void TakeReference(const std::string& id, std::shared_ptr<Operations::IOperationElement> e) {
         Reference(id, std::move(e));
@@ -201,7 +229,30 @@ private:
             else if (tIn && s == nullptr)
                 exclusions.push_back(CutRelation{info.descriptor, nullptr, t});
         }
-        AsGraph(Ctx::GetActive(c, graphId_))->Nodes().AddGraph(nodes, relations, exclusions);
+        auto graph = AsGraph(Ctx::GetActive(c, graphId_));
+        graph->Nodes().AddGraph(nodes, relations, exclusions);
+        // In the graph's former order, so that a node's predecessor is back
+        // in place before the node goes after it.
+        for (const Place& place : places_) {
+            if (table.count(place.id) == 0) continue;
+            Node* after = nullptr;
+            if (!place.after.empty()) {
+                after = dynamic_cast<Node*>(c.FindActive(place.after).get());
+                if (after == nullptr) continue;
+            }
+            graph->InternalPlaceAfter(*table.at(place.id), after);
+        }
+        for (const auto& [id, order] : orders_) {
+            auto* node = dynamic_cast<Node*>(c.FindActive(id).get());
+            if (node == nullptr) continue;
+            node->Relations().InternalArrange([&order](const Relation& r) {
+                for (std::size_t i = 0; i < order.size(); ++i)
+                    if (order[i].descriptor == r.Descriptor && order[i].sourceId == r.Source->Id() &&
+                        order[i].targetId == r.Target->Id())
+                        return i;
+                return order.size();
+            });
+        }
     }
     void Remove() {
         IOperationContext& c = Context();
@@ -212,10 +263,17 @@ private:
         AsGraph(Ctx::GetActive(c, graphId_))->Nodes().RemoveRange(nodes);
     }
 
+    struct Place {
+        std::string id;
+        std::string after;  // empty: the node was the graph's first
+    };
+
     NodeOuterGraphOp op_;
     std::string graphId_;
     std::vector<std::string> ids_;
     std::vector<RelationInfo> infos_;
+    std::vector<Place> places_;
+    std::vector<std::pair<std::string, std::vector<RelationInfo>>> orders_;
     int weight_;
 };
 

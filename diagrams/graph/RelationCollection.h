@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 // The relations of one node, as source or target, in insertion order.  Each
 // relation is held by the collections of both its ends, which are kept in
 // step; the target's collection hears of a change before the source's.
@@ -56,6 +57,14 @@ public:
     // Raised with each relation added to or removed from this collection.
     Event& RelationAdded() noexcept { return added_; }
     Event& RelationRemoved() noexcept { return removed_; }
+
+    // Puts the relations in the order the key gives (smaller first; equal
+    // keys keep their order), as undoing a removal restores a node's list.
+    template <class Key>
+    void InternalArrange(Key key) {
+        std::stable_sort(relations_.begin(), relations_.end(),
+                         [&key](const Relation& a, const Relation& b) { return key(a) < key(b); });
+    }
 
 private:
     friend class Node;

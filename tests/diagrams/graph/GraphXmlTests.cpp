@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <algorithm>
 #include <random>
 #include <string>
@@ -265,6 +267,47 @@ TEST_F(HistoryGraphXmlTest, IdsInUseRefuseTheDocumentUnchanged) {
     EXPECT_EQ(Ids(graph->Nodes().ToVector()), "1");
     history.Undo();
     EXPECT_EQ(Ids(graph->Nodes().ToVector()), "k");
+}
+
+// Undoing a deletion puts the nodes back where they stood among the others,
+// so that the saved diagram is the one before the deletion; redo takes them
+// away again.
+TEST_F(HistoryGraphXmlTest, UndoingADeletionPutsTheNodesBackInTheirPlaces) {
+    struct Case {
+        std::vector<std::string> deleted;
+    };
+    const Case cases[] = {{{"b"}}, {{"a"}}, {{"d"}}, {{"c", "b"}}, {{"d", "a"}}, {{"a", "b", "c", "d"}}};
+    std::map<std::string, std::shared_ptr<ValueNode>> nodes;
+    for (const char* id : {"a", "b", "c", "d"}) nodes[id] = Value(id, 1);
+    graph->Nodes().AddRange({nodes["a"], nodes["b"], nodes["c"], nodes["d"]});
+    const std::string before = WriteGraph(*graph);
+    for (const Case& c : cases) {
+        NodeRange deleted;
+        for (const auto& id : c.deleted) deleted.push_back(nodes[id]);
+        graph->Nodes().RemoveRange(deleted);
+        history.Undo();
+        EXPECT_EQ(Ids(graph->Nodes().ToVector()), "abcd") << c.deleted.size();
+        EXPECT_EQ(WriteGraph(*graph), before);
+        history.Redo();
+        EXPECT_EQ(graph->Nodes().Count(), 4 - c.deleted.size());
+        history.Undo();
+    }
+}
+
+// The relations of a node that stays come back in their order too: the
+// save writes a node's relations as they stand.
+TEST_F(HistoryGraphXmlTest, UndoingADeletionGivesBackTheOrderOfTheRelations) {
+    auto a = Value("a", 1), b = Value("b", 1), c = Value("c", 1);
+    graph->Nodes().AddRange({a, b, c});
+    a->Relations().Add(Relation(Desc(RelationType::Reference), *a, *b));
+    a->Relations().Add(Relation(Desc(RelationType::Reference), *a, *c));
+    const std::string before = WriteGraph(*graph);
+    graph->Nodes().RemoveRange({b});
+    ASSERT_EQ(Ids(graph->Nodes().ToVector()), "ac");
+    history.Undo();
+    ASSERT_EQ(a->Relations().Count(), 2u);
+    EXPECT_EQ(a->Relations()[0].Target, b.get());
+    EXPECT_EQ(WriteGraph(*graph), before);
 }
 
 // A read that would take a new id (every legacy document does) while the
