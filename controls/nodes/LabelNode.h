@@ -34,6 +34,10 @@ public:
     virtual Layers::LabelLayer& LabelLayer() const = 0;
     // Whether the label is being edited in place.
     virtual bool LabelEditing() const { return false; }
+    // Whether the label is selected together with the node whose name it
+    // shows: the handles would only cover a short text then, and the label
+    // is resized on its own selection.
+    virtual bool SelectedWithOwner() const { return false; }
 
     // The three readings of a label alignment; an alignment outside the
     // nine: ArgumentException "Invalid alignment: " and its number.
@@ -85,24 +89,26 @@ private:
     LabelNode* node_;
 };
 
-// The shape and the text; no text and no resize handles while editing.
+// The shape and the text; no text and no resize handles while editing, and
+// no handles while selected with its owner.
 class LabelNode::SubDiagramComponent : public ShapeNode::SubDiagramComponent {
 public:
     explicit SubDiagramComponent(LabelNode& node)
         : ShapeNode::SubDiagramComponent(node), label_(&node), textProvider_(node) {}
     Controls::Renderable Render() override;
 
-    bool IsLeftResizable() const override { return !label_->LabelEditing(); }
-    bool IsTopResizable() const override { return !label_->LabelEditing(); }
-    bool IsRightResizable() const override { return !label_->LabelEditing(); }
-    bool IsBottomResizable() const override { return !label_->LabelEditing(); }
-    bool IsUpperLeftResizable() const override { return !label_->LabelEditing(); }
-    bool IsUpperRightResizable() const override { return !label_->LabelEditing(); }
-    bool IsBottomRightResizable() const override { return !label_->LabelEditing(); }
-    bool IsBottomLeftResizable() const override { return !label_->LabelEditing(); }
+    bool IsLeftResizable() const override { return Resizable(); }
+    bool IsTopResizable() const override { return Resizable(); }
+    bool IsRightResizable() const override { return Resizable(); }
+    bool IsBottomResizable() const override { return Resizable(); }
+    bool IsUpperLeftResizable() const override { return Resizable(); }
+    bool IsUpperRightResizable() const override { return Resizable(); }
+    bool IsBottomRightResizable() const override { return Resizable(); }
+    bool IsBottomLeftResizable() const override { return Resizable(); }
 
 private:
     Controls::Renderable RenderText();
+    bool Resizable() const { return !label_->LabelEditing() && !label_->SelectedWithOwner(); }
 
     LabelNode* label_;
     SubDiagramProvider textProvider_;

@@ -160,6 +160,8 @@ public:
     class SubGeometricComponent;
 
 protected:
+    // Placing a new link: its polarity, and a bend when it runs along a
+    // pipe (see the .cpp).
     void OnNormalizing(const Graphs::EventArgs& e) override;
     std::unique_ptr<Graphs::GeometricComponent> CreateGeometricComponent() override;
 };

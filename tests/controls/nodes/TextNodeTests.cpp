@@ -307,6 +307,49 @@ TEST_F(TextNodeTest, ANewVariableGetsItsLabelUnderItWithTheBoxOpen) {
     EXPECT_TRUE(label->IsSelected());
 }
 
+// The handles of a short name would cover its letters: a label selected
+// with its variable shows none and offers none to the pointer; selected on
+// its own it is resized as any label.
+TEST_F(TextNodeTest, ALabelSelectedWithItsVariableShowsNoHandles) {
+    auto v = Place<TestBindingNode>(BindingKind(), {100, 100, 40, 30});
+    NamedNode* label = v->GetNamedNode();
+    ASSERT_NE(label, nullptr);
+    host.Type("T");
+    host.Apply();
+    auto& component = dynamic_cast<FrameNode::SubDiagramComponent&>(label->DiagramComponent());
+    const auto handles = [&] {
+        std::size_t n = 0;
+        for (const PaintedElement& p : Painted(editor.Content().BasicContent()))
+            if (p.element->Kind() == Controls::ElementKind::Rectangle &&
+                static_cast<const Controls::BoxShape*>(p.element)->Width() == 6)
+                ++n;
+        return n;
+    };
+    const auto hoverWest = [&] {
+        Pointer p(label->Left(), label->Top() + 0.5 * label->Height());
+        component.MouseMove(p.args);
+        const ResizingState s = component.State();
+        Pointer away(label->Left() + 0.5 * label->Width(), label->Top() + 0.5 * label->Height());
+        component.MouseMove(away.args);
+        return s;
+    };
+
+    v->SetIsSelected(true);
+    ASSERT_TRUE(label->IsSelected());
+    EXPECT_EQ(handles(), 8u);  // the variable's alone
+    EXPECT_FALSE(component.IsLeftResizable());
+    EXPECT_EQ(hoverWest(), ResizingState::Idle);
+
+    v->SetIsSelected(false);  // the label stays selected, now on its own
+    ASSERT_TRUE(label->IsSelected());
+    EXPECT_EQ(handles(), 8u);  // the label's
+    EXPECT_EQ(hoverWest(), ResizingState::HoverW);
+
+    v->SetIsSelected(true);  // already selected, the label loses its handles
+    EXPECT_EQ(handles(), 8u);
+    EXPECT_EQ(hoverWest(), ResizingState::Idle);
+}
+
 TEST_F(TextNodeTest, ReplacingTheLabelUnbindsTheOldOneFirst) {
     auto v = Add<TestBindingNode>(BindingKind(), {100, 100, 40, 30});
     auto a = Make<TestNamedNode>(NamedKind());

@@ -354,6 +354,35 @@ TEST_F(Links, SourcesTargetsAndOneLinkPerDirection) {
     EXPECT_TRUE(link->CanConnect(*a, *s));
 }
 
+// A straight link between a stock and the valve of its own flow would lie
+// on the pipe and paint over it: such a new link is made bent.  Other new
+// links, and links read back (added as they are), keep their Alpha.
+TEST_F(Links, ANewLinkAlongItsValvesPipeIsBent) {
+    auto s = Stock("S", 200, 100);
+    auto a = Auxiliary("A", 200, 300);
+    auto cloud = Cloud(0, 100);
+    auto f = Flow(*cloud, *s, "R");
+    auto* valve = f->RateNode();
+    ASSERT_NE(valve, nullptr);
+    const auto placed = [&](Graphs::Node& from, Graphs::Node& to) {
+        auto link = Make<LinkNodeEntity>(LinkNodeEntity::Kind());
+        graph->Prototypes().AddRange({link});
+        link->SetSourceNode(&from);
+        link->SetTargetNode(&to);
+        link->SetIsPrototype(false);
+        return link;
+    };
+    const Utils::PointD straight = Diagrams::Layers::CurveLayer::DefaultAlpha();
+    const Utils::PointD bent{0.5, 0.3};
+    const auto intoValve = placed(*s, *valve);
+    EXPECT_EQ(intoValve->CurveLayer().Alpha(), bent);
+    EXPECT_EQ(intoValve->CurveKind(), Diagrams::Nodes::CurveNode::Kind::Arc);
+    EXPECT_EQ(placed(*valve, *s)->CurveLayer().Alpha(), bent);
+    EXPECT_EQ(placed(*a, *valve)->CurveLayer().Alpha(), straight);
+    EXPECT_EQ(placed(*a, *s)->CurveLayer().Alpha(), straight);
+    EXPECT_EQ(Link(*s, *a)->CurveLayer().Alpha(), straight);
+}
+
 TEST_F(Links, ANewLinkGetsItsPolarityOnce) {
     auto a = Auxiliary("A"), b = Auxiliary("B", 200, 0);
     auto link = Link(*a, *b);
