@@ -120,12 +120,17 @@ TEST(PlacementTest, SelfInputIsACycle) {
 // after).  The cycle must be seen although the closing unit has no branch to
 // search from, and then stays unresolved.
 TEST(PlacementTest, CycleClosedByAnUnplacedUnitStaysUnresolved) {
+    // a and c are iterants: each starts a branch of its own below the other,
+    // so that, unseen, the cycle was re-rooted for ever.
     GraphTest g;
     CompUnit& b = g.Define("b");
-    CompUnit& c = g.Define("c", {&b});
+    CompUnit& c = g.Unit("c");
+    c.SetLevel(CompLevel::Iterant);
+    c.SetRawExpr(Expr({&b}));
     CompUnit& a = g.Unit("a");
+    a.SetLevel(CompLevel::Iterant);
     for (CompUnit* u : {&a, &b, &c}) u->SetCounter(1);
-    ASSERT_TRUE(c.IsResolved());
+    ASSERT_TRUE(c.IsBranchRoot());
     ASSERT_EQ(a.Branch(), nullptr);
     auto closing = std::make_shared<Testing::FakeExpr>(CompType::Double());
     closing->onResolve = [&b, &c](CompUnit& u) {
