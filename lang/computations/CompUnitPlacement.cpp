@@ -296,11 +296,19 @@ struct UnitPlacement {
         }
     }
 
-    static void ExpandBranch(CompUnit& u) {
-        if (!u.ready_ || !u.IsResolved()) return;
-        WalkOutputs(u, [&u](UnitSlot* link) -> UnitSlot* {
+    // Returns whether the walk came back to the unit: a cycle that the units
+    // it placed closed.  The walk stops there; re-placing the unit would go
+    // round the cycle for ever.
+    static bool ExpandBranch(CompUnit& u) {
+        if (!u.ready_ || !u.IsResolved()) return false;
+        bool cyclic = false;
+        WalkOutputs(u, [&u, &cyclic](UnitSlot* link) -> UnitSlot* {
             CompUnit& s = *link->input;
             CompUnit& d = *link->dependent;
+            if (&d == &u && s.ownBranch_) {
+                cyclic = true;
+                return nullptr;
+            }
             if (s.ownBranch_) {
                 if (Counted(link)) {
                     VerifySlot(d, link);
@@ -315,6 +323,7 @@ struct UnitPlacement {
             if (&d != &u) return CollapseSlot(d, link);
             return link;
         });
+        return cyclic;
     }
 
     static void CollapseBranch(CompUnit& u) {
@@ -330,11 +339,13 @@ struct UnitPlacement {
         });
     }
 
-    // Whether a link leads back to the unit through resolved units.  Every
-    // search takes a new mark, so the units it entered need no second walk
-    // to forget it.
+    // Whether a link leads back to the unit through placed units.  The unit
+    // itself need not be placed yet, nor need the units on the way have
+    // counted every input: a unit that just took a new input keeps its old
+    // branch until it is defined again, and placing this unit would reach
+    // it.  Every search takes a new mark, so the units it entered need no
+    // second walk to forget it.
     static bool CycleBranch(CompUnit& u) {
-        if (!u.ownBranch_) return false;
         const std::uint64_t mark = ++g_cycleSearches;
         bool cyclic = false;
         WalkOutputs(u, [&](UnitSlot* link) -> UnitSlot* {
@@ -343,7 +354,7 @@ struct UnitPlacement {
                 cyclic = true;
                 return nullptr;
             }
-            if (d.IsResolved() && d.cycleMark_ != mark) {
+            if (d.ownBranch_ && d.cycleMark_ != mark) {
                 d.cycleMark_ = mark;
                 d.branchReturn_ = link;
                 return d.outputRing_;
@@ -418,7 +429,12 @@ struct UnitPlacement {
                 ExpandSlot(u, u.primarySlot_);
                 u.branchReturn_ = nullptr;
                 if (u.ownBranch_) {
-                    ExpandBranch(u);
+                    if (ExpandBranch(u)) {
+                        // The unit and everything placed after it on the
+                        // cycle stay unresolved.
+                        CloseBranch(u);
+                        CalculateBranch(u);
+                    }
                 } else {
                     // The unit lost its place (an instruction signal, or no
                     // level fits): what was placed after it goes too.

@@ -115,6 +115,41 @@ TEST(PlacementTest, SelfInputIsACycle) {
     EXPECT_FALSE(a.IsResolved());
 }
 
+// A unit without a branch can close a cycle through a unit that still holds
+// the branch it had before it took the new input (it is defined again only
+// after).  The cycle must be seen although the closing unit has no branch to
+// search from, and then stays unresolved.
+TEST(PlacementTest, CycleClosedByAnUnplacedUnitStaysUnresolved) {
+    // a and c are iterants: each starts a branch of its own below the other,
+    // so that, unseen, the cycle was re-rooted for ever.
+    GraphTest g;
+    CompUnit& b = g.Define("b");
+    CompUnit& c = g.Unit("c");
+    c.SetLevel(CompLevel::Iterant);
+    c.SetRawExpr(Expr({&b}));
+    CompUnit& a = g.Unit("a");
+    a.SetLevel(CompLevel::Iterant);
+    for (CompUnit* u : {&a, &b, &c}) u->SetCounter(1);
+    ASSERT_TRUE(c.IsBranchRoot());
+    ASSERT_EQ(a.Branch(), nullptr);
+    auto closing = std::make_shared<Testing::FakeExpr>(CompType::Double());
+    closing->onResolve = [&b, &c](CompUnit& u) {
+        CompUnit::EditGuard edit(b);
+        b.Inputs().Add(u);
+        u.Inputs().Add(c);
+    };
+    a.SetRawExpr(closing);
+    EXPECT_FALSE(a.IsResolved());
+    // b defined again over its new input.
+    auto reading = std::make_shared<Testing::FakeExpr>(CompType::Double());
+    reading->onResolve = [&a](CompUnit& u) { u.Inputs().Add(a); };
+    b.SetRawExpr(reading);
+    for (CompUnit* u : {&a, &b, &c}) EXPECT_FALSE(u->IsResolved()) << u->Name();
+    // Opening the cycle again places all three.
+    a.SetRawExpr(Expr());
+    for (CompUnit* u : {&a, &b, &c}) EXPECT_TRUE(u->IsResolved()) << u->Name();
+}
+
 TEST(PlacementTest, DiamondTracesTheJoinAfterBothSides) {
     GraphTest g;
     CompUnit& a = g.Define("a");
