@@ -364,22 +364,27 @@ TEST_F(Links, ANewLinkAlongItsValvesPipeIsBent) {
     auto f = Flow(*cloud, *s, "R");
     auto* valve = f->RateNode();
     ASSERT_NE(valve, nullptr);
+    // Each link is placed, looked at and deleted again, so that one placed
+    // link never meets another between the same ends.
     const auto placed = [&](Graphs::Node& from, Graphs::Node& to) {
         auto link = Make<LinkNodeEntity>(LinkNodeEntity::Kind());
         graph->Prototypes().AddRange({link});
         link->SetSourceNode(&from);
         link->SetTargetNode(&to);
         link->SetIsPrototype(false);
-        return link;
+        const auto shape = std::make_pair(link->CurveLayer().Alpha(), link->CurveKind());
+        Graphs::DeletingManager::Delete(*graph, {link.get()}, [&](const Graphs::Node& n) { return &n == link.get(); },
+                                        false);
+        return shape;
     };
     const Utils::PointD straight = Diagrams::Layers::CurveLayer::DefaultAlpha();
     const Utils::PointD bent{0.5, 0.3};
     const auto intoValve = placed(*s, *valve);
-    EXPECT_EQ(intoValve->CurveLayer().Alpha(), bent);
-    EXPECT_EQ(intoValve->CurveKind(), Diagrams::Nodes::CurveNode::Kind::Arc);
-    EXPECT_EQ(placed(*valve, *s)->CurveLayer().Alpha(), bent);
-    EXPECT_EQ(placed(*a, *valve)->CurveLayer().Alpha(), straight);
-    EXPECT_EQ(placed(*a, *s)->CurveLayer().Alpha(), straight);
+    EXPECT_EQ(intoValve.first, bent);
+    EXPECT_EQ(intoValve.second, Diagrams::Nodes::CurveNode::Kind::Arc);
+    EXPECT_EQ(placed(*valve, *s).first, bent);
+    EXPECT_EQ(placed(*a, *valve).first, straight);
+    EXPECT_EQ(placed(*a, *s).first, straight);
     EXPECT_EQ(Link(*s, *a)->CurveLayer().Alpha(), straight);
 }
 
