@@ -87,9 +87,11 @@ public:
     // "[x, x + width]x[y, y + height]" in the invariant shortest form.
     static std::string GetString(const Utils::RectangleD& bounds);
 
+    // No points, no template and every setting the default.
+    bool IsBlank() const noexcept { return IsEmpty() && !template_ && HasDefaultSettings(); }
+
     // Writes the element of that name with the parts that differ from the
-    // defaults (see above); nothing at all for a table without points whose
-    // every setting is the default.
+    // defaults (see above); nothing at all for a blank table.
     void WriteXml(Xml::XmlWriter& writer, std::string_view element) const;
     // Reads the element of that name at the reader's next content node; null
     // when the node is not its start or the element is one empty tag.  Its

@@ -1,5 +1,7 @@
 #include "controls/layers/LayeredNode.h"
 
+#include <algorithm>
+
 #include "basis/base/Errors.h"
 
 namespace Corvanta::Diagrams::Layers {
@@ -51,10 +53,10 @@ void LayeredNode::UnsafeCopyContents(const Graphs::Node& source) {
     ComponentNode::UnsafeCopyContents(source);
     if (layers_.empty()) return;
     const auto* other = dynamic_cast<const LayeredNode*>(&source);
-    if (other == nullptr || other->layers_.size() != layers_.size())
+    if (other == nullptr || (other->layers_.size() != layers_.size() && !CopiesSharedLayers()))
         throw Base::ArgumentException("The nodes must carry the same layers.");
-    for (std::size_t i = 0; i < layers_.size(); ++i)
-        layers_[i]->UnsafeCopyContents(*other->layers_[i]);
+    const std::size_t shared = std::min(layers_.size(), other->layers_.size());
+    for (std::size_t i = 0; i < shared; ++i) layers_[i]->UnsafeCopyContents(*other->layers_[i]);
 }
 
 void LayeredNode::OnAttachedChanging(const Graphs::EventArgs& e) {

@@ -60,13 +60,18 @@ public:
     void WriteContents(Xml::XmlWriter& writer) const override;
     bool ReadInnerContents(Xml::XmlReader& reader) override;
     void UnsafeInitContents() override;
-    // The source must be a layered node with the same layers.
+    // The source must be a layered node with the same layers, unless this
+    // node takes the layers it shares with another kind (see below).
     void UnsafeCopyContents(const Graphs::Node& source) override;
 
 protected:
     // The second construction phase of derived classes: runs once, after the
     // layers exist, on the complete object.
     virtual void OnConstructed() {}
+    // A node that copies the look of other kinds takes, from a source with
+    // another number of layers, the layers at the indexes both have (each of
+    // the same kind); the others keep theirs.  Other nodes refuse it.
+    virtual bool CopiesSharedLayers() const noexcept { return false; }
     void OnAttachedChanging(const Graphs::EventArgs& e) override;
     void OnAttachedChanged(const Graphs::EventArgs& e) override;
     // Hands the layer's action to the node's Log (dropped without a graph or

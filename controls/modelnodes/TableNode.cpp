@@ -5,10 +5,30 @@
 
 namespace Corvanta::Diagrams::Nodes {
 
+namespace {
+
+// A blank table writes nothing of itself, and a missing or empty element
+// reads as no table: the node writes an empty data part instead, which every
+// reader takes for a table without points, so the node keeps its table
+// through a save and an open.
+void WriteTable(Xml::XmlWriter& writer, const Data::TablePtr& table, std::string_view element) {
+    if (!table) return;
+    if (!table->IsBlank()) {
+        table->WriteXml(writer, element);
+        return;
+    }
+    writer.WriteStartElement(element);
+    writer.WriteStartElement("data");
+    writer.WriteEndElement();
+    writer.WriteEndElement();
+}
+
+}  // namespace
+
 void TableNode::WriteContents(Xml::XmlWriter& writer) const {
     FunctionalNode::WriteContents(writer);
-    if (expressionTable_) expressionTable_->WriteXml(writer, "expression-table");
-    if (referenceTable_) referenceTable_->WriteXml(writer, "reference-table");
+    WriteTable(writer, expressionTable_, "expression-table");
+    WriteTable(writer, referenceTable_, "reference-table");
 }
 
 bool TableNode::ReadInnerContents(Xml::XmlReader& reader) {

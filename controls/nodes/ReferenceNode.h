@@ -237,6 +237,10 @@ public:
 protected:
     // After the reference node has been set or cleared.
     virtual void OnReferenceNodeAssigned() {}
+    // The reflection takes the look of the variable's own picture, whatever
+    // its kind: the layers the two share.  A stock carries its type in a
+    // layer of its own, which is no part of that look.
+    bool CopiesSharedLayers() const noexcept override { return true; }
     void OnSelectedChanged(const Graphs::EventArgs& e) override;
     void OnNormalizing(const Graphs::EventArgs& e) override;
     void OnAttachedChanging(const Graphs::EventArgs& e) override;

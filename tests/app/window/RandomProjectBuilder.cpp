@@ -117,9 +117,7 @@ void RandomProjectBuilder::Dress(Graphs::Node& node, const std::vector<std::stri
     if (auto* tabled = dynamic_cast<Diagrams::Nodes::TableNode*>(&node); tabled && Chance(0.3)) {
         Data::TableDescriptor descriptor;
         descriptor.Type = Chance(0.5) ? Data::TableType::Linear : Data::TableType::Piecewise;
-        // At least one point: an empty linear table is written as an empty
-        // element, which reads back as no table.
-        const int points = Uniform(1, 5);
+        const int points = Uniform(0, 5);
         std::vector<double> xs, ys;
         std::vector<std::int32_t> ids;
         for (int i = 0; i < points; ++i) {
@@ -321,14 +319,7 @@ void RandomProjectBuilder::FillDiagram(Projects::LoggingProject& project, Graphs
             inputs[static_cast<std::size_t>(b)].push_back(NameOf(*variables[static_cast<std::size_t>(a)]));
     }
     for (std::size_t i = 0; i < variables.size(); ++i) Dress(*variables[i], inputs[i]);
-    // References go to auxiliaries: a reflection copies its origin's
-    // layers, and only an auxiliary carries the reflection's.
-    if (Chance(0.5)) {
-        std::vector<std::string> auxiliaries;
-        for (const auto& v : variables)
-            if (dynamic_cast<SFM::AuxiliaryNodeEntity*>(v.get())) auxiliaries.push_back(NameOf(*v));
-        if (!auxiliaries.empty()) AddReference(graph, Pick(auxiliaries));
-    }
+    if (Chance(0.5)) AddReference(graph, NameOf(*Pick(variables)));
     if (Chance(0.6)) AddCausalLoop(graph);
     if (Chance(0.6)) AddChart(project, graph);
     Normalize(graph);

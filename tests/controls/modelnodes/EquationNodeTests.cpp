@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "basis/base/CultureInfo.h"
+#include "basis/xml/XmlChildren.h"
 #include "basis/xml/XmlReader.h"
 #include "support/StringTableCheck.h"
 #include "tests/support/EnUsCulture.h"
@@ -181,6 +182,54 @@ TEST_F(EquationNodeTest, ANodeWithoutTablesWritesNoneAndAnEmptyTableLeavesTheTer
     ASSERT_NE(n->Equation(), nullptr);
     ASSERT_NE(n->Equation()->VariableEquation::GetRawTerm(), nullptr);
     EXPECT_EQ(n->Equation()->GetRawTerm(), n->Equation()->VariableEquation::GetRawTerm());
+}
+
+// A table the node has comes back from its file element as it was, also
+// one without points and settings, which the table alone writes nothing of;
+// the reference table, which only files keep, likewise.
+TEST_F(EquationNodeTest, EveryTableReadsBackAsItWasWritten) {
+    auto table = [](std::vector<double> xs, Data::TableType type) {
+        Data::TableDescriptor d;
+        d.Type = type;
+        std::vector<std::int32_t> ids(xs.size());
+        for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = static_cast<std::int32_t>(i);
+        std::vector<double> ys = xs;
+        return std::make_shared<const Data::Table>(d, std::move(xs), std::move(ys), std::move(ids));
+    };
+    auto readBack = [this](const std::string& xml) {
+        auto read = Make<TestAuxiliaryNode>(AuxiliaryKind());
+        Xml::XmlReader reader = Xml::XmlReader::FromString(xml);
+        reader.MoveToContent();
+        Xml::ForEachChildElement(reader, [&](const std::string&) { read->ReadInnerContents(reader); });
+        return read;
+    };
+    const struct {
+        const char* what;
+        Data::TablePtr table;
+    } cases[] = {
+        {"blank", table({}, Data::TableType::Linear)},
+        {"points", table({0, 10}, Data::TableType::Linear)},
+        {"step", table({}, Data::TableType::Piecewise)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto n = Make<TestAuxiliaryNode>(AuxiliaryKind());
+        n->SetExpressionTable(c.table);
+        const std::string xml = Write(*n);
+        auto read = readBack(xml);
+        ASSERT_NE(read->ExpressionTable(), nullptr) << xml;
+        EXPECT_EQ(read->ExpressionTable()->Type(), c.table->Type());
+        EXPECT_EQ(read->ExpressionTable()->Xs(), c.table->Xs());
+        EXPECT_EQ(Write(*read), xml);
+
+        std::string asReference = xml;
+        for (std::size_t at; (at = asReference.find("expression-table")) != std::string::npos;)
+            asReference.replace(at, 10, "reference");
+        auto kept = readBack(asReference);
+        ASSERT_NE(kept->ReferenceTable(), nullptr) << asReference;
+        EXPECT_EQ(kept->ReferenceTable()->Xs(), c.table->Xs());
+        EXPECT_EQ(Write(*kept), asReference);
+    }
 }
 
 TEST_F(EquationNodeTest, UnderARussianCultureTheOperationsHaveTheRussianTexts) {

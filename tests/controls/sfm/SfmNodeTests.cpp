@@ -433,6 +433,47 @@ TEST_F(References, ANewReferenceKeepsItsLabelWhenItEntersTheSolution) {
     EXPECT_TRUE(again->IsTextInitialized());
 }
 
+// A reference made for a stock, a rate or an auxiliary gets a reflection
+// that looks like the variable's picture, drawn dotted, and sits centred at
+// the point; the stock's type is no part of that look.
+TEST_F(References, AReferenceToEveryKindOfVariableTakesItsLook) {
+    auto tank = Stock("Tank", 100, 100);
+    tank->SetDescription("the water");
+    auto pump = Flow(*Cloud(), *tank, "Pump");
+    auto level = Auxiliary("Level", 300, 40);
+    const struct {
+        const char* name;
+        Graphs::Node* picture;
+        Diagrams::Layers::ShapeType shape;
+    } cases[] = {
+        {"Tank", tank.get(), Diagrams::Layers::ShapeType::Rectangle},
+        {"Pump", dynamic_cast<Graphs::Node*>(pump->RateNode()), Diagrams::Layers::ShapeType::Ellipsis},
+        {"Level", level.get(), Diagrams::Layers::ShapeType::Ellipsis},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Names::NameReference chosen(graph.get());
+        chosen.SetPath(Names::NamePath::FromName(Names::Name::FromText(c.name)));
+        ASSERT_NE(chosen.Target(), nullptr);
+        std::shared_ptr<Diagrams::Nodes::ReflectionNode> made;
+        EXPECT_NO_THROW(made = Diagrams::Nodes::ReferenceNodeCreator::Create(
+                            *graph, chosen, {400, 300}, ReferenceNodeEntity::Kind(), ReflectionNodeEntity::Kind()));
+        chosen.SetPath(nullptr);
+        if (made == nullptr) continue;
+        auto* reflection = dynamic_cast<ReflectionNodeEntity*>(made.get());
+        ASSERT_NE(reflection, nullptr);
+        const auto* picture = dynamic_cast<const Diagrams::Nodes::RectangleNode*>(c.picture);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(reflection->ShapeLayer().ShapeType(), c.shape);
+        EXPECT_EQ(reflection->ShapeLayer().BorderStyle(), Diagrams::Primitives::DashStyleModule::Dot());
+        EXPECT_EQ(reflection->Width(), picture->Width());
+        EXPECT_EQ(reflection->Height(), picture->Height());
+        EXPECT_EQ(reflection->Center(), (Diagrams::Geometric::Point{400, 300}));
+        ASSERT_NE(reflection->GetReferenceNode(), nullptr);
+        EXPECT_EQ(Names::NamePath::ToString(reflection->GetReferenceNode()->CurrentPath().get()), c.name);
+    }
+}
+
 TEST_F(Flows, APictureOfTheUsersOwnKeepsTheStockTypeAndNoPictureMakesAReservoir) {
     auto s = Stock("S");
     auto own = std::make_shared<const Environments::Image>(std::vector<std::uint8_t>{1, 2, 3});
