@@ -105,6 +105,18 @@ protected:
     T* Shown() {
         return form.PopupArea().IsOpen() ? qobject_cast<T*>(form.PopupArea().Child()) : nullptr;
     }
+    // A stock "Level" of 5 on the first diagram, with its name label: a
+    // model that can run.
+    void PlaceLevel() {
+        auto stock = std::dynamic_pointer_cast<SFM::StockNodeEntity>(SFM::StockNodeEntity::Kind().Create());
+        stock->SetRectangle(100, 100, stock->DefaultSize().Width, stock->DefaultSize().Height);
+        auto label = std::dynamic_pointer_cast<SFM::NameNodeEntity>(SFM::NameNodeEntity::Kind().Create());
+        label->LabelLayer().SetText("Level");
+        label->SetRectangle(100, 150, 90, 18);
+        form.Project()->Graphs().GraphAt(0)->Nodes().AddRange({stock, label});
+        stock->AddTarget(stock->NameRelationDescriptor(), *label);
+        stock->SetExpression("5");
+    }
     // Shows the window and makes it the active one, so its keys work.
     void ShowActive() {
         window.show();
@@ -395,21 +407,14 @@ TEST_F(ProjectFormTest, YesSavesAndThenCloses) {
 // A run opens the simulation; a save takes that back (with its
 // notification): what the runs showed now belongs to the saved project.
 TEST_F(ProjectFormTest, ASaveSwitchesOffSimulationOpened) {
-    const auto folder = std::filesystem::temp_directory_path() / ("i110-save-" + std::to_string(::getpid()));
+    const auto folder = std::filesystem::temp_directory_path() / ("corvanta-save-clears-run-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     ProjectSimulation& simulation = form.Simulation();
     int changes = 0;
     auto sub = simulation.SimulationOpenedChanged.Subscribe([&](ProjectSimulation&) { ++changes; });
     form.File().OpenMany({});
     window.show();
-    auto stock = std::dynamic_pointer_cast<SFM::StockNodeEntity>(SFM::StockNodeEntity::Kind().Create());
-    stock->SetRectangle(100, 100, stock->DefaultSize().Width, stock->DefaultSize().Height);
-    auto label = std::dynamic_pointer_cast<SFM::NameNodeEntity>(SFM::NameNodeEntity::Kind().Create());
-    label->LabelLayer().SetText("Level");
-    label->SetRectangle(100, 150, 90, 18);
-    form.Project()->Graphs().GraphAt(0)->Nodes().AddRange({stock, label});
-    stock->AddTarget(stock->NameRelationDescriptor(), *label);
-    stock->SetExpression("5");
+    PlaceLevel();
     Flush();
     ASSERT_TRUE(simulation.CanLaunch());
     // Saved first, so the run needs no picker.
@@ -431,19 +436,12 @@ TEST_F(ProjectFormTest, ASaveSwitchesOffSimulationOpened) {
 // ended, the window is the active one again and its history goes on: the
 // undo is on, and a node added to another diagram undoes and redoes.
 TEST_F(ProjectFormTest, AfterAStartThroughThePickerUndoAndRedoGoOn) {
-    const auto folder = std::filesystem::temp_directory_path() / ("i110-run-" + std::to_string(::getpid()));
+    const auto folder = std::filesystem::temp_directory_path() / ("corvanta-run-after-picker-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     ProjectSimulation& simulation = form.Simulation();
     form.File().OpenMany({});
     ShowActive();
-    auto stock = std::dynamic_pointer_cast<SFM::StockNodeEntity>(SFM::StockNodeEntity::Kind().Create());
-    stock->SetRectangle(100, 100, stock->DefaultSize().Width, stock->DefaultSize().Height);
-    auto label = std::dynamic_pointer_cast<SFM::NameNodeEntity>(SFM::NameNodeEntity::Kind().Create());
-    label->LabelLayer().SetText("Level");
-    label->SetRectangle(100, 150, 90, 18);
-    form.Project()->Graphs().GraphAt(0)->Nodes().AddRange({stock, label});
-    stock->AddTarget(stock->NameRelationDescriptor(), *label);
-    stock->SetExpression("5");
+    PlaceLevel();
     Flush();
     ASSERT_TRUE(form.UndoCommand().CanExecute());
     ChooseInNextDialog((folder / "run.zelmora").string());
