@@ -153,7 +153,8 @@ public:
 
         const std::string last = Saved(Project());
         Note("undo everything");
-        problem = Guard("undo everything", [&] { UndoAll(); });
+        int undone = 0;
+        problem = Guard("undo everything", [&] { undone = All(form_.UndoCommand()); });
         if (problem.empty()) problem = Check();
         if (problem.empty() && form_.UndoCommand().CanExecute()) problem = "the history could undo more";
         if (IsLostHistory(problem)) {
@@ -164,7 +165,9 @@ public:
         if (const std::string now = Saved(Project()); now != start)
             documentProblem_ = Report("undoing everything did not give back the start" + Difference(start, now));
         Note("redo everything");
-        problem = Guard("redo everything", [&] { RedoAll(); });
+        // As many redos as there were undos: a history that was partly
+        // undone before the end still holds redos beyond the end.
+        problem = Guard("redo everything", [&] { All(form_.RedoCommand(), undone); });
         if (problem.empty()) problem = Check();
         if (IsLostHistory(problem)) {
             documentProblem_ = Report(problem);
@@ -511,11 +514,13 @@ private:
         else ShortRun();
     }
 
-    // Stops at an error, which the window shows in its popup.
-    void UndoAll() { All(form_.UndoCommand()); }
-    void RedoAll() { All(form_.RedoCommand()); }
-    void All(Base::ICommand& command) {
-        while (command.CanExecute() && !Reported()) command.Execute();
+    // Runs the command until it can run no more, or `limit` times; stops
+    // at an error, which the window shows in its popup.  Gives how often it
+    // ran.
+    int All(Base::ICommand& command, int limit = -1) {
+        int done = 0;
+        for (; done != limit && command.CanExecute() && !Reported(); ++done) command.Execute();
+        return done;
     }
 
     // ---- the invariants ----------------------------------------------------------------
