@@ -6,8 +6,10 @@
 #include <exception>
 #include <new>
 #include <sstream>
+#include <utility>
 
 #include "basis/actions/ActionLogger.h"
+#include "basis/base/ScopeCompletion.h"
 #include "controls/project/LoggingProject.h"
 #include "diagrams/graph/Graph.h"
 #include "lang/application/ProcessGenerator.h"
@@ -24,14 +26,19 @@ public:
     explicit Suspension(Actions::ActionLogger& logger) : logger_(&logger) { logger_->SuspendLogging(); }
     Suspension(const Suspension&) = delete;
     Suspension& operator=(const Suspension&) = delete;
-    ~Suspension() { Release(); }
+    // A resume that fails on the way out is reported, never thrown from
+    // here (that would end the process).
+    ~Suspension() {
+        if (logger_) Base::FinishInDestructor([this] { Release(); }, exceptions_);
+    }
     void Release() {
-        if (logger_) logger_->ResumeLogging();
-        logger_ = nullptr;
+        Actions::ActionLogger* logger = std::exchange(logger_, nullptr);
+        if (logger) logger->ResumeLogging();
     }
 
 private:
     Actions::ActionLogger* logger_;
+    int exceptions_ = std::uncaught_exceptions();
 };
 
 // Messages keep "\r\n" in the tables; the popup shows plain line breaks.
@@ -250,13 +257,10 @@ void ProjectFile::ClearModel() {
     ISolutionPort& solution = *project.Solution();
     solution.VariableSystem().UnsetComplete();
     solution.TaskServer().GetTaskChannel().Suspend();
-    struct Closing {
-        ISolutionPort* solution;
-        ~Closing() {
-            solution->TaskServer().GetTaskChannel().Resume();
-            solution->VariableSystem().SetComplete();
-        }
-    } closing{&solution};
+    Base::ScopeCompletion closing([&solution] {
+        solution.TaskServer().GetTaskChannel().Resume();
+        solution.VariableSystem().SetComplete();
+    });
     if (w.CanStopSimulation()) w.StopSimulation();
     w.ClearSimulation();
     auto& subdomains = project.Subdomains();
@@ -274,6 +278,7 @@ void ProjectFile::ClearModel() {
     }
     project.Parameters().Reset();
     project.RunSpecs().Reset();
+    closing.Finish();
 }
 
 void ProjectFile::InitializeModel() {

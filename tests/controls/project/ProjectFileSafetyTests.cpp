@@ -3,12 +3,14 @@
 #include <cerrno>
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "controls/project/FakeProjectWindow.h"
 #include "controls/project/FileSystemFaults.h"
 #include "controls/project/ProjectFile.h"
+#include "basis/base/Guarded.h"
 #include "diagrams/graph/GraphTestSupport.h"
 #include "diagrams/graph/NodeRegistry.h"
 
@@ -304,5 +306,28 @@ TEST(ProjectFileSafety, ANewThatFailsIsShownAndForgetsTheFile) {
     file.New();
     EXPECT_EQ(Texts(window.p.project->Graphs()), (Strings{"Diagram 1", "Diagram 2", "Diagram 3"}));
     EXPECT_EQ(window.messages.size(), 1u);
+    file.SetProjectWindow(nullptr);
+}
+
+// The history's logging is suspended for the new model and resumed on the way
+// out; a resume that fails there is reported and the New goes on (it ended
+// the process when it was thrown from the scope's end).
+TEST(ProjectFileSafety, ANewWhoseHistoryCannotResumeIsReportedAndGoesOn) {
+    struct UnbalancingWindow : FakeProjectWindow {
+        bool unbalance = false;
+        void CreateDiagram() override {
+            FakeProjectWindow::CreateDiagram();
+            if (std::exchange(unbalance, false)) Logger().ResumeLogging();
+        }
+    } window;
+    std::vector<std::string> reports;
+    Corvanta::Base::ErrorReporterScope scope(
+        [&](const Corvanta::Base::ErrorReport& r) { reports.push_back(r.Message); });
+    ProjectFile file;
+    file.SetProjectWindow(&window);
+    window.unbalance = true;
+    EXPECT_NO_THROW(file.New());
+    EXPECT_EQ(reports, (Strings{"Logging is not suspended."}));
+    EXPECT_EQ(Texts(window.p.project->Graphs()), (Strings{"Diagram 1", "Diagram 2", "Diagram 3"}));
     file.SetProjectWindow(nullptr);
 }
