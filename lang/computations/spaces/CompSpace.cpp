@@ -97,7 +97,14 @@ void CompSpace::CallNameChanged() {
 void CompSpace::CallOperationStarted() {
     domain_->SpaceOperationStarted.Raise(*domain_, *this, nullptr);
     system_->StartOperation();
-    system_->SpaceOperationStarted.Raise(*system_, *this, nullptr);
+    // A start that a handler refuses is no start: the depth goes down again,
+    // as no completion will follow.
+    try {
+        system_->SpaceOperationStarted.Raise(*system_, *this, nullptr);
+    } catch (...) {
+        system_->ResumeOperation();
+        throw;
+    }
 }
 
 void CompSpace::CallOperationCreated(const std::shared_ptr<CompOperation>& operation) {

@@ -332,15 +332,17 @@ TEST_F(DynamicsDescriptorTest, AFailedCalibrationLeavesTheTransformFollowingItsA
     ASSERT_TRUE(recipient && recipient->Expr());
     const std::string followed = "outflow (" + space + ".(arg))";
     struct Case {
-        bool created, completed;  // which handlers fail
+        bool started, created, completed;  // which handlers fail
         const char* first;
     };
-    for (const Case& t : {Case{true, true, "created"}, Case{false, true, "completed"}}) {
+    for (const Case& t : {Case{false, true, true, "created"}, Case{false, false, true, "completed"},
+                          Case{true, false, false, "started"}}) {
         SCOPED_TRACE(t.first);
         std::vector<Base::Subscription> failures;
         const auto fail = [](const char* what) {
             return [what](auto&&...) { throw std::runtime_error(what); };
         };
+        if (t.started) failures.push_back(system.SpaceOperationStarted.Subscribe(fail("started")));
         if (t.created) failures.push_back(system.SpaceOperationCreated.Subscribe(fail("created")));
         if (t.completed)
             failures.push_back(system.SpaceOperationCompleted.Subscribe(fail("completed")));
