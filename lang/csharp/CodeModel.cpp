@@ -1,5 +1,6 @@
 #include "lang/csharp/CodeModel.h"
 
+#include <new>
 #include <vector>
 
 #include "basis/base/Errors.h"
@@ -34,11 +35,16 @@ std::shared_ptr<CodeExpression> NewExpression(K kind) {
 
 CodeExpression::~CodeExpression() {
     // Children owned by this node alone are moved out and destroyed one at a
-    // time, their own children first moved out in the same way.
+    // time, their own children first moved out in the same way.  When the
+    // list cannot grow, a child stays where it is and goes with its parent.
     std::vector<CodeExpressionPtr> pending;
-    const auto detach = [&pending](CodeExpression& node) {
-        const auto take = [&pending](CodeExpressionPtr& child) {
-            if (child && child.use_count() == 1) pending.push_back(std::move(child));
+    const auto detach = [&pending](CodeExpression& node) noexcept {
+        const auto take = [&pending](CodeExpressionPtr& child) noexcept {
+            if (!child || child.use_count() != 1) return;
+            try {
+                pending.push_back(std::move(child));
+            } catch (const std::bad_alloc&) {
+            }
         };
         take(node.first_);
         take(node.second_);
