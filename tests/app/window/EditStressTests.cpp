@@ -12,8 +12,12 @@
 // documents byte for byte is counted here and demanded by the disabled
 // strict test, which fails today.
 //
+// Last, the edited project is saved, opened in another window and saved
+// again, which must give the same bytes.
+//
 // A failure prints the seed and every step; CORVANTA_EDIT_SEED=N runs that
-// seed alone, CORVANTA_EDIT_SEEDS=N runs N seeds.
+// seed alone, CORVANTA_EDIT_SEEDS=N runs N seeds, CORVANTA_EDIT_KEEP=prefix
+// keeps the two files of a reopening that differed.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -24,6 +28,7 @@
 #include <QTreeWidgetItem>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -34,6 +39,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/documents/DiagramPage.h"
 #include "app/documents/DiagramTable.h"
@@ -53,6 +60,7 @@
 #include "controls/modeltree/ModelControl.h"
 #include "controls/nodes/NamedNode.h"
 #include "controls/project/LoggingProject.h"
+#include "controls/project/ProjectArchive.h"
 #include "controls/project/ProjectFile.h"
 #include "controls/project/Subdomain.h"
 #include "controls/project/SystemProjector.h"
@@ -176,8 +184,47 @@ public:
         if (!problem.empty()) return Report(problem);
         if (const std::string now = Saved(Project()); documentProblem_.empty() && now != last)
             documentProblem_ = Report("redoing everything did not give back the end" + Difference(last, now));
+        Note("save, open in another window and save again");
+        return Reopened();
+    }
+    // What the window saves after a user's edits opens again in another
+    // window, which saves the same bytes.
+    std::string Reopened() {
+        const auto folder = std::filesystem::temp_directory_path() /
+                            ("corvanta-edits-" + std::to_string(::getpid()) + "-" + std::to_string(builder_.Seed()));
+        std::filesystem::create_directories(folder);
+        struct Remove {
+            std::filesystem::path path;
+            ~Remove() {
+                std::error_code ignored;
+                std::filesystem::remove_all(path, ignored);
+            }
+        } remove{folder};
+        const std::string first = (folder / "edited.zelmora").string();
+        const std::string second = (folder / "reopened.zelmora").string();
+        std::string problem = Guard("save", [&] {
+            if (!form_.File().SaveToFile(first)) throw std::runtime_error("the save failed");
+        });
+        if (!problem.empty()) return Report(problem);
+        ProjectForm other(BasicSolution::Factory());
+        const auto shown = [&other] {
+            auto* message = qobject_cast<Shell::MessageControl*>(other.PopupArea().Child());
+            return other.PopupArea().IsOpen() && message ? "; it showed " + Quoted(message->TextBlock()->text().toStdString())
+                                                        : std::string();
+        };
+        if (!other.File().OpenFile(first)) return Report("the saved project did not open" + shown());
+        if (!other.File().SaveToFile(second)) return Report("the reopened project did not save" + shown());
+        const std::string a = Projects::ProjectArchive::Read(first), b = Projects::ProjectArchive::Read(second);
+        if (a != b) {
+            if (const char* keep = std::getenv("CORVANTA_EDIT_KEEP")) {
+                std::filesystem::copy_file(first, std::string(keep) + "-edited.xml", std::filesystem::copy_options::overwrite_existing);
+                std::filesystem::copy_file(second, std::string(keep) + "-reopened.xml", std::filesystem::copy_options::overwrite_existing);
+            }
+            return Report("the reopened project saved other bytes" + Difference(a, b));
+        }
         return {};
     }
+
     // An undo or redo that finds a node of its record gone: the history
     // lost track of a node (the seed's edits end there).
     static bool IsLostHistory(const std::string& problem) {
@@ -294,8 +341,15 @@ private:
         command.Execute();
     }
 
+    // One placement is one step of the history, as when the user places a
+    // node with the mouse: a flow never comes back half made.
     void Place(Graphs::Graph& graph) {
         Note("place on " + Quoted(graph.GetName().Text()) + ":");
+        graph.StartAction("Placing");
+        PlaceOne(graph);
+        graph.CompleteAction();
+    }
+    void PlaceOne(Graphs::Graph& graph) {
         switch (Uniform(0, 6)) {
             case 0: builder_.AddStock(graph); break;
             case 1: builder_.AddAuxiliary(graph); break;
