@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidgetItem>
 
 #include <algorithm>
@@ -38,10 +39,14 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <typeinfo>
+
+#include <cxxabi.h>
 #include <vector>
 
 #include <unistd.h>
 
+#include "app/documents/DesignPage.h"
 #include "app/documents/DiagramPage.h"
 #include "app/documents/DiagramTable.h"
 #include "app/documents/EquationPage.h"
@@ -59,6 +64,7 @@
 #include "controls/modelnodes/EquationNode.h"
 #include "controls/modeltree/ModelControl.h"
 #include "controls/nodes/NamedNode.h"
+#include "controls/nodes/RectangleNode.h"
 #include "controls/project/LoggingProject.h"
 #include "controls/project/ProjectArchive.h"
 #include "controls/project/ProjectFile.h"
@@ -434,6 +440,50 @@ private:
         }
     }
 
+    // Drags a node with the mouse in the shown diagram, as the user moves a
+    // stock (its flows follow), a valve along its pipe or a name label.
+    void Drag(Graphs::Graph& graph) {
+        Show(graph);
+        Documents::DiagramPage* page = nullptr;
+        for (int i = 0; i < form_.DiagramTabs().Count(); ++i)
+            if (form_.DiagramTabs().PageAt(i)->Graph().get() == &graph) page = form_.DiagramTabs().PageAt(i);
+        if (!page) return;
+        auto& editor = page->DesignSubPage().Editor();
+        QWidget* viewport = editor.viewport();
+        std::vector<Diagrams::Nodes::RectangleNode*> nodes;
+        for (auto* n : NodesOf<Diagrams::Nodes::RectangleNode>(graph)) {
+            const auto r = n->Rectangle();
+            const auto c = editor.Model().DiagramToViewport({r.X + r.Width / 2, r.Y + r.Height / 2});
+            if (c.X > 30 && c.Y > 30 && c.X < viewport->width() - 60 && c.Y < viewport->height() - 60)
+                nodes.push_back(n);
+        }
+        if (nodes.empty()) return;
+        Diagrams::Nodes::RectangleNode& node = *Pick(nodes);
+        const auto r = node.Rectangle();
+        const auto c = editor.Model().DiagramToViewport({r.X + r.Width / 2, r.Y + r.Height / 2});
+        const QPoint from(static_cast<int>(c.X), static_cast<int>(c.Y));
+        const QPoint by(Uniform(-8, 8) * 5, Uniform(-8, 8) * 5);
+        const auto* named = dynamic_cast<Names::INamed*>(&node);
+        Note("drag " + KindOf(node) + (named ? " " + Quoted(named->GetName().Text()) : std::string()) +
+             " on " + Quoted(graph.GetName().Text()) + " at " + std::to_string(r.X) + "," + std::to_string(r.Y) +
+             " by " + std::to_string(by.x()) + "," + std::to_string(by.y()));
+        for (int i = 4; i >= 0; --i) QTest::mouseMove(viewport, from + QPoint(0, 5 * i));
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
+        for (int i = 1; i <= 6; ++i) QTest::mouseMove(viewport, from + by * i / 6);
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, from + by);
+        Flush();
+        const auto now = node.Rectangle();
+        Note("  now at " + std::to_string(now.X) + "," + std::to_string(now.Y));
+    }
+    static std::string KindOf(const Graphs::Node& node) {
+        int status = 0;
+        std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(node).name(), nullptr, nullptr, &status),
+                                                    std::free);
+        std::string text = status == 0 && name ? name.get() : typeid(node).name();
+        const std::size_t last = text.rfind("::");
+        return last == std::string::npos ? text : text.substr(last + 2);
+    }
+
     void UndoRedo() {
         const bool undo = Chance(0.65);
         const int depth = Uniform(1, 6);
@@ -560,7 +610,8 @@ private:
         if (roll < 20) Place(graph);
         else if (roll < 34) TypeEquation(graph);
         else if (roll < 42) Rename(graph);
-        else if (roll < 64) EditSelection(graph);
+        else if (roll < 56) EditSelection(graph);
+        else if (roll < 64) Drag(graph);
         else if (roll < 80) UndoRedo();
         else if (roll < 84) AddDiagram();
         else if (roll < 87) RemoveDiagram();
