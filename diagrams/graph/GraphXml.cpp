@@ -277,12 +277,17 @@ void WriteModel(Xml::XmlWriter& writer, Graph& graph) {
     writer.WriteStartElement("module");
     writer.WriteAttributeString("text-id", graph.GetName().CanonicalText());
     if (!graph.Description().empty()) writer.WriteElementString("description", graph.Description());
-    Names::INameCollection* names = graph.Subnames();
-    if (names != nullptr && names->Count() > 0) {
-        writer.WriteStartElement("elements");
-        ForEachModel(graph, [&](const IModelObject& model) { model.WriteModel(writer); });
-        writer.WriteEndElement();
-    }
+    // "elements" only around what it holds: a graph whose named items
+    // stand for no variable model (a label or reference whose node is gone)
+    // writes its module as one that never had nodes, so the same document
+    // is written the same way whatever its history.
+    bool open = false;
+    ForEachModel(graph, [&](const IModelObject& model) {
+        if (!open) writer.WriteStartElement("elements");
+        open = true;
+        model.WriteModel(writer);
+    });
+    if (open) writer.WriteEndElement();
     writer.WriteEndElement();
 }
 
@@ -301,13 +306,11 @@ void WriteModel(std::string& text, Graph& graph) {
     }
     const std::string name = graph.GetName().CanonicalText();
     text += "module " + name + " {" + kLine;
-    Names::INameCollection* names = graph.Subnames();
-    if (names != nullptr && names->Count() > 0)
-        // A variable's text ends with its own line break.
-        ForEachModel(graph, [&](const IModelObject& model) {
-            text += kLine;
-            text += model.ModelText();
-        });
+    // A variable's text ends with its own line break.
+    ForEachModel(graph, [&](const IModelObject& model) {
+        text += kLine;
+        text += model.ModelText();
+    });
     text += kLine;
     text += "}  // " + name + kLine;
 }

@@ -103,8 +103,11 @@ bool RelationCollection::RemoveDeactivated(const Relation& relation) {
     NodePtr keepTarget = t->shared_from_this();
     if (!RemoveUnchecked(relation)) return false;
     RelationType type = relation.Descriptor.Type();
+    // While the history replays, the orphan stays: the history holds the
+    // node's own removal, or its insertion, and replays that in its place;
+    // removing it here would leave a later step of the history without it.
     if ((type == RelationType::Composition || type == RelationType::Aggregation) &&
-        t->Relations().Count() == 0 && t->GraphOrNull() != nullptr) {
+        t->Relations().Count() == 0 && t->GraphOrNull() != nullptr && t->IsInteractive()) {
         Graph* g = t->GraphOrNull();
         OperationScope<Graph> scope(*g, "Removing the orphan node", true);
         if (t->IsPrototype())

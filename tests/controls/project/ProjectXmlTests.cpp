@@ -169,6 +169,22 @@ TEST(ProjectXml, OfGraphsAndDiagramsTheFirstWins) {
     EXPECT_EQ(p.project->Graphs().Count(), 0u);
 }
 
+// Files hold an empty module in either form; the section is only skipped.
+TEST(ProjectXml, AnEmptyModuleReadsInEitherForm) {
+    PlainProject source;
+    source.AddGraph("A");
+    const std::string flat = Flat(Saved(*source.project));
+    const auto from = flat.find("<graphs>");
+    const std::string graphs = flat.substr(from, flat.find("</graphs>") + 9 - from);
+    for (const std::string module : {"<module text-id=\"A\"/>", "<module text-id=\"A\"><elements/></module>"}) {
+        SCOPED_TRACE(module);
+        PlainProject p;
+        Load(*p.project, Doc("<model>" + module + "</model>" + graphs + "<description>d</description>"));
+        EXPECT_EQ(Texts(p.project->Graphs()), (Strings{"A"}));
+        EXPECT_EQ(p.project->Description(), "d");
+    }
+}
+
 TEST(ProjectXml, TheNameDefaultsToModel1AndANestedProjectIsFound) {
     PlainProject p;
     for (const std::string& doc :

@@ -432,6 +432,13 @@ private:
     Names::NameContext context_;
 };
 
+// A named item that stands for no variable model (a label whose node is gone).
+class LoneLabel : public ModelItem {
+public:
+    LoneLabel() : ModelItem("") {}
+    const IModelObject* ModelOrNull() const override { return nullptr; }
+};
+
 class ModelGraph : public Graph {
 public:
     using Graph::Graph;
@@ -464,6 +471,25 @@ TEST_F(GraphXmlTest, ModelSectionAndModelText) {
     std::string plain;
     GraphWriter::WriteModel(plain, *graph);
     EXPECT_EQ(plain, "");
+}
+
+// A module that holds no variable model is written one way, whether its
+// graph never had named items or still holds some that write nothing.
+TEST_F(GraphXmlTest, AModuleWithoutVariablesIsWrittenAsOneWithoutNodes) {
+    for (const int labels : {0, 1, 2}) {
+        SCOPED_TRACE(labels);
+        auto model = std::make_shared<ModelGraph>("m");
+        model->SetName(Names::Name::FromText("Flows"));
+        for (int i = 0; i < labels; ++i) model->names.items.push_back(std::make_shared<LoneLabel>());
+        std::string xml;
+        auto w = Xml::XmlWriter::ToBuffer(xml);
+        GraphWriter::WriteModel(w, *model);
+        w.Close();
+        EXPECT_EQ(xml, "<module text-id=\"Flows\"/>");
+        std::string text;
+        GraphWriter::WriteModel(text, *model);
+        EXPECT_EQ(text, "module Flows {\r\n\r\n}  // Flows\r\n");
+    }
 }
 
 }  // namespace

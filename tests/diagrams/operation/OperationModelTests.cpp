@@ -147,6 +147,43 @@ TEST_F(OperationModelTest, ActivityChecksAndReplayLevels) {
     inner->Dispose();  // once only
 }
 
+// A part placed on its own and joined to its whole in a later step: undoing
+// the joining leaves the part as it stood after its own step, so redoing
+// finds it again; the part only goes with its last owner relation when the
+// user removes that relation, which is recorded and replayed in its place.
+TEST_F(OperationModelTest, UndoingARelationKeepsThePartThatItsOwnStepPlaced) {
+    for (const RelationType type : {RelationType::Composition, RelationType::Aggregation}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        auto part = MakeNode("part"), whole = MakeNode("whole");
+        Relation owner(Desc(type, RelationCardinality::ManyToOne), *whole, *part);
+        graph->Nodes().AddRange({part});
+        graph->Nodes().AddRange({whole});
+        whole->AddTarget(owner.Descriptor, *part);
+        history.Undo();
+        EXPECT_EQ(Ids(graph->Nodes().ToVector()), "partwhole");
+        history.Undo();
+        EXPECT_EQ(Ids(graph->Nodes().ToVector()), "part");
+        EXPECT_EQ(ErrorOf([&] {
+                      history.Redo();
+                      history.Redo();
+                  }),
+                  "");
+        EXPECT_TRUE(owner.IsContained());
+
+        // The user's removal takes the orphan along, undone and redone as one step.
+        EXPECT_TRUE(owner.Remove());
+        EXPECT_EQ(Ids(graph->Nodes().ToVector()), "whole");
+        history.Undo();
+        EXPECT_EQ(Ids(graph->Nodes().ToVector()), "partwhole");
+        EXPECT_TRUE(owner.IsContained());
+        history.Redo();
+        EXPECT_EQ(Ids(graph->Nodes().ToVector()), "whole");
+        while (history.CanUndo()) history.Undo();
+        EXPECT_EQ(graph->Nodes().Count(), 0u);
+        history.Clear();
+    }
+}
+
 TEST_F(OperationModelTest, UndoingAnInsertionIntoAnInactiveGraphDoesNothing) {
     auto a = MakeNode("a");
     graph->Nodes().AddRange({a});
