@@ -93,6 +93,17 @@ void FunctionalNode::OnAttachedChanged(const Graphs::EventArgs& e) {
     for (const Graphs::Relation& relation : Relations().ToArray()) Unregister(relation);
 }
 
+// The inputs share their nodes' ownership, which keeps a node that went
+// from the graph alive as long as a followed link still names it; two nodes
+// linked both ways would keep each other once the graph is gone.
+void FunctionalNode::OnGraphDestroyed() noexcept {
+    EquationNode::OnGraphDestroyed();
+    if (!registered_) return;
+    registered_ = false;
+    links_.clear();
+    inputs_.Clear();
+}
+
 void FunctionalNode::OnRelationAdded(const Graphs::RelationEventArgs& e) {
     EquationNode::OnRelationAdded(e);
     if (registered_) Register(e.GetRelation());

@@ -53,6 +53,7 @@ protected:
     void OnAttachedChanged(const Graphs::EventArgs& e) override;
     void OnRelationAdded(const Graphs::RelationEventArgs& e) override;
     void OnRelationRemoved(const Graphs::RelationEventArgs& e) override;
+    void OnGraphDestroyed() noexcept override;
 
 private:
     bool Validates() const { return registered_ && IsRelated(); }

@@ -81,6 +81,9 @@ Graph::~Graph() {
         node->nodeLinks_ = node->selectedNodeLinks_ = node->prototypeLinks_ =
             node->selectedPrototypeLinks_ = Node::Links{};
     }
+    // Only once every node is detached, and while the graph still holds
+    // them all, so that none goes in the middle of the walk.
+    for (auto& node : owned_) node->OnGraphDestroyed();
 }
 
 void Graph::InternalPlaceAfter(Node& node, Node* after) {

@@ -221,6 +221,11 @@ protected:
     virtual void OnSolutionChanged(const EventArgs&) {}
     virtual void OnSolutionEnter(const EventArgs&) {}
     virtual void OnSolutionLeave(const EventArgs&) {}
+    // The graph that kept the node is being destroyed: the node lives on
+    // only as a detached node, and no attached-changed event tells it so.
+    // A node that holds other nodes of its graph strongly while attached
+    // lets them go here, or a ring of such nodes would outlive the graph.
+    virtual void OnGraphDestroyed() noexcept {}
 
     void SetBindingDelayed(bool value) noexcept { bindingDelayed_ = value; }
 

@@ -77,10 +77,6 @@
 #include "tests/app/window/RandomProjectBuilder.h"
 #include "tests/support/RecordingProjectForm.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace Corvanta::App::Testing {
 namespace {
 
@@ -731,12 +727,6 @@ Seeds SeedsToRun() {
 // Runs the seeds; strict: a document that undo or redo does not give back
 // byte for byte fails too.
 void RunSeeds(bool strict) {
-#if defined(__SANITIZE_ADDRESS__)
-    // Some sequences leave a cycle of nodes, equations and variables behind
-    // (the same with or without the sub-model parts; found by this test,
-    // not mended yet): the leak check leaves out what the runs allocate.
-    __lsan::ScopedDisabler leaksAside;
-#endif
     RegisterModelKinds();
     const Seeds seeds = SeedsToRun();
     int failures = 0, documents = 0;

@@ -34,24 +34,8 @@
 #include "tests/app/window/RandomProjectBuilder.h"
 #include "tests/support/RecordingProjectForm.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace Corvanta::App::Testing {
 namespace {
-
-// The variable graph keeps variables whose links form a ring (two linked
-// both ways, or a longer ring) alive after their project is gone: a leak of
-// the variable graph, reported apart (an auxiliary and a rate linked both
-// ways in the window's project leak some 35 KB).  Random projects hold such
-// rings, so the leak check is off while they are built, saved and opened;
-// the other tests keep it.  Remove this once the variable graph is mended.
-struct FeedbackLoopLeaks {
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan::ScopedDisabler disabled;
-#endif
-};
 
 std::string Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -125,7 +109,6 @@ TEST_F(ProjectRoundTripTest, RandomProjectsSaveOpenAndSaveAgainToTheSameBytes) {
         to = from + 1;
     }
     for (std::uint64_t seed = from; seed < to; ++seed) {
-        [[maybe_unused]] const FeedbackLoopLeaks loops;
         RandomProjectBuilder builder(seed);
         std::string model;
         {

@@ -110,6 +110,36 @@ TEST_F(EquationNodeTest, ALinkCarriesTheParametersOfItsEndsAndFollowsAReconnecti
     EXPECT_TRUE(inputs().empty());
 }
 
+// Each node's inputs hold the other: they go with their graph all the same.
+TEST_F(EquationNodeTest, NodesLinkedBothWaysGoWithTheirGraph) {
+    std::vector<std::weak_ptr<Graphs::Node>> nodes;
+    {
+        auto ring = std::make_shared<TestModelGraph>("ring");
+        auto variable = [&](const std::string& name) {
+            auto n = Make<TestAuxiliaryNode>(AuxiliaryKind());
+            auto label = Make<TestNamedNode>(NamedKind());
+            label->LabelLayer().SetText(name);
+            ring->Nodes().AddRange({n, label});
+            n->AddTarget(TestNameRelation(), *label);
+            nodes.push_back(n);
+            nodes.push_back(label);
+            return n;
+        };
+        auto a = variable("A");
+        auto b = variable("B");
+        for (auto [from, to] : {std::pair{a.get(), b.get()}, std::pair{b.get(), a.get()}}) {
+            auto link = Make<TestParameterLink>(ParameterLinkKind());
+            ring->Nodes().AddRange({link});
+            link->SetSourceNode(from);
+            link->SetTargetNode(to);
+            nodes.push_back(link);
+        }
+        ASSERT_EQ(a->InputParameters().Count(), 1);
+        ASSERT_EQ(b->InputParameters().Count(), 1);
+    }
+    for (const auto& node : nodes) EXPECT_TRUE(node.expired());
+}
+
 // ---- the text, its file element and its undo record ----
 
 TEST_F(EquationNodeTest, OnlyANonEmptyTextIsWrittenAStockAsItsInitialValue) {
