@@ -191,7 +191,10 @@ void PolygonalNode::UpdateRoute() {
 }
 
 void PolygonalNode::UpdateCurve() {
-    if (dragged_) return;
+    // An undo or redo brings back the route it took away: the history holds
+    // every route the user's changes laid out, and routing again from the
+    // restored one need not land on the same points.
+    if (dragged_ || !IsInteractive()) return;
     Connecting::IConnectableEntry* se = SourceEntry();
     Connecting::IConnectableEntry* te = TargetEntry();
     if (se == nullptr || te == nullptr) return;
