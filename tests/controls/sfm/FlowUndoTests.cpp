@@ -8,8 +8,8 @@
 
 #include <functional>
 #include <ostream>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "diagrams/graph/DeletingManager.h"
@@ -20,6 +20,7 @@ namespace Corvanta::SFM::Testing {
 namespace {
 
 enum class Valve { Bent, Aside };
+void PrintTo(Valve v, std::ostream* os) { *os << (v == Valve::Bent ? "bent" : "aside"); }
 
 struct FlowUndo;
 
@@ -58,15 +59,24 @@ struct FlowUndo : SfmNodeTest, ::testing::WithParamInterface<std::tuple<Edit, Va
     void Select(std::initializer_list<Graphs::Node*> nodes) {
         for (Graphs::Node* n : nodes) n->SetIsSelected(true);
     }
-    // What the diagram's cut does: the selection copied to the clipboard's
-    // own graph, then deleted.
-    void Cut() {
+    void Delete(std::initializer_list<Graphs::Node*> nodes) {
+        Select(nodes);
+        graph->SelectedNodes().Delete();
+    }
+    // What the diagram's copy does: the selection copied into the
+    // clipboard's own graph.
+    void Copy(std::initializer_list<Graphs::Node*> nodes) {
+        Select(nodes);
         auto [copies, relations] = Graphs::CopyingManager::Copy(
             *graph, graph->SelectedNodes().ToVector(), [](const Graphs::Node& n) { return n.IsSelected(); });
         clipboard->Nodes().AddGraph(copies, relations);
+    }
+    void Cut(std::initializer_list<Graphs::Node*> nodes) {
+        Copy(nodes);
         graph->SelectedNodes().Delete();
     }
     void Paste() {
+        graph->SelectedNodes().Clear();
         auto [copies, relations] = Graphs::CopyingManager::Copy(
             *clipboard, clipboard->Nodes().ToVector(), [](const Graphs::Node&) { return true; });
         graph->Nodes().AddGraph(copies, relations);
@@ -78,43 +88,26 @@ struct FlowUndo : SfmNodeTest, ::testing::WithParamInterface<std::tuple<Edit, Va
     std::shared_ptr<NT::TestModelGraph> clipboard = std::make_shared<NT::TestModelGraph>("clipboard");
 };
 
-void Delete(FlowUndo& t, std::initializer_list<Graphs::Node*> nodes) {
-    t.Select(nodes);
-    t.graph->SelectedNodes().Delete();
-}
-void Cut(FlowUndo& t, std::initializer_list<Graphs::Node*> nodes) {
-    t.Select(nodes);
-    t.Cut();
-}
-
 const Edit kEdits[] = {
-    {"DeleteTheFlow", [](FlowUndo& t) { Delete(t, {t.flow.get()}); }},
+    {"DeleteTheFlow", [](FlowUndo& t) { t.Delete({t.flow.get()}); }},
     {"DeleteTheFlowWithItsValveAndLabel",
-     [](FlowUndo& t) { Delete(t, {t.flow.get(), t.rate, t.rate->GetNamedNode()}); }},
-    {"DeleteTheSourceStock", [](FlowUndo& t) { Delete(t, {t.from.get()}); }},
-    {"DeleteTheTargetStock", [](FlowUndo& t) { Delete(t, {t.to.get()}); }},
-    {"DeleteBothStocks", [](FlowUndo& t) { Delete(t, {t.from.get(), t.to.get()}); }},
-    {"DeleteTheTargetStocksLabel", [](FlowUndo& t) { Delete(t, {t.to->GetNamedNode()}); }},
-    {"DeleteEverything", [](FlowUndo& t) { Delete(t, {t.from.get(), t.to.get(), t.flow.get()}); }},
-    {"CutTheFlow", [](FlowUndo& t) { Cut(t, {t.flow.get(), t.rate, t.rate->GetNamedNode()}); }},
-    {"CutTheSourceStock", [](FlowUndo& t) { Cut(t, {t.from.get(), t.from->GetNamedNode()}); }},
-    {"CutEverything", [](FlowUndo& t) { Cut(t, {t.from.get(), t.to.get(), t.flow.get()}); }},
+     [](FlowUndo& t) { t.Delete({t.flow.get(), t.rate, t.rate->GetNamedNode()}); }},
+    {"DeleteTheSourceStock", [](FlowUndo& t) { t.Delete({t.from.get()}); }},
+    {"DeleteTheTargetStock", [](FlowUndo& t) { t.Delete({t.to.get()}); }},
+    {"DeleteBothStocks", [](FlowUndo& t) { t.Delete({t.from.get(), t.to.get()}); }},
+    {"DeleteTheTargetStocksLabel", [](FlowUndo& t) { t.Delete({t.to->GetNamedNode()}); }},
+    {"DeleteEverything", [](FlowUndo& t) { t.Delete({t.from.get(), t.to.get(), t.flow.get()}); }},
+    {"CutTheFlow", [](FlowUndo& t) { t.Cut({t.flow.get(), t.rate, t.rate->GetNamedNode()}); }},
+    {"CutTheSourceStock", [](FlowUndo& t) { t.Cut({t.from.get(), t.from->GetNamedNode()}); }},
+    {"CutEverything", [](FlowUndo& t) { t.Cut({t.from.get(), t.to.get(), t.flow.get()}); }},
     {"PasteTheFlowWithItsStocks",
      [](FlowUndo& t) {
-         t.Select({t.from.get(), t.to.get(), t.flow.get(), t.rate});
-         auto [copies, relations] = Graphs::CopyingManager::Copy(
-             *t.graph, t.graph->SelectedNodes().ToVector(), [](const Graphs::Node& n) { return n.IsSelected(); });
-         t.clipboard->Nodes().AddGraph(copies, relations);
-         t.graph->SelectedNodes().Clear();
+         t.Copy({t.from.get(), t.to.get(), t.flow.get(), t.rate});
          t.Paste();
      }},
     {"PasteTheFlowAlone",
      [](FlowUndo& t) {
-         t.Select({t.flow.get(), t.rate});
-         auto [copies, relations] = Graphs::CopyingManager::Copy(
-             *t.graph, t.graph->SelectedNodes().ToVector(), [](const Graphs::Node& n) { return n.IsSelected(); });
-         t.clipboard->Nodes().AddGraph(copies, relations);
-         t.graph->SelectedNodes().Clear();
+         t.Copy({t.flow.get(), t.rate});
          t.Paste();
      }},
     {"PlaceAnotherFlow",
