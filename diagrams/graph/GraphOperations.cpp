@@ -279,8 +279,8 @@ private:
 
 class RelationOpUndoable : public Referencing {
 public:
-    RelationOpUndoable(const Relation& r, RelationOp op, bool outer, bool inner, std::size_t sourcePlace,
-                       std::size_t targetPlace, IOperationContext& context)
+    RelationOpUndoable(const Relation& r, RelationOp op, bool outer, bool inner,
+                       std::size_t sourcePlace, std::size_t targetPlace, IOperationContext& context)
         : Referencing(context),
           outer_(outer),
           inner_(inner),
@@ -382,8 +382,8 @@ std::shared_ptr<IUndoableOperation> NodeOuterGraphOpSourceOperation::CreateUndoa
 
 std::shared_ptr<IUndoableOperation> RelationOpSourceOperation::CreateUndoable(
     IOperationContext& context) {
-    auto op = std::make_shared<RelationOpUndoable>(relation_, op_, outer_, inner_, sourcePlace_, targetPlace_,
-                                                   context);
+    auto op = std::make_shared<RelationOpUndoable>(relation_, op_, outer_, inner_, sourcePlace_,
+                                                   targetPlace_, context);
     try {
         op->TakeReference(relation_.Source->Id(), relation_.Source->shared_from_this());
         op->TakeReference(relation_.Target->Id(), relation_.Target->shared_from_this());

@@ -20,7 +20,9 @@ namespace Corvanta::SFM::Testing {
 namespace {
 
 enum class Valve { Bent, Aside };
-void PrintTo(Valve v, std::ostream* os) { *os << (v == Valve::Bent ? "bent" : "aside"); }
+void PrintTo(Valve v, std::ostream* os) {
+    *os << (v == Valve::Bent ? "bent" : "aside");
+}
 
 struct FlowUndo;
 
@@ -67,8 +69,9 @@ struct FlowUndo : SfmNodeTest, ::testing::WithParamInterface<std::tuple<Edit, Va
     // clipboard's own graph.
     void Copy(std::initializer_list<Graphs::Node*> nodes) {
         Select(nodes);
-        auto [copies, relations] = Graphs::CopyingManager::Copy(
-            *graph, graph->SelectedNodes().ToVector(), [](const Graphs::Node& n) { return n.IsSelected(); });
+        auto [copies, relations] =
+            Graphs::CopyingManager::Copy(*graph, graph->SelectedNodes().ToVector(),
+                                         [](const Graphs::Node& n) { return n.IsSelected(); });
         clipboard->Nodes().AddGraph(copies, relations);
     }
     void Cut(std::initializer_list<Graphs::Node*> nodes) {
@@ -85,21 +88,39 @@ struct FlowUndo : SfmNodeTest, ::testing::WithParamInterface<std::tuple<Edit, Va
     std::shared_ptr<StockNodeEntity> from, to;
     std::shared_ptr<FlowNodeEntity> flow;
     RateNodeEntity* rate = nullptr;
-    std::shared_ptr<NT::TestModelGraph> clipboard = std::make_shared<NT::TestModelGraph>("clipboard");
+    std::shared_ptr<NT::TestModelGraph> clipboard =
+        std::make_shared<NT::TestModelGraph>("clipboard");
 };
 
 const Edit kEdits[] = {
     {"DeleteTheFlow", [](FlowUndo& t) { t.Delete({t.flow.get()}); }},
     {"DeleteTheFlowWithItsValveAndLabel",
-     [](FlowUndo& t) { t.Delete({t.flow.get(), t.rate, t.rate->GetNamedNode()}); }},
+     [](FlowUndo& t) {
+         t.Delete({t.flow.get(), t.rate, t.rate->GetNamedNode()});
+     }},
     {"DeleteTheSourceStock", [](FlowUndo& t) { t.Delete({t.from.get()}); }},
     {"DeleteTheTargetStock", [](FlowUndo& t) { t.Delete({t.to.get()}); }},
-    {"DeleteBothStocks", [](FlowUndo& t) { t.Delete({t.from.get(), t.to.get()}); }},
+    {"DeleteBothStocks",
+     [](FlowUndo& t) {
+         t.Delete({t.from.get(), t.to.get()});
+     }},
     {"DeleteTheTargetStocksLabel", [](FlowUndo& t) { t.Delete({t.to->GetNamedNode()}); }},
-    {"DeleteEverything", [](FlowUndo& t) { t.Delete({t.from.get(), t.to.get(), t.flow.get()}); }},
-    {"CutTheFlow", [](FlowUndo& t) { t.Cut({t.flow.get(), t.rate, t.rate->GetNamedNode()}); }},
-    {"CutTheSourceStock", [](FlowUndo& t) { t.Cut({t.from.get(), t.from->GetNamedNode()}); }},
-    {"CutEverything", [](FlowUndo& t) { t.Cut({t.from.get(), t.to.get(), t.flow.get()}); }},
+    {"DeleteEverything",
+     [](FlowUndo& t) {
+         t.Delete({t.from.get(), t.to.get(), t.flow.get()});
+     }},
+    {"CutTheFlow",
+     [](FlowUndo& t) {
+         t.Cut({t.flow.get(), t.rate, t.rate->GetNamedNode()});
+     }},
+    {"CutTheSourceStock",
+     [](FlowUndo& t) {
+         t.Cut({t.from.get(), t.from->GetNamedNode()});
+     }},
+    {"CutEverything",
+     [](FlowUndo& t) {
+         t.Cut({t.from.get(), t.to.get(), t.flow.get()});
+     }},
     {"PasteTheFlowWithItsStocks",
      [](FlowUndo& t) {
          t.Copy({t.from.get(), t.to.get(), t.flow.get(), t.rate});
@@ -118,7 +139,10 @@ const Edit kEdits[] = {
          t.graph->CompleteAction();
      }},
     {"EndTheFlowInEmptySpace", [](FlowUndo& t) { t.flow->SkipTargetAt(700, 80, false); }},
-    {"MoveTheTargetStock", [](FlowUndo& t) { t.to->SetLocation({560, 420}); }},
+    {"MoveTheTargetStock",
+     [](FlowUndo& t) {
+         t.to->SetLocation({560, 420});
+     }},
 };
 
 TEST_P(FlowUndo, UndoGivesBackTheGraphAndRedoWhatUndoTookAway) {
@@ -135,11 +159,13 @@ TEST_P(FlowUndo, UndoGivesBackTheGraphAndRedoWhatUndoTookAway) {
     EXPECT_EQ(Saved(), after);
 }
 
-INSTANTIATE_TEST_SUITE_P(Edits, FlowUndo, ::testing::Combine(::testing::ValuesIn(kEdits),
-                                                             ::testing::Values(Valve::Bent, Valve::Aside)),
+INSTANTIATE_TEST_SUITE_P(Edits, FlowUndo,
+                         ::testing::Combine(::testing::ValuesIn(kEdits),
+                                            ::testing::Values(Valve::Bent, Valve::Aside)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).Name) +
-                                    (std::get<1>(info.param) == Valve::Bent ? "_ValveBent" : "_ValveAside");
+                                    (std::get<1>(info.param) == Valve::Bent ? "_ValveBent"
+                                                                            : "_ValveAside");
                          });
 
 using FlowFollowing = SfmNodeTest;

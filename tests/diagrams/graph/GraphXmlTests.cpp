@@ -315,9 +315,11 @@ TEST_F(HistoryGraphXmlTest, UndoingADeletionGivesBackTheOrderOfTheRelations) {
 TEST_F(HistoryGraphXmlTest, UndoingARelationsRemovalGivesItBackItsPlace) {
     auto a = Value("a", 1), b = Value("b", 1), c = Value("c", 1), d = Value("d", 1);
     graph->Nodes().AddRange({a, b, c, d});
-    const RelationDescriptor to = Desc(RelationType::Reference), from = Desc(RelationType::Reference, RelationCardinality::ManyToMany, "from");
-    const Relation relations[] = {Relation(to, *a, *b), Relation(to, *a, *c), Relation(from, *d, *b),
-                                  Relation(to, *a, *d)};
+    const RelationDescriptor to = Desc(RelationType::Reference),
+                             from = Desc(RelationType::Reference, RelationCardinality::ManyToMany,
+                                         "from");
+    const Relation relations[] = {Relation(to, *a, *b), Relation(to, *a, *c),
+                                  Relation(from, *d, *b), Relation(to, *a, *d)};
     for (const Relation& r : relations) r.Source->Relations().Add(r);
     const std::string before = WriteGraph(*graph);
     const auto order = [](Node& n) {
