@@ -59,6 +59,12 @@ bool InOpenGroup(Graphs::Node& node) {
     return log != nullptr && log->OpenDepth() > 0;
 }
 
+// Whether the undo log is undoing or redoing a step.
+bool InReplay(Graphs::Node& node) {
+    const auto* log = dynamic_cast<const Actions::ActionLogger*>(&node.RootLogger());
+    return log != nullptr && log->IsReplaying();
+}
+
 }  // namespace
 
 // ---- polygonal ----
@@ -191,7 +197,10 @@ void PolygonalNode::UpdateRoute() {
 }
 
 void PolygonalNode::UpdateCurve() {
-    if (dragged_) return;
+    // An undo or redo brings back the route it took away: the history holds
+    // every route the user's changes laid out, and routing again from the
+    // restored one need not land on the same points.
+    if (dragged_ || InReplay(*this)) return;
     Connecting::IConnectableEntry* se = SourceEntry();
     Connecting::IConnectableEntry* te = TargetEntry();
     if (se == nullptr || te == nullptr) return;

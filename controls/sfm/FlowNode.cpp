@@ -470,10 +470,19 @@ void FlowNode::SkipAt(bool source, PointD proposed) {
         center = KeepAway(center, CenterOf(*other), Polygon()->Length());
     }
     boundary->SetRectangle(center.X - w / 2, center.Y - h / 2, w, h);
+    Graphs::OperationScope<Graphs::Node> scope(
+        *this, Nodes::ConnectorTexts::Texts().Text(source ? "sourceChanging" : "targetChanging"),
+        false);
+    // A placed flow's cloud enters the graph on its own first: brought in
+    // together with the relation, the new route and the valve would be laid
+    // out while the history is kept quiet, and undo could not take them back.
+    if (Graphs::Graph* graph = GraphOrNull(); graph != nullptr && !IsPrototype())
+        graph->Nodes().AddRange({made});
     if (source)
         SetSourceNode(made.get());
     else
         SetTargetNode(made.get());
+    scope.End();
 }
 
 void FlowNode::SkipSourceAt(double x, double y, bool) { SkipAt(true, {x, y}); }

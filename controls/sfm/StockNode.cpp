@@ -235,6 +235,12 @@ LevelDeleter::LevelDeleter(LevelNode& stock, std::vector<FlowNode*> flows, const
 }
 
 void LevelDeleter::Apply() {
+    // The cloud enters the graph on its own first: brought in together with
+    // a relation, the flow's new route and valve would be laid out while the
+    // node collections keep the history quiet, and undo could not take them
+    // back.
+    if (Graphs::Graph* graph = stock_->GraphOrNull(); graph != nullptr && !flows_.empty())
+        graph->Nodes().AddRange({boundary_});
     for (FlowNode* flow : flows_) {
         if (flow->Relations().ContainsTarget(FlowNode::FlowFromLevel(), *stock_)) {
             flow->RemoveTarget(FlowNode::FlowFromLevel(), *stock_);

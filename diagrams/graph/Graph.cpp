@@ -419,8 +419,10 @@ void Graph::LogRelation(const RelationEventArgs& e, bool added) {
     const bool inner = IsLogging(OperationLevel::InnerLevel);
     const bool outer = !inner && IsLogging(OperationLevel::OuterLevel);
     if (!inner && !outer) return;
-    Log(std::make_shared<RelationOpSourceOperation>(
-        r, added ? RelationOp::AddRelation : RelationOp::RemoveRelation, outer, inner));
+    if (added)
+        Log(std::make_shared<RelationOpSourceOperation>(r, RelationOp::AddRelation, outer, inner));
+    else
+        Log(std::make_shared<RelationOpSourceOperation>(e, outer, inner));
 }
 
 bool Graph::IsLogging(OperationLevel level) const {

@@ -280,14 +280,16 @@ private:
 class RelationOpUndoable : public Referencing {
 public:
     RelationOpUndoable(const Relation& r, RelationOp op, bool outer, bool inner,
-                       IOperationContext& context)
+                       std::size_t sourcePlace, std::size_t targetPlace, IOperationContext& context)
         : Referencing(context),
           outer_(outer),
           inner_(inner),
           targetId_(r.Target->Id()),
           sourceId_(r.Source->Id()),
           op_(op),
-          descriptor_(r.Descriptor) {}
+          descriptor_(r.Descriptor),
+          sourcePlace_(sourcePlace),
+          targetPlace_(targetPlace) {}
     void TakeReference(const std::string& id, std::shared_ptr<Operations::IOperationElement> e) {
         Reference(id, std::move(e));
     }
@@ -310,16 +312,24 @@ private:
         NodePtr s = AsNode(Ctx::GetActive(c, sourceId_));
         NodePtr t = AsNode(Ctx::GetActive(c, targetId_));
         Relation r(descriptor_, *s, *t);
-        if (add)
-            s->Relations().Add(r);
-        else
+        if (!add) {
             s->Relations().Remove(r);
+            return;
+        }
+        s->Relations().Add(r);
+        // A removal taken back: the relation where it stood, since the save
+        // writes each node's relations in their order.
+        if (op_ == RelationOp::RemoveRelation && sourcePlace_ != RelationEventArgs::NoPlace) {
+            s->Relations().InternalPlace(r, sourcePlace_);
+            if (t != s) t->Relations().InternalPlace(r, targetPlace_);
+        }
     }
 
     bool outer_, inner_;
     std::string targetId_, sourceId_;
     RelationOp op_;
     RelationDescriptor descriptor_;
+    std::size_t sourcePlace_, targetPlace_;
 };
 
 // The graph property changes: set the new value on redo, the old on undo.
@@ -372,7 +382,8 @@ std::shared_ptr<IUndoableOperation> NodeOuterGraphOpSourceOperation::CreateUndoa
 
 std::shared_ptr<IUndoableOperation> RelationOpSourceOperation::CreateUndoable(
     IOperationContext& context) {
-    auto op = std::make_shared<RelationOpUndoable>(relation_, op_, outer_, inner_, context);
+    auto op = std::make_shared<RelationOpUndoable>(relation_, op_, outer_, inner_, sourcePlace_,
+                                                   targetPlace_, context);
     try {
         op->TakeReference(relation_.Source->Id(), relation_.Source->shared_from_this());
         op->TakeReference(relation_.Target->Id(), relation_.Target->shared_from_this());

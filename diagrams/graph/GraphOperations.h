@@ -70,6 +70,15 @@ class RelationOpSourceOperation : public Operations::ISourceOperation {
 public:
     RelationOpSourceOperation(Relation relation, RelationOp op, bool isOuter, bool isInner)
         : relation_(std::move(relation)), op_(op), outer_(isOuter), inner_(isInner) {}
+    // A removal with the places the relation had in its ends' lists, which
+    // undoing it gives back.
+    RelationOpSourceOperation(const RelationEventArgs& removed, bool isOuter, bool isInner)
+        : relation_(removed.GetRelation()),
+          op_(RelationOp::RemoveRelation),
+          outer_(isOuter),
+          inner_(isInner),
+          sourcePlace_(removed.SourcePlace()),
+          targetPlace_(removed.TargetPlace()) {}
     bool IsInner() const override { return inner_; }
     bool IsOuter() const override { return outer_; }
     std::shared_ptr<Operations::IUndoableOperation> CreateUndoable(
@@ -82,6 +91,8 @@ private:
     RelationOp op_;
     bool outer_;
     bool inner_;
+    std::size_t sourcePlace_ = RelationEventArgs::NoPlace;
+    std::size_t targetPlace_ = RelationEventArgs::NoPlace;
 };
 
 class GraphNameChangedSourceOperation : public Operations::ISourceOperation {

@@ -102,11 +102,20 @@ struct RelationHash {
 
 class RelationEventArgs {
 public:
+    static constexpr std::size_t NoPlace = static_cast<std::size_t>(-1);
     explicit RelationEventArgs(Relation relation) : relation_(std::move(relation)) {}
+    RelationEventArgs(Relation relation, std::size_t sourcePlace, std::size_t targetPlace)
+        : relation_(std::move(relation)), sourcePlace_(sourcePlace), targetPlace_(targetPlace) {}
     const Relation& GetRelation() const noexcept { return relation_; }
+    // Where a removed relation stood in its source's and its target's list
+    // (NoPlace for an added one).
+    std::size_t SourcePlace() const noexcept { return sourcePlace_; }
+    std::size_t TargetPlace() const noexcept { return targetPlace_; }
 
 private:
     Relation relation_;
+    std::size_t sourcePlace_ = NoPlace;
+    std::size_t targetPlace_ = NoPlace;
 };
 
 enum class RelationMessage { ReplaceRelation = 0, ClearRelations = 1 };

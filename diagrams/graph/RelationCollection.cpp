@@ -142,27 +142,39 @@ void RelationCollection::AddUnchecked(const Relation& relation) {
     source.Announce(e, true);
 }
 
-bool RelationCollection::Erase(const Relation& relation) {
+std::size_t RelationCollection::Erase(const Relation& relation) {
     auto it = std::find(relations_.begin(), relations_.end(), relation);
-    if (it == relations_.end()) return false;
+    if (it == relations_.end()) return RelationEventArgs::NoPlace;
+    const auto place = static_cast<std::size_t>(it - relations_.begin());
     relations_.erase(it);
-    return true;
+    return place;
+}
+
+void RelationCollection::InternalPlace(const Relation& relation, std::size_t place) {
+    auto it = std::find(relations_.begin(), relations_.end(), relation);
+    if (it == relations_.end()) return;
+    Relation held = *it;
+    relations_.erase(it);
+    const std::size_t at = std::min(place, relations_.size());
+    relations_.insert(relations_.begin() + static_cast<std::ptrdiff_t>(at), std::move(held));
 }
 
 bool RelationCollection::RemoveUnchecked(const Relation& relation) {
     CheckEnd(relation);
     RelationCollection& source = relation.Source->Relations();
     RelationCollection& target = relation.Target->Relations();
-    RelationEventArgs e(relation);
+    constexpr std::size_t none = RelationEventArgs::NoPlace;
     if (&source == &target) {
-        if (!source.Erase(relation)) return false;
-        source.Announce(e, false);
+        const std::size_t place = source.Erase(relation);
+        if (place == none) return false;
+        source.Announce(RelationEventArgs(relation, place, place), false);
         return true;
     }
-    bool inTarget = target.Erase(relation);
-    bool inSource = source.Erase(relation);
-    if (!inTarget && !inSource) return false;
-    if (inTarget != inSource) throw Exception("Inconsistent relation");
+    const std::size_t inTarget = target.Erase(relation);
+    const std::size_t inSource = source.Erase(relation);
+    if (inTarget == none && inSource == none) return false;
+    if ((inTarget == none) != (inSource == none)) throw Exception("Inconsistent relation");
+    RelationEventArgs e(relation, inSource, inTarget);
     target.Announce(e, false);
     source.Announce(e, false);
     return true;

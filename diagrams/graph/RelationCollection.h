@@ -65,11 +65,15 @@ public:
         std::stable_sort(relations_.begin(), relations_.end(),
                          [&key](const Relation& a, const Relation& b) { return key(a) < key(b); });
     }
+    // Moves a held relation to the place given (the end when beyond it), as
+    // undoing the removal of one relation puts it back where it stood.
+    void InternalPlace(const Relation& relation, std::size_t place);
 
 private:
     friend class Node;
     void CheckEnd(const Relation& relation) const;
-    bool Erase(const Relation& relation);
+    // Where the relation stood, NoPlace when it was not held.
+    std::size_t Erase(const Relation& relation);
     // The owner hears of the change first, then the event's subscribers.
     void Announce(const RelationEventArgs& e, bool added);
     void ReserveFirst() {

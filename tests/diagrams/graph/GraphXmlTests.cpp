@@ -310,6 +310,37 @@ TEST_F(HistoryGraphXmlTest, UndoingADeletionGivesBackTheOrderOfTheRelations) {
     EXPECT_EQ(WriteGraph(*graph), before);
 }
 
+// Undoing the removal of one relation puts it back where it stood in both
+// of its ends' lists, not at their ends; redo takes it away again.
+TEST_F(HistoryGraphXmlTest, UndoingARelationsRemovalGivesItBackItsPlace) {
+    auto a = Value("a", 1), b = Value("b", 1), c = Value("c", 1), d = Value("d", 1);
+    graph->Nodes().AddRange({a, b, c, d});
+    const RelationDescriptor to = Desc(RelationType::Reference),
+                             from = Desc(RelationType::Reference, RelationCardinality::ManyToMany,
+                                         "from");
+    const Relation relations[] = {Relation(to, *a, *b), Relation(to, *a, *c),
+                                  Relation(from, *d, *b), Relation(to, *a, *d)};
+    for (const Relation& r : relations) r.Source->Relations().Add(r);
+    const std::string before = WriteGraph(*graph);
+    const auto order = [](Node& n) {
+        std::string ids;
+        for (const Relation& r : n.Relations()) ids += r.Source->Id() + r.Target->Id() + " ";
+        return ids;
+    };
+    const std::string orderOfB = order(*b), orderOfD = order(*d);
+    for (const Relation& r : relations) {
+        r.Source->Relations().Remove(r);
+        const std::string removed = WriteGraph(*graph);
+        history.Undo();
+        EXPECT_EQ(WriteGraph(*graph), before) << r.Source->Id() << r.Target->Id();
+        EXPECT_EQ(order(*b), orderOfB);
+        EXPECT_EQ(order(*d), orderOfD);
+        history.Redo();
+        EXPECT_EQ(WriteGraph(*graph), removed);
+        history.Undo();
+    }
+}
+
 // A read that would take a new id (every legacy document does) while the
 // history still refers to the graph's nodes is refused whole, and the graph
 // still reads a good document afterwards.
