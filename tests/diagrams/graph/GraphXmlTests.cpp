@@ -346,6 +346,38 @@ TEST_F(HistoryGraphXmlTest, ANewIdWhileTheHistoryHoldsTheNodesIsRefusedWhole) {
     EXPECT_EQ(fresh->Id(), "new");
 }
 
+// Undoing everything and redoing as many steps gives back the graph as it
+// was written before the undos.
+void ExpectRedoneAsWritten(Actions::ActionLogger& history, Graph& graph) {
+    const std::string last = WriteGraph(graph);
+    int undone = 0;
+    for (; history.CanUndo(); ++undone) history.Undo();
+    for (int i = 0; i < undone; ++i) history.Redo();
+    EXPECT_EQ(WriteGraph(graph), last);
+}
+
+// Taking back a relation to a part takes back only the relation: the part
+// stood in the graph before and stays, so that redoing the steps before it
+// does not find it gone or put it back twice.
+TEST_F(HistoryGraphXmlTest, UndoingARelationLeavesItsPartInTheGraph) {
+    for (RelationType type : {RelationType::Aggregation, RelationType::Composition}) {
+        graph->Nodes().Clear();
+        history.Clear();
+        auto part = Value("part", 1), whole = Value("whole", 2);
+        graph->Nodes().AddRange({part});
+        graph->Nodes().AddRange({whole});
+        const std::string unrelated = WriteGraph(*graph);
+        whole->Relations().Add(Relation(Desc(type, RelationCardinality::ManyToOne), *whole, *part));
+        history.Undo();
+        EXPECT_EQ(WriteGraph(*graph), unrelated) << static_cast<int>(type);
+        history.Undo();
+        // A new step drops the redo of the relation and of the whole.
+        graph->Nodes().AddRange({Value("later", 3)});
+        EXPECT_EQ(Ids(graph->Nodes().ToVector()), "partlater");
+        ExpectRedoneAsWritten(history, *graph);
+    }
+}
+
 // A generated graph of a few hundred nodes and relations of every type and
 // card, written and read back, is the same node by node and relation by
 // relation.
