@@ -417,7 +417,8 @@ void Graph::LogRelation(const RelationEventArgs& e, bool added) {
     const bool outer = !inner && IsLogging(OperationLevel::OuterLevel);
     if (!inner && !outer) return;
     Log(std::make_shared<RelationOpSourceOperation>(
-        r, added ? RelationOp::AddRelation : RelationOp::RemoveRelation, outer, inner));
+        r, added ? RelationOp::AddRelation : RelationOp::RemoveRelation, outer, inner,
+        e.SourceAt(), e.TargetAt()));
 }
 
 bool Graph::IsLogging(OperationLevel level) const {

@@ -280,14 +280,16 @@ private:
 class RelationOpUndoable : public Referencing {
 public:
     RelationOpUndoable(const Relation& r, RelationOp op, bool outer, bool inner,
-                       IOperationContext& context)
+                       std::ptrdiff_t sourceAt, std::ptrdiff_t targetAt, IOperationContext& context)
         : Referencing(context),
           outer_(outer),
           inner_(inner),
           targetId_(r.Target->Id()),
           sourceId_(r.Source->Id()),
           op_(op),
-          descriptor_(r.Descriptor) {}
+          descriptor_(r.Descriptor),
+          sourceAt_(sourceAt),
+          targetAt_(targetAt) {}
     void TakeReference(const std::string& id, std::shared_ptr<Operations::IOperationElement> e) {
         Reference(id, std::move(e));
     }
@@ -315,16 +317,24 @@ private:
         // and taking back an added relation must not delete a part that
         // stood in the graph before it (the step that placed the part would
         // then find it gone, and its redo would bring it back for good).
-        if (add)
-            s->Relations().Add(r);
-        else
+        if (!add) {
             s->Relations().RemoveUnchecked(r);
+            return;
+        }
+        s->Relations().Add(r);
+        // Taking a removal back puts the relation where it stood, as the
+        // steps before it left the lists of its ends.
+        if (op_ == RelationOp::RemoveRelation) {
+            s->Relations().InternalPlace(r, sourceAt_);
+            if (t != s) t->Relations().InternalPlace(r, targetAt_);
+        }
     }
 
     bool outer_, inner_;
     std::string targetId_, sourceId_;
     RelationOp op_;
     RelationDescriptor descriptor_;
+    std::ptrdiff_t sourceAt_, targetAt_;
 };
 
 // The graph property changes: set the new value on redo, the old on undo.
@@ -377,7 +387,8 @@ std::shared_ptr<IUndoableOperation> NodeOuterGraphOpSourceOperation::CreateUndoa
 
 std::shared_ptr<IUndoableOperation> RelationOpSourceOperation::CreateUndoable(
     IOperationContext& context) {
-    auto op = std::make_shared<RelationOpUndoable>(relation_, op_, outer_, inner_, context);
+    auto op = std::make_shared<RelationOpUndoable>(relation_, op_, outer_, inner_, sourceAt_,
+                                                   targetAt_, context);
     try {
         op->TakeReference(relation_.Source->Id(), relation_.Source->shared_from_this());
         op->TakeReference(relation_.Target->Id(), relation_.Target->shared_from_this());

@@ -70,6 +70,16 @@ class RelationOpSourceOperation : public Operations::ISourceOperation {
 public:
     RelationOpSourceOperation(Relation relation, RelationOp op, bool isOuter, bool isInner)
         : relation_(std::move(relation)), op_(op), outer_(isOuter), inner_(isInner) {}
+    // A removal with the positions the relation held in its ends' lists
+    // (-1 when not known), where taking it back puts it again.
+    RelationOpSourceOperation(Relation relation, RelationOp op, bool isOuter, bool isInner,
+                              std::ptrdiff_t sourceAt, std::ptrdiff_t targetAt)
+        : relation_(std::move(relation)),
+          op_(op),
+          outer_(isOuter),
+          inner_(isInner),
+          sourceAt_(sourceAt),
+          targetAt_(targetAt) {}
     bool IsInner() const override { return inner_; }
     bool IsOuter() const override { return outer_; }
     std::shared_ptr<Operations::IUndoableOperation> CreateUndoable(
@@ -82,6 +92,8 @@ private:
     RelationOp op_;
     bool outer_;
     bool inner_;
+    std::ptrdiff_t sourceAt_ = -1;
+    std::ptrdiff_t targetAt_ = -1;
 };
 
 class GraphNameChangedSourceOperation : public Operations::ISourceOperation {

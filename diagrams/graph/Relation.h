@@ -103,10 +103,19 @@ struct RelationHash {
 class RelationEventArgs {
 public:
     explicit RelationEventArgs(Relation relation) : relation_(std::move(relation)) {}
+    // A removal tells where the relation stood in its source's and its
+    // target's lists, so that taking the removal back puts it there again.
+    RelationEventArgs(Relation relation, std::ptrdiff_t sourceAt, std::ptrdiff_t targetAt)
+        : relation_(std::move(relation)), sourceAt_(sourceAt), targetAt_(targetAt) {}
     const Relation& GetRelation() const noexcept { return relation_; }
+    // -1 when not known.
+    std::ptrdiff_t SourceAt() const noexcept { return sourceAt_; }
+    std::ptrdiff_t TargetAt() const noexcept { return targetAt_; }
 
 private:
     Relation relation_;
+    std::ptrdiff_t sourceAt_ = -1;
+    std::ptrdiff_t targetAt_ = -1;
 };
 
 enum class RelationMessage { ReplaceRelation = 0, ClearRelations = 1 };

@@ -146,11 +146,27 @@ bool RelationCollection::Erase(const Relation& relation) {
     return true;
 }
 
+std::ptrdiff_t RelationCollection::IndexOf(const Relation& relation) const {
+    auto it = std::find(relations_.begin(), relations_.end(), relation);
+    return it == relations_.end() ? -1 : it - relations_.begin();
+}
+
+void RelationCollection::InternalPlace(const Relation& relation, std::ptrdiff_t at) {
+    const std::ptrdiff_t now = IndexOf(relation);
+    if (now < 0 || at < 0 || at >= static_cast<std::ptrdiff_t>(relations_.size()) || at == now) return;
+    auto from = relations_.begin() + now;
+    auto to = relations_.begin() + at;
+    if (at < now)
+        std::rotate(to, from, from + 1);
+    else
+        std::rotate(from, from + 1, to + 1);
+}
+
 bool RelationCollection::RemoveUnchecked(const Relation& relation) {
     CheckEnd(relation);
     RelationCollection& source = relation.Source->Relations();
     RelationCollection& target = relation.Target->Relations();
-    RelationEventArgs e(relation);
+    RelationEventArgs e(relation, source.IndexOf(relation), target.IndexOf(relation));
     if (&source == &target) {
         if (!source.Erase(relation)) return false;
         source.Announce(e, false);

@@ -65,11 +65,15 @@ public:
         std::stable_sort(relations_.begin(), relations_.end(),
                          [&key](const Relation& a, const Relation& b) { return key(a) < key(b); });
     }
+    // Moves the relation to that position of the list (the others keep
+    // their order), when it is there and the position is.
+    void InternalPlace(const Relation& relation, std::ptrdiff_t at);
 
 private:
     friend class Node;
     void CheckEnd(const Relation& relation) const;
     bool Erase(const Relation& relation);
+    std::ptrdiff_t IndexOf(const Relation& relation) const;
     // The owner hears of the change first, then the event's subscribers.
     void Announce(const RelationEventArgs& e, bool added);
     void ReserveFirst() {
