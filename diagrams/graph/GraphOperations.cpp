@@ -312,8 +312,13 @@ private:
         NodePtr s = AsNode(Ctx::GetActive(c, sourceId_));
         NodePtr t = AsNode(Ctx::GetActive(c, targetId_));
         Relation r(descriptor_, *s, *t);
+        // Only the relation: a part orphaned by the recorded removal was
+        // deleted in a step of its own, which the history replays in turn,
+        // and taking back an added relation must not delete a part that
+        // stood in the graph before it (the step that placed the part would
+        // then find it gone, and its redo would bring it back for good).
         if (!add) {
-            s->Relations().Remove(r);
+            s->Relations().RemoveUnchecked(r);
             return;
         }
         s->Relations().Add(r);

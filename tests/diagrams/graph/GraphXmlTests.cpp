@@ -377,6 +377,65 @@ TEST_F(HistoryGraphXmlTest, ANewIdWhileTheHistoryHoldsTheNodesIsRefusedWhole) {
     EXPECT_EQ(fresh->Id(), "new");
 }
 
+// Undoing everything and redoing as many steps gives back the graph as it
+// was written before the undos.
+void ExpectRedoneAsWritten(Actions::ActionLogger& history, Graph& graph) {
+    const std::string last = WriteGraph(graph);
+    int undone = 0;
+    for (; history.CanUndo(); ++undone) history.Undo();
+    for (int i = 0; i < undone; ++i) history.Redo();
+    EXPECT_EQ(WriteGraph(graph), last);
+}
+
+// Taking back a relation to a part takes back only the relation: the part
+// stood in the graph before and stays, so that redoing the steps before it
+// does not find it gone or put it back twice.
+TEST_F(HistoryGraphXmlTest, UndoingARelationLeavesItsPartInTheGraph) {
+    for (RelationType type : {RelationType::Aggregation, RelationType::Composition}) {
+        graph->Nodes().Clear();
+        history.Clear();
+        auto part = Value("part", 1), whole = Value("whole", 2);
+        graph->Nodes().AddRange({part});
+        graph->Nodes().AddRange({whole});
+        const std::string unrelated = WriteGraph(*graph);
+        whole->Relations().Add(Relation(Desc(type, RelationCardinality::ManyToOne), *whole, *part));
+        history.Undo();
+        EXPECT_EQ(WriteGraph(*graph), unrelated) << static_cast<int>(type);
+        history.Undo();
+        // A new step drops the redo of the relation and of the whole.
+        graph->Nodes().AddRange({Value("later", 3)});
+        EXPECT_EQ(Ids(graph->Nodes().ToVector()), "partlater");
+        ExpectRedoneAsWritten(history, *graph);
+    }
+}
+
+// Relations taken away one step at a time come back where they stood in
+// the lists of both their ends, whatever the order of the removals: the save
+// writes a node's relations as they stand.
+TEST_F(HistoryGraphXmlTest, UndoingRelationRemovalsGivesBackTheirOrder) {
+    const std::vector<std::vector<std::string>> cases = {{"b"}, {"b", "c"}, {"c", "b"}, {"d", "b", "c"}};
+    auto a = Value("a", 1), b = Value("b", 1), c = Value("c", 1), d = Value("d", 1), x = Value("x", 1);
+    std::map<std::string, std::shared_ptr<ValueNode>> nodes{{"b", b}, {"c", c}, {"d", d}};
+    graph->Nodes().AddRange({a, b, c, d, x});
+    const auto reference = Desc(RelationType::Reference);
+    for (const auto& [id, n] : nodes) {
+        a->Relations().Add(Relation(reference, *a, *n));
+        n->Relations().Add(Relation(reference, *n, *x));  // x holds them as a target
+    }
+    const std::string before = WriteGraph(*graph);
+    for (const auto& removed : cases) {
+        for (const auto& id : removed) {
+            a->Relations().Remove(Relation(reference, *a, *nodes[id]));
+            nodes[id]->Relations().Remove(Relation(reference, *nodes[id], *x));
+        }
+        for (std::size_t i = 0; i < 2 * removed.size(); ++i) history.Undo();
+        EXPECT_EQ(WriteGraph(*graph), before) << removed.size() << " from " << removed.front();
+        EXPECT_EQ(x->Relations()[0].Source, b.get()) << removed.size() << " from " << removed.front();
+        EXPECT_EQ(x->Relations()[2].Source, d.get()) << removed.size() << " from " << removed.front();
+    }
+    ExpectRedoneAsWritten(history, *graph);
+}
+
 // A generated graph of a few hundred nodes and relations of every type and
 // card, written and read back, is the same node by node and relation by
 // relation.
