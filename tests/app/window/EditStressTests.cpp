@@ -8,9 +8,8 @@
 // node, every part in a sub-model stands for the live variable of its name,
 // the navigation tree and each diagram's equations tree list the diagram's
 // names, and no step throws or reports an error.  At the end everything is
-// undone and redone with the same checks; whether that gives back the
-// documents byte for byte is counted here and demanded by the disabled
-// strict test, which fails today.
+// undone, which must give back the starting documents byte for byte, and
+// redone, which must give back the end, with the same checks.
 //
 // Last, the edited project is saved, opened in another window and saved
 // again, which must give the same bytes.
@@ -724,13 +723,12 @@ Seeds SeedsToRun() {
 #endif
 }
 
-// Runs the seeds; strict: a document that undo or redo does not give back
-// byte for byte fails too.
-void RunSeeds(bool strict) {
+// Runs the seeds; a document that undo or redo does not give back byte for
+// byte fails like any other problem.  Stops after three failing seeds.
+void RunSeeds() {
     RegisterModelKinds();
     const Seeds seeds = SeedsToRun();
-    int failures = 0, documents = 0;
-    std::string firstDocument;
+    int failures = 0;
     for (std::uint64_t seed = seeds.first; seed < seeds.first + seeds.count && failures < 3; ++seed) {
         std::string problem, document;
         {
@@ -738,30 +736,15 @@ void RunSeeds(bool strict) {
             problem = run.Run(30);
             document = run.DocumentProblem();
         }
-        if (!problem.empty()) {
-            ++failures;
-            ADD_FAILURE() << problem;
-        }
-        if (!document.empty()) {
-            ++documents;
-            if (strict && failures++ < 3) ADD_FAILURE() << document;
-            if (firstDocument.empty()) firstDocument = document;
-        }
+        for (const std::string* p : {&problem, &document})
+            if (!p->empty()) {
+                ++failures;
+                ADD_FAILURE() << *p;
+            }
     }
-    if (!strict && documents > 0)
-        std::cout << "[ NOTE     ] " << documents << " of " << seeds.count
-                  << " seeds did not give back their documents byte for byte after undoing or redoing "
-                     "everything, or lost a node in their history "
-                     "(EditStressTest.DISABLED_UndoingAndRedoingEverythingGivesBackTheDocuments); the first:\n"
-                  << firstDocument;
 }
 
-TEST(EditStressTest, RandomEditsKeepEveryLayerInStep) { RunSeeds(false); }
-
-// Fails today: undoing deletions, cuts, pastes and some placements does not
-// give back the diagrams' nodes as they were, and now and then an undo or
-// redo finds a node of its record gone ("There is no active element").
-TEST(EditStressTest, DISABLED_UndoingAndRedoingEverythingGivesBackTheDocuments) { RunSeeds(true); }
+TEST(EditStressTest, RandomEditsKeepEveryLayerInStepAndUndoGivesBackTheDocuments) { RunSeeds(); }
 
 }  // namespace
 }  // namespace Corvanta::App::Testing
