@@ -517,6 +517,25 @@ TEST(Day, TheTeacupFromTheMouseToTheExportedEquations) {
     form->DiagramTabs().SelectDiagramTab(0);
     Pump(200);
 
+    // The tea deleted with the Delete key and brought back with undo: the
+    // flow, its valve, the links and the equations come back as they were.
+    const auto saved = [] {
+        std::ostringstream out;
+        form->Project()->SaveXml(out);
+        return out.str();
+    };
+    const std::string withTea = saved();
+    Click(teaAt);
+    QTest::keyClick(window, Qt::Key_Delete);
+    Pump(200);
+    shot("06-tea-deleted");
+    EXPECT_EQ(Find<SFM::StockNodeEntity>(), nullptr);
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    Pump(200);
+    Click({60, 400});  // nothing selected
+    shot("06-tea-back");
+    EXPECT_EQ(saved(), withTea);
+
     // A chart of the tea's last value, and a run by RungeKutta4 (saved
     // first, through the picker).
     ASSERT_EQ(form->Project()->Parameters().Method(), Projects::ProjectMethod::RungeKutta4);
