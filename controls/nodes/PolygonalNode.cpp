@@ -102,7 +102,15 @@ std::unique_ptr<Controls::DiagramComponent> PolygonalNode::CreateDiagramComponen
 bool PolygonalNode::ReadInnerContents(Xml::XmlReader& reader) {
     const bool read = AttachingNode::ReadInnerContents(reader);
     TakePolygonFromLayer();
+    read_ = polygon_;
     return read;
+}
+
+bool PolygonalNode::KeepsReadRoute(const Connecting::IConnectableEntry& source,
+                                   const Connecting::IConnectableEntry& target) {
+    const bool read = read_.lock() == polygon_;
+    read_.reset();
+    return read && working_->Resume(source, target);
 }
 
 void PolygonalNode::UnsafeCopyContents(const Graphs::Node& source) {
@@ -205,15 +213,21 @@ void PolygonalNode::UpdateCurve() {
     Connecting::IConnectableEntry* te = TargetEntry();
     if (se == nullptr || te == nullptr) return;
     parameter_.Unit = 5;
-    working_->Connect(*se, *te, parameter_);
+    // A project read back keeps the routes its file holds, as undo and redo
+    // do: routing again re-lays the stubs, whose points need not come out
+    // the same, and the project would not save to the bytes it was read from.
+    const bool kept = KeepsReadRoute(*se, *te);
+    if (!kept) working_->Connect(*se, *te, parameter_);
     const bool grouped = InOpenGroup(*this);
     if (grouped && polygon_->HoldsSameAs(*working_)) {
         // Routed again as before (the second end of a pair that moves
         // together): a clone's change would come out empty and be dropped.
+        if (kept) read_ = polygon_;
         PolygonalLayer().RepeatPolygon();
         return;
     }
     polygon_ = working_->SharedClone();
+    if (kept) read_ = polygon_;
     std::optional<Graphs::OperationScope<Graphs::Node>> scope;
     if (!IsSelfActing() && !grouped)
         scope.emplace(*this, ConnectorTexts::Texts().Text("updatingPolygon"), true);

@@ -115,8 +115,15 @@ protected:
 private:
     void TakePolygonFromLayer();
     void SetDisplaced(bool displaced);
+    // Whether the route is still the one read from the file and, fitting
+    // its ends, stays as it was read (the working polyline takes the ends'
+    // constraints instead of being routed again).
+    bool KeepsReadRoute(const Connecting::IConnectableEntry& source,
+                        const Connecting::IConnectableEntry& target);
 
     Layers::PolygonalCurvePtr polygon_;
+    // The route as read, until the node holds another one.
+    std::weak_ptr<const Connecting::PolygonalCurve> read_;
     std::unique_ptr<Connecting::PolygonalCurve> working_;
     Connecting::PolygonalParameter parameter_;
     std::unique_ptr<Connecting::IPolygonalHandler> handler_;

@@ -611,6 +611,23 @@ void PolygonalCurve::Connect(const IConnectableEntry& start, const IConnectableE
     manipulator_.SetState(state);
 }
 
+bool PolygonalCurve::FitsAt(bool atEnd, const IConnectableEntry& entry) const {
+    const PointD center = entry.Center(), attach = P(Ix(atEnd, 1));
+    if (!(P(Ix(atEnd, 0)) == center)) return false;
+    auto* rect = dynamic_cast<const IConnectableRectangle*>(&entry);
+    if (rect == nullptr) return attach == center;
+    const RectangleD r = rect->Rectangle();
+    return InBoxTol(attach, {r.X, r.Y}, {r.X + r.Width, r.Y + r.Height}) &&
+           IsPointLimiting(attach, r);
+}
+
+bool PolygonalCurve::Resume(const IConnectableEntry& start, const IConnectableEntry& end) {
+    if (count_ < 4 || !FitsAt(false, start) || !FitsAt(true, end)) return false;
+    startConstraint_ = ConstraintOf(start);
+    endConstraint_ = ConstraintOf(end);
+    return true;
+}
+
 void PolygonalCurve::SimplifyTerminal(bool atEnd) {
     const ConstraintBox& box = atEnd ? endConstraint_ : startConstraint_;
     auto inBox = [&](PointD p) {

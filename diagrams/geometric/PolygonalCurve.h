@@ -254,6 +254,11 @@ public:
     void AddBoundsToArea(std::int32_t from, std::int32_t to);
     void Connect(const IConnectableEntry& start, const IConnectableEntry& end,
                  PolygonalParameter& parameter);
+    // A curve laid out before (read back from a file): when its anchors are
+    // the entries' centres and its attachment points lie on their outlines,
+    // it takes the entries' constraint boxes and keeps every point (true);
+    // otherwise nothing changes (false) and the curve wants Connect.
+    bool Resume(const IConnectableEntry& start, const IConnectableEntry& end);
     void Simplify();
     void SimplifyInterior(std::int32_t from, std::int32_t to);
     void Extend(std::int32_t unit);
@@ -296,6 +301,7 @@ private:
     void Rotate(bool atEnd, const IConnectableEntry& entry);
     void SimplifyTerminal(bool atEnd);
     static ConstraintBox ConstraintOf(const IConnectableEntry& entry);
+    bool FitsAt(bool atEnd, const IConnectableEntry& entry) const;
 
     // Room for points in both arrays (filled with zeros where unused).
     void Reserve(std::size_t room);

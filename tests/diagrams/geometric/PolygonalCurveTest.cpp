@@ -121,6 +121,46 @@ TEST_F(PolygonalCurveTest, MovingOneEntryKeepsTheCurveOrthogonalAndOnItsOutlines
     }
 }
 
+// A curve read back resumes at entries that its anchors and attachment
+// points still fit: it takes their constraints and keeps every point.
+// Otherwise it keeps everything, constraints included, and wants Connect.
+TEST(PolygonalResumeTest, ResumesOnlyAtEntriesItsEndsFit) {
+    PolygonalDescriptor d;
+    d.PointsX = {5, 10, 17, 17, 93, 93, 100, 105};
+    d.PointsY = {5, 5, 5, 5, 5 + 1e-9, 5, 5, 5};
+    d.Count = 8;
+    struct Case {
+        const char* Name;
+        RectangleD Start, End;
+        bool Resumes;
+    };
+    const Case cases[] = {
+        {"on both outlines", {0, 0, 10, 10}, {100, 0, 10, 10}, true},
+        {"the start centre moved", {1, 0, 10, 10}, {100, 0, 10, 10}, false},
+        {"the end outline grew around the same centre", {0, 0, 10, 10}, {99, -1, 12, 12}, false},
+        {"a taller start around the same centre", {0, -10, 10, 30}, {100, 0, 10, 10}, true},
+        {"the start attachment inside its outline", {-5, 0, 20, 10}, {100, 0, 10, 10}, false},
+        {"the start attachment on a side's line beyond the side", {3, 5, 4, 0}, {100, 0, 10, 10},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PolygonalCurve curve(d);
+        const std::string before = Points(curve);
+        EXPECT_EQ(curve.Resume(RectEntry(c.Start), RectEntry(c.End)), c.Resumes);
+        EXPECT_EQ(Points(curve), before);
+        EXPECT_EQ(curve.PointAtIndex(4).Y, 5 + 1e-9);
+        EXPECT_EQ(curve.StartConstraint().MaxX, c.Resumes ? c.Start.X + c.Start.Width : 0);
+        EXPECT_EQ(curve.EndConstraint().MinX, c.Resumes ? c.End.X : 0);
+    }
+    // An entry without an outline is fitted at its centre alone.
+    PolygonalCurve curve(d);
+    EXPECT_FALSE(curve.Resume(CenterEntry({5, 5}), RectEntry({100, 0, 10, 10})));
+    EXPECT_TRUE(curve.Resume(RectEntry({0, 0, 10, 10}), RectEntry({100, 0, 10, 10})));
+    PolygonalCurve empty;
+    EXPECT_FALSE(empty.Resume(CenterEntry({0, 0}), CenterEntry({0, 0})));
+}
+
 TEST_F(PolygonalCurveTest, QueriesAlongTheCurve) {
     parameter.Unit = 100;
     Connect({0, 0, 10, 10}, {30, 60, 10, 10});
