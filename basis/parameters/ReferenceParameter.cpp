@@ -23,14 +23,11 @@ void ReferenceParameter::AssignParameterName(NamePathPtr path) {
     if (NamePath::Equals(path.get(), name_.get())) return;
     NamePathPtr old = name_;
     OnParameterAssigning(old, path);
-    if (IsActivated() && reference_) {
-        reference_->SetPath(path);  // the reference's path-changed hook stores the name
-        // A reference that had gone its own way already holds the path and
-        // announces nothing.
-        SetParameterName(path);
-    } else {
-        SetParameterName(path);
-    }
+    // While activated the reference's path-changed hook stores the name; a
+    // reference that had gone its own way may already hold the path and
+    // announce nothing, so the name is stored here all the same.
+    if (IsActivated() && reference_) reference_->SetPath(path);
+    SetParameterName(path);
     OnParameterAssigned(old, path);
 }
 
