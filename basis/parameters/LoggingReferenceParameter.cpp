@@ -1,5 +1,6 @@
 #include "basis/parameters/LoggingReferenceParameter.h"
 
+#include "basis/actions/ActionLogger.h"
 #include "basis/actions/ActionSynch.h"
 #include "basis/base/InvalidCastException.h"
 
@@ -48,6 +49,22 @@ void LoggingReferenceParameter::SimulateParameterReactivated() {
 void LoggingReferenceParameter::SimulateParameterInactivated(INamed* item) {
     if (logger_->IsRecording()) Log(std::make_shared<ParameterInactivateAction>(*this));
     Actions::ActionSynch::Synchronize(logger_, dynamic_cast<Actions::IActionLogger*>(item));
+}
+
+void LoggingReferenceParameter::FollowParameterName(NamePathPtr path) {
+    const auto* history = dynamic_cast<const Actions::ActionLogger*>(&logger_->RootLogger());
+    if (history != nullptr && history->IsReplaying()) return;
+    if (logger_->IsRecording() && !NamePath::Equals(path.get(), ParameterName().get())) {
+        // Both halves go in before the rename is announced, so that what
+        // listeners log in answer comes after the record and is undone first.
+        Log(std::make_shared<ParameterFollowAction>(*this, false, ParameterName()));
+        Log(std::make_shared<ParameterFollowAction>(*this, true, path));
+    }
+    ReferenceParameter::FollowParameterName(std::move(path));
+}
+
+std::string LoggingReferenceParameter::ParameterFollowAction::ToString() const {
+    return "Follow the reference parameter " + PathText(OldValue()) + " to " + PathText(NewValue());
 }
 
 std::string LoggingReferenceParameter::ParameterAssignAction::ToString() const {

@@ -85,6 +85,7 @@ private:
 class LoggingReferenceParameter : public ReferenceParameter {
 public:
     class ParameterAssignAction;
+    class ParameterFollowAction;
     class ParameterEntryChangeAction;
     class ParameterReactivateAction;
     class ParameterInactivateAction;
@@ -102,6 +103,13 @@ protected:
     // renamed item is a logger of another history (ActionSynch; an item
     // that is no logger counts as none).
     void SimulateParameterInactivated(INamed* item) override;
+    // A path that the reference took by following a rename is recorded, so
+    // that undo and redo give back what the rename made.  While the history
+    // replays, the name is left to those records: the reference may have
+    // come to follow other spaces than it did when the change was made (a
+    // space that left its name space without telling keeps it looking
+    // there), and its own following would then write another path.
+    void FollowParameterName(NamePathPtr path) override;
 
 private:
     void Log(std::shared_ptr<Actions::IAction> action);
@@ -121,6 +129,24 @@ public:
 protected:
     void Set(ReferenceParameter& parameter, const NamePathPtr& name) override {
         parameter.AssignParameterName(name);
+    }
+    bool Same(const NamePathPtr& a, const NamePathPtr& b) const override {
+        return NamePath::Equals(a.get(), b.get());
+    }
+};
+
+// The name that a parameter's reference took by itself; replaying it stores
+// the name without pointing the reference anew.
+class LoggingReferenceParameter::ParameterFollowAction final
+    : public HalvedAction<ReferenceParameter, NamePathPtr> {
+public:
+    ParameterFollowAction(LoggingReferenceParameter& parameter, bool newHalf, NamePathPtr name)
+        : HalvedAction(parameter, parameter.life_, parameter.Logger(), newHalf, std::move(name)) {}
+    std::string ToString() const override;
+
+protected:
+    void Set(ReferenceParameter& parameter, const NamePathPtr& name) override {
+        parameter.SetParameterName(name);
     }
     bool Same(const NamePathPtr& a, const NamePathPtr& b) const override {
         return NamePath::Equals(a.get(), b.get());

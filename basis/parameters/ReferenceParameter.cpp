@@ -23,10 +23,11 @@ void ReferenceParameter::AssignParameterName(NamePathPtr path) {
     if (NamePath::Equals(path.get(), name_.get())) return;
     NamePathPtr old = name_;
     OnParameterAssigning(old, path);
-    if (IsActivated() && reference_)
-        reference_->SetPath(path);  // the reference's path-changed hook stores the name
-    else
-        SetParameterName(path);
+    // While activated the reference's path-changed hook stores the name; a
+    // reference that had gone its own way may already hold the path and
+    // announce nothing, so the name is stored here all the same.
+    if (IsActivated() && reference_) reference_->SetPath(path);
+    SetParameterName(path);
     OnParameterAssigned(old, path);
 }
 
@@ -85,6 +86,8 @@ void ReferenceParameter::OnParameterEntryChanged(INamed* oldEntry, INamed* newEn
     entryChanged_.Raise(Sender(), ParameterEntryChangeArgs(oldEntry, newEntry));
 }
 
+void ReferenceParameter::FollowParameterName(NamePathPtr path) { SetParameterName(std::move(path)); }
+
 void ReferenceParameter::SimulateParameterReactivated() {}
 void ReferenceParameter::SimulateParameterInactivated(INamed*) {}
 
@@ -98,9 +101,23 @@ void ReferenceParameter::SubReference::Inactivate() {
     if (Acts()) owner_->OnParameterInactivated();
 }
 
+void ReferenceParameter::SubReference::OnPathAssigning() {
+    ++assigning_;
+    NameReference::OnPathAssigning();
+}
+
+void ReferenceParameter::SubReference::OnPathAssigned() {
+    NameReference::OnPathAssigned();
+    --assigning_;
+}
+
 void ReferenceParameter::SubReference::OnPathChanged() {
     NameReference::OnPathChanged();
-    if (Acts()) owner_->SetParameterName(Path());
+    if (!Acts()) return;
+    if (assigning_ > 0)
+        owner_->SetParameterName(Path());
+    else
+        owner_->FollowParameterName(Path());
 }
 
 void ReferenceParameter::SubReference::OnTargetChanged() {

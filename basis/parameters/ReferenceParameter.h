@@ -84,6 +84,9 @@ protected:
     // logging parameter can record what an undo must suspend.  Nothing here.
     virtual void SimulateParameterReactivated();
     virtual void SimulateParameterInactivated(INamed* item);
+    // The reference took a new path by itself, following a rename on its
+    // way (not an assignment).  Stores it as the name.
+    virtual void FollowParameterName(NamePathPtr path);
 
     void* Sender() noexcept { return static_cast<IParameter*>(this); }
 
@@ -119,6 +122,8 @@ public:
     void Inactivate();
 
 protected:
+    void OnPathAssigning() override;
+    void OnPathAssigned() override;
     void OnPathChanged() override;
     void OnTargetChanged() override;
     void SimulateReactivation() override;
@@ -129,6 +134,8 @@ private:
     bool Acts() const noexcept { return attached_ && owner_->IsActivated(); }
 
     bool attached_ = false;
+    // Inside SetPath: a path change then is an assignment, not a follow.
+    int assigning_ = 0;
     ReferenceParameter* owner_;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -234,6 +235,80 @@ TEST_F(LoggingTest, AReferenceResolvingThroughAForeignLoggerCutsBothHistories) {
     w->SetName(Name::FromText("w"));
     EXPECT_FALSE(logger.CanUndo());
     EXPECT_FALSE(foreign.CanUndo());
+}
+
+// A rename made in the history, as a diagram's rename is.
+class Renaming : public Corvanta::Actions::Action {
+public:
+    Renaming(Corvanta::Names::INamed& item, const std::string& to)
+        : item_(&item), old_(item.GetName()), new_(Name::FromText(to)) {
+        item_->SetName(new_);
+    }
+    void Undo() override {
+        Action::Undo();
+        item_->SetName(old_);
+    }
+    void Redo() override {
+        Action::Redo();
+        item_->SetName(new_);
+    }
+
+private:
+    Corvanta::Names::INamed* item_;
+    Name old_, new_;
+};
+
+void Step(ActionLogger& logger, const std::function<void()>& change) {
+    logger.Log(std::make_shared<Corvanta::Actions::OpenAction>("step"));
+    change();
+    logger.Log(std::make_shared<Corvanta::Actions::CloseAction>());
+}
+
+// T holds A (the entry) and B, which holds y; the parameter names B.y.
+struct FollowingTest : ::testing::Test {
+    ActionLogger logger;
+    std::shared_ptr<TreeNode> t = Node("T");
+    std::shared_ptr<TreeNode> a = t->Add(Node("A"));
+    std::shared_ptr<TreeNode> b = t->Add(Node("B"));
+    std::shared_ptr<TreeItem> y = b->Add(Leaf("y"));
+    LoggingReferenceParameterList list{logger};
+    IParameter* p = nullptr;
+
+    void SetUp() override {
+        list.SetParameterEntry(a.get());
+        list.Add(P("B.y"));
+        list.SetActivated();
+        p = list.At(0).get();
+        logger.Clear();
+    }
+};
+
+TEST_F(FollowingTest, AFollowedRenameIsRecordedAndGivenBackByUndoAndRedo) {
+    Step(logger, [&] { logger.Log(std::make_shared<Renaming>(*y, "z")); });
+    EXPECT_EQ(NameOf(*p), "B.z");
+    EXPECT_EQ(History(logger), (Strings{"step", "Follow the reference parameter B.y to B.z", "Action", "Closing"}));
+    logger.Undo();
+    EXPECT_EQ(NameOf(*p), "B.y");
+    logger.Redo();
+    EXPECT_EQ(NameOf(*p), "B.z");
+    EXPECT_EQ(p->ParameterTarget(), y.get());
+}
+
+// A space that leaves its name space without telling (a removed diagram)
+// keeps the reference looking into it; a new space under the old name is
+// renamed.  The edit left the name alone; replaying the rename, the
+// reference that came to follow the new space must not write its name.
+TEST_F(FollowingTest, ReplayingARenameThatTheEditDidNotFollowLeavesTheName) {
+    t->List().Remove(b.get());
+    auto c = t->Add(Node("B"));
+    Step(logger, [&] { logger.Log(std::make_shared<Renaming>(*c, "D")); });
+    ASSERT_EQ(NameOf(*p), "B.y");
+    list.UnsetActivated();  // leaving and coming back, as a cut that is undone
+    list.SetActivated();
+    logger.Undo();
+    EXPECT_EQ(NameOf(*p), "B.y");
+    logger.Redo();
+    EXPECT_EQ(NameOf(*p), "B.y");
 }
 
 }  // namespace
