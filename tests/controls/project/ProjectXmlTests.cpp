@@ -155,12 +155,17 @@ TEST(ProjectXml, SectionsAreReadInAnyOrderAtTheirFirstOccurrence) {
     EXPECT_EQ(p.solution->builtIns["runCount"], 2);
 }
 
-TEST(ProjectXml, OfGraphsAndDiagramsTheFirstWins) {
+// The graphs section of a saved project with one graph, "A".
+std::string GraphsOfOneGraphA() {
     PlainProject source;
     source.AddGraph("A");
     const std::string flat = Flat(Saved(*source.project));
     const auto from = flat.find("<graphs>");
-    const std::string graphs = flat.substr(from, flat.find("</graphs>") + 9 - from);
+    return flat.substr(from, flat.find("</graphs>") + 9 - from);
+}
+
+TEST(ProjectXml, OfGraphsAndDiagramsTheFirstWins) {
+    const std::string graphs = GraphsOfOneGraphA();
 
     PlainProject p;
     Load(*p.project, Doc(graphs + "<diagrams><junk/></diagrams>"));
@@ -171,11 +176,7 @@ TEST(ProjectXml, OfGraphsAndDiagramsTheFirstWins) {
 
 // Files hold an empty module in either form; the section is only skipped.
 TEST(ProjectXml, AnEmptyModuleReadsInEitherForm) {
-    PlainProject source;
-    source.AddGraph("A");
-    const std::string flat = Flat(Saved(*source.project));
-    const auto from = flat.find("<graphs>");
-    const std::string graphs = flat.substr(from, flat.find("</graphs>") + 9 - from);
+    const std::string graphs = GraphsOfOneGraphA();
     for (const std::string module : {"<module text-id=\"A\"/>", "<module text-id=\"A\"><elements/></module>"}) {
         SCOPED_TRACE(module);
         PlainProject p;
