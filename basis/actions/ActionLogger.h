@@ -149,4 +149,11 @@ private:
     bool modified_ = false;
 };
 
+// Whether the history that `logger` logs into (its root) is undoing or
+// redoing a step; false for a root that is no history.
+inline bool IsReplaying(IActionLogger& logger) {
+    const auto* history = dynamic_cast<const ActionLogger*>(&logger.RootLogger());
+    return history != nullptr && history->IsReplaying();
+}
+
 }  // namespace Corvanta::Actions

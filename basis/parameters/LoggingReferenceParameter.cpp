@@ -52,8 +52,7 @@ void LoggingReferenceParameter::SimulateParameterInactivated(INamed* item) {
 }
 
 void LoggingReferenceParameter::FollowParameterName(NamePathPtr path) {
-    const auto* history = dynamic_cast<const Actions::ActionLogger*>(&logger_->RootLogger());
-    if (history != nullptr && history->IsReplaying()) return;
+    if (Actions::IsReplaying(*logger_)) return;
     if (logger_->IsRecording() && !NamePath::Equals(path.get(), ParameterName().get())) {
         // Both halves go in before the rename is announced, so that what
         // listeners log in answer comes after the record and is undone first.

@@ -59,12 +59,6 @@ bool InOpenGroup(Graphs::Node& node) {
     return log != nullptr && log->OpenDepth() > 0;
 }
 
-// Whether the undo log is undoing or redoing a step.
-bool InReplay(Graphs::Node& node) {
-    const auto* log = dynamic_cast<const Actions::ActionLogger*>(&node.RootLogger());
-    return log != nullptr && log->IsReplaying();
-}
-
 }  // namespace
 
 // ---- polygonal ----
@@ -208,7 +202,7 @@ void PolygonalNode::UpdateCurve() {
     // An undo or redo brings back the route it took away: the history holds
     // every route the user's changes laid out, and routing again from the
     // restored one need not land on the same points.
-    if (dragged_ || InReplay(*this)) return;
+    if (dragged_ || Actions::IsReplaying(*this)) return;
     Connecting::IConnectableEntry* se = SourceEntry();
     Connecting::IConnectableEntry* te = TargetEntry();
     if (se == nullptr || te == nullptr) return;

@@ -43,7 +43,6 @@
 #include <cxxabi.h>
 #include <vector>
 
-#include <unistd.h>
 
 #include "app/documents/DesignPage.h"
 #include "app/documents/DiagramPage.h"
@@ -66,6 +65,7 @@
 #include "controls/nodes/RectangleNode.h"
 #include "controls/project/LoggingProject.h"
 #include "controls/project/ProjectArchive.h"
+#include "controls/project/FileSystemFaults.h"
 #include "controls/project/ProjectFile.h"
 #include "controls/project/Subdomain.h"
 #include "controls/project/SystemProjector.h"
@@ -154,10 +154,6 @@ public:
             problem = Guard("step", [&] { Edit(); });
             if (problem.empty()) problem = Check();
         }
-        if (IsLostHistory(problem)) {
-            documentProblem_ = Report(problem);
-            return {};
-        }
         if (!problem.empty()) return Report(problem);
 
         const std::string last = Saved(Project());
@@ -166,74 +162,48 @@ public:
         problem = Guard("undo everything", [&] { undone = All(form_.UndoCommand()); });
         if (problem.empty()) problem = Check();
         if (problem.empty() && form_.UndoCommand().CanExecute()) problem = "the history could undo more";
-        if (IsLostHistory(problem)) {
-            documentProblem_ = Report(problem);
-            return {};
-        }
         if (!problem.empty()) return Report(problem);
         if (const std::string now = Saved(Project()); now != start)
-            documentProblem_ = Report("undoing everything did not give back the start" + Difference(start, now));
+            return Report("undoing everything did not give back the start" + Difference(start, now));
         Note("redo everything");
         // As many redos as there were undos: a history that was partly
         // undone before the end still holds redos beyond the end.
         problem = Guard("redo everything", [&] { All(form_.RedoCommand(), undone); });
         if (problem.empty()) problem = Check();
-        if (IsLostHistory(problem)) {
-            documentProblem_ = Report(problem);
-            return {};
-        }
         if (!problem.empty()) return Report(problem);
-        if (const std::string now = Saved(Project()); documentProblem_.empty() && now != last)
-            documentProblem_ = Report("redoing everything did not give back the end" + Difference(last, now));
+        if (const std::string now = Saved(Project()); now != last)
+            return Report("redoing everything did not give back the end" + Difference(last, now));
         Note("save, open in another window and save again");
         return Reopened();
     }
     // What the window saves after a user's edits opens again in another
     // window, which saves the same bytes.
     std::string Reopened() {
-        const auto folder = std::filesystem::temp_directory_path() /
-                            ("corvanta-edits-" + std::to_string(::getpid()) + "-" + std::to_string(builder_.Seed()));
-        std::filesystem::create_directories(folder);
-        struct Remove {
-            std::filesystem::path path;
-            ~Remove() {
-                std::error_code ignored;
-                std::filesystem::remove_all(path, ignored);
-            }
-        } remove{folder};
-        const std::string first = (folder / "edited.zelmora").string();
-        const std::string second = (folder / "reopened.zelmora").string();
+        const Projects::Testing::TempFolder folder;
+        const std::string first = folder.File("edited.zelmora");
+        const std::string second = folder.File("reopened.zelmora");
         std::string problem = Guard("save", [&] {
             if (!form_.File().SaveToFile(first)) throw std::runtime_error("the save failed");
         });
         if (!problem.empty()) return Report(problem);
         ProjectForm other(BasicSolution::Factory());
         const auto shown = [&other] {
-            auto* message = qobject_cast<Shell::MessageControl*>(other.PopupArea().Child());
-            return other.PopupArea().IsOpen() && message ? "; it showed " + Quoted(message->TextBlock()->text().toStdString())
-                                                        : std::string();
+            const std::string message = ShownMessage(other);
+            return message.empty() ? message : "; it showed " + Quoted(message);
         };
         if (!other.File().OpenFile(first)) return Report("the saved project did not open" + shown());
         if (!other.File().SaveToFile(second)) return Report("the reopened project did not save" + shown());
         const std::string a = Projects::ProjectArchive::Read(first), b = Projects::ProjectArchive::Read(second);
         if (a != b) {
             if (const char* keep = std::getenv("CORVANTA_EDIT_KEEP")) {
-                std::filesystem::copy_file(first, std::string(keep) + "-edited.xml", std::filesystem::copy_options::overwrite_existing);
-                std::filesystem::copy_file(second, std::string(keep) + "-reopened.xml", std::filesystem::copy_options::overwrite_existing);
+                const auto overwrite = std::filesystem::copy_options::overwrite_existing;
+                std::filesystem::copy_file(first, std::string(keep) + "-edited.xml", overwrite);
+                std::filesystem::copy_file(second, std::string(keep) + "-reopened.xml", overwrite);
             }
             return Report("the reopened project saved other bytes" + Difference(a, b));
         }
         return {};
     }
-
-    // An undo or redo that finds a node of its record gone: the history
-    // lost track of a node (the seed's edits end there).
-    static bool IsLostHistory(const std::string& problem) {
-        return problem.find("reported an error:\n  There is no active element ") != std::string::npos;
-    }
-    // Whether undoing and redoing everything gave back the documents byte
-    // for byte (and the history never lost a node), and if not, where not.
-    const std::string& DocumentProblem() const noexcept { return documentProblem_; }
 
 private:
     Projects::LoggingProject& Project() { return *form_.Project(); }
@@ -283,11 +253,9 @@ private:
         }
         if (Reported()) return std::string("the ") + what + " reported an error:" + TakeReports();
         if (form_.PopupArea().IsOpen()) {
-            std::string shown = "a popup";
-            if (auto* message = qobject_cast<Shell::MessageControl*>(form_.PopupArea().Child()))
-                shown = "the message " + Quoted(message->TextBlock()->text().toStdString());
+            const std::string shown = ShownMessage(form_);
             form_.PopupArea().SetIsOpen(false);
-            return std::string("the ") + what + " left " + shown + " open";
+            return std::string("the ") + what + " left " + Quoted(shown) + " open";
         }
         return {};
     }
@@ -701,7 +669,6 @@ private:
     RandomProjectBuilder builder_;
     std::vector<std::string> steps_;
     std::size_t taken_ = 0;
-    std::string documentProblem_;
 };
 
 std::uint64_t FromEnvironment(const char* name, std::uint64_t fallback) {
@@ -723,24 +690,21 @@ Seeds SeedsToRun() {
 #endif
 }
 
-// Runs the seeds; a document that undo or redo does not give back byte for
-// byte fails like any other problem.  Stops after three failing seeds.
+// Runs the seeds; stops after three failing seeds.
 void RunSeeds() {
     RegisterModelKinds();
     const Seeds seeds = SeedsToRun();
     int failures = 0;
     for (std::uint64_t seed = seeds.first; seed < seeds.first + seeds.count && failures < 3; ++seed) {
-        std::string problem, document;
+        std::string problem;
         {
             EditRun run(seed);
             problem = run.Run(30);
-            document = run.DocumentProblem();
         }
-        for (const std::string* p : {&problem, &document})
-            if (!p->empty()) {
-                ++failures;
-                ADD_FAILURE() << *p;
-            }
+        if (!problem.empty()) {
+            ++failures;
+            ADD_FAILURE() << problem;
+        }
     }
 }
 

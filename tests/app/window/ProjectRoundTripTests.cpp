@@ -9,8 +9,6 @@
 #include <QLabel>
 #include <QTabWidget>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +24,7 @@
 #include "basis/names/NamePartition.h"
 #include "controls/project/LoggingProject.h"
 #include "controls/project/ProjectArchive.h"
+#include "controls/project/FileSystemFaults.h"
 #include "controls/project/ProjectFile.h"
 #include "controls/shell/PopupControls.h"
 #include "controls/shell/ProjectPopup.h"
@@ -56,13 +55,6 @@ std::string ModelText(ProjectForm& form) {
     return text;
 }
 
-// The message the window shows, if any.
-std::string Shown(ProjectForm& form) {
-    if (!form.PopupArea().IsOpen()) return "";
-    auto* message = qobject_cast<Shell::MessageControl*>(form.PopupArea().Child());
-    return message ? message->TextBlock()->text().toStdString() : "(a popup)";
-}
-
 // The first line where two texts part, with the three before it.
 std::string FirstDifference(const std::string& expected, const std::string& actual) {
     std::istringstream a(expected), b(actual);
@@ -80,19 +72,11 @@ std::string FirstDifference(const std::string& expected, const std::string& actu
            "\nexpected: " + la + "\nactual:   " + lb + "\n";
 }
 
-struct Folder {
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("corvanta-roundtrip-" + std::to_string(::getpid()));
-    Folder() { std::filesystem::create_directories(path); }
-    ~Folder() { std::filesystem::remove_all(path); }
-    std::string File(const std::string& name) const { return (path / name).string(); }
-};
-
 class ProjectRoundTripTest : public ::testing::Test {
 protected:
     ProjectRoundTripTest() { RegisterModelKinds(); }
     ~ProjectRoundTripTest() override { TestSupport::RecordingProjectForm::Flush(); }
-    Folder folder;
+    Projects::Testing::TempFolder folder;
 };
 
 // The seeds CI runs; a failure names its seed and the steps that built it.
@@ -121,11 +105,11 @@ TEST_F(ProjectRoundTripTest, RandomProjectsSaveOpenAndSaveAgainToTheSameBytes) {
             // A seed asked for alone shows its steps, failing or not.
             if (to == from + 1) std::cout << builder.Describe();
             model = ModelText(form);
-            ASSERT_TRUE(form.File().SaveToFile(first)) << Shown(form) << "\n" << builder.Describe();
+            ASSERT_TRUE(form.File().SaveToFile(first)) << ShownMessage(form) << "\n" << builder.Describe();
         }
         ProjectForm form(BasicSolution::Factory());
-        ASSERT_TRUE(form.File().OpenFile(first)) << Shown(form) << "\n" << builder.Describe();
-        ASSERT_TRUE(form.File().SaveToFile(second)) << Shown(form) << "\n" << builder.Describe();
+        ASSERT_TRUE(form.File().OpenFile(first)) << ShownMessage(form) << "\n" << builder.Describe();
+        ASSERT_TRUE(form.File().SaveToFile(second)) << ShownMessage(form) << "\n" << builder.Describe();
         ASSERT_EQ(ModelText(form), model) << FirstDifference(model, ModelText(form)) << builder.Describe();
         ASSERT_EQ(Xml(second), Xml(first)) << FirstDifference(Xml(first), Xml(second)) << builder.Describe();
         ASSERT_EQ(Bytes(second), Bytes(first)) << builder.Describe();
@@ -180,11 +164,11 @@ TEST_F(ProjectRoundTripTest, ASubModelNamingADiagramAndAVariableBelowOneOpens) {
     {
         ProjectForm form(BasicSolution::Factory());
         SubModelProject(form, builder);
-        ASSERT_TRUE(form.File().SaveToFile(path)) << Shown(form);
+        ASSERT_TRUE(form.File().SaveToFile(path)) << ShownMessage(form);
         saved = Saved(form);
     }
     ProjectForm form(BasicSolution::Factory());
-    ASSERT_TRUE(form.File().OpenFile(path)) << Shown(form) << "\n" << builder.Describe();
+    ASSERT_TRUE(form.File().OpenFile(path)) << ShownMessage(form) << "\n" << builder.Describe();
     EXPECT_FALSE(form.PopupArea().IsOpen());
     EXPECT_EQ(Saved(form), saved);
     auto& project = *form.Project();
@@ -203,7 +187,7 @@ TEST_F(ProjectRoundTripTest, ARefusedFileWithSubModelsChangesNothingInTheWindow)
     {
         ProjectForm form(BasicSolution::Factory());
         SubModelProject(form, builder);
-        ASSERT_TRUE(form.File().SaveToFile(good)) << Shown(form);
+        ASSERT_TRUE(form.File().SaveToFile(good)) << ShownMessage(form);
     }
     // The same file, refused by the sub-model section after everything else
     // was read: the sub-model's id is not its position.
@@ -231,7 +215,7 @@ TEST_F(ProjectRoundTripTest, ARefusedFileWithSubModelsChangesNothingInTheWindow)
     ASSERT_TRUE(form.Logger().Modified());
 
     EXPECT_FALSE(form.File().OpenFile(bad));
-    EXPECT_NE(Shown(form).find("subdomain"), std::string::npos) << Shown(form);
+    EXPECT_NE(ShownMessage(form).find("subdomain"), std::string::npos) << ShownMessage(form);
     EXPECT_EQ(Saved(form), before);
     EXPECT_EQ(form.File().ProjectTitle(), title);
     EXPECT_EQ(form.File().FileName(), fileName);

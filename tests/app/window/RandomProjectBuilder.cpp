@@ -1,5 +1,7 @@
 #include "tests/app/window/RandomProjectBuilder.h"
 
+#include <QLabel>
+
 #include <algorithm>
 #include <sstream>
 
@@ -16,6 +18,7 @@
 #include "controls/sfm/RateNode.h"
 #include "controls/sfm/SmallKinds.h"
 #include "controls/sfm/StockNode.h"
+#include "controls/shell/PopupControls.h"
 #include "diagrams/geometric/BasisGeometry.h"
 
 namespace Corvanta::App::Testing {
@@ -348,6 +351,12 @@ void RandomProjectBuilder::Build(ProjectForm& form) {
     const int subModels = Uniform(1, 3);
     for (int i = 0; i < subModels; ++i) AddSubModel(project);
     SetSettings(project);
+}
+
+std::string ShownMessage(ProjectForm& form) {
+    if (!form.PopupArea().IsOpen()) return "";
+    auto* message = qobject_cast<Shell::MessageControl*>(form.PopupArea().Child());
+    return message ? message->TextBlock()->text().toStdString() : "(a popup)";
 }
 
 }  // namespace Corvanta::App::Testing

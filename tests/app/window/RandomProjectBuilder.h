@@ -109,4 +109,8 @@ private:
     std::vector<std::string> steps_;
 };
 
+// What the window's popup shows, for the failure reports of the tests that
+// drive it: nothing when it is closed, a message's text, or "(a popup)".
+std::string ShownMessage(ProjectForm& form);
+
 }  // namespace Corvanta::App::Testing
