@@ -13,6 +13,9 @@
 #ifndef CORVANTA_FEEDBACK_ADDRESS
 #define CORVANTA_FEEDBACK_ADDRESS ""
 #endif
+#ifndef CORVANTA_LINKED_ALLOCATOR
+#define CORVANTA_LINKED_ALLOCATOR "system"
+#endif
 #ifndef CORVANTA_VERSION
 #define CORVANTA_VERSION "0.0.0.0"
 #endif
@@ -26,7 +29,7 @@ namespace {
 // The notices of the libraries the application is linked with.  The licence
 // texts stay in English in both tables: the original wording is the one that
 // binds.
-constexpr std::string_view LibraryNotices = R"(Qt 6
+constexpr std::string_view CommonNotices = R"(Qt 6
 Copyright (C) The Qt Company Ltd. and other contributors.
 Used under the GNU Lesser General Public License, version 3 (LGPL-3.0-only), and linked
 dynamically: the Qt libraries may be replaced by modified versions of them. The licence
@@ -80,22 +83,6 @@ Except as contained in this notice, the name of a copyright holder shall not be 
 advertising or otherwise to promote the sale, use or other dealings in these Data Files or
 Software without prior written authorization of the copyright holder.
 
-mimalloc (the memory allocator)
-Copyright (c) 2018-2023 Microsoft Corporation, Daan Leijen.
-Permission is hereby granted, free of charge, to any person obtaining a copy of this
-software and associated documentation files (the "Software"), to deal in the Software
-without restriction, including without limitation the rights to use, copy, modify, merge,
-publish, distribute, sublicense, and/or sell copies of the Software, and to permit persons
-to whom the Software is furnished to do so, subject to the following conditions:
-The above copyright notice and this permission notice shall be included in all copies or
-substantial portions of the Software.
-THE SOFTWARE IS PROVIDED "AS IS", WITHOUT WARRANTY OF ANY KIND, EXPRESS OR IMPLIED,
-INCLUDING BUT NOT LIMITED TO THE WARRANTIES OF MERCHANTABILITY, FITNESS FOR A PARTICULAR
-PURPOSE AND NONINFRINGEMENT. IN NO EVENT SHALL THE AUTHORS OR COPYRIGHT HOLDERS BE LIABLE
-FOR ANY CLAIM, DAMAGES OR OTHER LIABILITY, WHETHER IN AN ACTION OF CONTRACT, TORT OR
-OTHERWISE, ARISING FROM, OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER
-DEALINGS IN THE SOFTWARE.
-
 zlib
 Copyright (C) 1995-2024 Jean-loup Gailly and Mark Adler.
 This software is provided 'as-is', without any express or implied warranty. In no event
@@ -111,6 +98,49 @@ restrictions:
 3. This notice may not be removed or altered from any source distribution.
 )";
 
+// The allocator's notice follows the others, and only when the build links
+// one of its own: glibc's needs none beyond the system's.
+constexpr std::string_view MimallocNotice = R"(
+mimalloc (the memory allocator)
+Copyright (c) 2018-2023 Microsoft Corporation, Daan Leijen.
+Permission is hereby granted, free of charge, to any person obtaining a copy of this
+software and associated documentation files (the "Software"), to deal in the Software
+without restriction, including without limitation the rights to use, copy, modify, merge,
+publish, distribute, sublicense, and/or sell copies of the Software, and to permit persons
+to whom the Software is furnished to do so, subject to the following conditions:
+The above copyright notice and this permission notice shall be included in all copies or
+substantial portions of the Software.
+THE SOFTWARE IS PROVIDED "AS IS", WITHOUT WARRANTY OF ANY KIND, EXPRESS OR IMPLIED,
+INCLUDING BUT NOT LIMITED TO THE WARRANTIES OF MERCHANTABILITY, FITNESS FOR A PARTICULAR
+PURPOSE AND NONINFRINGEMENT. IN NO EVENT SHALL THE AUTHORS OR COPYRIGHT HOLDERS BE LIABLE
+FOR ANY CLAIM, DAMAGES OR OTHER LIABILITY, WHETHER IN AN ACTION OF CONTRACT, TORT OR
+OTHERWISE, ARISING FROM, OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER
+DEALINGS IN THE SOFTWARE.
+)";
+
+constexpr std::string_view JemallocNotice = R"(
+jemalloc (the memory allocator)
+Copyright (C) 2002-present Jason Evans <jasone@canonware.com>. All rights reserved.
+Copyright (C) 2007-2012 Mozilla Foundation. All rights reserved.
+Copyright (C) 2009-present Facebook, Inc. All rights reserved.
+Redistribution and use in source and binary forms, with or without modification, are
+permitted provided that the following conditions are met:
+1. Redistributions of source code must retain the above copyright notice(s), this list of
+   conditions and the following disclaimer.
+2. Redistributions in binary form must reproduce the above copyright notice(s), this list of
+   conditions and the following disclaimer in the documentation and/or other materials
+   provided with the distribution.
+THIS SOFTWARE IS PROVIDED BY THE COPYRIGHT HOLDER(S) "AS IS" AND ANY EXPRESS OR IMPLIED
+WARRANTIES, INCLUDING, BUT NOT LIMITED TO, THE IMPLIED WARRANTIES OF MERCHANTABILITY AND
+FITNESS FOR A PARTICULAR PURPOSE ARE DISCLAIMED. IN NO EVENT SHALL THE COPYRIGHT HOLDER(S)
+BE LIABLE FOR ANY DIRECT, INDIRECT, INCIDENTAL, SPECIAL, EXEMPLARY, OR CONSEQUENTIAL
+DAMAGES (INCLUDING, BUT NOT LIMITED TO, PROCUREMENT OF SUBSTITUTE GOODS OR SERVICES; LOSS
+OF USE, DATA, OR PROFITS; OR BUSINESS INTERRUPTION) HOWEVER CAUSED AND ON ANY THEORY OF
+LIABILITY, WHETHER IN CONTRACT, STRICT LIABILITY, OR TORT (INCLUDING NEGLIGENCE OR
+OTHERWISE) ARISING IN ANY WAY OUT OF THE USE OF THIS SOFTWARE, EVEN IF ADVISED OF THE
+POSSIBILITY OF SUCH DAMAGE.
+)";
+
 constexpr std::string_view NoticesIntroEn =
     "Corvanta uses the following libraries, each under the licence quoted with it.\n\n";
 constexpr std::string_view NoticesIntroRu =
@@ -119,9 +149,21 @@ constexpr std::string_view NoticesIntroRu =
 
 }  // namespace
 
+std::string_view ProjectHelp::LinkedAllocator() { return CORVANTA_LINKED_ALLOCATOR; }
+
+std::string ProjectHelp::LibraryNotices(std::string_view allocator) {
+    std::string notices(CommonNotices);
+    if (allocator == "mimalloc")
+        notices += MimallocNotice;
+    else if (allocator == "jemalloc")
+        notices += JemallocNotice;
+    return notices;
+}
+
 const Base::StringTable& ProjectHelp::Texts() {
-    static const std::string noticesEn = std::string(NoticesIntroEn) + std::string(LibraryNotices);
-    static const std::string noticesRu = std::string(NoticesIntroRu) + std::string(LibraryNotices);
+    static const std::string notices = LibraryNotices(LinkedAllocator());
+    static const std::string noticesEn = std::string(NoticesIntroEn) + notices;
+    static const std::string noticesRu = std::string(NoticesIntroRu) + notices;
     static const Base::StringTable table("ProjectHelp", {
         {"appVersion", "Corvanta 11", "Корванта 11\n   \n(Corvanta 11)"},
         {"rightsNotice", "Copyright (C) 2026 the Corvanta developers. All rights reserved.",

@@ -37,6 +37,12 @@ public:
     static std::filesystem::path ApplicationDirectory();
 
     static const Base::StringTable& Texts();
+    // The allocator the application links, as the build found it:
+    // "mimalloc", "jemalloc" or "system".
+    static std::string_view LinkedAllocator();
+    // The notices of the libraries that a build linking `allocator` uses
+    // (the system's allocator brings none of its own).
+    static std::string LibraryNotices(std::string_view allocator);
 
     IProjectForm* ProjectForm() const noexcept { return form_; }
     // Raises ProjectFormChanging before and ProjectFormChanged after a change.

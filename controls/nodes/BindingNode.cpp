@@ -50,9 +50,6 @@ void BindingNode::OnSelectedChanged(const Graphs::EventArgs& e) {
     ImageNode::OnSelectedChanged(e);
     if (IsSelected() && namedNode_ != nullptr && namedNode_->GraphOrNull() != nullptr)
         namedNode_->SetIsSelected(true);
-    // A selected label shows its handles only while this node is not
-    // selected with it: draw its selection again either way.
-    if (namedNode_ != nullptr && namedNode_->IsSelected()) namedNode_->DiagramComponent().Invalidate();
 }
 
 void BindingNode::OnNormalizing(const Graphs::EventArgs& e) {

@@ -126,12 +126,11 @@ void FrameNode::SubDiagramComponent::OnMouseMove(const DiagramMouseEventArgs& e)
     if (e.Handled()) return;
     FrameNode& n = *node_;
     if (n.IsPrototype()) {
-        // Centred on the pointer, on the grid: the press places the node
-        // where its preview stood, around the point the user chose (with the
-        // pointer at three quarters a large chart would cover what lies up
-        // and to the left of it).
-        n.SetLocation({Controls::Stepper::StepDiscrete(e.X() - 0.5 * n.Width()),
-                       Controls::Stepper::StepDiscrete(e.Y() - 0.5 * n.Height())});
+        // The pointer holds the preview three quarters of the way across,
+        // on the grid; the press places the node exactly where the preview
+        // stood.
+        n.SetLocation({Controls::Stepper::StepDiscrete(e.X() - 0.75 * n.Width()),
+                       Controls::Stepper::StepDiscrete(e.Y() - 0.75 * n.Height())});
         e.SetHandled(true);
         return;
     }

@@ -34,10 +34,6 @@ public:
     virtual Layers::LabelLayer& LabelLayer() const = 0;
     // Whether the label is being edited in place.
     virtual bool LabelEditing() const { return false; }
-    // Whether the label is selected together with the node whose name it
-    // shows: the handles would only cover a short text then, and the label
-    // is resized on its own selection.
-    virtual bool SelectedWithOwner() const { return false; }
 
     // The three readings of a label alignment; an alignment outside the
     // nine: ArgumentException "Invalid alignment: " and its number.
@@ -89,8 +85,7 @@ private:
     LabelNode* node_;
 };
 
-// The shape and the text; no text and no resize handles while editing, and
-// no handles while selected with its owner.
+// The shape and the text; no text and no resize handles while editing.
 class LabelNode::SubDiagramComponent : public ShapeNode::SubDiagramComponent {
 public:
     explicit SubDiagramComponent(LabelNode& node)
@@ -108,7 +103,7 @@ public:
 
 private:
     Controls::Renderable RenderText();
-    bool Resizable() const { return !label_->LabelEditing() && !label_->SelectedWithOwner(); }
+    bool Resizable() const { return !label_->LabelEditing(); }
 
     LabelNode* label_;
     SubDiagramProvider textProvider_;

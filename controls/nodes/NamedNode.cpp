@@ -2,17 +2,12 @@
 
 #include "basis/base/Errors.h"
 #include "basis/base/InvalidCastException.h"
-#include "controls/nodes/BindingNode.h"
 #include "diagrams/graph/Graph.h"
 
 namespace Corvanta::Diagrams::Nodes {
 
 using Names::Name;
 using Names::NameChangeArgs;
-
-bool NamedNode::SelectedWithOwner() const {
-    return IsSelected() && bindingNode_ != nullptr && bindingNode_->IsSelected();
-}
 
 Layers::LabelLayer& NamedNode::LabelLayer() const {
     if (LayerCount() < 2)

@@ -33,8 +33,6 @@ public:
     void SetBindingNode(BindingNode* node);
     PlainEvent& BindingNodeChanging() noexcept { return bindingChanging_; }
     PlainEvent& BindingNodeChanged() noexcept { return bindingChanged_; }
-    // Both this label and its binding node are selected.
-    bool SelectedWithOwner() const override;
 
     // INamed.  The name is the empty name while not name-active; renaming
     // then is an InvalidOperationException.

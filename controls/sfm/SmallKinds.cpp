@@ -6,7 +6,6 @@
 #include "controls/layers/ShapeLayer.h"
 #include "controls/modelnodes/FunctionalNode.h"
 #include "controls/sfm/ModelWriting.h"
-#include "controls/sfm/RateNode.h"
 #include "controls/sfm/SfmLayers.h"
 #include "controls/sfm/SfmModelTree.h"
 
@@ -121,25 +120,8 @@ bool LinkNode::CanConnect(Graphs::Node& source, Graphs::Node& target) const {
     return true;
 }
 
-namespace {
-
-// Whether one end is a valve whose pipe joins the other end: a straight
-// link between them would lie on the pipe, which draws under it.
-bool RunsAlongPipe(const Graphs::Node* a, const Graphs::Node* b) {
-    const auto* rate = dynamic_cast<const RateNode*>(a);
-    const FlowNodeModel* flow = rate != nullptr ? rate->FlowNode() : nullptr;
-    return flow != nullptr && b != nullptr && (flow->SourceNode() == b || flow->TargetNode() == b);
-}
-
-}  // namespace
-
 void LinkNode::OnNormalizing(const Graphs::EventArgs& e) {
     RequirePolarityNode();
-    // Still a prototype: the bend is part of the new link, not a change of
-    // its own.  A bulge of 0.3 of the distance clears the pipe.
-    if (IsPrototype() && CurveLayer().Alpha() == Layers::CurveLayer::DefaultAlpha() &&
-        (RunsAlongPipe(SourceNode(), TargetNode()) || RunsAlongPipe(TargetNode(), SourceNode())))
-        CurveLayer().SetAlpha({0.5, 0.3});
     ParameterLinkNode::OnNormalizing(e);
 }
 

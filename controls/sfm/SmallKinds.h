@@ -160,8 +160,7 @@ public:
     class SubGeometricComponent;
 
 protected:
-    // Placing a new link: its polarity, and a bend when it runs along a
-    // pipe (see the .cpp).
+    // Placing a new link gives it its polarity.
     void OnNormalizing(const Graphs::EventArgs& e) override;
     std::unique_ptr<Graphs::GeometricComponent> CreateGeometricComponent() override;
 };

@@ -134,6 +134,19 @@ QPoint CentreOf(const Diagrams::Graphs::Node& node, int tab = 0) {
     const auto p = Design(tab).Editor().Model().DiagramToViewport({r.X + r.Width / 2, r.Y + r.Height / 2});
     return {static_cast<int>(p.X), static_cast<int>(p.Y)};
 }
+// Places a node of the chosen tool with its centre at `centre` (viewport).
+// The preview stands three quarters of its size up and to the left of the
+// pointer: the pointer goes first to the centre, where the preview shows how
+// far off that is, then as far again, and presses there.
+void PlaceAt(Tool tool, QPoint centre, int tab = 0) {
+    Design(tab).ToolBar().Button(tool)->click();
+    MoveTo(centre, tab);
+    const auto previews = form->DiagramTabs().PageAt(tab)->Graph()->Prototypes().ToVector();
+    ASSERT_EQ(previews.size(), 1u);
+    const QPoint at = centre + (centre - CentreOf(*previews.front(), tab));
+    MoveTo(at, tab);
+    Click(at, tab);
+}
 template <class T>
 T* Visible() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -204,10 +217,7 @@ void ScrollHome(int tab) {
 void Chart(int tab, Diagrams::Geometric::Point centre, const char* kind, const char* stock) {
     ScrollHome(tab);
     const auto p = Design(tab).Editor().Model().DiagramToViewport(centre);
-    const QPoint at(static_cast<int>(p.X), static_cast<int>(p.Y));
-    Design(tab).ToolBar().Button(Tool::Graph)->click();
-    MoveTo(at, tab);
-    Click(at, tab);
+    PlaceAt(Tool::Graph, QPoint(static_cast<int>(p.X), static_cast<int>(p.Y)), tab);
     Charts::GraphNodeEntity* chart = Find<Charts::GraphNodeEntity>(tab);
     ASSERT_NE(chart, nullptr);
     ScrollHome(tab);
@@ -272,9 +282,7 @@ TEST(Smoke, AStockFilledByAFlowRunsTo35OnItsChart) {
     Shot("00-start");
 
     // A stock, then a flow from empty space (a cloud) into it.
-    Design().ToolBar().Button(Tool::Stock)->click();
-    MoveTo({260, 120});
-    Click({260, 120});
+    PlaceAt(Tool::Stock, {260, 120});
     TypeAndEnter("Level");
     auto* stock = Find<SFM::StockNodeEntity>();
     ASSERT_NE(stock, nullptr);
@@ -299,7 +307,6 @@ TEST(Smoke, AStockFilledByAFlowRunsTo35OnItsChart) {
     Equation(CentreOf(*flow->RateNode()), "3");
 
     // A chart of the stock's last value, and on the second diagram a time series.
-    // A new chart is centred on the pointer.
     Chart(0, {700, 470}, "Last Values", "Level");
     form->DiagramTabs().SelectDiagramTab(1);
     Pump(200);
@@ -448,12 +455,19 @@ TEST(Day, TheTeacupFromTheMouseToTheExportedEquations) {
     auto shot = [&](const std::string& name) { return Shot("day-" + lang + "-" + name); };
     shot("00-start");
 
-    // The tea: the stock's preview stands centred on the pointer, and the
-    // click places it there.
+    // The tea: the stock's preview stands up and to the left of the
+    // pointer, and the click places it where the preview stood.
     Design().ToolBar().Button(Tool::Stock)->click();
     MoveTo({220, 160});
     shot("01-stock-preview");
-    Click({220, 160});
+    const auto previews = form->DiagramTabs().PageAt(0)->Graph()->Prototypes().ToVector();
+    ASSERT_EQ(previews.size(), 1u);
+    const QPoint previewAt = CentreOf(*previews.front());
+    EXPECT_LT(previewAt.x(), 220);
+    EXPECT_LT(previewAt.y(), 160);
+    const QPoint press = QPoint(220, 160) + (QPoint(220, 160) - previewAt);
+    MoveTo(press);
+    Click(press);
     TypeAndEnter("Tea");
     auto* tea = Find<SFM::StockNodeEntity>();
     ASSERT_NE(tea, nullptr);
@@ -473,9 +487,7 @@ TEST(Day, TheTeacupFromTheMouseToTheExportedEquations) {
     const QPoint valveAt = CentreOf(*flow->RateNode());
 
     // The room below the valve, and the links from it and from the tea.
-    Design().ToolBar().Button(Tool::Auxiliary)->click();
-    MoveTo({valveAt.x(), valveAt.y() + 130});
-    Click({valveAt.x(), valveAt.y() + 130});
+    PlaceAt(Tool::Auxiliary, {valveAt.x(), valveAt.y() + 130});
     TypeAndEnter("Room");
     auto* room = Find<SFM::AuxiliaryNodeEntity>();
     ASSERT_NE(room, nullptr);
@@ -499,9 +511,7 @@ TEST(Day, TheTeacupFromTheMouseToTheExportedEquations) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     form->DiagramTabs().SelectDiagramTab(1);
     Pump(200);
-    Design(1).ToolBar().Button(Tool::Auxiliary)->click();
-    MoveTo({300, 200}, 1);
-    Click({300, 200}, 1);
+    PlaceAt(Tool::Auxiliary, {300, 200}, 1);
     TypeAndEnter("Spare");
     ASSERT_EQ(FindAll<SFM::AuxiliaryNodeEntity>(1).size(), 1u);
     for (int step = 0; step < 2; ++step) {

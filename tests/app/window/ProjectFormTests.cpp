@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -35,6 +36,7 @@
 #include "app/navigation/ProjectReferencing.h"
 #include "app/simulation/ProjectSimulation.h"
 #include "basis/actions/Action.h"
+#include "diagrams/rendering/Layering.h"
 #include "basis/base/Errors.h"
 #include "basis/base/Guarded.h"
 #include "basis/names/adapters/AdapterEventArgs.h"
@@ -58,6 +60,7 @@
 #include "controls/project/ProjectFile.h"
 #include "controls/project/ProjectReading.h"
 #include "controls/charts/GraphNode.h"
+#include "controls/sfm/RateNode.h"
 #include "controls/cld/CldNodes.h"
 #include "controls/sfm/FlowCopyingTracer.h"
 #include "controls/sfm/SmallKinds.h"
@@ -525,6 +528,62 @@ TEST_F(ProjectFormTest, WithTheFlowToolAPressOnAStockStartsAFlowJustPlacedOrNot)
         for (Diagrams::Graphs::Node* n : graph->Nodes().ToVector())
             if (auto* f = dynamic_cast<SFM::FlowNodeEntity*>(n); f && f->SourceNode() == stock) flow = f;
         EXPECT_NE(flow, nullptr) << "just placed " << justPlaced;
+    }
+}
+
+// A new node's preview stands up and to the left of the pointer, three
+// quarters of its size, on the 5-unit grid, and the press places the node
+// just where the preview stood: for every kind, on the grid and off it.
+TEST_F(ProjectFormTest, ANewNodeStandsThreeQuartersOfItsSizeUpAndLeftOfThePointer) {
+    form.File().OpenMany({});
+    window.resize(1000, 700);
+    ShowActive();
+    Documents::DesignPage& design = form.DiagramTabs().PageAt(0)->DesignSubPage();
+    QWidget* viewport = design.Editor().viewport();
+    auto graph = form.Project()->Graphs().GraphAt(0);
+    const auto& model = design.Editor().Model();
+    struct Case {
+        const char* kind;
+        const Diagrams::Graphs::NodeFactory* factory;
+        QPoint pointer;
+    };
+    const Case cases[] = {
+        {"stock", &SFM::StockNodeEntity::Kind(), {300, 200}},
+        {"stock", &SFM::StockNodeEntity::Kind(), {303, 208}},
+        {"rate", &SFM::RateNodeEntity::Kind(), {400, 300}},
+        {"rate", &SFM::RateNodeEntity::Kind(), {401, 297}},
+        {"auxiliary", &SFM::AuxiliaryNodeEntity::Kind(), {222, 419}},
+        {"chart", &Charts::GraphNodeEntity::Kind(), {600, 450}},
+        {"chart", &Charts::GraphNodeEntity::Kind(), {613, 452}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " at " + std::to_string(c.pointer.x()) + ", " +
+                     std::to_string(c.pointer.y()));
+        design.ToolBar().Toolbox()->SetFactory(c.factory);
+        QTest::mouseMove(viewport, c.pointer - QPoint(10, 10));
+        QTest::mouseMove(viewport, c.pointer);
+        Flush();
+        const auto prototypes = graph->Prototypes().ToVector();
+        ASSERT_EQ(prototypes.size(), 1u);
+        auto* preview = dynamic_cast<Diagrams::Nodes::RectangleNode*>(prototypes.front());
+        ASSERT_NE(preview, nullptr);
+        const auto at = model.Transform().InverseApply(
+            {c.pointer.x() + model.HorizontalOffset(), c.pointer.y() + model.VerticalOffset()});
+        const Diagrams::Geometric::Point expected{
+            Diagrams::Controls::Stepper::StepDiscrete(at.X - 0.75 * preview->Width()),
+            Diagrams::Controls::Stepper::StepDiscrete(at.Y - 0.75 * preview->Height())};
+        EXPECT_EQ(preview->Location(), expected);
+        EXPECT_EQ(std::fmod(preview->Left(), 5.0), 0.0);
+        EXPECT_EQ(std::fmod(preview->Top(), 5.0), 0.0);
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, c.pointer);
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, c.pointer);
+        Flush();
+        if (QWidget* box = QApplication::focusWidget(); box != nullptr && box != viewport)
+            QTest::keyClick(box, Qt::Key_Escape);
+        Flush();
+        EXPECT_FALSE(preview->IsPrototype());
+        EXPECT_EQ(preview->Location(), expected);
+        EXPECT_TRUE(graph->Prototypes().ToVector().empty());
     }
 }
 

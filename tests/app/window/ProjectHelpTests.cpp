@@ -136,8 +136,10 @@ TEST_F(HelpTest, TheAboutTextIsBuiltFromTheTablesOfBothLanguages) {
                                      t.Text("appVersion") + "\n\n" + t.Text("rightsNotice") + "\n\n" +
                                      t.Text("legalNoticeText");
         EXPECT_EQ(ProjectHelp::GetAboutText(), expected);
-        for (const char* library : {"Qt 6", "oneTBB", "libxml2", "ICU", "zlib", "mimalloc"})
+        for (const char* library : {"Qt 6", "oneTBB", "libxml2", "ICU", "zlib"})
             EXPECT_NE(expected.find(library), std::string::npos) << library;
+        EXPECT_NE(expected.find(ProjectHelp::LibraryNotices(ProjectHelp::LinkedAllocator())),
+                  std::string::npos);
         // The name's version is the major part of the build's version.
         const std::string major = ProjectHelp::Version().substr(0, ProjectHelp::Version().find('.'));
         EXPECT_NE(t.Text("appVersion").find("Corvanta " + major), std::string::npos);
@@ -150,6 +152,32 @@ TEST_F(HelpTest, TheAboutTextIsBuiltFromTheTablesOfBothLanguages) {
                                         {"appVersion", "rightsNotice", "docFileName", "legalNoticeHeader",
                                          "legalNoticeText", "manualMissing", "manualNotOpened",
                                          "feedbackNotOpened"}));
+}
+
+// The notices name the allocator the build links, and only that one.
+TEST_F(HelpTest, TheNoticesNameTheAllocatorTheBuildLinks) {
+    const std::string_view linked = ProjectHelp::LinkedAllocator();
+    EXPECT_TRUE(linked == "mimalloc" || linked == "jemalloc" || linked == "system") << linked;
+    struct Case {
+        std::string_view allocator;
+        bool mimalloc, jemalloc;
+    };
+    const std::string system = ProjectHelp::LibraryNotices("system");
+    for (const Case& c : {Case{"mimalloc", true, false}, Case{"jemalloc", false, true},
+                          Case{"system", false, false}}) {
+        SCOPED_TRACE(c.allocator);
+        const std::string notices = ProjectHelp::LibraryNotices(c.allocator);
+        EXPECT_EQ(notices.find("mimalloc (the memory allocator)") != std::string::npos, c.mimalloc);
+        EXPECT_EQ(notices.find("jemalloc (the memory allocator)") != std::string::npos, c.jemalloc);
+        // The other libraries' notices stand as they are, the allocator's after them.
+        EXPECT_EQ(notices.rfind(system, 0), 0u);
+        if (c.mimalloc || c.jemalloc) {
+            EXPECT_EQ(notices.substr(system.size()).rfind("\n" + std::string(c.allocator) + " (the memory", 0), 0u);
+        }
+    }
+    const std::string about = ProjectHelp::Texts().Text("legalNoticeText");
+    EXPECT_EQ(about.find("mimalloc") != std::string::npos, linked == "mimalloc");
+    EXPECT_EQ(about.find("jemalloc") != std::string::npos, linked == "jemalloc");
 }
 
 TEST_F(HelpTest, AboutShowsALargeMessageOnlyWithAProjectWindow) {

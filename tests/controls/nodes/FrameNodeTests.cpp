@@ -132,25 +132,34 @@ TEST_F(FrameNodeTest, AnUnselectedNodeIgnoresTheHandles) {
     EXPECT_FALSE(Component().IsResizing());
 }
 
-// The preview is centred on the pointer (on the 5-unit grid) and the press
-// places the node just there.
+// The preview stands three quarters of its size up and to the left of the
+// pointer, on the 5-unit grid, and the press places the node just there.
 TEST_F(FrameNodeTest, APrototypeFollowsThePointerAndIsPlacedByAPress) {
-    auto proto = Make<TestShapeNode>(ShapeKind());
-    g.graph->Prototypes().AddRange({proto});
-    ASSERT_TRUE(proto->IsPrototype());
-    auto& component = proto->DiagramComponent();
-    Pointer move(203, 208);
-    component.MouseMove(move.args);
-    EXPECT_TRUE(move.event.Handled);
-    EXPECT_EQ(proto->Location(), (Geometric::Point{185, 200}));  // 183 and 198 on the grid
-    Pointer down(203, 208, MouseButtons::Left);
-    component.MouseDown(down.args);
-    EXPECT_TRUE(down.event.Handled);
-    EXPECT_FALSE(proto->IsPrototype());
-    EXPECT_TRUE(g.graph->Nodes().Contains(*proto));
-    EXPECT_EQ(proto->Location(), (Geometric::Point{185, 200}));
-    EXPECT_LE(std::abs(proto->Left() + proto->Width() / 2 - 203), 2.5);
-    EXPECT_LE(std::abs(proto->Top() + proto->Height() / 2 - 208), 2.5);
+    struct Case {
+        Geometric::Point pointer, location;
+    };
+    // A node of (40, 20): 203 - 30 = 173 and 208 - 15 = 193 snap to 175 and 195.
+    const Case cases[] = {{{203, 208}, {175, 195}}, {{200, 200}, {170, 185}},
+                          {{31, 16}, {0, 0}},       {{-10, 12}, {-40, -5}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pointer.X << ", " << c.pointer.Y);
+        auto proto = Make<TestShapeNode>(ShapeKind());
+        g.graph->Prototypes().AddRange({proto});
+        ASSERT_TRUE(proto->IsPrototype());
+        ASSERT_EQ(proto->Width(), 40);
+        ASSERT_EQ(proto->Height(), 20);
+        auto& component = proto->DiagramComponent();
+        Pointer move(c.pointer.X, c.pointer.Y);
+        component.MouseMove(move.args);
+        EXPECT_TRUE(move.event.Handled);
+        EXPECT_EQ(proto->Location(), c.location);
+        Pointer down(c.pointer.X, c.pointer.Y, MouseButtons::Left);
+        component.MouseDown(down.args);
+        EXPECT_TRUE(down.event.Handled);
+        EXPECT_FALSE(proto->IsPrototype());
+        EXPECT_TRUE(g.graph->Nodes().Contains(*proto));
+        EXPECT_EQ(proto->Location(), c.location);
+    }
 }
 
 // ---- drawing ----

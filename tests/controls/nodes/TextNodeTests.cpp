@@ -307,15 +307,13 @@ TEST_F(TextNodeTest, ANewVariableGetsItsLabelUnderItWithTheBoxOpen) {
     EXPECT_TRUE(label->IsSelected());
 }
 
-// The handles of a short name would cover its letters: a label selected
-// with its variable shows none and offers none to the pointer; selected on
-// its own it is resized as any label.
-TEST_F(TextNodeTest, ALabelSelectedWithItsVariableShowsNoHandles) {
+// A selected label shows its handles and answers to them by its resizable
+// flags alone, whether its variable is selected with it or not; only while
+// its text is edited has it none.
+TEST_F(TextNodeTest, ASelectedLabelShowsItsHandlesAloneAndWithItsVariable) {
     auto v = Place<TestBindingNode>(BindingKind(), {100, 100, 40, 30});
     NamedNode* label = v->GetNamedNode();
     ASSERT_NE(label, nullptr);
-    host.Type("T");
-    host.Apply();
     auto& component = dynamic_cast<FrameNode::SubDiagramComponent&>(label->DiagramComponent());
     const auto handles = [&] {
         std::size_t n = 0;
@@ -334,20 +332,27 @@ TEST_F(TextNodeTest, ALabelSelectedWithItsVariableShowsNoHandles) {
         return s;
     };
 
+    // Its text still in the box: no handles.
+    ASSERT_TRUE(label->LabelEditing());
+    EXPECT_FALSE(component.IsLeftResizable());
+    host.Type("T");
+    host.Apply();
+    ASSERT_FALSE(label->LabelEditing());
+
     v->SetIsSelected(true);
     ASSERT_TRUE(label->IsSelected());
-    EXPECT_EQ(handles(), 8u);  // the variable's alone
-    EXPECT_FALSE(component.IsLeftResizable());
-    EXPECT_EQ(hoverWest(), ResizingState::Idle);
+    EXPECT_EQ(handles(), 16u);  // the variable's and the label's
+    EXPECT_TRUE(component.IsLeftResizable());
+    EXPECT_EQ(hoverWest(), ResizingState::HoverW);
 
     v->SetIsSelected(false);  // the label stays selected, now on its own
     ASSERT_TRUE(label->IsSelected());
-    EXPECT_EQ(handles(), 8u);  // the label's
+    EXPECT_EQ(handles(), 8u);
     EXPECT_EQ(hoverWest(), ResizingState::HoverW);
 
-    v->SetIsSelected(true);  // already selected, the label loses its handles
-    EXPECT_EQ(handles(), 8u);
-    EXPECT_EQ(hoverWest(), ResizingState::Idle);
+    v->SetIsSelected(true);
+    EXPECT_EQ(handles(), 16u);
+    EXPECT_EQ(hoverWest(), ResizingState::HoverW);
 }
 
 TEST_F(TextNodeTest, ReplacingTheLabelUnbindsTheOldOneFirst) {

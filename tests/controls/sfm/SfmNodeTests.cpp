@@ -354,37 +354,44 @@ TEST_F(Links, SourcesTargetsAndOneLinkPerDirection) {
     EXPECT_TRUE(link->CanConnect(*a, *s));
 }
 
-// A straight link between a stock and the valve of its own flow would lie
-// on the pipe and paint over it: such a new link is made bent.  Other new
-// links, and links read back (added as they are), keep their Alpha.
-TEST_F(Links, ANewLinkAlongItsValvesPipeIsBent) {
+// Every new link is straight, into the valve of its own pipe as anywhere
+// else: the user bends it by dragging.  It is saved straight (no bend is
+// written) and reads back straight.
+TEST_F(Links, ANewLinkIsStraightIntoItsValveAndElsewhere) {
     auto s = Stock("S", 200, 100);
     auto a = Auxiliary("A", 200, 300);
     auto cloud = Cloud(0, 100);
     auto f = Flow(*cloud, *s, "R");
     auto* valve = f->RateNode();
     ASSERT_NE(valve, nullptr);
-    // Each link is placed, looked at and deleted again, so that one placed
-    // link never meets another between the same ends.
     const auto placed = [&](Graphs::Node& from, Graphs::Node& to) {
         auto link = Make<LinkNodeEntity>(LinkNodeEntity::Kind());
         graph->Prototypes().AddRange({link});
         link->SetSourceNode(&from);
         link->SetTargetNode(&to);
         link->SetIsPrototype(false);
-        const auto shape = std::make_pair(link->CurveLayer().Alpha(), link->CurveKind());
-        Graphs::DeletingManager::Delete(*graph, {link.get()}, [&](const Graphs::Node& n) { return &n == link.get(); },
-                                        false);
-        return shape;
+        return link;
     };
     const Utils::PointD straight = Diagrams::Layers::CurveLayer::DefaultAlpha();
-    const Utils::PointD bent{0.5, 0.3};
-    const auto intoValve = placed(*s, *valve);
-    EXPECT_EQ(intoValve.first, bent);
-    EXPECT_EQ(intoValve.second, Diagrams::Nodes::CurveNode::Kind::Arc);
-    EXPECT_EQ(placed(*valve, *s).first, bent);
-    EXPECT_EQ(placed(*a, *valve).first, straight);
-    EXPECT_EQ(placed(*a, *s).first, straight);
+    ASSERT_EQ(straight, (Utils::PointD{0.5, 0}));
+    struct Case {
+        const char* what;
+        Graphs::Node* from;
+        Graphs::Node* to;
+    };
+    for (const Case& c : {Case{"stock to its valve", s.get(), valve}, Case{"valve to its stock", valve, s.get()},
+                          Case{"auxiliary to the valve", a.get(), valve}, Case{"auxiliary to the stock", a.get(), s.get()}}) {
+        SCOPED_TRACE(c.what);
+        const auto link = placed(*c.from, *c.to);
+        EXPECT_EQ(link->CurveLayer().Alpha(), straight);
+        std::string xml;
+        {
+            auto writer = Xml::XmlWriter::ToBuffer(xml);
+            link->CurveLayer().WriteContents(writer);
+            writer.Close();
+        }
+        EXPECT_EQ(xml.find("alpha"), std::string::npos) << xml;
+    }
     EXPECT_EQ(Link(*s, *a)->CurveLayer().Alpha(), straight);
 }
 
