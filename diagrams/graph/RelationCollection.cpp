@@ -103,11 +103,10 @@ bool RelationCollection::RemoveDeactivated(const Relation& relation) {
     NodePtr keepTarget = t->shared_from_this();
     if (!RemoveUnchecked(relation)) return false;
     RelationType type = relation.Descriptor.Type();
-    // While the history replays, the orphan stays: the history holds the
-    // node's own removal, or its insertion, and replays that in its place;
-    // removing it here would leave a later step of the history without it.
+    // A part whose last owner goes goes with it.  (The history's replay of
+    // a relation record does not come here: it replays the part's own step.)
     if ((type == RelationType::Composition || type == RelationType::Aggregation) &&
-        t->Relations().Count() == 0 && t->GraphOrNull() != nullptr && t->IsInteractive()) {
+        t->Relations().Count() == 0 && t->GraphOrNull() != nullptr) {
         Graph* g = t->GraphOrNull();
         OperationScope<Graph> scope(*g, "Removing the orphan node", true);
         if (t->IsPrototype())

@@ -64,7 +64,8 @@ public:
         int i = static_cast<int>(level);
         return logging[i] && suspended[i] == 0;
     }
-    bool IsInteractive() const override { return true; }
+    bool interactive = true;
+    bool IsInteractive() const override { return interactive; }
     void SuspendLogging(Operations::OperationLevel level) override {
         ++suspended[static_cast<int>(level)];
     }

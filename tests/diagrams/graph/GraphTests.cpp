@@ -144,20 +144,30 @@ TEST_F(GraphTest, RelationEventsReachTheTargetBeforeTheSource) {
     EXPECT_EQ(order.size(), 2u);
 }
 
+// Whether or not the graph is interactive (a suspended log, a load): only
+// the history's own replay of a relation leaves the part, since it replays
+// the part's removal in a step of its own.
 TEST_F(GraphTest, OrphanedPartGoesWithItsLastComposition) {
-    auto reg = std::make_shared<RecordingRegister>();
-    graph->SetOperationActionRegister(reg);
-    Relation whole(Desc(RelationType::Composition), *a, *b);
-    Relation assoc(Desc(RelationType::Association), *a, *c);
-    graph->Nodes().AddGraph({a, b, c}, {whole, assoc});
-    reg->calls.clear();
-    EXPECT_TRUE(whole.Remove());
-    EXPECT_EQ(b->GraphOrNull(), nullptr);
-    ASSERT_FALSE(reg->calls.empty());
-    EXPECT_EQ(reg->calls.front(), "begin Removing the orphan node append");
-    EXPECT_EQ(reg->open, 0);
-    EXPECT_TRUE(assoc.Remove());
-    EXPECT_EQ(c->GraphOrNull(), graph.get());
+    for (const bool interactive : {true, false}) {
+        SCOPED_TRACE(interactive);
+        auto g = std::make_shared<Graph>("orphans");
+        auto whole = MakeNode("whole"), part = MakeNode("part"), other = MakeNode("other");
+        auto reg = std::make_shared<RecordingRegister>();
+        reg->interactive = interactive;
+        g->SetOperationActionRegister(reg);
+        Relation composition(Desc(RelationType::Composition), *whole, *part);
+        Relation assoc(Desc(RelationType::Association), *whole, *other);
+        g->Nodes().AddGraph({whole, part, other}, {composition, assoc});
+        ASSERT_EQ(g->IsInteractive(), interactive);
+        reg->calls.clear();
+        EXPECT_TRUE(composition.Remove());
+        EXPECT_EQ(part->GraphOrNull(), nullptr);
+        ASSERT_FALSE(reg->calls.empty());
+        EXPECT_EQ(reg->calls.front(), "begin Removing the orphan node append");
+        EXPECT_EQ(reg->open, 0);
+        EXPECT_TRUE(assoc.Remove());
+        EXPECT_EQ(other->GraphOrNull(), g.get());
+    }
 }
 
 // "*:1": a source holds one relation of the descriptor, whichever end holds
