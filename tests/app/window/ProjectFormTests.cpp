@@ -126,6 +126,13 @@ protected:
         QApplication::setActiveWindow(&window);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
+    // A new project in the active window of 1000 x 700: its first diagram's design page.
+    Documents::DesignPage& NewProjectShown() {
+        form.File().OpenMany({});
+        window.resize(1000, 700);
+        ShowActive();
+        return form.DiagramTabs().PageAt(0)->DesignSubPage();
+    }
     // Cancels the next Qt file dialog once it is shown.
     static void CancelNextDialog() {
         QTimer::singleShot(0, [] {
@@ -476,10 +483,7 @@ TEST_F(ProjectFormTest, AfterAStartThroughThePickerUndoAndRedoGoOn) {
 // stock stays where it is.
 TEST_F(ProjectFormTest, WithTheFlowToolAPressOnAStockStartsAFlowJustPlacedOrNot) {
     using Tool = Documents::DesignToolBar::Tool;
-    form.File().OpenMany({});
-    window.resize(1000, 700);
-    ShowActive();
-    Documents::DesignPage& design = form.DiagramTabs().PageAt(0)->DesignSubPage();
+    Documents::DesignPage& design = NewProjectShown();
     QWidget* viewport = design.Editor().viewport();
     auto graph = form.Project()->Graphs().GraphAt(0);
     const auto stocks = [&] {
@@ -535,10 +539,7 @@ TEST_F(ProjectFormTest, WithTheFlowToolAPressOnAStockStartsAFlowJustPlacedOrNot)
 // quarters of its size, on the 5-unit grid, and the press places the node
 // just where the preview stood: for every kind, on the grid and off it.
 TEST_F(ProjectFormTest, ANewNodeStandsThreeQuartersOfItsSizeUpAndLeftOfThePointer) {
-    form.File().OpenMany({});
-    window.resize(1000, 700);
-    ShowActive();
-    Documents::DesignPage& design = form.DiagramTabs().PageAt(0)->DesignSubPage();
+    Documents::DesignPage& design = NewProjectShown();
     QWidget* viewport = design.Editor().viewport();
     auto graph = form.Project()->Graphs().GraphAt(0);
     const auto& model = design.Editor().Model();
