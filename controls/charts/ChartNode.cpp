@@ -36,6 +36,10 @@ void ChartNode::OnConstructed() {
             if (host_ && hostPanel_ != GetDiagramPanel()) DetachChart();
             AttachChart();
         });
+    // The contents stand at the node's level, as its header does.
+    zChanged_ = GeometricComponent().ZChanged().Subscribe([this](auto&) {
+        if (host_) host_->SetZIndex(BasicZ(*this));
+    });
 }
 
 std::unique_ptr<Controls::DiagramComponent> ChartNode::CreateDiagramComponent() {
@@ -52,7 +56,8 @@ void ChartNode::AttachChart() {
     Controls::IDiagramPanel* panel = GetDiagramPanel();
     IChartHostFactory* factory = ChartHosts::Find(panel);
     if (!factory) return;
-    host_ = factory->CreateHost(HostBounds(Rectangle()), BasicZ(*this));
+    host_ = factory->CreateHost(HostBounds(Rectangle()), BasicZ(*this),
+                                static_cast<SubDiagramComponent&>(DiagramComponent()).Provider());
     if (!host_) return;
     hostPanel_ = panel;
     OnChartChanged();

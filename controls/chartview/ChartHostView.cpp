@@ -1,153 +1,248 @@
 #include "controls/chartview/ChartHostView.h"
 
-#include <QChildEvent>
-#include <QCoreApplication>
-#include <QFrame>
+#include <QApplication>
 #include <QMouseEvent>
-#include <QPalette>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QVBoxLayout>
-
+#include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
+#include "basis/base/Guarded.h"
 #include "diagrams/controls/DiagramPanel.h"
+#include "diagrams/diagram/Diagram.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Panel/QtPanel.h"
 
 namespace Corvanta::ChartView {
 
 namespace Presentation = Simulation::Zelmora::Experiments::Presentation;
 
-namespace {
+// ---- QtChartHost
 
-// Passes the pointer over a host on to the diagram's viewport, so that a
-// press on a chart selects and drags its node as on any other node.  The
-// wheel and the scroll bars stay the chart's own: a table longer than its
-// box is read to its end by them.  Every widget in the host is watched, as
-// the renderers' posts add them, and none of them takes the focus or shows
-// a cursor of its own (the text of a table cannot be selected here).
-class PointerRelay final : public QObject {
-public:
-    PointerRelay(QScrollArea& area, QWidget& viewport) : QObject(&area), viewport_(&viewport) {
-        Watch(area);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        auto* widget = static_cast<QWidget*>(watched);
-        switch (e->type()) {
-            case QEvent::ChildAdded:
-                if (QObject* child = static_cast<QChildEvent*>(e)->child(); child->isWidgetType())
-                    Watch(*static_cast<QWidget*>(child));
-                return false;
-            case QEvent::Polish:
-                // Once built: its own filters (a scroll area's on its viewport)
-                // came after this one, and the filter installed last runs first.
-                widget->installEventFilter(this);
-                widget->setFocusPolicy(Qt::NoFocus);
-                return false;
-            case QEvent::CursorChange:
-                if (widget->testAttribute(Qt::WA_SetCursor) && !InScrollBar(widget)) widget->unsetCursor();
-                return false;
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::MouseMove:
-                break;
-            default:
-                return false;
-        }
-        if (!viewport_ || InScrollBar(widget)) return false;
-        const auto& mouse = *static_cast<QMouseEvent*>(e);
-        const QPointF at = widget->mapTo(viewport_.data(), mouse.position());
-        QMouseEvent relayed(mouse.type(), at, mouse.globalPosition(), mouse.button(), mouse.buttons(),
-                            mouse.modifiers(), mouse.pointingDevice());
-        // The device keeps the time of each point's last event, and Qt tells a
-        // double click by it: an event of time 0 made every click a first one.
-        relayed.setTimestamp(mouse.timestamp());
-        QCoreApplication::sendEvent(viewport_.data(), &relayed);
-        return true;
-    }
-
-private:
-    void Watch(QWidget& widget) {
-        widget.installEventFilter(this);
-        // Moves without a button reach a widget only when it tracks them.
-        widget.setMouseTracking(true);
-        widget.setFocusPolicy(Qt::NoFocus);
-        for (QObject* child : widget.children())
-            if (child->isWidgetType()) Watch(*static_cast<QWidget*>(child));
-    }
-    static bool InScrollBar(const QWidget* widget) {
-        for (; widget; widget = widget->parentWidget())
-            if (qobject_cast<const QScrollBar*>(widget)) return true;
-        return false;
-    }
-
-    QPointer<QWidget> viewport_;
-};
-
-}  // namespace
-
-QtChartHost::QtChartHost(Diagrams::Controls::DiagramPanel& panel, const Geometric::Rect& bounds)
-    : model_(panel.SharedModel()), bounds_(bounds) {
-    area_ = new QScrollArea(panel.viewport());
-    area_->setObjectName("ChartHost");
-    area_->setFocusPolicy(Qt::NoFocus);
-    area_->setFrameShape(QFrame::NoFrame);
-    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    area_->setWidgetResizable(true);
-    content_ = new QWidget;
-    content_->setAutoFillBackground(true);
-    QPalette palette = content_->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    content_->setPalette(palette);
-    new QVBoxLayout(content_);
-    area_->setWidget(content_);
-    area_->viewport()->setAutoFillBackground(true);
-    area_->viewport()->setPalette(palette);
-    // Before the content's widgets come: they are watched as they are added.
-    new PointerRelay(*area_, *panel.viewport());
-    result_ = std::make_shared<Presentation::QtResultPanel>(content_);
-    transformChanged_ = model_->TransformChanged().Subscribe([this](auto&) { Place(); });
-    scrollChanged_ = model_->ScrollChanged().Subscribe([this](auto&) { Place(); });
-    Place();
-    area_->show();
+QtChartHost::QtChartHost(Diagrams::Controls::DiagramPanel& panel, const Geometric::Rect& bounds,
+                         int zIndex, const Diagrams::Controls::IDiagramNodeProvider& node)
+    : bounds_(bounds), node_(&node) {
+    Controls::Canvas& frame = *drawing_.Frame();
+    // The tag names the node, as the header's does.
+    frame.SetTag(static_cast<const Diagrams::Controls::IDiagramNodeProvider*>(&node));
+    frame.SetZIndex(zIndex);
+    frame.SetPlacement({bounds.X, bounds.Y});
+    drawing_.Resize({bounds.Width, bounds.Height});
+    panel.Model().DiagramContent().BasicContent().Add(drawing_.Frame());
+    receiver_ = new QObject(&panel);
+    result_ = std::make_shared<Presentation::QtResultPanel>(
+        receiver_.data(),
+        [this](const Presentation::PanelContent& content) { drawing_.Show(content); });
+    pointer_ = &ChartPointer::Of(panel);
+    pointer_->Add(*this);
 }
 
-QtChartHost::~QtChartHost() { Remove(); }
+QtChartHost::~QtChartHost() {
+    Remove();
+}
+
+Diagrams::Controls::IDiagramNode* QtChartHost::Node() const {
+    return node_->DiagramNode();
+}
 
 void QtChartHost::SetBounds(const Geometric::Rect& bounds) {
     bounds_ = bounds;
-    Place();
+    drawing_.Frame()->SetPlacement({bounds.X, bounds.Y});
+    drawing_.Resize({bounds.Width, bounds.Height});
 }
 
-void QtChartHost::Place() {
-    if (!area_) return;
-    const Geometric::Point topLeft = model_->DiagramToViewport({bounds_.X, bounds_.Y});
-    const Geometric::Point bottomRight =
-        model_->DiagramToViewport({bounds_.X + bounds_.Width, bounds_.Y + bounds_.Height});
-    const auto px = [](double v) { return static_cast<int>(std::lround(std::isfinite(v) ? v : 0)); };
-    const int left = px(topLeft.X), top = px(topLeft.Y);
-    area_->setGeometry(left, top, std::max(0, px(bottomRight.X) - left), std::max(0, px(bottomRight.Y) - top));
+void QtChartHost::SetZIndex(int zIndex) {
+    drawing_.Frame()->SetZIndex(zIndex);
 }
 
 void QtChartHost::Remove() {
-    transformChanged_.Dispose();
-    scrollChanged_.Dispose();
-    // Deleting the content now drops what earlier renderers still post.
-    delete area_.data();
+    // Deleting the receiver now drops what earlier renderers still post.
+    delete receiver_.data();
+    if (pointer_) pointer_->Remove(*this);
+    pointer_ = nullptr;
+    // The parent is null once the panel's content is gone.
+    if (Controls::Canvas* parent = drawing_.Frame()->Parent())
+        Controls::Control::removeProbablyLast(*drawing_.Frame(), *parent);
 }
 
-std::unique_ptr<Charts::IChartHost> QtChartHostFactory::CreateHost(const Geometric::Rect& bounds, int) {
+std::unique_ptr<Charts::IChartHost> QtChartHostFactory::CreateHost(
+    const Geometric::Rect& bounds, int zIndex,
+    const Diagrams::Controls::IDiagramNodeProvider& node) {
     if (!panel_) return nullptr;
-    return std::make_unique<QtChartHost>(*panel_, bounds);
+    return std::make_unique<QtChartHost>(*panel_, bounds, zIndex, node);
+}
+
+// ---- ChartPointer
+
+// A child of the viewport: it goes with the panel, and its pointer to the
+// panel never outlives it.
+ChartPointer::ChartPointer(Diagrams::Controls::DiagramPanel& panel)
+    : QObject(panel.viewport()), panel_(&panel) {
+    setObjectName("ChartPointer");
+    // After the diagram's input filter, so that this one runs first.
+    panel.viewport()->installEventFilter(this);
+}
+
+ChartPointer& ChartPointer::Of(Diagrams::Controls::DiagramPanel& panel) {
+    if (auto* pointer =
+            panel.viewport()->findChild<ChartPointer*>("ChartPointer", Qt::FindDirectChildrenOnly))
+        return *pointer;
+    return *new ChartPointer(panel);
+}
+
+void ChartPointer::Add(QtChartHost& host) {
+    hosts_.push_back(&host);
+}
+
+void ChartPointer::Remove(QtChartHost& host) {
+    std::erase(hosts_, &host);
+    if (drag_ && drag_->host == &host) drag_.reset();
+}
+
+Geometric::Point ChartPointer::ToDiagram(QPointF viewport) const {
+    const Diagrams::Controls::DiagramPanelModel& model = panel_->Model();
+    return model.Transform().InverseApply(
+        {viewport.x() + model.HorizontalOffset(), viewport.y() + model.VerticalOffset()});
+}
+
+QtChartHost* ChartPointer::HostAt(QPointF viewport) const {
+    if (hosts_.empty()) return nullptr;
+    // The hit test of the diagram decides, as for every press: a node above
+    // the chart takes the pointer there.
+    const Diagrams::Controls::IDiagramNode* node =
+        panel_->Model().Diagram().Nodes().HitTest(ToDiagram(viewport));
+    if (!node) return nullptr;
+    for (QtChartHost* host : hosts_)
+        if (host->Node() == node && host->IsShown()) return host;
+    return nullptr;
+}
+
+bool ChartPointer::Wheel(QPointF at, QPoint angle, bool horizontal) {
+    QtChartHost* host = HostAt(at);
+    if (!host) return false;
+    const Geometric::Point frame = host->ToFrame(ToDiagram(at));
+    if (host->Drawing().Area().PartAt(frame) == ScrollBox::Part::None) return false;
+    // Lines as a scroll area counts them: three to a notch of 120.
+    const double lines = QApplication::wheelScrollLines() / 120.0;
+    double dx = -angle.x() * lines, dy = -angle.y() * lines;
+    if (horizontal) std::swap(dx, dy);
+    // The text box under the pointer first, then the chart's area; what
+    // neither takes scrolls the diagram.
+    if (ScrollBox* box = host->Drawing().TextBoxAt(frame);
+        box && box->ScrollBy(dx * host->Drawing().TextLine(), dy * host->Drawing().TextLine()))
+        return true;
+    return host->Drawing().Area().ScrollBy(dx * ChartDrawing::AreaLine,
+                                           dy * ChartDrawing::AreaLine);
+}
+
+bool ChartPointer::Press(QPointF at) {
+    QtChartHost* host = HostAt(at);
+    if (!host) return false;
+    const Geometric::Point point = ToDiagram(at);
+    Geometric::Point frame = host->ToFrame(point);
+    ScrollBox* box = &host->Drawing().Area();
+    ScrollBox::Part part = box->PartAt(frame);
+    if (part == ScrollBox::Part::Viewport) {
+        // A text box's own bars, in the box's frame.
+        ScrollBox* inner = host->Drawing().TextBoxAt(frame);
+        if (!inner) return false;
+        const Geometric::Point origin{inner->Frame()->Left() - box->Offset().X,
+                                      inner->Frame()->Top() - box->Offset().Y};
+        frame = {frame.X - origin.X, frame.Y - origin.Y};
+        box = inner;
+        part = box->PartAt(frame);
+    }
+    using Part = ScrollBox::Part;
+    using Axis = ScrollBox::Axis;
+    switch (part) {
+        case Part::VerticalThumb:
+            drag_ = Drag{host, box, Axis::Vertical, point.Y, box->Offset().Y};
+            return true;
+        case Part::HorizontalThumb:
+            drag_ = Drag{host, box, Axis::Horizontal, point.X, box->Offset().X};
+            return true;
+        case Part::VerticalTrack: {
+            const double page = box->Viewport().Height;
+            box->ScrollBy(0, frame.Y < box->ThumbStart(Axis::Vertical) ? -page : page);
+            return true;
+        }
+        case Part::HorizontalTrack: {
+            const double page = box->Viewport().Width;
+            box->ScrollBy(frame.X < box->ThumbStart(Axis::Horizontal) ? -page : page, 0);
+            return true;
+        }
+        case Part::Viewport:
+            return false;
+        case Part::None:
+            // The corner between two bars takes the press; beside the box nothing does.
+            return box->HasBar(Axis::Vertical) && box->HasBar(Axis::Horizontal) && frame.X >= 0 &&
+                   frame.Y >= 0 && frame.X < box->BoxSize().Width &&
+                   frame.Y < box->BoxSize().Height;
+    }
+    return false;
+}
+
+bool ChartPointer::eventFilter(QObject*, QEvent* event) {
+    // Only pointer events are looked at: others come also while the panel
+    // is being destroyed, when it is no longer one.
+    switch (event->type()) {
+        case QEvent::Wheel:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+            break;
+        default:
+            return false;
+    }
+    bool handled = false;
+    Base::Guarded([&] {
+        switch (event->type()) {
+            case QEvent::Wheel: {
+                const auto& wheel = *static_cast<QWheelEvent*>(event);
+                handled = Wheel(
+                    wheel.position(), wheel.angleDelta(),
+                    wheel.modifiers().testFlag(Qt::ShiftModifier) && wheel.angleDelta().x() == 0);
+                break;
+            }
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick: {
+                const auto& mouse = *static_cast<QMouseEvent*>(event);
+                if (!pressTaken_ && mouse.button() == Qt::LeftButton)
+                    pressTaken_ = Press(mouse.position());
+                handled = pressTaken_;
+                break;
+            }
+            case QEvent::MouseMove:
+                // Until its release, what a press on a bar began is not the diagram's.
+                handled = pressTaken_;
+                if (drag_) {
+                    const Geometric::Point p =
+                        ToDiagram(static_cast<QMouseEvent*>(event)->position());
+                    const bool vertical = drag_->axis == ScrollBox::Axis::Vertical;
+                    const double to = drag_->box->OffsetForThumb(
+                        drag_->axis, drag_->startOffset, (vertical ? p.Y : p.X) - drag_->start);
+                    const Geometric::Point offset = drag_->box->Offset();
+                    drag_->box->ScrollTo(vertical ? Geometric::Point{offset.X, to}
+                                                  : Geometric::Point{to, offset.Y});
+                }
+                break;
+            case QEvent::MouseButtonRelease:
+                handled = pressTaken_;
+                if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) {
+                    pressTaken_ = false;
+                    drag_.reset();
+                }
+                break;
+            default:
+                break;
+        }
+    });
+    return handled;
 }
 
 void InstallChartHosts(Diagrams::Controls::DiagramPanel& panel) {
     const Diagrams::Controls::IDiagramPanel* key = &panel.Model();
     Charts::ChartHosts::Install(*key, std::make_shared<QtChartHostFactory>(panel));
+    ChartPointer::Of(panel);
     QObject::connect(&panel, &QObject::destroyed, [key] {
         // Only the address is used: the model may be gone by now.
         Charts::ChartHosts::Uninstall(key);

@@ -1,68 +1,118 @@
 #pragma once
-// The chart hosts of a diagram panel: each host is a QScrollArea on the
-// panel's viewport with a white content widget that a QtResultPanel fills.
-// The host is kept at its node's rectangle through the panel's transform on
-// every scroll and zoom, but its content is not scaled, so it stays
-// readable at every zoom.  It passes the pointer on to the viewport, so a
-// click on a chart selects and drags the node as on any other; the wheel
-// and the scroll bars scroll the chart's own content.
+// The chart hosts of a diagram panel.  A host is a drawing in the panel's
+// content canvas (ChartDrawing): a frame at the node's rectangle below its
+// header, at the Z index of the node's level and tagged with the node, so
+// the panel's zoom scales it and the nodes above it cover it, as they cover
+// any other node.  Nothing of it is a widget; what the renderers post is
+// laid out into the drawing on the user-interface thread.
 //
-// Being a widget, a host lies above everything the panel paints, whatever
-// the Z order of the nodes.
+// The pointer reaches the diagram as on any node: a press on a chart
+// selects and drags it.  Only where the chart is the node under the
+// pointer, the wheel scrolls its text boxes and its own area before the
+// diagram, and a press on one of its scroll bars drags or pages that bar.
+#include <QObject>
 #include <QPointer>
-
 #include <memory>
+#include <optional>
+#include <vector>
 
-#include "basis/base/Event.h"
 #include "controls/charts/ChartHost.h"
-
-class QScrollArea;
-class QWidget;
+#include "controls/chartview/ChartDrawing.h"
 
 namespace Corvanta::Diagrams::Controls {
 class DiagramPanel;
-class DiagramPanelModel;
+class IDiagramNode;
+class IDiagramNodeProvider;
 }  // namespace Corvanta::Diagrams::Controls
 
 namespace Corvanta::ChartView {
 
 namespace Charts = Corvanta::Charts;
-namespace Geometric = Corvanta::Diagrams::Geometric;
+
+class ChartPointer;
 
 class QtChartHost final : public Charts::IChartHost {
 public:
-    QtChartHost(Diagrams::Controls::DiagramPanel& panel, const Geometric::Rect& bounds);
+    QtChartHost(Diagrams::Controls::DiagramPanel& panel, const Geometric::Rect& bounds, int zIndex,
+                const Diagrams::Controls::IDiagramNodeProvider& node);
     ~QtChartHost() override;
 
     const Charts::Presentation::ResultPanelPtr& Panel() const override { return result_; }
     void SetBounds(const Geometric::Rect& bounds) override;
+    void SetZIndex(int zIndex) override;
     void Remove() override;
 
-    // The scroll area, or null once removed (or once its panel is gone).
-    QScrollArea* Area() const noexcept { return area_; }
-    // What the renderers' widgets are placed in.
-    QWidget* Content() const noexcept { return content_; }
     const Geometric::Rect& Bounds() const noexcept { return bounds_; }
+    // What the renderers' posts are drawn in; its frame lies in the panel's
+    // content canvas until the host is removed.
+    ChartDrawing& Drawing() noexcept { return drawing_; }
+    bool IsShown() const noexcept { return drawing_.Frame()->Parent() != nullptr; }
+    Diagrams::Controls::IDiagramNode* Node() const;
+
+    // A diagram point in the frame's coordinates.
+    Geometric::Point ToFrame(Geometric::Point diagram) const noexcept {
+        return {diagram.X - bounds_.X, diagram.Y - bounds_.Y};
+    }
 
 private:
-    void Place();
-
-    std::shared_ptr<Diagrams::Controls::DiagramPanelModel> model_;
-    QPointer<QScrollArea> area_;
-    QPointer<QWidget> content_;
-    Charts::Presentation::ResultPanelPtr result_;
+    ChartDrawing drawing_;
     Geometric::Rect bounds_;
-    Base::Subscription transformChanged_, scrollChanged_;
+    const Diagrams::Controls::IDiagramNodeProvider* node_;
+    // Lives while the host shows: posts that arrive later go nowhere.
+    QPointer<QObject> receiver_;
+    QPointer<ChartPointer> pointer_;
+    Charts::Presentation::ResultPanelPtr result_;
 };
 
 class QtChartHostFactory final : public Charts::IChartHostFactory {
 public:
     explicit QtChartHostFactory(Diagrams::Controls::DiagramPanel& panel) : panel_(&panel) {}
     // None once the panel is gone.
-    std::unique_ptr<Charts::IChartHost> CreateHost(const Geometric::Rect& bounds, int zIndex) override;
+    std::unique_ptr<Charts::IChartHost> CreateHost(
+        const Geometric::Rect& bounds, int zIndex,
+        const Diagrams::Controls::IDiagramNodeProvider& node) override;
 
 private:
     QPointer<Diagrams::Controls::DiagramPanel> panel_;
+};
+
+// The wheel and the scroll bars of a panel's charts: an event filter on the
+// panel's viewport, ahead of the diagram's own input.
+class ChartPointer final : public QObject {
+public:
+    explicit ChartPointer(Diagrams::Controls::DiagramPanel& panel);
+
+    // The filter of the panel, made on first use.
+    static ChartPointer& Of(Diagrams::Controls::DiagramPanel& panel);
+    void Add(QtChartHost& host);
+    void Remove(QtChartHost& host);
+
+    // The host whose chart is the node under a viewport point, or null.
+    QtChartHost* HostAt(QPointF viewport) const;
+    Geometric::Point ToDiagram(QPointF viewport) const;
+    // A wheel turn (Qt's angle) at a viewport point: true when a chart's
+    // text box or area scrolled; else the diagram scrolls.
+    bool Wheel(QPointF at, QPoint angle, bool horizontal);
+    // A left press at a viewport point: true when it fell on a chart's bar.
+    bool Press(QPointF at);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Drag {
+        QtChartHost* host;
+        ScrollBox* box;
+        ScrollBox::Axis axis;
+        double start;        // the pointer along the axis, diagram units
+        double startOffset;  // the box's offset then
+    };
+
+    Diagrams::Controls::DiagramPanel* panel_;
+    std::vector<QtChartHost*> hosts_;
+    std::optional<Drag> drag_;
+    // A press on a bar was taken here: its moves and release are too.
+    bool pressTaken_ = false;
 };
 
 // Gives the panel's charts their hosts until the panel is destroyed.  The

@@ -14,6 +14,7 @@
 #include <QRectF>
 
 #include "diagrams/canvas/QtConversions.h"
+#include "diagrams/canvas/QtPicture.h"
 
 namespace Corvanta::Diagrams::Controls {
 
@@ -25,6 +26,15 @@ bool IsFinite(double v) noexcept { return std::isfinite(v); }
 
 bool IsFinite(const Rect& r) noexcept {
     return IsFinite(r.X) && IsFinite(r.Y) && IsFinite(r.Width) && IsFinite(r.Height);
+}
+
+// None when the two do not meet (touching edges meet).
+std::optional<Rect> Intersection(const Rect& a, const Rect& b) noexcept {
+    const double x0 = std::max(a.X, b.X), y0 = std::max(a.Y, b.Y);
+    const double x1 = std::min(a.X + a.Width, b.X + b.Width);
+    const double y1 = std::min(a.Y + a.Height, b.Y + b.Height);
+    if (!(x1 >= x0) || !(y1 >= y0)) return std::nullopt;
+    return Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
 class Pass {
@@ -52,16 +62,24 @@ private:
         if (!IsFinite(e.Left()) || !IsFinite(e.Top())) return;
 
         if (e.IsCanvas()) {
+            const auto& canvas = static_cast<const Canvas&>(e);
             // The clip in the child's coordinates: undo the placement, then the transform.
             std::optional<Rect> childClip;
             if (clip) {
                 childClip = t.Unapply({clip->X - e.Left(), clip->Y - e.Top(), clip->Width, clip->Height});
                 if (!childClip) return;  // a zero scale paints nothing
             }
+            const std::optional<Rect>& own = canvas.Clip();
+            if (own) {
+                if (!IsFinite(*own)) return;
+                childClip = childClip ? Intersection(*childClip, *own) : own;
+                if (!childClip) return;
+            }
             p_.save();
             p_.translate(e.Left() + t.OffsetX, e.Top() + t.OffsetY);
             p_.scale(t.ScaleX, t.ScaleY);
-            PaintCanvas(static_cast<const Canvas&>(e), childClip, op);
+            if (own) p_.setClipRect(QRectF(own->X, own->Y, own->Width, own->Height), Qt::IntersectClip);
+            PaintCanvas(canvas, childClip, op);
             Restore();
             return;
         }
@@ -137,6 +155,7 @@ private:
         case ElementKind::Polygon: PaintPoints(static_cast<const PointsShape&>(s), at, op); break;
         case ElementKind::Path: PaintPath(static_cast<const PathShape&>(s), at, op); break;
         case ElementKind::Text: PaintText(static_cast<const TextShape&>(s), at, op); break;
+        case ElementKind::Image: PaintImage(static_cast<const ImageShape&>(s), at, op); break;
         case ElementKind::Canvas: break;
         }
     }
@@ -240,6 +259,32 @@ private:
         p_.drawText(QRectF(at.x(), at.y(), std::max(s.Width(), 0.0), std::max(s.Height(), 0.0)),
                     AlignmentOf(s) | Qt::TextDontClip, ToQString(s.Text()));
         ++drawn_;
+    }
+
+    void PaintImage(const ImageShape& s, QPointF at, double op) {
+        const auto* picture = dynamic_cast<const QtPicture*>(s.Picture().get());
+        if (!picture || picture->Image().isNull() || !(s.Width() > 0) || !(s.Height() > 0)) return;
+        SetOpacity(op);
+        ++drawn_;
+        const QRectF box(at.x(), at.y(), s.Width(), s.Height());
+        // Under a plain zoom, a picture shown at its size or smaller is
+        // drawn pixel for pixel, from its copy at the device size when
+        // smaller (averaged rather than sampled, so thin lines stay).
+        if (p_.worldTransform().type() <= QTransform::TxScale) {
+            const QRectF device = p_.worldTransform().mapRect(box);
+            const QImage& image = picture->ScaledTo(device.size().toSize());
+            if (image.size() == device.size().toSize()) {
+                p_.save();
+                p_.resetTransform();
+                p_.drawImage(QPointF(std::round(device.x()), std::round(device.y())), image);
+                Restore();
+                return;
+            }
+        }
+        const bool smooth = p_.testRenderHint(QPainter::SmoothPixmapTransform);
+        if (!smooth) p_.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p_.drawImage(box, picture->Image());
+        if (!smooth) p_.setRenderHint(QPainter::SmoothPixmapTransform, false);
     }
 
     QPainter& p_;

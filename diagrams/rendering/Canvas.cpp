@@ -239,6 +239,22 @@ void TextShape::SetAlignment(TextAlignment alignment, TextVerticalAlignment vert
     Repaint();
 }
 
+Picture::~Picture() = default;
+
+std::shared_ptr<ImageShape> ImageShape::Create(std::shared_ptr<const Controls::Picture> picture,
+                                               const Rect& box) {
+    auto s = std::make_shared<ImageShape>();
+    s->picture_ = std::move(picture);
+    s->SetBox(box);
+    return s;
+}
+
+void ImageShape::SetPicture(std::shared_ptr<const Controls::Picture> picture) {
+    if (picture == picture_) return;
+    picture_ = std::move(picture);
+    Repaint();
+}
+
 PointsShape::PointsShape(ElementKind kind) : Shape(kind) {
     if (kind != ElementKind::Line && kind != ElementKind::Polyline && kind != ElementKind::Polygon)
         throw Base::ArgumentException();
@@ -440,6 +456,22 @@ std::optional<Rect> Canvas::ContentBounds() const {
         contentValid_ = true;
     }
     return content_;
+}
+
+std::optional<Rect> Canvas::LocalBounds() const {
+    std::optional<Rect> content = ContentBounds();
+    if (!content || !clip_) return content;
+    const double x0 = std::max(content->X, clip_->X), y0 = std::max(content->Y, clip_->Y);
+    const double x1 = std::min(content->X + content->Width, clip_->X + clip_->Width);
+    const double y1 = std::min(content->Y + content->Height, clip_->Y + clip_->Height);
+    if (!(x1 >= x0) || !(y1 >= y0)) return std::nullopt;
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+void Canvas::SetClip(const std::optional<Rect>& clip) {
+    if (clip == clip_) return;
+    clip_ = clip;
+    Changed();
 }
 
 void Canvas::ChildChanged(const std::optional<Rect>& before, const std::optional<Rect>& after) {

@@ -51,6 +51,9 @@ struct Font {
     double Size = 12;
     bool Bold = false;
     bool Italic = false;
+    // A numeric weight (400 normal, 700 bold) that wins over Bold; 0 leaves
+    // the weight to Bold.
+    int Weight = 0;
 
     friend bool operator==(const Font&, const Font&) = default;
 };
@@ -88,6 +91,7 @@ enum class ElementKind : std::uint8_t {
     Polygon,
     Path,
     Text,
+    Image,
     Canvas,
 };
 
@@ -250,6 +254,28 @@ private:
     TextVerticalAlignment vertical_ = TextVerticalAlignment::Top;
 };
 
+// A picture in a toolkit's own decoded form.  The list only places it; the
+// toolkit's painter (diagrams/canvas) makes and draws it, so that a picture
+// is decoded once however often it is painted.
+class Picture {
+public:
+    virtual ~Picture();
+};
+
+// A picture stretched over its box; no stroke or fill.
+class ImageShape final : public BoxShape {
+public:
+    ImageShape() noexcept : BoxShape(ElementKind::Image) {}
+    static std::shared_ptr<ImageShape> Create(std::shared_ptr<const Controls::Picture> picture,
+                                              const Rect& box);
+
+    const std::shared_ptr<const Controls::Picture>& Picture() const noexcept { return picture_; }
+    void SetPicture(std::shared_ptr<const Controls::Picture> picture);
+
+private:
+    std::shared_ptr<const Controls::Picture> picture_;
+};
+
 // Line, polyline (open) and polygon (closed): the points in own coordinates.
 class PointsShape final : public Shape {
 public:
@@ -351,11 +377,18 @@ public:
     // The union of the children's bounds, in this canvas's own coordinates.
     std::optional<Rect> ContentBounds() const;
 
+    // What the canvas shows of its children, in its own coordinates; none
+    // shows them all.  A scrolled area moves its content and its clip
+    // together, so the children keep their places and their cached bounds.
+    const std::optional<Rect>& Clip() const noexcept { return clip_; }
+    void SetClip(const std::optional<Rect>& clip);
+
     // Areas to repaint, in this canvas's own coordinates.
     Base::Event<const Rect&>& Damaged() noexcept { return damaged_; }
 
 protected:
-    std::optional<Rect> LocalBounds() const override { return ContentBounds(); }
+    // The content bounds, cut by the clip.
+    std::optional<Rect> LocalBounds() const override;
 
 private:
     friend class Element;
@@ -381,6 +414,7 @@ private:
     mutable std::vector<Culled> culled_;  // the paint order with finite bounds
     mutable bool culledValid_ = false;
     mutable Base::Event<const Rect&> damaged_;
+    std::optional<Rect> clip_;
 };
 
 namespace Control {

@@ -167,8 +167,13 @@ void QtPanel::Arrange(QWidget& panel, const PanelContent& content) {
     layout->addStretch(1);
 }
 
-QtResultPanel::QtResultPanel(QWidget* panel) : panel_(panel) {
+QtResultPanel::QtResultPanel(QWidget* panel) : receiver_(panel) {
     if (!panel) throw Corvanta::Base::ArgumentNullException();
+    show_ = [panel](const PanelContent& content) { QtPanel::Arrange(*panel, content); };
+}
+
+QtResultPanel::QtResultPanel(QObject* receiver, Show show) : receiver_(receiver), show_(std::move(show)) {
+    if (!receiver || !show_) throw Corvanta::Base::ArgumentNullException();
 }
 
 void QtResultPanel::Post(PanelContent content) {
@@ -178,11 +183,11 @@ void QtResultPanel::Post(PanelContent content) {
             "Cannot show the results without an application instance.");
     auto shared = std::make_shared<const PanelContent>(std::move(content));
     // The application object lives on the user-interface thread for the whole
-    // session, so it carries the call there; the panel is looked at only there.
+    // session, so it carries the call there; the receiver is looked at only there.
     QMetaObject::invokeMethod(
         app,
-        [panel = panel_, shared] {
-            if (panel) QtPanel::Arrange(*panel, *shared);
+        [receiver = receiver_, show = show_, shared] {
+            if (receiver) show(*shared);
         },
         Qt::QueuedConnection);
 }

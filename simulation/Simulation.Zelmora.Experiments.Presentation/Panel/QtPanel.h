@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/PanelContent.h"
 
 namespace Simulation::Zelmora::Experiments::Presentation {
@@ -36,15 +38,21 @@ QWidget* CreateWidget(const PanelControl& control, QWidget* parent);
 // may be called from any thread.
 class QtResultPanel final : public IResultPanel {
 public:
-    // `panel` must not be null.
+    using Show = std::function<void(const PanelContent&)>;
+
+    // Arranges the posts in `panel` (QtPanel::Arrange); it must not be null.
     explicit QtResultPanel(QWidget* panel);
+    // Hands each post to `show` on the user-interface thread while `receiver`
+    // lives (a drawing that is no widget keeps its own); neither may be null.
+    QtResultPanel(QObject* receiver, Show show);
 
     // Throws InvalidOperationException when the process has no
     // QCoreApplication, whose event loop would arrange the content.
     void Post(PanelContent content) override;
 
 private:
-    QPointer<QWidget> panel_;
+    QPointer<QObject> receiver_;
+    Show show_;
 };
 
 }  // namespace Simulation::Zelmora::Experiments::Presentation

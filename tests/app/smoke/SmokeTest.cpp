@@ -26,6 +26,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -64,6 +65,7 @@
 #include "controls/sfm/SmallKinds.h"
 #include "controls/sfm/StockNode.h"
 #include "app/window/ProjectMenu.h"
+#include "controls/chartview/ChartHostView.h"
 #include "diagrams/controls/DiagramEditor.h"
 
 namespace Corvanta::App::Smoke {
@@ -165,16 +167,21 @@ void ChooseInNextDialog(const std::string& path) {
         QMetaObject::invokeMethod(dialog, "accept");
     });
 }
-// The texts shown in the chart hosts of the tab's panel.
+// The host of the tab's chart: the drawing in its diagram.
+ChartView::QtChartHost* HostOf(int tab) {
+    for (Diagrams::Graphs::Node* node : Nodes(tab))
+        if (auto* chart = dynamic_cast<Charts::GraphNodeEntity*>(node))
+            return dynamic_cast<ChartView::QtChartHost*>(chart->Host());
+    return nullptr;
+}
+// The texts the tab's chart shows.
 std::vector<std::string> ChartTexts(int tab = 0) {
-    std::vector<std::string> texts;
-    for (auto* label : Viewport(tab)->findChildren<QLabel*>()) texts.push_back(label->text().toStdString());
-    return texts;
+    auto* host = HostOf(tab);
+    return host ? host->Drawing().Texts() : std::vector<std::string>{};
 }
 bool ShowsImage(int tab) {
-    for (auto* label : Viewport(tab)->findChildren<QLabel*>())
-        if (!label->pixmap().isNull()) return true;
-    return false;
+    auto* host = HostOf(tab);
+    return host && !host->Drawing().Pictures().empty();
 }
 template <class F>
 bool WaitFor(F condition, int ms = 20000) {
@@ -558,6 +565,79 @@ TEST(Day, TheTeacupFromTheMouseToTheExportedEquations) {
     std::cerr.precision(17);
     std::cerr << "the chart shows Tea = " << *ChartTea() << ", the interpreter " << expected << "\n";
     EXPECT_NEAR(*ChartTea(), expected, 1e-9 * std::abs(expected));
+
+    // Zoomed out to the least step, 0.3, to see the whole model: the chart
+    // shrinks with its node, text and all, and shows what it showed at 1.
+    {
+        ChartView::QtChartHost* host = HostOf(0);
+        ASSERT_NE(host, nullptr);
+        const auto bars = [&] {
+            using Axis = ChartView::ScrollBox::Axis;
+            return std::pair{host->Drawing().Area().HasBar(Axis::Horizontal),
+                             host->Drawing().Area().HasBar(Axis::Vertical)};
+        };
+        auto* node = dynamic_cast<Diagrams::Nodes::RectangleNode*>(Find<Charts::GraphNodeEntity>(0));
+        ASSERT_NE(node, nullptr);
+        // A diagram rectangle in the window, as the panel shows it now.
+        const auto inWindow = [&](const Diagrams::Geometric::Rect& r) {
+            const auto& model = Design().Editor().Model();
+            const auto a = model.DiagramToViewport({r.X, r.Y});
+            const auto b = model.DiagramToViewport({r.X + r.Width, r.Y + r.Height});
+            const QPoint origin = Viewport()->mapTo(window, QPoint(0, 0));
+            return QRect(QPoint(int(std::ceil(a.X)), int(std::ceil(a.Y))) + origin,
+                         QPoint(int(std::floor(b.X)) - 1, int(std::floor(b.Y)) - 1) + origin);
+        };
+        const auto barsAtOne = bars();
+        const std::vector<std::string> textsAtOne = ChartTexts(0);
+        ScrollHome(0);
+        const QImage atOne = Shot("day-" + lang + "-07-zoom-1");
+        // The part of the chart that the window shows at 1, in diagram units.
+        const QRect shownAtOne = InWindow(*node, 0);
+        const auto& model = Design().Editor().Model();
+        const QPoint origin = Viewport()->mapTo(window, QPoint(0, 0));
+        const auto from = model.Transform().InverseApply({shownAtOne.left() - origin.x() + model.HorizontalOffset(),
+                                                          shownAtOne.top() - origin.y() + model.VerticalOffset()});
+        const auto to = model.Transform().InverseApply(
+            {shownAtOne.right() + 1 - origin.x() + model.HorizontalOffset(),
+             shownAtOne.bottom() + 1 - origin.y() + model.VerticalOffset()});
+        const Diagrams::Geometric::Rect part{from.X, from.Y, to.X - from.X, to.Y - from.Y};
+        QToolButton* zoomOut = form->Toolbar()->ButtonOf(ProjectToolbar::Button::ZoomOut);
+        for (int step = 0; step < 10 && zoomOut->isEnabled(); ++step) {
+            QTest::mouseClick(zoomOut, Qt::LeftButton);
+            Pump(100);
+        }
+        EXPECT_DOUBLE_EQ(Design().Scale(), 0.3);
+        ScrollHome(0);
+        const QImage small = shot("07-zoomed-out");
+        EXPECT_EQ(ChartTexts(0), textsAtOne);
+        EXPECT_EQ(bars(), barsAtOne);
+        EXPECT_GT(Content(small, InWindow(*node, 0)), 300);
+        // The small chart is the large one scaled down, within what
+        // anti-aliasing and hinting change.
+        const QRect at = inWindow(part);
+        ASSERT_GT(at.width(), 20);
+        ASSERT_GT(at.height(), 20);
+        const QImage expected = atOne.copy(shownAtOne).scaled(at.size(), Qt::IgnoreAspectRatio,
+                                                              Qt::SmoothTransformation);
+        const QImage seen = small.copy(at);
+        double difference = 0;
+        for (int y = 0; y < at.height(); ++y)
+            for (int x = 0; x < at.width(); ++x) {
+                const QColor a = expected.pixelColor(x, y), b = seen.pixelColor(x, y);
+                difference += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                              std::abs(a.blue() - b.blue());
+            }
+        difference /= 3.0 * at.width() * at.height();
+        std::cerr << "the chart at 0.3 differs from the one at 1 scaled down by " << difference
+                  << " of 255 on average\n";
+        EXPECT_LT(difference, 16);
+        QToolButton* zoomIn = form->Toolbar()->ButtonOf(ProjectToolbar::Button::ZoomIn);
+        for (int step = 0; step < 10 && Design().Scale() < 1; ++step) {
+            QTest::mouseClick(zoomIn, Qt::LeftButton);
+            Pump(100);
+        }
+        EXPECT_DOUBLE_EQ(Design().Scale(), 1.0);
+    }
 
     // Save, the equations exported, open, exported again: the same bytes.
     form->File().Save();

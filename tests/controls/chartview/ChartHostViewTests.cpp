@@ -2,37 +2,40 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QLabel>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QWheelEvent>
-
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "controls/charts/GraphNode.h"
 #include "controls/chartview/ChartHostView.h"
+#include "controls/nodes/NodeTestSupport.h"
+#include "diagrams/canvas/QtPicture.h"
 #include "diagrams/controls/DiagramEditor.h"
 #include "diagrams/graph/Graph.h"
 #include "simulation/Simulation.Zelmora.Experiments.Iterations/ExperimentIterationModule.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Charts/ChartRenderers.h"
+#include "simulation/Simulation.Zelmora.Experiments.Presentation/SectionBlocks.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/TimeSeriesProvider.h"
 #include "support/ExperimentTestSupport.h"
 
 namespace Corvanta::ChartView {
 namespace {
 
-namespace Controls = Diagrams::Controls;
 namespace Graphs = Diagrams::Graphs;
 namespace P = Simulation::Zelmora::Experiments::Presentation;
+namespace NodesTesting = Diagrams::Nodes::Testing;
 using Charts::GraphNodeEntity;
 
 void Flush() {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
+    for (int i = 0; i < 2; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 P::PanelContent Text(const std::string& text) {
@@ -41,10 +44,57 @@ P::PanelContent Text(const std::string& text) {
     return {block};
 }
 
+// What the teacup's last-value chart shows.
+P::PanelContent LastValues() {
+    return {P::SectionTitleBlock("Tea at the end"),
+            P::PlainTextBlock("Diagram_1.Tea = 75.37419884278263")};
+}
+
+// A table of 2,000 lines in a box of 1,000 units: the box is taller than
+// the host and the lines are taller than the box, so both scroll.
+P::PanelContent LongTable() {
+    P::ReadOnlyTextBox box;
+    for (int i = 0; i < 2000; ++i) box.Text += "row " + std::to_string(i) + "\n";
+    box.Width = 300;
+    box.Height = 1000;
+    return {box};
+}
+
+// Every element under a canvas, its groups opened.
+void Walk(const Controls::Canvas& canvas, const std::function<void(const Controls::Element&)>& f) {
+    for (std::size_t i = 0; i < canvas.Count(); ++i) {
+        const Controls::Element& e = *canvas.At(i);
+        f(e);
+        if (e.IsCanvas()) Walk(static_cast<const Controls::Canvas&>(e), f);
+    }
+}
+
+// The mean difference of two images of one size, per channel (0 to 255).
+double MeanDifference(const QImage& a, const QImage& b) {
+    const QImage x = a.convertToFormat(QImage::Format_RGB32),
+                 y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                   std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * x.width() * x.height());
+}
+
+int DarkPixels(const QImage& image) {
+    int dark = 0;
+    for (int row = 0; row < image.height(); ++row)
+        for (int col = 0; col < image.width(); ++col) dark += qGray(image.pixel(col, row)) < 128;
+    return dark;
+}
+
 // A shown editor whose panel gives hosts, with one chart at (100, 50).
 struct ShownChart : ::testing::Test {
     std::unique_ptr<Controls::DiagramBuffer> buffer = Controls::DiagramBuffer::Create();
-    std::unique_ptr<Controls::DiagramEditor> editor{Controls::DiagramEditor::Create(nullptr, buffer.get())};
+    std::unique_ptr<Controls::DiagramEditor> editor{
+        Controls::DiagramEditor::Create(nullptr, buffer.get())};
     std::shared_ptr<Graphs::Graph> graph = std::make_shared<Graphs::Graph>("g");
     std::shared_ptr<GraphNodeEntity> chart =
         std::static_pointer_cast<GraphNodeEntity>(GraphNodeEntity::Kind().Create());
@@ -56,104 +106,235 @@ struct ShownChart : ::testing::Test {
         chart->SetRectangle(100, 50, 500, 380);
         graph->Nodes().AddRange({chart});
         editor->Diagram().SetGraph(graph);
-        editor->Model().SetTransform({1, {}});
-        Flush();
+        Zoom(1);
     }
     ~ShownChart() override { editor->Diagram().SetGraph(nullptr); }
 
     QtChartHost& Host() { return dynamic_cast<QtChartHost&>(*chart->Host()); }
+    void Zoom(double scale) {
+        editor->Model().SetTransform({scale, {}});
+        Flush();
+    }
+    void Post(P::PanelContent content) {
+        Host().Panel()->Post(std::move(content));
+        Flush();
+    }
+    QPoint ToViewport(Geometric::Point p) const {
+        const Geometric::Point v = editor->Model().DiagramToViewport(p);
+        return {static_cast<int>(std::lround(v.X)), static_cast<int>(std::lround(v.Y))};
+    }
     QRect Expected(const Geometric::Rect& r) const {
-        const Geometric::Point a = editor->Model().DiagramToViewport({r.X, r.Y});
-        const Geometric::Point b = editor->Model().DiagramToViewport({r.X + r.Width, r.Y + r.Height});
-        return QRect(QPoint(static_cast<int>(std::lround(a.X)), static_cast<int>(std::lround(a.Y))),
-                     QSize(static_cast<int>(std::lround(b.X - a.X)), static_cast<int>(std::lround(b.Y - a.Y))));
+        return QRect(ToViewport({r.X, r.Y}), ToViewport({r.X + r.Width, r.Y + r.Height}))
+            .adjusted(0, 0, -1, -1);
     }
-};
+    QImage Grab() { return editor->viewport()->grab().toImage(); }
 
-TEST_F(ShownChart, TheHostFollowsTheNodeThroughMovesScrollsAndZooms) {
-    ASSERT_EQ(chart->GetDiagramPanel(), &editor->Model());
-    ASSERT_NE(chart->Host(), nullptr);
-    QScrollArea* area = Host().Area();
-    ASSERT_NE(area, nullptr);
-    EXPECT_EQ(area->parentWidget(), editor->viewport());
-    EXPECT_EQ(Host().Bounds(), (Geometric::Rect{100, 57, 500, 373}));
-    EXPECT_EQ(area->geometry(), Expected({100, 57, 500, 373}));
-
-    chart->SetLocation({150, 80});
-    EXPECT_EQ(area->geometry(), Expected({150, 87, 500, 373}));
-    editor->Model().SetTransform({2, {}});
-    Flush();
-    EXPECT_EQ(area->geometry(), Expected({150, 87, 500, 373}));
-    EXPECT_EQ(area->width(), 1000);
-    editor->Model().SetOffsets(editor->Model().HorizontalOffset() + 30, editor->Model().VerticalOffset() + 20);
-    EXPECT_EQ(area->geometry(), Expected({150, 87, 500, 373}));
-}
-
-// The events Qt would deliver for a point of the editor's viewport: to the
-// deepest widget there.
-struct PointerOnChart : ShownChart {
-    QWidget* At(QPoint at) {
-        QWidget* w = editor->viewport()->childAt(at);
-        return w ? w : editor->viewport();
-    }
     void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-        QWidget* w = At(at);
-        const QPointF local = w->mapFrom(editor->viewport(), QPointF(at));
-        QMouseEvent e(type, local, w->mapToGlobal(local), button, held, Qt::NoModifier);
-        QApplication::sendEvent(w, &e);
+        QWidget* viewport = editor->viewport();
+        QMouseEvent e(type, QPointF(at), viewport->mapToGlobal(QPointF(at)), button, held,
+                      Qt::NoModifier);
+        QApplication::sendEvent(viewport, &e);
+    }
+    void Click(QPoint at) {
+        Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
     }
     bool Wheel(QPoint at) {
-        QWidget* w = At(at);
-        const QPointF local = w->mapFrom(editor->viewport(), QPointF(at));
-        QWheelEvent e(local, w->mapToGlobal(local), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-        QApplication::sendEvent(w, &e);
+        QWidget* viewport = editor->viewport();
+        QWheelEvent e(QPointF(at), viewport->mapToGlobal(QPointF(at)), {}, {0, -120}, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &e);
         return e.isAccepted();
-    }
-    // A table of 2,000 lines in a box of 1,000 pixels: the box is taller
-    // than the host and the lines are taller than the box, so both scroll.
-    QPlainTextEdit& PostLongTable() {
-        P::ReadOnlyTextBox box;
-        for (int i = 0; i < 2000; ++i) box.Text += "row " + std::to_string(i) + "\n";
-        box.Width = 300;
-        box.Height = 1000;
-        Host().Panel()->Post({box});
-        // The post, then the layouts of the content and of the host.
-        for (int i = 0; i < 3; ++i) Flush();
-        QPlainTextEdit* edit = Host().Content()->findChild<QPlainTextEdit*>();
-        EXPECT_NE(edit, nullptr);
-        return *edit;
     }
 };
 
-TEST_F(PointerOnChart, AClickOnTheChartSelectsItsNode) {
-    PostLongTable();
-    const QPoint centre = Host().Area()->geometry().center();
-    ASSERT_NE(At(centre), editor->viewport());  // a widget of the host is there
-    Mouse(QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
-    Mouse(QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton);
-    EXPECT_TRUE(graph->SelectedNodes().Contains(*chart));
-    // Nothing in the host takes the focus from the diagram.
-    for (QWidget* w : Host().Area()->findChildren<QWidget*>()) EXPECT_EQ(w->focusPolicy(), Qt::NoFocus);
+TEST_F(ShownChart, TheHostIsADrawingAtTheNodesRectangleAndLevel) {
+    ASSERT_EQ(chart->GetDiagramPanel(), &editor->Model());
+    ASSERT_NE(chart->Host(), nullptr);
+    const Controls::Canvas& frame = *Host().Drawing().Frame();
+    EXPECT_EQ(frame.Parent(), &editor->Model().DiagramContent().BasicContent());
+    EXPECT_EQ(frame.Tag(),
+              static_cast<const Controls::IDiagramNodeProvider*>(
+                  &static_cast<Charts::ChartNode::SubDiagramComponent&>(chart->DiagramComponent())
+                       .Provider()));
+    EXPECT_EQ(frame.Bounds(), (Geometric::Rect{100, 57, 500, 373}));
+    EXPECT_EQ(frame.ZIndex(), chart->Geometry().Z() * 10);
+
+    chart->SetLocation({150, 80});
+    EXPECT_EQ(frame.Bounds(), (Geometric::Rect{150, 87, 500, 373}));
+    chart->SetRectangle(150, 80, 300, 200);
+    EXPECT_EQ(frame.Bounds(), (Geometric::Rect{150, 87, 300, 193}));
+    chart->GeometricComponent().SetZ(3);
+    EXPECT_EQ(frame.ZIndex(), 30);
+    // No widget lies over the diagram.
+    EXPECT_TRUE(editor->viewport()->findChildren<QWidget*>().isEmpty());
 }
 
-TEST_F(PointerOnChart, TheWheelAndTheScrollBarsScrollTheChartsOwnContent) {
-    QPlainTextEdit& table = PostLongTable();
-    const QPoint inTable = table.viewport()->mapTo(editor->viewport(), QPoint(20, 20));
+// The chart shows what it shows at zoom 1, scaled: the same picture,
+// within the node's rectangle, with the same bars.
+struct ChartUnderZoom : ShownChart, ::testing::WithParamInterface<const char*> {
+    void PostContent() {
+        if (std::string(GetParam()) == "last values") {
+            Post(LastValues());
+            return;
+        }
+        P::RegisterChartRenderers();
+        chart->SetPlotTitle("Growth");
+        Charts::ExperimentProviders providers;
+        chart->AddExperimentProviders(providers);
+        auto& provider = const_cast<P::TimeSeriesProvider&>(
+            dynamic_cast<const P::TimeSeriesProvider&>(*providers[0]));
+        provider.SetSeries(
+            Simulation::Zelmora::Results::ResultTransformModule::FindByNames({"x1", "x2"}));
+        Simulation::Zelmora::Experiments::ExperimentIterationModule::IterateRenderingAsync(
+            ExperimentTestSupport::ExperimentUnder("", 1), ExperimentTestSupport::GrowthModel(2),
+            providers)
+            .Start()
+            .get();
+        Flush();
+    }
+};
+
+TEST_P(ChartUnderZoom, ItsDrawingScalesWithTheZoomInsideItsNode) {
+    PostContent();
+    const Geometric::Rect host = Charts::HostBounds(chart->Rectangle());
+    const QImage one = Grab().copy(Expected(host));
+    ASSERT_GT(DarkPixels(one), 100);
+    const bool vertical = Host().Drawing().Area().HasBar(ScrollBox::Axis::Vertical);
+    const bool horizontal = Host().Drawing().Area().HasBar(ScrollBox::Axis::Horizontal);
+    EXPECT_FALSE(horizontal);
+
+    for (const double zoom : {0.5, 0.3}) {
+        SCOPED_TRACE(zoom);
+        Zoom(zoom);
+        const QImage shot = Grab();
+        const QRect area = Expected(host);
+        // The host's white fills the node below its header, and ends there.
+        EXPECT_EQ(shot.pixelColor(area.topLeft() + QPoint(1, 1)), QColor(Qt::white));
+        EXPECT_EQ(shot.pixelColor(area.bottomRight() - QPoint(1, 1)), QColor(Qt::white));
+        EXPECT_NE(shot.pixelColor(area.topRight() + QPoint(3, 0)), QColor(Qt::white));
+        const QImage scaled =
+            one.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // Text drawn at the scale differs from a scaled bitmap only in its
+        // antialiasing.
+        EXPECT_LT(MeanDifference(shot.copy(area), scaled), zoom >= 0.5 ? 6 : 9);
+        if (const char* dir = std::getenv("CORVANTA_CHART_ZOOM_SHOTS")) {
+            shot.copy(area).save(QString("%1/%2-%3.png").arg(dir, GetParam()).arg(zoom));
+            scaled.save(QString("%1/%2-%3-scaled.png").arg(dir, GetParam()).arg(zoom));
+        }
+        const double dark = DarkPixels(shot.copy(area)), expected = DarkPixels(scaled);
+        EXPECT_NEAR(dark / expected, 1.0, 0.35);
+        EXPECT_EQ(Host().Drawing().Area().HasBar(ScrollBox::Axis::Vertical), vertical);
+        EXPECT_EQ(Host().Drawing().Area().HasBar(ScrollBox::Axis::Horizontal), horizontal);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ChartUnderZoom, ::testing::Values("last values", "time series"),
+                         [](const auto& info) {
+                             return std::string(info.param)[0] == 'l' ? "LastValues" : "TimeSeries";
+                         });
+
+TEST_F(ShownChart, NodesAboveTheChartCoverItAndTakeThePointerNodesBelowAreCovered) {
+    chart->GeometricComponent().SetZ(2);
+    auto above = NodesTesting::Make<NodesTesting::TestShapeNode>(NodesTesting::ShapeKind());
+    above->SetRectangle(200, 150, 100, 60);
+    above->GeometricComponent().SetZ(3);
+    auto below = NodesTesting::Make<NodesTesting::TestShapeNode>(NodesTesting::ShapeKind());
+    below->SetRectangle(400, 150, 100, 60);
+    below->GeometricComponent().SetZ(1);
+    graph->Nodes().AddRange({above, below});
+    Post(LastValues());
+    Zoom(0.5);
+
+    // Each shape's blue border, half way down its left side.
+    const QImage shot = Grab();
+    const QColor onAbove = shot.pixelColor(ToViewport({200.5, 180}));
+    const QColor onBelow = shot.pixelColor(ToViewport({400.5, 180}));
+    EXPECT_GT(onAbove.blue(), 200);
+    EXPECT_GT(onAbove.blue() - onAbove.red(), 100);
+    EXPECT_EQ(onBelow, QColor(Qt::white));
+
+    Click(ToViewport({250, 180}));
+    EXPECT_TRUE(graph->SelectedNodes().Contains(*above));
+    EXPECT_FALSE(graph->SelectedNodes().Contains(*chart));
+    Click(ToViewport({450, 180}));
+    EXPECT_TRUE(graph->SelectedNodes().Contains(*chart));
+    EXPECT_FALSE(graph->SelectedNodes().Contains(*below));
+}
+
+TEST_F(ShownChart, APressOnTheChartSelectsAndDragsItsNode) {
+    Post(LongTable());
+    Zoom(0.5);
+    const QPoint from = ToViewport({200, 200});  // on the table
+    Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step)
+        Mouse(QEvent::MouseMove, from + QPoint(10 * step, 5 * step), Qt::NoButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, from + QPoint(40, 20), Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(graph->SelectedNodes().Contains(*chart));
+    // 40 by 20 pixels at half the size are 80 by 40 units.
+    EXPECT_EQ(chart->Rectangle(), (Geometric::Rect{180, 90, 500, 380}));
+    EXPECT_EQ(Host().Bounds(), (Geometric::Rect{180, 97, 500, 373}));
+}
+
+struct ScrollingAtZoom : ShownChart, ::testing::WithParamInterface<double> {};
+
+TEST_P(ScrollingAtZoom, TheWheelAndTheBarsScrollTheChartsOwnContent) {
+    Post(LongTable());
+    Zoom(GetParam());
+    ChartDrawing& drawing = Host().Drawing();
+    ASSERT_EQ(drawing.TextBoxCount(), 1u);
+    ScrollBox& table = drawing.TextBox(0);
+    ScrollBox& area = drawing.Area();
+    ASSERT_TRUE(table.HasBar(ScrollBox::Axis::Vertical));
+    ASSERT_TRUE(area.HasBar(ScrollBox::Axis::Vertical));
     const double offsetY = editor->Model().VerticalOffset();
-    EXPECT_TRUE(Wheel(inTable));
-    EXPECT_GT(table.verticalScrollBar()->value(), 0);
+
+    // The wheel in the table scrolls the table by three lines.
+    EXPECT_TRUE(Wheel(ToViewport({200, 200})));
+    EXPECT_DOUBLE_EQ(table.Offset().Y, 3 * drawing.TextLine());
+    EXPECT_EQ(area.Offset().Y, 0);
+    // Beside the table, the chart's own area.
+    EXPECT_TRUE(Wheel(ToViewport({500, 200})));
+    EXPECT_DOUBLE_EQ(area.Offset().Y, 3 * ChartDrawing::AreaLine);
     EXPECT_EQ(editor->Model().VerticalOffset(), offsetY);  // the diagram stayed
 
-    QScrollBar* bar = Host().Area()->verticalScrollBar();
-    ASSERT_TRUE(bar->isVisible());
-    const QPoint onBar = bar->mapTo(editor->viewport(), bar->rect().center());
-    QWidget* w = At(onBar);
-    EXPECT_TRUE(w == bar || bar->isAncestorOf(w));
-    Mouse(QEvent::MouseButtonPress, onBar, Qt::LeftButton, Qt::LeftButton);
-    Mouse(QEvent::MouseButtonRelease, onBar, Qt::LeftButton, Qt::NoButton);
-    EXPECT_GT(bar->value(), 0);  // a page down, and the chart is not selected
+    // A press on the area's bar below its thumb pages down, and leaves the chart unselected.
+    const Geometric::Rect host = Host().Bounds();
+    const double barX = host.X + area.Viewport().Width + 5;
+    Click(ToViewport({barX, host.Y + host.Height - 10}));
+    EXPECT_DOUBLE_EQ(area.Offset().Y, 3 * ChartDrawing::AreaLine + area.Viewport().Height);
     EXPECT_FALSE(graph->SelectedNodes().Contains(*chart));
+
+    // Dragging the thumb to the top scrolls back to the start.
+    const double thumb = host.Y + area.ThumbStart(ScrollBox::Axis::Vertical) + 5;
+    const QPoint grip = ToViewport({barX, thumb});
+    Mouse(QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, ToViewport({barX, host.Y - 100}), Qt::NoButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, ToViewport({barX, host.Y - 100}), Qt::LeftButton,
+          Qt::NoButton);
+    EXPECT_EQ(area.Offset().Y, 0);
+    EXPECT_EQ(chart->Rectangle(), (Geometric::Rect{100, 50, 500, 380}));
+    EXPECT_FALSE(graph->SelectedNodes().Contains(*chart));
+
+    // At the end of the table the wheel goes on to the area, as nested scroll areas do.
+    table.ScrollTo({0, 1e9});
+    EXPECT_TRUE(Wheel(ToViewport({200, 200})));
+    EXPECT_DOUBLE_EQ(area.Offset().Y, 3 * ChartDrawing::AreaLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, ScrollingAtZoom, ::testing::Values(1.0, 0.5),
+                         [](const auto& info) { return info.param == 1.0 ? "One" : "Half"; });
+
+TEST_F(ShownChart, OutsideAnyChartTheWheelScrollsTheDiagram) {
+    Post(Text("short"));
+    // A chart whose content fits takes no wheel.
+    EXPECT_FALSE(Host().Drawing().Area().HasBar(ScrollBox::Axis::Vertical));
+    const QPoint inChart = ToViewport({300, 200});
+    ChartPointer& pointer = ChartPointer::Of(*editor);
+    EXPECT_EQ(pointer.HostAt(QPointF(inChart)), &Host());
+    EXPECT_FALSE(pointer.Wheel(QPointF(inChart), {0, -120}, false));
+    EXPECT_FALSE(pointer.Press(QPointF(inChart)));
+    EXPECT_EQ(pointer.HostAt(QPointF(ToViewport({50, 20}))), nullptr);
 }
 
 TEST_F(ShownChart, ARunStartsWithAFreshHostAndTheEarlierPostsGoNowhere) {
@@ -170,17 +351,22 @@ TEST_F(ShownChart, ARunStartsWithAFreshHostAndTheEarlierPostsGoNowhere) {
     earlier->Post(Text("old"));
     provider.Panel()->Post(Text("new"));
     Flush();
-    const QList<QLabel*> labels = Host().Content()->findChildren<QLabel*>();
-    ASSERT_EQ(labels.size(), 1);
-    EXPECT_EQ(labels[0]->text(), "new");
+    EXPECT_EQ(Host().Drawing().Texts(), std::vector<std::string>{"new"});
+    // Only the fresh host stands in the content.
+    int hosts = 0;
+    Walk(editor->Model().DiagramContent().BasicContent(), [&](const Controls::Element& e) {
+        hosts += e.IsCanvas() && e.Tag() == Host().Drawing().Frame()->Tag() &&
+                 e.Parent() == &editor->Model().DiagramContent().BasicContent();
+    });
+    EXPECT_EQ(hosts, 1);
 }
 
 TEST_F(ShownChart, LeavingTheDiagramRemovesTheHost) {
-    QPointer<QScrollArea> area = Host().Area();
+    const std::shared_ptr<Controls::Canvas> frame = Host().Drawing().Frame();
     graph->Nodes().RemoveRange({chart});
     Flush();
     EXPECT_EQ(chart->Host(), nullptr);
-    EXPECT_TRUE(area.isNull());
+    EXPECT_EQ(frame->Parent(), nullptr);
     // A panel without a factory gives no host.
     Charts::ChartHosts::Uninstall(&editor->Model());
     graph->Nodes().AddRange({chart});
@@ -189,24 +375,36 @@ TEST_F(ShownChart, LeavingTheDiagramRemovesTheHost) {
 
 // Runs a time series of two growing values into the chart; with
 // CORVANTA_CHART_SCREENSHOT set, saves the editor there as a PNG.
-TEST_F(ShownChart, ARunDrawsIntoTheChartOnTheDiagram) {
+TEST_F(ShownChart, ARunDrawsIntoTheChartOnTheDiagramAndItsImageIsDecodedOnce) {
     P::RegisterChartRenderers();
     graph->SelectedNodes().AddRange({chart});
     chart->SetPlotTitle("Growth");
     Charts::ExperimentProviders providers;
     chart->AddExperimentProviders(providers);
-    auto& provider = const_cast<P::TimeSeriesProvider&>(dynamic_cast<const P::TimeSeriesProvider&>(*providers[0]));
-    provider.SetSeries(Simulation::Zelmora::Results::ResultTransformModule::FindByNames({"x1", "x2"}));
+    auto& provider = const_cast<P::TimeSeriesProvider&>(
+        dynamic_cast<const P::TimeSeriesProvider&>(*providers[0]));
+    provider.SetSeries(
+        Simulation::Zelmora::Results::ResultTransformModule::FindByNames({"x1", "x2"}));
     auto experiment = ExperimentTestSupport::ExperimentUnder("", 1);
     Simulation::Zelmora::Experiments::ExperimentIterationModule::IterateRenderingAsync(
         experiment, ExperimentTestSupport::GrowthModel(2), providers)
         .Start()
         .get();
     Flush();
-    const QList<QLabel*> labels = Host().Content()->findChildren<QLabel*>();
-    bool image = false;
-    for (const QLabel* label : labels) image = image || !label->pixmap().isNull();
-    EXPECT_TRUE(image);
+    auto picture = [&]() -> const Controls::Picture* {
+        const auto pictures = Host().Drawing().Pictures();
+        return pictures.size() == 1 ? pictures[0].get() : nullptr;
+    };
+    const Controls::Picture* decoded = picture();
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_FALSE(dynamic_cast<const Controls::QtPicture&>(*decoded).Image().isNull());
+    // Zooming, scrolling and resizing lay out and paint the same picture.
+    Zoom(0.5);
+    Host().Drawing().Area().ScrollBy(0, 40);
+    chart->SetRectangle(100, 50, 400, 300);
+    Grab();
+    EXPECT_EQ(picture(), decoded);
+    Zoom(1);
     const QImage shot = editor->grab().toImage();
     if (const char* path = std::getenv("CORVANTA_CHART_SCREENSHOT")) {
         EXPECT_TRUE(shot.save(path));

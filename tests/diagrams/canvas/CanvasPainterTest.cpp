@@ -12,6 +12,9 @@
 #include <QPainter>
 
 #include "diagrams/canvas/CanvasPainter.h"
+#include "diagrams/canvas/QtPicture.h"
+
+#include <QBuffer>
 
 namespace Corvanta::Diagrams::Controls {
 namespace {
@@ -279,6 +282,72 @@ TEST(CanvasPainterTest, PathsDrawLinesAndArcs) {
     EXPECT_TRUE(IsWhite(image, 13, 13));   // the opposite quarter is empty
     EXPECT_TRUE(IsWhite(image, 27, 13));
     EXPECT_FALSE(IsWhite(image, 5, 1));
+}
+
+TEST(CanvasPainterTest, AClippedCanvasPaintsOnlyInsideItsClip) {
+    auto canvas = Canvas::Create();
+    auto area = Canvas::Create();
+    auto square = RectangleShape::Create({0, 0, 20, 20});
+    square->SetFill(Black);
+    area->Add(square);
+    area->SetPlacement({5, 0});
+    area->SetClip(Rect{0, 0, 10, 8});
+    canvas->Add(area);
+    QImage image = White(30, 30);
+    EXPECT_EQ(CanvasPainter::Paint(image, *canvas), 1u);
+    EXPECT_EQ(image.pixel(5, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(14, 7), qRgb(0, 0, 0));
+    EXPECT_TRUE(IsWhite(image, 15, 7));
+    EXPECT_TRUE(IsWhite(image, 14, 8));
+
+    // Under a zoom the clip scales with what it clips.
+    image.fill(Qt::white);
+    CanvasPainter::Paint(image, *canvas, QTransform::fromScale(2, 2));
+    EXPECT_EQ(image.pixel(29, 15), qRgb(0, 0, 0));
+    EXPECT_TRUE(IsWhite(image, 29, 16));
+}
+
+// A picture of 40 by 20 pixels, its left half red and its right half blue.
+std::shared_ptr<const QtPicture> Halves() {
+    QImage source(40, 20, QImage::Format_RGB32);
+    source.fill(Qt::red);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 20; x < 40; ++x) source.setPixel(x, y, qRgb(0, 0, 255));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    source.save(&buffer, "PNG");
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(png.constData());
+    return QtPicture::FromPng(std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(png.size())));
+}
+
+TEST(CanvasPainterTest, AnImageFillsItsBoxAtEveryScale) {
+    const std::shared_ptr<const QtPicture> picture = Halves();
+    ASSERT_EQ(picture->Image().size(), QSize(40, 20));
+    auto canvas = Canvas::Create();
+    canvas->Add(ImageShape::Create(picture, {10, 10, 40, 20}));
+    const struct {
+        double scale;
+    } cases[] = {{1}, {0.5}, {0.3}, {2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        QImage image = White(120, 80);
+        EXPECT_EQ(CanvasPainter::Paint(image, *canvas, QTransform::fromScale(c.scale, c.scale)), 1u);
+        const auto at = [&](double x, double y) {
+            return image.pixel(static_cast<int>(x * c.scale), static_cast<int>(y * c.scale));
+        };
+        EXPECT_EQ(at(15, 20), qRgb(255, 0, 0));
+        EXPECT_EQ(at(45, 20), qRgb(0, 0, 255));
+        EXPECT_TRUE(IsWhite(image, static_cast<int>(55 * c.scale), static_cast<int>(20 * c.scale)));
+        EXPECT_TRUE(IsWhite(image, static_cast<int>(15 * c.scale), static_cast<int>(33 * c.scale)));
+    }
+    // Bytes that are no PNG give a picture that paints nothing.
+    const std::uint8_t junk[] = {1, 2, 3};
+    auto broken = Canvas::Create();
+    broken->Add(ImageShape::Create(QtPicture::FromPng(junk), {0, 0, 10, 10}));
+    QImage image = White(20, 20);
+    EXPECT_EQ(CanvasPainter::Paint(image, *broken), 0u);
+    EXPECT_TRUE(AllWhite(image));
 }
 
 }  // namespace

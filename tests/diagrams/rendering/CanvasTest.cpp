@@ -271,5 +271,45 @@ TEST(CanvasTest, ADestroyedCanvasLetsGoOfItsChildren) {
     EXPECT_EQ(r->Parent(), nullptr);
 }
 
+// A scrolled area: the clip cuts the bounds; moving the content and its
+// clip together keeps the children where they are.
+TEST(CanvasTest, AClipCutsTheBoundsAndMovesWithTheContent) {
+    auto root = Canvas::Create();
+    auto area = Canvas::Create();
+    area->Add(RectangleShape::Create({0, 0, 100, 400}));
+    root->Add(area);
+    EXPECT_EQ(area->Bounds(), (Rect{0, 0, 100, 400}));
+    DamageLog log(*root);
+    area->SetClip(Rect{0, 0, 100, 50});
+    EXPECT_EQ(area->Bounds(), (Rect{0, 0, 100, 50}));
+    EXPECT_EQ(log.areas, (std::vector<Rect>{{0, 0, 100, 400}, {0, 0, 100, 50}}));
+    area->SetClip(Rect{0, 0, 100, 50});  // equal: nothing
+    EXPECT_EQ(log.areas.size(), 2u);
+
+    area->SetPlacement({0, -120});
+    area->SetClip(Rect{0, 120, 100, 50});
+    EXPECT_EQ(area->Bounds(), (Rect{0, 0, 100, 50}));
+    EXPECT_EQ(area->ContentBounds(), (Rect{0, 0, 100, 400}));
+    // A clip beside the content shows nothing, and no clip shows it all.
+    area->SetClip(Rect{200, 0, 10, 10});
+    EXPECT_EQ(area->Bounds(), std::nullopt);
+    area->SetClip(std::nullopt);
+    EXPECT_EQ(area->Bounds(), (Rect{0, -120, 100, 400}));
+}
+
+TEST(CanvasTest, AnImageIsABoxThatRepaintsWhenItsPictureChanges) {
+    struct Fake : Picture {};
+    const auto first = std::make_shared<Fake>(), second = std::make_shared<Fake>();
+    auto canvas = Canvas::Create();
+    auto image = ImageShape::Create(first, {10, 20, 30, 40});
+    EXPECT_EQ(image->Kind(), ElementKind::Image);
+    canvas->Add(image);
+    DamageLog log(*canvas);
+    image->SetPicture(first);
+    image->SetPicture(second);
+    EXPECT_EQ(image->Picture(), second);
+    EXPECT_EQ(log.areas, (std::vector<Rect>{{10, 20, 30, 40}}));
+}
+
 }  // namespace
 }  // namespace Corvanta::Diagrams::Controls

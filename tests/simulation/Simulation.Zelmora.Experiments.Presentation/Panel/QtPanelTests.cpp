@@ -8,11 +8,15 @@
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QThread>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "basis/base/Errors.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Panel/QtPanel.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Plot/PlotExporter.h"
 
@@ -195,6 +199,30 @@ TEST(QtPanelTest, APostForAPanelThatIsGoneDoesNothing) {
     panel.reset();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     SUCCEED();
+}
+
+// A drawing that is no widget takes the posts through its own receiver,
+// in order, on this thread, and none once the receiver is gone.
+TEST(QtPanelTest, APanelOverAReceiverHandsItThePostsWhileTheReceiverLives) {
+    auto receiver = std::make_unique<QObject>();
+    std::vector<std::string> shown;
+    QtResultPanel poster(receiver.get(), [&](const PanelContent& content) {
+        EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+        shown.push_back(std::get<TextBlock>(content.at(0)).Text);
+    });
+    std::thread worker([&] {
+        poster.Post({Text("first")});
+        poster.Post({Text("second")});
+    });
+    worker.join();
+    EXPECT_TRUE(shown.empty());
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    EXPECT_EQ(shown, (std::vector<std::string>{"first", "second"}));
+    poster.Post({Text("late")});
+    receiver.reset();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_THROW(QtResultPanel(nullptr, [](const PanelContent&) {}), Corvanta::Base::ArgumentNullException);
 }
 
 }  // namespace
