@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <QGridLayout>
-#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 
