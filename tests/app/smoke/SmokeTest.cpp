@@ -639,6 +639,38 @@ TEST(Day, TheTeacupFromTheMouseToTheExportedEquations) {
         EXPECT_DOUBLE_EQ(Design().Scale(), 1.0);
     }
 
+    // A stock placed over the chart stands above it, is seen there and
+    // takes the click; undo takes it away again.
+    {
+        const std::string before = saved();
+        ScrollHome(0);
+        const QRect chartAt = InWindow(*Find<Charts::GraphNodeEntity>(0), 0);
+        const QPoint origin = Viewport()->mapTo(window, QPoint(0, 0));
+        const QPoint cupAt = chartAt.topLeft() - origin + QPoint(80, 150);
+        PlaceAt(Tool::Stock, cupAt);
+        TypeAndEnter("Cup");
+        SFM::StockNodeEntity* cup = nullptr;
+        for (SFM::StockNodeEntity* stock : FindAll<SFM::StockNodeEntity>())
+            if (stock != tea) cup = stock;
+        ASSERT_NE(cup, nullptr);
+        Click({60, 400});  // nothing selected
+        const QImage over = shot("07-stock-over-chart");
+        // The stock's blue border, half way down its left side, on the white chart.
+        const QRect cupInWindow = InWindow(*cup, 0);
+        const QColor border = over.pixelColor(cupInWindow.left(), cupInWindow.center().y());
+        EXPECT_GT(border.blue() - border.red(), 100) << border.name().toStdString();
+        Click(CentreOf(*cup));
+        EXPECT_TRUE(cup->IsSelected());
+        EXPECT_FALSE(Find<Charts::GraphNodeEntity>(0)->IsSelected());
+        Click({60, 400});
+        for (int step = 0; step < 3 && saved() != before; ++step) {
+            QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+            Pump(200);
+        }
+        EXPECT_EQ(saved(), before);
+        EXPECT_EQ(FindAll<SFM::StockNodeEntity>().size(), 1u);
+    }
+
     // Save, the equations exported, open, exported again: the same bytes.
     form->File().Save();
     Pump(200);
