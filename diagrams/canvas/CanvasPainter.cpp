@@ -28,15 +28,6 @@ bool IsFinite(const Rect& r) noexcept {
     return IsFinite(r.X) && IsFinite(r.Y) && IsFinite(r.Width) && IsFinite(r.Height);
 }
 
-// None when the two do not meet (touching edges meet).
-std::optional<Rect> Intersection(const Rect& a, const Rect& b) noexcept {
-    const double x0 = std::max(a.X, b.X), y0 = std::max(a.Y, b.Y);
-    const double x1 = std::min(a.X + a.Width, b.X + b.Width);
-    const double y1 = std::min(a.Y + a.Height, b.Y + b.Height);
-    if (!(x1 >= x0) || !(y1 >= y0)) return std::nullopt;
-    return Rect{x0, y0, x1 - x0, y1 - y0};
-}
-
 class Pass {
 public:
     explicit Pass(QPainter& painter) : p_(painter) {}
@@ -72,7 +63,7 @@ private:
             const std::optional<Rect>& own = canvas.Clip();
             if (own) {
                 if (!IsFinite(*own)) return;
-                childClip = childClip ? Intersection(*childClip, *own) : own;
+                childClip = childClip ? childClip->Intersection(*own) : own;
                 if (!childClip) return;
             }
             p_.save();

@@ -1,5 +1,6 @@
 #include "diagrams/geometric/Geometric.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
@@ -82,6 +83,14 @@ Rect Rect::Union(const Rect& o) const noexcept {
     double r = Utils::MaxNaN(X + Width, o.X + o.Width);
     double b = Utils::MaxNaN(Y + Height, o.Y + o.Height);
     return {x, y, r - x, b - y};
+}
+
+std::optional<Rect> Rect::Intersection(const Rect& o) const noexcept {
+    const double x0 = std::max(X, o.X), y0 = std::max(Y, o.Y);
+    const double x1 = std::min(X + Width, o.X + o.Width);
+    const double y1 = std::min(Y + Height, o.Y + o.Height);
+    if (!(x1 >= x0) || !(y1 >= y0)) return std::nullopt;
+    return Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
 int Rect::CompareTo(const Rect& o) const noexcept {

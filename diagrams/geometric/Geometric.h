@@ -6,6 +6,7 @@
 // (NaN first) and a hash over the fields from the last to the first.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "diagrams/geometric/BasisGeometry.h"
@@ -93,6 +94,9 @@ struct Rect {
     // The smallest rectangle holding both.  There is no empty rule: the
     // all-zero rectangle is a rectangle at the origin.  NaN propagates.
     Rect Union(const Rect& o) const noexcept;
+    // Where the two overlap; none when they do not meet (touching edges
+    // meet, in a rectangle of zero width or height).
+    std::optional<Rect> Intersection(const Rect& o) const noexcept;
     // Closed extents overlap on both axes: touching edges intersect.
     constexpr bool IntersectsWith(const Rect& o) const noexcept {
         return X <= o.X + o.Width && o.X <= X + Width && Y <= o.Y + o.Height && o.Y <= Y + Height;

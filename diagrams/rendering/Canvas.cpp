@@ -461,11 +461,7 @@ std::optional<Rect> Canvas::ContentBounds() const {
 std::optional<Rect> Canvas::LocalBounds() const {
     std::optional<Rect> content = ContentBounds();
     if (!content || !clip_) return content;
-    const double x0 = std::max(content->X, clip_->X), y0 = std::max(content->Y, clip_->Y);
-    const double x1 = std::min(content->X + content->Width, clip_->X + clip_->Width);
-    const double y1 = std::min(content->Y + content->Height, clip_->Y + clip_->Height);
-    if (!(x1 >= x0) || !(y1 >= y0)) return std::nullopt;
-    return Rect{x0, y0, x1 - x0, y1 - y0};
+    return content->Intersection(*clip_);
 }
 
 void Canvas::SetClip(const std::optional<Rect>& clip) {

@@ -103,6 +103,14 @@ TEST(DiagramValuesTest, IntersectionsIncludeEdges) {
     EXPECT_FALSE(r.Contains(Point(10, -0.001)));
 }
 
+TEST(DiagramValuesTest, TheIntersectionIsTheOverlapAndNoneWhereTheyDoNotMeet) {
+    const Rect r(0, 0, 10, 10);
+    EXPECT_EQ(r.Intersection(Rect(5, -5, 10, 10)), (Rect(5, 0, 5, 5)));
+    EXPECT_EQ(r.Intersection(Rect(2, 2, 3, 3)), (Rect(2, 2, 3, 3)));
+    EXPECT_EQ(r.Intersection(Rect(10, 0, 5, 5)), (Rect(10, 0, 0, 5)));  // touching edges meet
+    EXPECT_EQ(r.Intersection(Rect(10.5, 0, 5, 5)), std::nullopt);
+}
+
 TEST(DiagramValuesTest, Texts) {
     EXPECT_EQ(Point(0, -1.25).ToString(), "{ X = 0.000000; Y = -1.250000 }");
     EXPECT_EQ(Point(1.5, 2).ToString(), "{ X = 1.500000; Y = 2.000000 }");
