@@ -358,6 +358,7 @@ void ChartDrawing::Layout() {
     struct Item {
         double minWidth = 0;
         double height = 0;
+        double rowHeight = 0;  // a grid's, the same for every row
     };
     std::vector<Item> items;
     items.reserve(content_.size());
@@ -366,7 +367,7 @@ void ChartDrawing::Layout() {
         if (const auto* block = std::get_if<Presentation::TextBlock>(&control)) {
             const Presentation::Thickness m = Rounded(block->Margin);
             const Geometric::Size text = TextSize(FontOf(look, block->Weight), block->Text);
-            item = {text.Width + m.Left + m.Right, text.Height + m.Top + m.Bottom};
+            item = {text.Width + m.Left + m.Right, text.Height + m.Top + m.Bottom, 0};
         } else if (const auto* image = std::get_if<Presentation::ImageView>(&control)) {
             const Presentation::Thickness m = Rounded(image->Margin);
             const auto* picture =
@@ -379,33 +380,31 @@ void ChartDrawing::Layout() {
             const double h = image->Height > 0 ? image->Height
                              : picture         ? picture->Image().height()
                                                : 0;
-            item = {w + m.Left + m.Right, h + m.Top + m.Bottom};
+            item = {w + m.Left + m.Right, h + m.Top + m.Bottom, 0};
         } else if (const auto* box = std::get_if<Presentation::ReadOnlyTextBox>(&control)) {
             const Presentation::Thickness m = Rounded(box->Margin);
             const double w = box->Width > 0 ? box->Width : 2 * look.frame + look.bar;
             const double h = box->Height > 0 ? box->Height : DefaultTextBoxHeight;
-            item = {w + m.Left + m.Right, h + m.Top + m.Bottom};
+            item = {w + m.Left + m.Right, h + m.Top + m.Bottom, 0};
         } else {
             const auto& grid = std::get<Presentation::Grid>(control);
             const Presentation::Thickness m = Rounded(grid.Margin);
             const int rows = std::max(1, grid.RowCount), columns = std::max(1, grid.ColumnCount);
-            std::vector<double> heights(static_cast<std::size_t>(rows), 0.0);
-            double widest = 0;
+            // Equal rows as tall as the tallest cell, equal columns as wide
+            // as the widest share of a cell; the width, when given, is the
+            // grid's own, inside its margin.
+            double rowHeight = 0, widest = 0;
             for (const Presentation::GridCell& cell : grid.Cells) {
                 const Presentation::Thickness cm = Rounded(cell.Content.Margin);
                 const Geometric::Size text =
                     TextSize(FontOf(look, cell.Content.Weight), cell.Content.Text);
-                const int row = std::clamp(cell.Row, 0, rows - 1);
                 const int span = std::clamp(cell.ColumnSpan, 1,
                                             columns - std::clamp(cell.Column, 0, columns - 1));
-                heights[static_cast<std::size_t>(row)] = std::max(
-                    heights[static_cast<std::size_t>(row)], text.Height + cm.Top + cm.Bottom);
+                rowHeight = std::max(rowHeight, text.Height + cm.Top + cm.Bottom);
                 widest = std::max(widest, (text.Width + cm.Left + cm.Right) / span);
             }
-            double height = m.Top + m.Bottom;
-            for (double h : heights) height += h;
-            const double w = grid.Width > 0 ? grid.Width : columns * widest + m.Left + m.Right;
-            item = {w, height};
+            const double w = grid.Width > 0 ? grid.Width : columns * widest;
+            item = {w + m.Left + m.Right, rows * rowHeight + m.Top + m.Bottom, rowHeight};
         }
         items.push_back(item);
     }
@@ -503,30 +502,19 @@ void ChartDrawing::Layout() {
                     : std::max(available, item.minWidth);
             const double gx = AlignedX(grid.HorizontalAlignment, left, available, w);
             const int rows = std::max(1, grid.RowCount), columns = std::max(1, grid.ColumnCount);
-            std::vector<double> heights(static_cast<std::size_t>(rows), 0.0);
-            for (const Presentation::GridCell& cell : grid.Cells) {
-                const Presentation::Thickness cm = Rounded(cell.Content.Margin);
-                const auto row = static_cast<std::size_t>(std::clamp(cell.Row, 0, rows - 1));
-                heights[row] =
-                    std::max(heights[row],
-                             TextSize(FontOf(look, cell.Content.Weight), cell.Content.Text).Height +
-                                 cm.Top + cm.Bottom);
-            }
-            std::vector<double> tops(static_cast<std::size_t>(rows), 0.0);
-            for (std::size_t r = 1; r < tops.size(); ++r) tops[r] = tops[r - 1] + heights[r - 1];
             const double column = std::max(0.0, w - m.Left - m.Right) / columns;
             // A cell beyond the grid goes into its last row or column, and a
             // span ends at the last column.
             for (const Presentation::GridCell& cell : grid.Cells) {
                 const Presentation::Thickness cm = Rounded(cell.Content.Margin);
-                const auto row = static_cast<std::size_t>(std::clamp(cell.Row, 0, rows - 1));
+                const int row = std::clamp(cell.Row, 0, rows - 1);
                 const int col = std::clamp(cell.Column, 0, columns - 1);
                 const int span = std::clamp(cell.ColumnSpan, 1, columns - col);
                 const double cx = gx + m.Left + col * column;
                 canvas.Add(Text(cell.Content.Text, FontOf(look, cell.Content.Weight),
-                                {cx + cm.Left, y + m.Top + tops[row] + cm.Top,
+                                {cx + cm.Left, y + m.Top + row * item.rowHeight + cm.Top,
                                  std::max(0.0, span * column - cm.Left - cm.Right),
-                                 std::max(0.0, heights[row] - cm.Top - cm.Bottom)},
+                                 std::max(0.0, item.rowHeight - cm.Top - cm.Bottom)},
                                 ToText(cell.Content.HorizontalAlignment)));
             }
         }

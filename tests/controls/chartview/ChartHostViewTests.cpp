@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,6 +120,23 @@ struct ShownChart : ::testing::Test {
         Host().Panel()->Post(std::move(content));
         Flush();
     }
+    // Runs a time series of two growing values, "Growth", into the chart.
+    void RunGrowthSeries() {
+        P::RegisterChartRenderers();
+        chart->SetPlotTitle("Growth");
+        Charts::ExperimentProviders providers;
+        chart->AddExperimentProviders(providers);
+        auto& provider = const_cast<P::TimeSeriesProvider&>(
+            dynamic_cast<const P::TimeSeriesProvider&>(*providers[0]));
+        provider.SetSeries(
+            Simulation::Zelmora::Results::ResultTransformModule::FindByNames({"x1", "x2"}));
+        Simulation::Zelmora::Experiments::ExperimentIterationModule::IterateRenderingAsync(
+            ExperimentTestSupport::ExperimentUnder("", 1), ExperimentTestSupport::GrowthModel(2),
+            providers)
+            .Start()
+            .get();
+        Flush();
+    }
     QPoint ToViewport(Geometric::Point p) const {
         const Geometric::Point v = editor->Model().DiagramToViewport(p);
         return {static_cast<int>(std::lround(v.X)), static_cast<int>(std::lround(v.Y))};
@@ -170,6 +188,52 @@ TEST_F(ShownChart, TheHostIsADrawingAtTheNodesRectangleAndLevel) {
     EXPECT_TRUE(editor->viewport()->findChildren<QWidget*>().isEmpty());
 }
 
+// A statistics grid: its width is its own, inside its margin, in equal
+// columns; its rows are equally high, as tall as its tallest cell; a cell
+// spanning two columns is as wide as both, and what follows the grid stands
+// below its last row and its margin.
+TEST_F(ShownChart, AGridLaysItsCellsInEqualColumnsAndEquallyHighRows) {
+    P::Grid grid;
+    grid.RowCount = 3;
+    grid.ColumnCount = 2;
+    grid.Width = 300;
+    grid.HorizontalAlignment = P::HAlignment::Left;
+    grid.Margin = {10, 10, 0, 10};
+    P::TextBlock mean = P::PlainTextBlock("Mean");
+    mean.Margin.Top = 20;
+    grid.Cells = {{0, 0, 2, P::PlainTextBlock("Tea", P::FontWeight::Medium)},
+                  {1, 0, 1, mean},
+                  {1, 1, 1, P::PlainTextBlock("45.75")},
+                  {2, 0, 1, P::PlainTextBlock("Count")},
+                  {2, 1, 1, P::PlainTextBlock("1")}};
+    Post({grid, P::PlainTextBlock("after")});
+    std::map<std::string, const Controls::TextShape*> shown;
+    Host().Drawing().Area().Content().ForEachInPaintOrder([&](const Controls::Element& e) {
+        if (e.Kind() == Controls::ElementKind::Text) {
+            const auto& text = static_cast<const Controls::TextShape&>(e);
+            shown[text.Text()] = &text;
+        }
+    });
+    ASSERT_EQ(shown.size(), 6u);
+    const auto *tea = shown["Tea"], *label = shown["Mean"], *value = shown["45.75"];
+    const auto *count = shown["Count"], *one = shown["1"], *after = shown["after"];
+    // Two columns of 150; the title spans both.
+    EXPECT_DOUBLE_EQ(value->Left() - label->Left(), 150);
+    EXPECT_DOUBLE_EQ(one->Left(), value->Left());
+    EXPECT_DOUBLE_EQ(count->Left(), label->Left());
+    EXPECT_DOUBLE_EQ(tea->Left(), label->Left());
+    EXPECT_DOUBLE_EQ(tea->Width(), 300);
+    // Every row is as tall as the label with its margin of 20 above.
+    const double row = label->Height() + 20;
+    EXPECT_DOUBLE_EQ(tea->Height(), row);
+    EXPECT_DOUBLE_EQ(value->Top() - tea->Top(), row);
+    EXPECT_DOUBLE_EQ(label->Top() - value->Top(), 20);
+    EXPECT_DOUBLE_EQ(count->Top() - value->Top(), row);
+    EXPECT_DOUBLE_EQ(count->Height(), row);
+    EXPECT_DOUBLE_EQ(one->Top(), count->Top());
+    EXPECT_GE(after->Top(), count->Top() + row + 10);
+}
+
 // The chart shows what it shows at zoom 1, scaled: the same picture,
 // within the node's rectangle, with the same bars.
 struct ChartUnderZoom : ShownChart, ::testing::WithParamInterface<const char*> {
@@ -178,20 +242,7 @@ struct ChartUnderZoom : ShownChart, ::testing::WithParamInterface<const char*> {
             Post(LastValues());
             return;
         }
-        P::RegisterChartRenderers();
-        chart->SetPlotTitle("Growth");
-        Charts::ExperimentProviders providers;
-        chart->AddExperimentProviders(providers);
-        auto& provider = const_cast<P::TimeSeriesProvider&>(
-            dynamic_cast<const P::TimeSeriesProvider&>(*providers[0]));
-        provider.SetSeries(
-            Simulation::Zelmora::Results::ResultTransformModule::FindByNames({"x1", "x2"}));
-        Simulation::Zelmora::Experiments::ExperimentIterationModule::IterateRenderingAsync(
-            ExperimentTestSupport::ExperimentUnder("", 1), ExperimentTestSupport::GrowthModel(2),
-            providers)
-            .Start()
-            .get();
-        Flush();
+        RunGrowthSeries();
     }
 };
 
@@ -376,21 +427,8 @@ TEST_F(ShownChart, LeavingTheDiagramRemovesTheHost) {
 // Runs a time series of two growing values into the chart; with
 // CORVANTA_CHART_SCREENSHOT set, saves the editor there as a PNG.
 TEST_F(ShownChart, ARunDrawsIntoTheChartOnTheDiagramAndItsImageIsDecodedOnce) {
-    P::RegisterChartRenderers();
     graph->SelectedNodes().AddRange({chart});
-    chart->SetPlotTitle("Growth");
-    Charts::ExperimentProviders providers;
-    chart->AddExperimentProviders(providers);
-    auto& provider = const_cast<P::TimeSeriesProvider&>(
-        dynamic_cast<const P::TimeSeriesProvider&>(*providers[0]));
-    provider.SetSeries(
-        Simulation::Zelmora::Results::ResultTransformModule::FindByNames({"x1", "x2"}));
-    auto experiment = ExperimentTestSupport::ExperimentUnder("", 1);
-    Simulation::Zelmora::Experiments::ExperimentIterationModule::IterateRenderingAsync(
-        experiment, ExperimentTestSupport::GrowthModel(2), providers)
-        .Start()
-        .get();
-    Flush();
+    RunGrowthSeries();
     auto picture = [&]() -> const Controls::Picture* {
         const auto pictures = Host().Drawing().Pictures();
         return pictures.size() == 1 ? pictures[0].get() : nullptr;
