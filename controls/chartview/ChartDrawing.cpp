@@ -4,8 +4,6 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QStyle>
-#include <QVBoxLayout>
-#include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <span>
@@ -37,36 +35,6 @@ constexpr double DocumentMargin = 4;
 // Lines per text shape of a text box: a long table is culled by chunks.
 constexpr std::size_t LinesPerShape = 32;
 
-// The metrics of the widgets the panel layer makes, taken from the
-// application's font and style, so that a chart at zoom 1 looks as those
-// widgets would.
-struct Look {
-    Controls::Font font;
-    QMarginsF margins;
-    double spacing = 6;
-    double bar = 14;
-    double frame = 2;
-};
-
-Look CurrentLook() {
-    Look look;
-    const QFont app = QApplication::font();
-    look.font.Family = app.family().toStdString();
-    look.font.Size = QFontInfo(app).pixelSize();
-    // The content of a scroll area is a child widget: its layout has the
-    // child margins and the style's spacing.
-    QWidget window;
-    auto* child = new QWidget(&window);
-    auto* layout = new QVBoxLayout(child);
-    look.margins = QMarginsF(layout->contentsMargins());
-    if (layout->spacing() >= 0) look.spacing = layout->spacing();
-    if (QStyle* style = QApplication::style()) {
-        look.bar = std::max(1, style->pixelMetric(QStyle::PM_ScrollBarExtent));
-        look.frame = std::max(0, style->pixelMetric(QStyle::PM_DefaultFrameWidth));
-    }
-    return look;
-}
-
 double Pixels(double x) {
     return std::isfinite(x) ? std::round(x) : 0.0;
 }
@@ -75,10 +43,16 @@ Presentation::Thickness Rounded(const Presentation::Thickness& t) {
     return {Pixels(t.Left), Pixels(t.Top), Pixels(t.Right), Pixels(t.Bottom)};
 }
 
-Controls::Font FontOf(const Look& look, Presentation::FontWeight weight) {
-    Controls::Font font = look.font;
+Controls::Font FontOf(const ContentLook& look, Presentation::FontWeight weight) {
+    Controls::Font font = look.Font;
     font.Weight = std::clamp(static_cast<int>(weight), 1, 1000);
     return font;
+}
+
+// The box inside a margin, never of a negative size.
+Rect Inside(const Rect& box, const Presentation::Thickness& m) {
+    return {box.X + m.Left, box.Y + m.Top, std::max(0.0, box.Width - m.Left - m.Right),
+            std::max(0.0, box.Height - m.Top - m.Bottom)};
 }
 
 Geometric::Size TextSize(const Controls::Font& font, const std::string& text) {
@@ -148,6 +122,30 @@ std::vector<std::string_view> Lines(std::string_view text) {
 }
 
 }  // namespace
+
+// ---- ContentLook
+
+ContentLook ContentLook::FromStyle() {
+    ContentLook look;
+    const QFont app = QApplication::font();
+    look.Font.Family = app.family().toStdString();
+    look.Font.Size = QFontInfo(app).pixelSize();
+    look.Font.Weight = static_cast<int>(Presentation::FontWeight::Normal);
+    look.Line = QFontMetricsF(Controls::ToQFont(look.Font)).lineSpacing();
+    // The content of a scroll area is a child widget, which the style gives
+    // the margins and spacing of a layout that is no window's.
+    if (QStyle* style = QApplication::style()) {
+        look.Margins = {static_cast<double>(style->pixelMetric(QStyle::PM_LayoutLeftMargin)),
+                        static_cast<double>(style->pixelMetric(QStyle::PM_LayoutTopMargin)),
+                        static_cast<double>(style->pixelMetric(QStyle::PM_LayoutRightMargin)),
+                        static_cast<double>(style->pixelMetric(QStyle::PM_LayoutBottomMargin))};
+        if (const int spacing = style->pixelMetric(QStyle::PM_LayoutVerticalSpacing); spacing >= 0)
+            look.Spacing = spacing;
+        look.Bar = std::max(1, style->pixelMetric(QStyle::PM_ScrollBarExtent));
+        look.Frame = std::max(0, style->pixelMetric(QStyle::PM_DefaultFrameWidth));
+    }
+    return look;
+}
 
 // ---- ScrollBox
 
@@ -280,14 +278,13 @@ void ScrollBox::Place() {
 
 // ---- ChartDrawing
 
-ChartDrawing::ChartDrawing() : area_(White) {}
+ChartDrawing::ChartDrawing() : look_(ContentLook::FromStyle()), area_(White) {}
 
 void ChartDrawing::Show(Presentation::PanelContent content) {
     content_ = std::move(content);
     // Each picture is decoded once for the post, however often it is
     // painted, scrolled or laid out again.
-    std::unordered_map<const std::vector<std::uint8_t>*, std::shared_ptr<const Controls::Picture>>
-        pictures;
+    PictureMap pictures;
     for (const Presentation::PanelControl& control : content_) {
         const auto* image = std::get_if<Presentation::ImageView>(&control);
         if (!image || !image->Png) continue;
@@ -349,176 +346,185 @@ ScrollBox* ChartDrawing::TextBoxAt(Point p) {
     return nullptr;
 }
 
-void ChartDrawing::Layout() {
-    const Look look = CurrentLook();
-    const Controls::Font normal = FontOf(look, Presentation::FontWeight::Normal);
-    textLine_ = QFontMetricsF(Controls::ToQFont(normal)).lineSpacing();
+// ---- The stack of controls
 
-    // First the sizes: each control's least width and its height.
-    struct Item {
-        double minWidth = 0;
+// Each kind of control says its size inside its margin, and then draws
+// itself into its box inside its margin; where the box stands in the stack
+// (the margin, the alignment, the stretch) is the same for all.
+class ChartDrawing::Stack {
+public:
+    struct Extent {
+        double width = 0;  // the least
         double height = 0;
-        double rowHeight = 0;  // a grid's, the same for every row
+        bool stretches = false;  // takes the whole column where that is wider
+        double row = 0;          // a grid's, the same for every row
     };
-    std::vector<Item> items;
-    items.reserve(content_.size());
+
+    explicit Stack(ChartDrawing& drawing)
+        : d_(drawing), normal_(FontOf(drawing.look_, Presentation::FontWeight::Normal)) {
+        // The text boxes keep their offsets, by their order, across a new layout.
+        for (const PlacedBox& placed : d_.boxes_) offsets_.push_back(placed.box->Offset());
+        d_.boxes_.clear();
+        d_.area_.Content().Clear();
+    }
+
+    template <class Control>
+    Extent Measure(const Control& control) const {
+        const Presentation::Thickness m = Rounded(control.Margin);
+        Extent extent = Inner(control);
+        extent.width += m.Left + m.Right;
+        extent.height += m.Top + m.Bottom;
+        return extent;
+    }
+
+    // Draws the control at `y`, in the column of `available` units from `left`.
+    template <class Control>
+    void Place(const Control& control, const Extent& extent, double y, double left,
+               double available) {
+        const double width = extent.stretches ? std::max(available, extent.width) : extent.width;
+        const Rect box{AlignedX(control.HorizontalAlignment, left, available, width), y, width,
+                       extent.height};
+        Draw(control, extent, Inside(box, Rounded(control.Margin)));
+    }
+
+private:
+    Extent Inner(const Presentation::TextBlock& block) const {
+        const Geometric::Size text = TextSize(FontOf(d_.look_, block.Weight), block.Text);
+        return {text.Width, text.Height,
+                block.HorizontalAlignment == Presentation::HAlignment::Stretch};
+    }
+    void Draw(const Presentation::TextBlock& block, const Extent&, const Rect& at) {
+        d_.area_.Content().Add(Text(block.Text, FontOf(d_.look_, block.Weight), at));
+    }
+
+    // An image keeps its size; without one of its own, the picture's.
+    Extent Inner(const Presentation::ImageView& image) const {
+        const Controls::QtPicture* picture = PictureOf(image);
+        const int width = image.Width > 0 ? image.Width : picture ? picture->Image().width() : 0;
+        const int height = image.Height > 0 ? image.Height
+                           : picture        ? picture->Image().height()
+                                            : 0;
+        return {static_cast<double>(width), static_cast<double>(height)};
+    }
+    void Draw(const Presentation::ImageView& image, const Extent&, const Rect& at) {
+        if (image.Png)
+            d_.area_.Content().Add(Controls::ImageShape::Create(d_.pictures_[image.Png.get()], at));
+    }
+
+    // A text box without a width of its own is as narrow as its frame and bar.
+    Extent Inner(const Presentation::ReadOnlyTextBox& box) const {
+        const ContentLook& look = d_.look_;
+        return {box.Width > 0 ? box.Width : 2 * look.Frame + look.Bar,
+                box.Height > 0 ? box.Height : DefaultTextBoxHeight,
+                box.Width <= 0 && box.HorizontalAlignment == Presentation::HAlignment::Stretch};
+    }
+    void Draw(const Presentation::ReadOnlyTextBox& box, const Extent&, const Rect& at) {
+        const ContentLook& look = d_.look_;
+        auto frame = Controls::RectangleShape::Create(at);
+        frame->SetFill(White);
+        frame->SetStroke(Border);
+        frame->SetStrokeThickness(1);
+        d_.area_.Content().Add(frame);
+
+        auto scroll = std::make_unique<ScrollBox>(White);
+        const std::vector<std::string_view> lines = Lines(box.Text);
+        const QFontMetricsF metrics(Controls::ToQFont(normal_));
+        double widest = 0;
+        for (std::string_view line : lines)
+            widest = std::max(widest, metrics.horizontalAdvance(Controls::ToQString(line)));
+        const double f = look.Frame;
+        const Rect inner{at.X + f, at.Y + f, std::max(0.0, at.Width - 2 * f),
+                         std::max(0.0, at.Height - 2 * f)};
+        const double contentWidth =
+            scroll->Arrange({inner.Width, inner.Height}, std::ceil(widest) + 2 * DocumentMargin,
+                            lines.size() * look.Line + 2 * DocumentMargin, look.Bar);
+        for (std::size_t first = 0; first < lines.size(); first += LinesPerShape) {
+            const std::size_t count = std::min(LinesPerShape, lines.size() - first);
+            std::string chunk;
+            for (std::size_t k = 0; k < count; ++k) {
+                if (k > 0) chunk += '\n';
+                chunk += lines[first + k];
+            }
+            auto text = Text(chunk, normal_,
+                             {DocumentMargin, DocumentMargin + first * look.Line,
+                              std::max(0.0, contentWidth - 2 * DocumentMargin), count * look.Line});
+            text->SetAlignment(Controls::TextAlignment::Left, Controls::TextVerticalAlignment::Top);
+            scroll->Content().Add(text);
+        }
+        scroll->Frame()->SetPlacement({inner.X, inner.Y});
+        d_.area_.Content().Add(scroll->Frame());
+        const std::size_t index = d_.boxes_.size();
+        if (index < offsets_.size()) scroll->ScrollTo(offsets_[index]);
+        d_.boxes_.push_back({std::move(scroll), inner});
+    }
+
+    // Equal rows as tall as the tallest cell, equal columns as wide as the
+    // widest share of a cell; the width, when given, is the grid's own.
+    Extent Inner(const Presentation::Grid& grid) const {
+        const int columns = std::max(1, grid.ColumnCount);
+        double row = 0, widest = 0;
+        for (const Presentation::GridCell& cell : grid.Cells) {
+            const Extent text = Measure(cell.Content);
+            row = std::max(row, text.height);
+            widest = std::max(widest, text.width / Span(cell, columns));
+        }
+        return {grid.Width > 0 ? grid.Width : columns * widest, std::max(1, grid.RowCount) * row,
+                grid.Width <= 0 && grid.HorizontalAlignment == Presentation::HAlignment::Stretch,
+                row};
+    }
+    void Draw(const Presentation::Grid& grid, const Extent& extent, const Rect& at) {
+        const int rows = std::max(1, grid.RowCount), columns = std::max(1, grid.ColumnCount);
+        const double column = at.Width / columns;
+        // A cell beyond the grid goes into its last row or column, and a
+        // span ends at the last column.
+        for (const Presentation::GridCell& cell : grid.Cells) {
+            const Presentation::TextBlock& content = cell.Content;
+            const int row = std::clamp(cell.Row, 0, rows - 1);
+            const int col = std::clamp(cell.Column, 0, columns - 1);
+            const Rect box{at.X + col * column, at.Y + row * extent.row,
+                           Span(cell, columns) * column, extent.row};
+            d_.area_.Content().Add(Text(content.Text, FontOf(d_.look_, content.Weight),
+                                        Inside(box, Rounded(content.Margin)),
+                                        ToText(content.HorizontalAlignment)));
+        }
+    }
+
+    static int Span(const Presentation::GridCell& cell, int columns) {
+        return std::clamp(cell.ColumnSpan, 1, columns - std::clamp(cell.Column, 0, columns - 1));
+    }
+
+    const Controls::QtPicture* PictureOf(const Presentation::ImageView& image) const {
+        if (!image.Png) return nullptr;
+        const auto found = d_.pictures_.find(image.Png.get());
+        return found != d_.pictures_.end() ? found->second.get() : nullptr;
+    }
+
+    ChartDrawing& d_;
+    const Controls::Font normal_;
+    std::vector<Point> offsets_;
+};
+
+void ChartDrawing::Layout() {
+    Stack stack(*this);
+    std::vector<Stack::Extent> extents;
+    extents.reserve(content_.size());
+    const Presentation::Thickness& margins = look_.Margins;
+    double minWidth = 0, height = margins.Top + margins.Bottom;
     for (const Presentation::PanelControl& control : content_) {
-        Item item;
-        if (const auto* block = std::get_if<Presentation::TextBlock>(&control)) {
-            const Presentation::Thickness m = Rounded(block->Margin);
-            const Geometric::Size text = TextSize(FontOf(look, block->Weight), block->Text);
-            item = {text.Width + m.Left + m.Right, text.Height + m.Top + m.Bottom, 0};
-        } else if (const auto* image = std::get_if<Presentation::ImageView>(&control)) {
-            const Presentation::Thickness m = Rounded(image->Margin);
-            const auto* picture =
-                image->Png
-                    ? static_cast<const Controls::QtPicture*>(pictures_[image->Png.get()].get())
-                    : nullptr;
-            const double w = image->Width > 0 ? image->Width
-                             : picture        ? picture->Image().width()
-                                              : 0;
-            const double h = image->Height > 0 ? image->Height
-                             : picture         ? picture->Image().height()
-                                               : 0;
-            item = {w + m.Left + m.Right, h + m.Top + m.Bottom, 0};
-        } else if (const auto* box = std::get_if<Presentation::ReadOnlyTextBox>(&control)) {
-            const Presentation::Thickness m = Rounded(box->Margin);
-            const double w = box->Width > 0 ? box->Width : 2 * look.frame + look.bar;
-            const double h = box->Height > 0 ? box->Height : DefaultTextBoxHeight;
-            item = {w + m.Left + m.Right, h + m.Top + m.Bottom, 0};
-        } else {
-            const auto& grid = std::get<Presentation::Grid>(control);
-            const Presentation::Thickness m = Rounded(grid.Margin);
-            const int rows = std::max(1, grid.RowCount), columns = std::max(1, grid.ColumnCount);
-            // Equal rows as tall as the tallest cell, equal columns as wide
-            // as the widest share of a cell; the width, when given, is the
-            // grid's own, inside its margin.
-            double rowHeight = 0, widest = 0;
-            for (const Presentation::GridCell& cell : grid.Cells) {
-                const Presentation::Thickness cm = Rounded(cell.Content.Margin);
-                const Geometric::Size text =
-                    TextSize(FontOf(look, cell.Content.Weight), cell.Content.Text);
-                const int span = std::clamp(cell.ColumnSpan, 1,
-                                            columns - std::clamp(cell.Column, 0, columns - 1));
-                rowHeight = std::max(rowHeight, text.Height + cm.Top + cm.Bottom);
-                widest = std::max(widest, (text.Width + cm.Left + cm.Right) / span);
-            }
-            const double w = grid.Width > 0 ? grid.Width : columns * widest;
-            item = {w + m.Left + m.Right, rows * rowHeight + m.Top + m.Bottom, rowHeight};
-        }
-        items.push_back(item);
+        const Stack::Extent& extent = extents.emplace_back(
+            std::visit([&](const auto& c) { return stack.Measure(c); }, control));
+        minWidth = std::max(minWidth, extent.width);
+        height += extent.height + (extents.size() > 1 ? look_.Spacing : 0);
     }
-
-    const QMarginsF& margins = look.margins;
-    double minWidth = 0, height = margins.top() + margins.bottom();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        minWidth = std::max(minWidth, items[i].minWidth);
-        height += items[i].height + (i > 0 ? look.spacing : 0);
-    }
+    // Top to bottom, in the width the area gives.
     const double width =
-        area_.Arrange(size_, minWidth + margins.left() + margins.right(), height, look.bar);
-
-    // Then the shapes, top to bottom, in the width the area gives.
-    std::vector<Point> offsets;
-    for (const PlacedBox& placed : boxes_) offsets.push_back(placed.box->Offset());
-    boxes_.clear();
-    Controls::Canvas& canvas = area_.Content();
-    canvas.Clear();
-    const double left = margins.left();
-    const double available = std::max(0.0, width - margins.left() - margins.right());
-    double y = margins.top();
+        area_.Arrange(size_, minWidth + margins.Left + margins.Right, height, look_.Bar);
+    const double available = std::max(0.0, width - margins.Left - margins.Right);
+    double y = margins.Top;
     for (std::size_t i = 0; i < content_.size(); ++i) {
-        const Presentation::PanelControl& control = content_[i];
-        const Item& item = items[i];
-        if (const auto* block = std::get_if<Presentation::TextBlock>(&control)) {
-            const Presentation::Thickness m = Rounded(block->Margin);
-            const double w = block->HorizontalAlignment == Presentation::HAlignment::Stretch
-                                 ? std::max(available, item.minWidth)
-                                 : item.minWidth;
-            const double x = AlignedX(block->HorizontalAlignment, left, available, w);
-            canvas.Add(Text(block->Text, FontOf(look, block->Weight),
-                            {x + m.Left, y + m.Top, std::max(0.0, w - m.Left - m.Right),
-                             std::max(0.0, item.height - m.Top - m.Bottom)}));
-        } else if (const auto* image = std::get_if<Presentation::ImageView>(&control)) {
-            const Presentation::Thickness m = Rounded(image->Margin);
-            const double x = AlignedX(image->HorizontalAlignment, left, available, item.minWidth);
-            if (image->Png)
-                canvas.Add(Controls::ImageShape::Create(
-                    pictures_[image->Png.get()],
-                    {x + m.Left, y + m.Top, item.minWidth - m.Left - m.Right,
-                     item.height - m.Top - m.Bottom}));
-        } else if (const auto* box = std::get_if<Presentation::ReadOnlyTextBox>(&control)) {
-            const Presentation::Thickness m = Rounded(box->Margin);
-            const double outer =
-                box->Width > 0 || box->HorizontalAlignment != Presentation::HAlignment::Stretch
-                    ? item.minWidth
-                    : std::max(available, item.minWidth);
-            const double x = AlignedX(box->HorizontalAlignment, left, available, outer) + m.Left;
-            const Rect at{x, y + m.Top, outer - m.Left - m.Right, item.height - m.Top - m.Bottom};
-            auto frame = Controls::RectangleShape::Create(at);
-            frame->SetFill(White);
-            frame->SetStroke(Border);
-            frame->SetStrokeThickness(1);
-            canvas.Add(frame);
-
-            auto scroll = std::make_unique<ScrollBox>(White);
-            const std::vector<std::string_view> lines = Lines(box->Text);
-            const QFontMetricsF metrics(Controls::ToQFont(normal));
-            double widest = 0;
-            for (std::string_view line : lines)
-                widest = std::max(widest, metrics.horizontalAdvance(Controls::ToQString(line)));
-            const double f = look.frame;
-            const Geometric::Size inner{std::max(0.0, at.Width - 2 * f),
-                                        std::max(0.0, at.Height - 2 * f)};
-            const double contentWidth =
-                scroll->Arrange(inner, std::ceil(widest) + 2 * DocumentMargin,
-                                lines.size() * textLine_ + 2 * DocumentMargin, look.bar);
-            for (std::size_t first = 0; first < lines.size(); first += LinesPerShape) {
-                const std::size_t count = std::min(LinesPerShape, lines.size() - first);
-                std::string chunk;
-                for (std::size_t k = 0; k < count; ++k) {
-                    if (k > 0) chunk += '\n';
-                    chunk += lines[first + k];
-                }
-                auto text =
-                    Text(chunk, normal,
-                         {DocumentMargin, DocumentMargin + first * textLine_,
-                          std::max(0.0, contentWidth - 2 * DocumentMargin), count * textLine_});
-                text->SetAlignment(Controls::TextAlignment::Left,
-                                   Controls::TextVerticalAlignment::Top);
-                scroll->Content().Add(text);
-            }
-            scroll->Frame()->SetPlacement({at.X + f, at.Y + f});
-            canvas.Add(scroll->Frame());
-            const std::size_t index = boxes_.size();
-            if (index < offsets.size()) scroll->ScrollTo(offsets[index]);
-            boxes_.push_back({std::move(scroll), {at.X + f, at.Y + f, inner.Width, inner.Height}});
-        } else {
-            const auto& grid = std::get<Presentation::Grid>(control);
-            const Presentation::Thickness m = Rounded(grid.Margin);
-            const double w =
-                grid.Width > 0 || grid.HorizontalAlignment != Presentation::HAlignment::Stretch
-                    ? item.minWidth
-                    : std::max(available, item.minWidth);
-            const double gx = AlignedX(grid.HorizontalAlignment, left, available, w);
-            const int rows = std::max(1, grid.RowCount), columns = std::max(1, grid.ColumnCount);
-            const double column = std::max(0.0, w - m.Left - m.Right) / columns;
-            // A cell beyond the grid goes into its last row or column, and a
-            // span ends at the last column.
-            for (const Presentation::GridCell& cell : grid.Cells) {
-                const Presentation::Thickness cm = Rounded(cell.Content.Margin);
-                const int row = std::clamp(cell.Row, 0, rows - 1);
-                const int col = std::clamp(cell.Column, 0, columns - 1);
-                const int span = std::clamp(cell.ColumnSpan, 1, columns - col);
-                const double cx = gx + m.Left + col * column;
-                canvas.Add(Text(cell.Content.Text, FontOf(look, cell.Content.Weight),
-                                {cx + cm.Left, y + m.Top + row * item.rowHeight + cm.Top,
-                                 std::max(0.0, span * column - cm.Left - cm.Right),
-                                 std::max(0.0, item.rowHeight - cm.Top - cm.Bottom)},
-                                ToText(cell.Content.HorizontalAlignment)));
-            }
-        }
-        y += item.height + look.spacing;
+        std::visit([&](const auto& c) { stack.Place(c, extents[i], y, margins.Left, available); },
+                   content_[i]);
+        y += extents[i].height + look_.Spacing;
     }
 }
 

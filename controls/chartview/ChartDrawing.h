@@ -1,11 +1,11 @@
 #pragma once
 // What a chart shows, drawn into the diagram's display list.  A posted
-// PanelContent is laid out once, in diagram units, as the widgets of the
-// panel layer would lay it out at zoom 1 (a white stack of text blocks,
-// images, text boxes and grids with the style's margins), and becomes
-// shapes in a canvas of the diagram's content.  The zoom of the content
-// canvas then scales all of it, texts drawn at the target scale, and the
-// canvas stands in the Z order of the nodes.
+// PanelContent is laid out once, in diagram units, as a white stack of text
+// blocks, images, text boxes and grids from the top, in the application's
+// font with the style's margins, spacing and bars, and becomes shapes in a
+// canvas of the diagram's content.  The zoom of the content canvas then
+// scales all of it, texts drawn at the target scale, and the canvas stands
+// in the Z order of the nodes.
 //
 // The host area and each text box are ScrollBoxes: a canvas clipped to the
 // box, with the content moved by the scroll offset and clipped to the
@@ -19,10 +19,27 @@
 #include "diagrams/rendering/Canvas.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/PanelContent.h"
 
+namespace Corvanta::Diagrams::Controls {
+class QtPicture;
+}
+
 namespace Corvanta::ChartView {
 
 namespace Controls = Diagrams::Controls;
 namespace Geometric = Diagrams::Geometric;
+
+// How a chart's content looks at zoom 1, in diagram units.
+struct ContentLook {
+    Controls::Font Font;                                                // of normal weight
+    Simulation::Zelmora::Experiments::Presentation::Thickness Margins;  // around the stack
+    double Spacing = 6;  // between two controls of the stack
+    double Bar = 14;     // a scroll bar's width
+    double Frame = 2;    // a text box's frame
+    double Line = 16;    // a text box's line
+
+    // The application's font and style; needs the QApplication.
+    static ContentLook FromStyle();
+};
 
 class ScrollBox {
 public:
@@ -83,10 +100,13 @@ private:
 };
 
 // The drawing of one chart host: the white scrolling area and what was
-// last posted into it.
+// last posted into it.  Its look is read from the style when it is made
+// (ContentLook::FromStyle), so make it with the QApplication in place.
 class ChartDrawing {
 public:
     ChartDrawing();
+
+    const ContentLook& Look() const noexcept { return look_; }
 
     // The host area's frame; the host places it.
     const std::shared_ptr<Controls::Canvas>& Frame() const noexcept { return area_.Frame(); }
@@ -110,22 +130,25 @@ public:
     ScrollBox& TextBox(std::size_t i) { return *boxes_.at(i).box; }
     // The distance one wheel line scrolls the host area and a text box.
     static constexpr double AreaLine = 20;
-    double TextLine() const noexcept { return textLine_; }
+    double TextLine() const noexcept { return look_.Line; }
 
 private:
     struct PlacedBox {
         std::unique_ptr<ScrollBox> box;
         Geometric::Rect at;  // in the area's content coordinates
     };
+    using PictureMap = std::unordered_map<const std::vector<std::uint8_t>*,
+                                          std::shared_ptr<const Controls::QtPicture>>;
+    // Measures and places each kind of control.
+    class Stack;
     void Layout();
 
+    ContentLook look_;
     ScrollBox area_;
     Simulation::Zelmora::Experiments::Presentation::PanelContent content_;
-    std::unordered_map<const std::vector<std::uint8_t>*, std::shared_ptr<const Controls::Picture>>
-        pictures_;
+    PictureMap pictures_;
     std::vector<PlacedBox> boxes_;
     Geometric::Size size_;
-    double textLine_ = 16;
 };
 
 }  // namespace Corvanta::ChartView

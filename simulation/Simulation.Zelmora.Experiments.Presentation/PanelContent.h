@@ -2,7 +2,7 @@
 // What a renderer shows in its panel, as plain data: titles and other text
 // blocks, images as PNG bytes, read-only text boxes and grids of text.  The
 // renderers make it on pool threads; a panel posts it to the user-interface
-// thread, where the widget layer turns it into controls.
+// thread, where what shows it lays it out.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -3,12 +3,13 @@
 // task events, stopping and restarting, and the simulation that translates
 // the model only when it changed.
 #include <QApplication>
-#include <QLabel>
-#include <QWidget>
+#include <QObject>
+#include <QThread>
 
 #include <string>
 #include <vector>
 
+#include "controls/chartview/ChartDrawing.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/LastValueProviders.h"
 #include "simulation/Simulation.Zelmora.Experiments.Presentation/Panel/QtPanel.h"
 #include "simulation/Simulation.Zelmora.Results/ResultTransform.h"
@@ -60,8 +61,17 @@ protected:
 
 TEST_F(BasicResultsTest, ARunFeedsARealPanelAndFinishesOnTheUiThread) {
     ASSERT_TRUE(Simulation().IsReady());
-    QWidget panel;
-    auto provider = std::make_shared<P::LastValuePanelProvider>(std::make_shared<P::QtResultPanel>(&panel));
+    // The panel a chart on a diagram gives: the posts cross to this thread and are drawn.
+    ChartView::ChartDrawing drawing;
+    drawing.Resize({400, 300});
+    QObject receiver;
+    bool elsewhere = false;
+    auto provider = std::make_shared<P::LastValuePanelProvider>(
+        std::make_shared<P::QtResultPanel>(&receiver, [&](const P::PanelContent& content) {
+            elsewhere =
+                elsewhere || QThread::currentThread() != QCoreApplication::instance()->thread();
+            drawing.Show(content);
+        }));
     provider->SetSeries(Z::Results::ResultTransformModule::FindByName("y"));
     auto process = Process();
     Journal journal(*process);
@@ -76,10 +86,11 @@ TEST_F(BasicResultsTest, ARunFeedsARealPanelAndFinishesOnTheUiThread) {
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"running", "task started", "not running", "complete",
                                                        "task terminated"}));
     // y = 2 t + 1 at the stop time 10.
-    ASSERT_TRUE(PumpUntil([&] { return !panel.findChildren<QLabel*>().isEmpty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !drawing.Texts().empty(); }));
+    EXPECT_FALSE(elsewhere);
     bool found = false;
-    for (QLabel* label : panel.findChildren<QLabel*>())
-        if (label->text().contains("21")) found = true;
+    for (const std::string& text : drawing.Texts())
+        if (text.find("21") != std::string::npos) found = true;
     EXPECT_TRUE(found);
 }
 

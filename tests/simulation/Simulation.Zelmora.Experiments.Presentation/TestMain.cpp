@@ -1,2 +1,2 @@
-// Plots draw text and panels make widgets, which need a QApplication.
+// Plots draw text, which needs a QGuiApplication at least.
 #include "support/QtTestMain.h"

@@ -19,9 +19,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QImage>
-#include <QLabel>
-#include <QLayout>
-#include <QWidget>
+#include <QObject>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -324,19 +322,23 @@ TEST_F(TimeSeriesRendererTest, ElevenValuesDrawElevenUntitledLines) {
     EXPECT_EQ(legendRed(10), 0);
 }
 
-TEST_F(TimeSeriesRendererTest, TheQtPanelShowsThePostedChart) {
-    QWidget widget;
-    auto provider = std::make_shared<TimeSeriesProvider>(std::make_shared<QtResultPanel>(&widget));
+// Through the application's panel: the chart crosses to this thread as
+// posted, its title first and its image of the provider's size.
+TEST_F(TimeSeriesRendererTest, TheQtPanelHandsThePostedChartToItsReceiver) {
+    QObject receiver;
+    std::vector<PanelContent> shown;
+    auto provider = std::make_shared<TimeSeriesProvider>(std::make_shared<QtResultPanel>(
+        &receiver, [&](const PanelContent& content) { shown.push_back(content); }));
     ExperimentIterationModule::IterateRenderingAsync(EulerExperiment(1), GrowthModel(), {provider})
         .Run();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    QLayout* layout = widget.layout();
-    ASSERT_NE(layout, nullptr);
-    ASSERT_GE(layout->count(), 3);
-    EXPECT_EQ(qobject_cast<QLabel*>(layout->itemAt(0)->widget())->text(), "Time Series");
-    auto* image = qobject_cast<QLabel*>(layout->itemAt(2)->widget());
+    ASSERT_EQ(shown.size(), 1u);
+    const PanelContent& content = shown[0];
+    ASSERT_GE(content.size(), 3u);
+    EXPECT_EQ(std::get<TextBlock>(content[0]).Text, "Time Series");
+    const auto* image = std::get_if<ImageView>(&content[2]);
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->pixmap().size(), QSize(640, 400));
+    EXPECT_EQ(Decode(*image).size(), QSize(640, 400));
 }
 
 }  // namespace
