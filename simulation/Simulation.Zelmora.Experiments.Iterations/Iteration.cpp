@@ -25,19 +25,27 @@ struct IterationState {
 };
 
 void RunOnce(const IterationState& s, const Zelmora::Run& run) {
-    const Zelmora::PredefinedSignalSet signals =
-        EventiveModule::RunInStartTime(PredefinedSignalSetModule::Create())(run);
+    // The time signals are made first but set going only when every
+    // renderer has subscribed: the model's own start-time actions (a queue
+    // created, a process started) process the events of the start time, and
+    // the start time's firing would run ahead of the histories that record
+    // it.
+    const Zelmora::HeldSignalSet held =
+        EventiveModule::RunInStartTime(PredefinedSignalSetModule::CreateHeld())(run);
+    const Zelmora::PredefinedSignalSet& signals = held.Signals;
     const Results::ResultSetPtr modelResults = s.model(run);
     const Results::ResultSetPtr results = s.experiment->Transform()(modelResults);
 
+    // In the start time, before its events.
+    const auto inStart = [&run]<class T>(Eventive<T> m) {
+        return DynamicsModule::RunInStartTime(
+            EventiveModule::RunWith(EventProcessing::EarlierEvents, std::move(m)))(run);
+    };
     std::vector<Zelmora::Disposable> disposables;
     disposables.reserve(s.renderers.size());
-    for (const ExperimentRendererPtr& renderer : s.renderers) {
-        Eventive<Zelmora::Disposable> m = renderer->Simulate(signals, results);
-        const auto inStart = DynamicsModule::RunInStartTime(
-            EventiveModule::RunWith(EventProcessing::EarlierEvents, std::move(m)));
-        disposables.push_back(inStart(run));
-    }
+    for (const ExperimentRendererPtr& renderer : s.renderers)
+        disposables.push_back(inStart(renderer->Simulate(signals, results)));
+    inStart(held.Start);
 
     std::exception_ptr error;
     try {

@@ -23,9 +23,11 @@ public:
     // What one run executes, inside the run: its time signals in the start
     // time; the model's result set, transformed by the experiment; every
     // renderer's Simulate, run in the start time after the earlier events;
-    // the run to its stop time; then the disposal of what the renderers
-    // yielded, in renderer order, whether the run succeeded or failed (a
-    // failure in the first three steps ends the run at once).
+    // only then the events of the time signals, from the start time on, so
+    // that every renderer sees the start time's firing; the run to its stop
+    // time; then the disposal of what the renderers yielded, in renderer
+    // order, whether the run succeeded or failed (a failure in the first
+    // three steps ends the run at once).
     const Zelmora::Simulation<Zelmora::Unit>& Simulation() const noexcept { return simulation_; }
 
 private:

@@ -25,9 +25,9 @@ TablePanelRenderer::TablePanelRenderer(TablePanelProvider provider,
 }
 
 Zelmora::Eventive<Zelmora::Disposable> TablePanelRenderer::Simulate(
-    const Zelmora::PredefinedSignalSet&, const Results::ResultSetPtr& results) {
+    const Zelmora::PredefinedSignalSet& signals, const Results::ResultSetPtr& results) {
     return Zelmora::Eventive<Zelmora::Disposable>(
-        [state = state_, results](const Zelmora::Point& p) {
+        [state = state_, times = signals.SignalInIntegTimes, results](const Zelmora::Point& p) {
             const TablePanelProvider& provider = state->provider;
             const Corvanta::Base::IFormatProvider& format = *state->formatInfo;
             const std::string separator = CsvSeparator(provider.Separator(), format);
@@ -59,7 +59,6 @@ Zelmora::Eventive<Zelmora::Disposable> TablePanelRenderer::Simulate(
             for (const auto& value : values) data.push_back(value->Data());
 
             const Zelmora::Eventive<bool> filter = provider.Filter();
-            const Zelmora::Signal<double> times = SignalModule::InIntegTimes()(p);
             const Zelmora::Signal<double> passing =
                 SignalModule::FilterC([filter](const double&) { return filter; }, times);
             // The state is kept alive by the handler: the buffer stays valid.

@@ -22,13 +22,22 @@ Eventive<Unit> TriggerWithTime(const SignalSource<double>& source) {
     });
 }
 
+// The events of the integration times from the point on.
+void ScheduleInIntegTimes(const SignalSource<double>& source, const Point& p) {
+    EventiveModule::EnqueueWithIntegTimes(TriggerWithTime(source))(p);
+}
+
 // One event at the time of the parameter, with the priority of the point.
+void ScheduleAtTimeOf(const Parameter<double>& time, const SignalSource<double>& source,
+                      const Point& p) {
+    p.Run->EventQueue->Enqueue(time(*p.Run), p.Priority,
+                               [source](const Point& q) { source.Trigger(q.Time, q); });
+}
+
 Eventive<Signal<double>> InTimeOf(const Parameter<double>& time) {
     return Eventive<Signal<double>>([time](const Point& p) {
         const SignalSource<double> source = SignalSource<double>::Create()(*p.Run);
-        const double t = time(*p.Run);
-        p.Run->EventQueue->Enqueue(t, p.Priority,
-                                   [source = source](const Point& q) { source.Trigger(q.Time, q); });
+        ScheduleAtTimeOf(time, source, p);
         return source.Publish();
     });
 }
@@ -40,7 +49,7 @@ namespace SignalModule {
 const Eventive<Signal<double>>& InIntegTimes() {
     static const Eventive<Signal<double>> m([](const Point& p) {
         const SignalSource<double> source = SignalSource<double>::Create()(*p.Run);
-        EventiveModule::EnqueueWithIntegTimes(TriggerWithTime(source))(p);
+        ScheduleInIntegTimes(source, p);
         return source.Publish();
     });
     return m;
@@ -68,13 +77,29 @@ std::string PredefinedSignalSet::ToString() const {
 
 namespace PredefinedSignalSetModule {
 
+const Eventive<HeldSignalSet>& CreateHeld() {
+    static const Eventive<HeldSignalSet> m([](const Point& p) {
+        const SignalSource<double> integTimes = SignalSource<double>::Create()(*p.Run);
+        const SignalSource<double> startTime = SignalSource<double>::Create()(*p.Run);
+        const SignalSource<double> stopTime = SignalSource<double>::Create()(*p.Run);
+        Eventive<Unit> start([integTimes, startTime, stopTime](const Point& q) {
+            ScheduleInIntegTimes(integTimes, q);
+            ScheduleAtTimeOf(ParameterModule::StartTime(), startTime, q);
+            ScheduleAtTimeOf(ParameterModule::StopTime(), stopTime, q);
+            return Unit{};
+        });
+        return HeldSignalSet{
+            PredefinedSignalSet{integTimes.Publish(), startTime.Publish(), stopTime.Publish()},
+            std::move(start)};
+    });
+    return m;
+}
+
 const Eventive<PredefinedSignalSet>& Create() {
     static const Eventive<PredefinedSignalSet> m([](const Point& p) {
-        Signal<double> integTimes = SignalModule::InIntegTimes()(p);
-        Signal<double> startTime = SignalModule::InStartTime()(p);
-        Signal<double> stopTime = SignalModule::InStopTime()(p);
-        return PredefinedSignalSet{std::move(integTimes), std::move(startTime),
-                                   std::move(stopTime)};
+        HeldSignalSet held = CreateHeld()(p);
+        held.Start(p);
+        return std::move(held.Signals);
     });
     return m;
 }

@@ -476,9 +476,21 @@ struct PredefinedSignalSet {
     std::string ToString() const;
 };
 
+// The time signals of a run whose events are not scheduled yet: `Start`,
+// run at a point, schedules them from that point on, as Create would have
+// there.  A handler subscribed before `Start` sees every firing, the first
+// one too, however often the events of the current time are processed in
+// between.
+struct HeldSignalSet {
+    PredefinedSignalSet Signals;
+    Eventive<Unit> Start;
+};
+
 namespace PredefinedSignalSetModule {
 // InIntegTimes, InStartTime and InStopTime, in this order, at the point.
 const Eventive<PredefinedSignalSet>& Create();
+// The same signals, held until their `Start`.
+const Eventive<HeldSignalSet>& CreateHeld();
 }  // namespace PredefinedSignalSetModule
 
 }  // namespace Simulation::Zelmora

@@ -30,8 +30,10 @@ namespace {
 
 using namespace ExperimentTestSupport;
 using Corvanta::Base::CultureInfo;
+using ::testing::DoubleNear;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Pointwise;
 
 // What the renderers of one execution did, in order, from every thread.
 struct Log {
@@ -439,6 +441,102 @@ TEST(ExperimentExecution, StopEndsRunsThatNeverAdvanceTime) {
         EXPECT_THROW(done.get(), Corvanta::Base::OperationCanceledException) << what;
         EXPECT_EQ(log.Position("simulate 2"), -1) << what;
         EXPECT_TRUE(streams.error.empty()) << what;
+    }
+}
+
+// The firings of a run's time signals that a renderer saw, in every run.
+struct TimeFirings {
+    std::vector<double> integ, start, stop;
+};
+
+// Records the time signals of every run; with `actsFirst`, its Simulate
+// first acts in the start time, processing that time's events, as a value
+// of the model that is made only when a renderer asks for it would.
+class TimeSignalProvider final : public E::IExperimentProvider<E::ExperimentWriter> {
+public:
+    TimeSignalProvider(int runs, bool actsFirst)
+        : runs_(std::make_shared<std::vector<TimeFirings>>(runs)), actsFirst_(actsFirst) {}
+    E::ExperimentRendererPtr CreateRenderer(
+        const E::ExperimentContext<E::ExperimentWriter>&) const override {
+        return std::make_shared<Renderer>(runs_, actsFirst_);
+    }
+    const std::vector<TimeFirings>& Runs() const { return *runs_; }
+
+private:
+    class Renderer final : public E::IExperimentRenderer {
+    public:
+        Renderer(std::shared_ptr<std::vector<TimeFirings>> runs, bool actsFirst)
+            : runs_(std::move(runs)), actsFirst_(actsFirst) {}
+        void BeginRendering() override {}
+        void EndRendering() override {}
+        Zelmora::Eventive<Zelmora::Disposable> Simulate(const Zelmora::PredefinedSignalSet& signals,
+                                                        const R::ResultSetPtr&) override {
+            return Zelmora::Eventive<Zelmora::Disposable>([this, signals](const Zelmora::Point& p) {
+                if (actsFirst_)
+                    Zelmora::EventiveModule::RunInStartTime(
+                        Zelmora::EventiveWorkflow::eventive.Zero())(*p.Run);
+                TimeFirings& f = (*runs_)[static_cast<std::size_t>(p.Run->Index)];
+                const auto into = [](std::vector<double>& times) {
+                    return Zelmora::SignalHandler<double>(
+                        [&times](const double& t, const Zelmora::Point&) { times.push_back(t); });
+                };
+                signals.SignalInIntegTimes.Subscribe(into(f.integ), p);
+                signals.SignalInStartTime.Subscribe(into(f.start), p);
+                signals.SignalInStopTime.Subscribe(into(f.stop), p);
+                return Zelmora::Disposable();
+            });
+        }
+
+    private:
+        std::shared_ptr<std::vector<TimeFirings>> runs_;
+        bool actsFirst_;
+    };
+
+    std::shared_ptr<std::vector<TimeFirings>> runs_;
+    bool actsFirst_;
+};
+
+// Whatever the model does in its start time, and whenever it does it,
+// every renderer sees the time signals fire from the start time on.
+TEST(ExperimentExecution, RenderersSeeTheStartTimesFiringWhateverTheModelDoesThere) {
+    // The growth model, after an action of its own in the start time.
+    const auto actingAtStart = [](Zelmora::Eventive<Zelmora::Unit> action) {
+        return E::ExperimentModel([action, growth = GrowthModel()](const Zelmora::Run& r) {
+            Zelmora::EventiveModule::RunInStartTime(action)(r);
+            return growth(r);
+        });
+    };
+    const auto nothing = Zelmora::EventiveWorkflow::eventive.Zero();
+    const struct {
+        const char* what;
+        E::ExperimentModel model;
+        bool rendererActsFirst;
+    } cases[] = {
+        {"a model that only computes", GrowthModel(), false},
+        {"a model that processes the start time's events", actingAtStart(nothing), false},
+        {"a model that starts a process",
+         actingAtStart(
+             Zelmora::ProcModule::Run(Drain(Zelmora::StreamModule::RandomExponential(1)))),
+         false},
+        {"a renderer before the recording one that acts in the start time", GrowthModel(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto first = std::make_shared<TimeSignalProvider>(2, c.rendererActsFirst);
+        auto second = std::make_shared<TimeSignalProvider>(2, false);
+        Streams streams;
+        E::ExperimentIterationModule::IterateRenderingAsync(MakeExperiment(2), c.model,
+                                                            {first, second}, streams.Environment(2))
+            .Run();
+        ASSERT_TRUE(streams.error.empty()) << streams.error.front();
+        std::vector<double> times;
+        for (int k = 0; k <= 10; ++k) times.push_back(0.1 * k);
+        for (const auto* provider : {first.get(), second.get()})
+            for (const TimeFirings& f : provider->Runs()) {
+                EXPECT_THAT(f.integ, Pointwise(DoubleNear(1e-12), times));
+                EXPECT_THAT(f.start, ElementsAre(0.0));
+                EXPECT_THAT(f.stop, ElementsAre(1.0));
+            }
     }
 }
 

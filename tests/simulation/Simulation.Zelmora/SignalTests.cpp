@@ -300,6 +300,35 @@ TEST_F(SignalTest, PredefinedSignalsFireAtTheirTimesWithThePriorityOfTheirPoint)
         "{ SignalInIntegTimes = Signal; SignalInStartTime = Signal; SignalInStopTime = Signal }");
 }
 
+TEST_F(SignalTest, HeldSignalsFireFromTheirStartWhateverRanAtThatTimeBefore) {
+    std::vector<Fired> integ, start, stop;
+    const Zelmora::HeldSignalSet held = Zelmora::PredefinedSignalSetModule::CreateHeld()(p);
+    // The events of the start time are processed before anyone subscribes,
+    // as a model's own start-time actions do: nothing is lost by it.
+    run.EventQueue->Run(p, true);
+    EXPECT_EQ(run.EventQueue->Count(), 0);
+    held.Signals.SignalInIntegTimes.Subscribe(Recording(integ), p);
+    held.Signals.SignalInStartTime.Subscribe(Recording(start), p);
+    held.Signals.SignalInStopTime.Subscribe(Recording(stop), p);
+    held.Start(p);
+    run.EventQueue->Run(run.IntegStopPoint(), true);
+    EXPECT_THAT(integ, ElementsAre(Fired{0, 0}, Fired{0.25, 0}, Fired{0.5, 0}, Fired{0.75, 0},
+                                   Fired{1, 0}));
+    EXPECT_THAT(start, ElementsAre(Fired{0, 0}));
+    EXPECT_THAT(stop, ElementsAre(Fired{1, 0}));
+
+    // The signals made and set going at once, the start time's events
+    // processed before the subscription: the first firing is gone.
+    const Zelmora::Run other = Zelmora::Detail::NewSeriesRun(1, 0, MakeSpecs(0, 1, 0.25));
+    const Point q = other.IntegStartPoint();
+    const Zelmora::PredefinedSignalSet set = Zelmora::PredefinedSignalSetModule::Create()(q);
+    other.EventQueue->Run(q, true);
+    std::vector<Fired> late;
+    set.SignalInIntegTimes.Subscribe(Recording(late), q);
+    other.EventQueue->Run(other.IntegStopPoint(), true);
+    EXPECT_THAT(late, ElementsAre(Fired{0.25, 0}, Fired{0.5, 0}, Fired{0.75, 0}, Fired{1, 0}));
+}
+
 TEST_F(SignalTest, TheStopTimeSignalFiresAtTheStopTimeOffTheGrid) {
     const Zelmora::Run offGrid = Zelmora::Detail::NewSeriesRun(1, 0, MakeSpecs(0, 1.1, 0.5));
     std::vector<Fired> stop, integ;
