@@ -537,7 +537,8 @@ void ProjectForm::CloseForm(Editor editor) {
     // Forgotten first: the hide below is ours, not the user's.
     slot.window = nullptr;
     isolation_.Remove(window);
-    if (isolation_.Isolator()) isolation_.ClearIsolator();
+    // Only the window's own isolation ends: a popup open over it keeps its.
+    isolation_.Release(window.data());
     slot.bind(*window, nullptr);
     window->removeEventFilter(this);
     window->hide();

@@ -38,9 +38,51 @@ private:
     bool delivering_ = false;
 };
 
-FormIsolation::FormIsolation() : watcher_(std::make_unique<Watcher>(*this)) {}
+// Sees every event of the application while an isolator is set, and drops
+// the input that Qt would keep from a disabled widget's own handlers anyway,
+// before any filter of that widget sees it.
+class FormIsolation::InputGuard final : public QObject {
+public:
+    explicit InputGuard(const FormIsolation& owner) : owner_(owner) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!IsInput(event->type()) || !watched->isWidgetType()) return false;
+        const auto* widget = static_cast<const QWidget*>(watched);
+        return !widget->isEnabled() && owner_.SwitchedOff(widget);
+    }
+
+private:
+    static bool IsInput(QEvent::Type type) {
+        switch (type) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+            case QEvent::Wheel:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ContextMenu:
+            case QEvent::TabletPress:
+            case QEvent::TabletRelease:
+            case QEvent::TabletMove:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+            case QEvent::TouchCancel:
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    const FormIsolation& owner_;
+};
+
+FormIsolation::FormIsolation()
+    : watcher_(std::make_unique<Watcher>(*this)), guard_(std::make_unique<InputGuard>(*this)) {}
 
 FormIsolation::~FormIsolation() {
+    GuardInput(false);
     for (auto& e : controls_) {
         QObject::disconnect(e.destroyed);
         if (e.control) e.control->removeEventFilter(watcher_.get());
@@ -107,11 +149,30 @@ void FormIsolation::Forget(QObject* destroyed) {
                     controls_.end());
 }
 
+bool FormIsolation::SwitchedOff(const QWidget* widget) const {
+    // Up through the windows as well: an editor window is registered as a
+    // whole, and what it holds may be a window of its own.
+    for (const QWidget* w = widget; w != nullptr; w = w->parentWidget())
+        if (Contains(w)) return w != isolator_;
+    return false;
+}
+
+void FormIsolation::GuardInput(bool on) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (on == guarding_ || app == nullptr) return;
+    guarding_ = on;
+    if (on)
+        app->installEventFilter(guard_.get());
+    else
+        app->removeEventFilter(guard_.get());
+}
+
 void FormIsolation::SetIsolator(QWidget* isolator) {
     if (isolator == isolator_) return;
     IsolatorChanging.Raise();
     isolator_ = isolator;
     for (auto* c : Controls()) Apply(c);
+    GuardInput(isolator_ != nullptr);
     IsolatorChanged.Raise();
 }
 

@@ -7,6 +7,13 @@
 // Invariant: whenever the isolator changes or a control is registered, every
 // registered control is enabled exactly when there is no isolator or it is
 // the isolator.  A control that leaves the set is enabled again.
+//
+// Disabling is not enough on its own: Qt keeps a disabled widget's own
+// handlers from its input, but still shows that input to the event filters
+// installed on it (the diagram canvas's pointer, a chart's scroll bars, a
+// list's double click), which would act on a control the user sees switched
+// off.  So while an isolator is set, the pointer, key and wheel input meant
+// for a widget that the isolation switched off goes nowhere at all.
 #include <QPointer>
 #include <QWidget>
 
@@ -64,7 +71,11 @@ public:
 
 private:
     class Watcher;
+    class InputGuard;
     void FormClosed(QWidget* window);
+    // Whether the widget lies in a registered control other than the isolator.
+    bool SwitchedOff(const QWidget* widget) const;
+    void GuardInput(bool on);
     void Forget(QObject* destroyed);
     void Apply(QWidget* control) const;
 
@@ -75,6 +86,8 @@ private:
     std::vector<Entry> controls_;
     QPointer<QWidget> isolator_;
     std::unique_ptr<Watcher> watcher_;
+    std::unique_ptr<InputGuard> guard_;
+    bool guarding_ = false;
 };
 
 }  // namespace Corvanta::Shell

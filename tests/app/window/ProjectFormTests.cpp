@@ -8,10 +8,15 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +48,7 @@
 #include "basis/variables/VariableSpace.h"
 #include "controls/solution/ModelSolution.h"
 #include "controls/editors/AssistantPanel.h"
+#include "controls/editors/LexemePanel.h"
 #include "controls/editors/Lexemes.h"
 #include "controls/editors/NameListEditor.h"
 #include "controls/editors/NameLocationControl.h"
@@ -586,6 +592,212 @@ TEST_F(ProjectFormTest, ANewNodeStandsThreeQuartersOfItsSizeUpAndLeftOfThePointe
         EXPECT_EQ(preview->Location(), expected);
         EXPECT_TRUE(graph->Prototypes().ToVector().empty());
     }
+}
+
+// --- Input isolation ------------------------------------------------------------------
+
+// Whatever isolates the window (an editor with unapplied edits, a popup),
+// the user's pointer, keys and wheel on the diagram and on the document tabs
+// change nothing there: the selection, the diagram shown, its scroll and
+// zoom stay, and so do the edits, which Apply then writes.  Every gesture
+// goes to the window as the platform delivers it, which picks the widget
+// under the pointer or with the focus; without an isolator the same
+// gestures do act.
+TEST_F(ProjectFormTest, WhileIsolatedTheDiagramAndItsTabsTakeNoInputAndTheEditsSurvive) {
+    Documents::DesignPage& design = NewProjectShown();
+    auto graph = form.Project()->Graphs().GraphAt(0);
+    auto rate = std::dynamic_pointer_cast<SFM::AuxiliaryNodeEntity>(
+        SFM::AuxiliaryNodeEntity::Kind().Create());
+    rate->SetRectangle(100, 100, rate->DefaultSize().Width, rate->DefaultSize().Height);
+    auto label =
+        std::dynamic_pointer_cast<SFM::NameNodeEntity>(SFM::NameNodeEntity::Kind().Create());
+    label->LabelLayer().SetText("rate");
+    label->SetRectangle(100, 130, 90, 18);
+    auto chart = std::dynamic_pointer_cast<Charts::GraphNodeEntity>(
+        Charts::GraphNodeEntity::Kind().Create());
+    chart->SetRectangle(350, 100, 200, 150);
+    // Far off, so that the diagram scrolls.
+    auto far =
+        std::dynamic_pointer_cast<SFM::StockNodeEntity>(SFM::StockNodeEntity::Kind().Create());
+    far->SetRectangle(1800, 1600, far->DefaultSize().Width, far->DefaultSize().Height);
+    graph->Nodes().AddRange({rate, label, chart, far});
+    rate->AddTarget(rate->NameRelationDescriptor(), *label);
+    rate->SetExpression("1");
+    Flush();
+
+    QWindow* handle = window.windowHandle();
+    ASSERT_NE(handle, nullptr);
+    Diagrams::Controls::DiagramEditor& panel = design.Editor();
+    QTabWidget* tabs = form.DiagramTabs().TabControl();
+    const auto& model = panel.Model();
+    const auto centre = [&](const Diagrams::Nodes::RectangleNode& node) {
+        const auto r = node.Rectangle();
+        const auto c = model.DiagramToViewport({r.X + r.Width / 2, r.Y + r.Height / 2});
+        return panel.viewport()->mapTo(&window,
+                                       QPoint(static_cast<int>(c.X), static_cast<int>(c.Y)));
+    };
+    const QPoint empty = panel.viewport()->mapTo(&window, QPoint(650, 450));
+    const QPoint secondTab = tabs->tabBar()->mapTo(&window, tabs->tabBar()->tabRect(1).center());
+    const auto wheel = [&](QPoint at, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(at, window.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(handle, &event);
+    };
+    const auto select = [&](const std::shared_ptr<Diagrams::Graphs::Node>& node) {
+        graph->SelectedNodes().Clear();
+        graph->SelectedNodes().AddRange({node});
+        Flush();
+    };
+    const auto selected = [&] { return graph->SelectedNodes().ToVector(); };
+    const auto disturb = [&] {
+        QApplication::setActiveWindow(&window);
+        QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, empty);
+        QTest::mouseDClick(handle, Qt::LeftButton, Qt::NoModifier, centre(*rate));
+        QTest::mouseDClick(handle, Qt::LeftButton, Qt::NoModifier, centre(*chart));
+        wheel(empty, Qt::NoModifier);
+        wheel(empty, Qt::ControlModifier);
+        QTest::keyClick(handle, Qt::Key_Delete);
+        QTest::keyClick(handle, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(handle, Qt::Key_Escape);
+        QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, secondTab);
+        QTest::mouseDClick(handle, Qt::LeftButton, Qt::NoModifier, secondTab);
+        wheel(secondTab, Qt::NoModifier);
+        QTest::keyClick(handle, Qt::Key_PageDown, Qt::ControlModifier);
+        Flush();
+    };
+
+    struct Case {
+        const char* isolator;
+        std::shared_ptr<Diagrams::Graphs::Node> target;
+        Editor editor;
+    };
+    const Case cases[] = {
+        {"the equation editor with 5 typed", rate, Editor::Equation},
+        {"the graph editor with a title typed", chart, Editor::Plot},
+        {"a popup over the equation editor", rate, Editor::Equation},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.isolator);
+        const bool popup = std::string(c.isolator).find("popup") != std::string::npos;
+        select(c.target);
+        form.Activate(c.editor);
+        Flush();
+        QWidget* editorWindow = form.FormOf(c.editor);
+        ASSERT_NE(editorWindow, nullptr);
+        QPointer<QWidget> shown = editorWindow;
+        auto* equation = qobject_cast<Editors::EquationForm*>(editorWindow);
+        auto* plot = qobject_cast<Editors::PlotForm*>(editorWindow);
+        // What the user typed, and what the editor shows of it.
+        std::function<QString()> text;
+        QPushButton* apply = nullptr;
+        if (equation) {
+            QPlainTextEdit* box = equation->Editor()->Equation()->EquationBox();
+            text = [box] { return box->toPlainText(); };
+            apply = equation->Editor()->ApplyButton();
+            ASSERT_EQ(text().toStdString(), rate->Expression());
+            if (!popup) {
+                box->setFocus();
+                box->selectAll();
+                QTest::keyClicks(box, "5");
+            }
+        } else {
+            ASSERT_NE(plot, nullptr);
+            QLineEdit* box = plot->Editor()->Panel()->TitleBox()->Box();
+            text = [box] { return box->text(); };
+            apply = plot->Editor()->ApplyButton();
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, "Inflow");
+        }
+        Flush();
+        const QString typed = text();
+        QWidget* isolator = editorWindow;
+        QListWidget* lexemes = nullptr;
+        if (popup) {
+            ASSERT_FALSE(equation->Editor()->Modified());
+            Shell::ShowMessage(form, "Wait.");
+            ASSERT_TRUE(form.PopupArea().IsOpen());
+            isolator = form.PopupArea().Control();
+            // A construct of the disabled editor chosen, ready for a double click.
+            lexemes = equation->Editor()->Equation()->Assistant()->Panel()->List();
+            ASSERT_GT(lexemes->count(), 0);
+            lexemes->setCurrentRow(0);
+        }
+        ASSERT_EQ(form.Isolation().Isolator(), isolator);
+        const double h = model.HorizontalOffset(), v = model.VerticalOffset(),
+                     scale = model.Transform().Scale;
+        const std::size_t nodes = graph->Nodes().Count();
+        const auto selection = selected();
+        ASSERT_NE(std::find(selection.begin(), selection.end(), c.target.get()), selection.end());
+
+        disturb();
+        EXPECT_EQ(form.Isolation().Isolator(), isolator);
+        EXPECT_EQ(selected(), selection);
+        EXPECT_EQ(tabs->currentIndex(), 0);
+        EXPECT_EQ(graph->Nodes().Count(), nodes);
+        EXPECT_EQ(model.HorizontalOffset(), h);
+        EXPECT_EQ(model.VerticalOffset(), v);
+        EXPECT_EQ(model.Transform().Scale, scale);
+        ASSERT_EQ(shown, editorWindow);
+        EXPECT_EQ(form.FormOf(c.editor), editorWindow);
+        EXPECT_EQ(text(), typed);
+        if (lexemes) {
+            // Behind the popup the editor window takes nothing either.
+            const QRect row = lexemes->visualItemRect(lexemes->item(0));
+            QTest::mouseDClick(equation->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                               lexemes->viewport()->mapTo(equation, row.center()));
+            Flush();
+            EXPECT_EQ(text(), typed);
+        }
+
+        if (popup) {
+            EXPECT_TRUE(form.PopupArea().IsOpen());
+            EXPECT_FALSE(equation->Editor()->Modified());
+            form.PopupArea().SetIsOpen(false);
+            Flush();
+            EXPECT_EQ(form.Isolation().Isolator(), nullptr);
+        } else {
+            QTest::mouseClick(apply, Qt::LeftButton);
+            Flush();
+            EXPECT_EQ(form.Isolation().Isolator(), nullptr);
+            if (equation)
+                EXPECT_EQ(rate->Expression(), "5");
+            else
+                EXPECT_EQ(chart->PlotTitle(), std::optional<std::string>("Inflow"));
+        }
+        form.Close(c.editor);
+        Flush();
+    }
+
+    // Nothing isolates: the same press deselects, and the tab takes the press.
+    select(rate);
+    QApplication::setActiveWindow(&window);
+    QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, empty);
+    Flush();
+    EXPECT_TRUE(selected().empty());
+    QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, secondTab);
+    Flush();
+    EXPECT_EQ(tabs->currentIndex(), 1);
+}
+
+// An editor window that closes while a popup is open (another editor was
+// required) ends no isolation but its own: the popup still holds the input.
+TEST_F(ProjectFormTest, AnEditorClosingUnderAPopupLeavesThePopupIsolating) {
+    window.show();
+    form.Activate(Editor::Equation);
+    Shell::ShowMessage(form, "Wait.");
+    QWidget* popup = form.PopupArea().Control();
+    ASSERT_EQ(form.Isolation().Isolator(), popup);
+    form.Activate(Editor::Plot);
+    EXPECT_FALSE(form.IsOpen(Editor::Equation));
+    EXPECT_EQ(form.Isolation().Isolator(), popup);
+    EXPECT_FALSE(form.FormOf(Editor::Plot)->isEnabled());
+    EXPECT_FALSE(form.DiagramTabs().TabControl()->isEnabled());
+    form.Close(Editor::Plot);
+    EXPECT_EQ(form.Isolation().Isolator(), popup);
+    form.PopupArea().SetIsOpen(false);
+    EXPECT_EQ(form.Isolation().Isolator(), nullptr);
+    EXPECT_TRUE(form.DiagramTabs().TabControl()->isEnabled());
 }
 
 // --- Bad input and the tear-down ------------------------------------------------------

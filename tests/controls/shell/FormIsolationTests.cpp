@@ -1,4 +1,8 @@
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -143,6 +147,70 @@ TEST(FormIsolation, ADestroyedControlLeavesQuietly) {
     }
     EXPECT_EQ(iso.Count(), 1u);
     EXPECT_EQ(iso.IndexOf(&a), 0);
+}
+
+// Counts the input that reaches the filters installed on a widget, as the
+// diagram canvas's and a list's filters see it.
+class InputCounter final : public QObject {
+public:
+    explicit InputCounter(QWidget& widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+            case QEvent::Wheel:
+            case QEvent::KeyPress:
+                ++seen;
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+    int seen = 0;
+};
+
+// Qt keeps input from a disabled widget's own handlers but not from the
+// filters installed on it: those of a control the isolation switched off
+// see nothing, while the isolator's and every control's once the isolation
+// ends see it all.  A widget disabled outside the set is left to Qt.
+TEST(FormIsolation, AControlSwitchedOffShowsNoInputToItsFilters) {
+    FormIsolation iso;
+    QWidget registered, isolator, outsider;
+    auto* canvas = new QWidget(&registered);
+    auto* box = new QWidget(&isolator);
+    outsider.setEnabled(false);
+    // As the canvas: moves without a button count.
+    for (QWidget* w : {canvas, box, &outsider}) w->setMouseTracking(true);
+    iso.Add(&registered);
+    InputCounter onCanvas(*canvas), onBox(*box), onOutsider(outsider);
+    const auto send = [](QWidget* to) {
+        const QPointF at(5, 5);
+        QMouseEvent press(QEvent::MouseButtonPress, at, to->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, at, to->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, at, to->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QWheelEvent wheel(at, to->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        for (QEvent* e : std::initializer_list<QEvent*>{&press, &twice, &move, &wheel, &key})
+            QApplication::sendEvent(to, e);
+    };
+
+    iso.SetIsolator(&isolator);
+    send(canvas);
+    send(box);
+    send(&outsider);
+    EXPECT_EQ(onCanvas.seen, 0);
+    EXPECT_EQ(onBox.seen, 5);
+    EXPECT_EQ(onOutsider.seen, 5);
+
+    iso.ClearIsolator();
+    send(canvas);
+    EXPECT_EQ(onCanvas.seen, 5);
 }
 
 }  // namespace
