@@ -318,7 +318,7 @@ protected:
 private:
     std::unique_ptr<IChartHost> host_;
     const Diagrams::Controls::IDiagramPanel* hostPanel_ = nullptr;
-    Base::Subscription diagramChanged_, zChanged_;
+    Base::Subscription diagramChanged_;
 };
 
 // What the providers need of the model's solution: the name under which a

@@ -49,10 +49,6 @@ void QtChartHost::SetBounds(const Geometric::Rect& bounds) {
     drawing_.Resize({bounds.Width, bounds.Height});
 }
 
-void QtChartHost::SetZIndex(int zIndex) {
-    drawing_.Frame()->SetZIndex(zIndex);
-}
-
 void QtChartHost::Remove() {
     // Deleting the receiver now drops what earlier renderers still post.
     delete receiver_.data();

@@ -39,7 +39,6 @@ public:
 
     const Charts::Presentation::ResultPanelPtr& Panel() const override { return result_; }
     void SetBounds(const Geometric::Rect& bounds) override;
-    void SetZIndex(int zIndex) override;
     void Remove() override;
 
     const Geometric::Rect& Bounds() const noexcept { return bounds_; }

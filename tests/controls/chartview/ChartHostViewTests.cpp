@@ -182,8 +182,14 @@ TEST_F(ShownChart, TheHostIsADrawingAtTheNodesRectangleAndLevel) {
     EXPECT_EQ(frame.Bounds(), (Geometric::Rect{150, 87, 500, 373}));
     chart->SetRectangle(150, 80, 300, 200);
     EXPECT_EQ(frame.Bounds(), (Geometric::Rect{150, 87, 300, 193}));
-    chart->GeometricComponent().SetZ(3);
-    EXPECT_EQ(frame.ZIndex(), 30);
+    // The level is the one the chart had when it attached; the next host
+    // (a run makes one) takes the level it has then.
+    const int attached = frame.ZIndex();
+    chart->GeometricComponent().SetZ(chart->Geometry().Z() + 1);
+    EXPECT_EQ(frame.ZIndex(), attached);
+    Charts::ExperimentProviders providers;
+    chart->AddExperimentProviders(providers);
+    EXPECT_EQ(Host().Drawing().Frame()->ZIndex(), attached + 10);
     // No widget lies over the diagram.
     EXPECT_TRUE(editor->viewport()->findChildren<QWidget*>().isEmpty());
 }
@@ -286,7 +292,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ChartUnderZoom, ::testing::Values("last values",
                          });
 
 TEST_F(ShownChart, NodesAboveTheChartCoverItAndTakeThePointerNodesBelowAreCovered) {
+    // The chart attaches again at level 2.
+    graph->Nodes().RemoveRange({chart});
     chart->GeometricComponent().SetZ(2);
+    graph->Nodes().AddRange({chart});
     auto above = NodesTesting::Make<NodesTesting::TestShapeNode>(NodesTesting::ShapeKind());
     above->SetRectangle(200, 150, 100, 60);
     above->GeometricComponent().SetZ(3);
