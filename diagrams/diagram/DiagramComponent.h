@@ -178,6 +178,12 @@ public:
     virtual bool IsResizing() const { return false; }
     virtual bool IsConnected() const { return false; }
     virtual bool IsConnecting() const { return false; }
+    // Whether the node also draws outside what Render gives, into the
+    // panel's basic content with its own tag (a chart's contents).  The
+    // editor keeps each rendering where the node was first shown, but such
+    // a drawing stands where it was added: among the nodes of its level at
+    // a point, the one drawn above there is the node under the pointer.
+    virtual bool DrawsOutsideItsRendering() const { return false; }
 
     // Asks the editor to draw the node again.
     void Invalidate() {

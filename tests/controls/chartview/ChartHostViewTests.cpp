@@ -322,6 +322,79 @@ TEST_F(ShownChart, NodesAboveTheChartCoverItAndTakeThePointerNodesBelowAreCovere
     EXPECT_FALSE(graph->SelectedNodes().Contains(*below));
 }
 
+// A stock of the chart's level that lies over its top edge: over the
+// header and over the host.  Added after the chart, it is drawn above both;
+// a run makes a new host, which covers it, while the header stays below it.
+// A press in the overlap takes what the grab shows there.
+struct OverlappingStock : ShownChart, ::testing::WithParamInterface<double> {
+    std::shared_ptr<NodesTesting::TestShapeNode> stock =
+        NodesTesting::Make<NodesTesting::TestShapeNode>(NodesTesting::ShapeKind());
+
+    OverlappingStock() {
+        stock->SetRectangle(150, 30, 200, 100);
+        stock->GeometricComponent().SetZ(chart->Geometry().Z());
+        stock->ShapeLayer().SetIsFilled(true);
+        stock->ShapeLayer().SetFillColor(Diagrams::Primitives::ColorModule::Green());
+        graph->Nodes().AddRange({stock});
+        Post(LastValues());
+    }
+    // Whether the grab shows the stock's green at the point (else the
+    // chart is drawn there).
+    bool StockShownAt(Geometric::Point p) {
+        return Grab().pixelColor(ToViewport(p)) == QColor(Qt::green);
+    }
+    // Presses at points of the overlap, each reading first what the grab
+    // shows there (a redraw, as a selection's, puts a drawing on top of its
+    // level); gives how many of the points showed the stock.
+    int PressWhereDrawn() {
+        int stockShown = 0;
+        for (const Geometric::Point p : std::vector<Geometric::Point>{
+                 {200, 53}, {300, 54}, {200, 80}, {250, 100}, {330, 120}}) {
+            SCOPED_TRACE(testing::Message() << p.X << ", " << p.Y);
+            const bool onStock = StockShownAt(p);
+            stockShown += onStock;
+            Click(ToViewport(p));
+            EXPECT_EQ(graph->SelectedNodes().Contains(*stock), onStock);
+            EXPECT_EQ(graph->SelectedNodes().Contains(*chart), !onStock);
+        }
+        return stockShown;
+    }
+};
+
+TEST_P(OverlappingStock, APressGoesToWhatIsDrawnThereOnTopBeforeAndAfterARun) {
+    Zoom(GetParam());
+    EXPECT_EQ(PressWhereDrawn(), 5);
+    // The run's host covers the stock below the header.
+    Charts::ExperimentProviders providers;
+    chart->AddExperimentProviders(providers);
+    Post(LastValues());
+    // The wheel and the bars go to the chart only where it is on top.
+    ChartPointer& pointer = ChartPointer::Of(*editor);
+    for (const Geometric::Point p : std::vector<Geometric::Point>{{200, 53}, {200, 80}})
+        EXPECT_EQ(pointer.HostAt(QPointF(ToViewport(p))), StockShownAt(p) ? nullptr : &Host());
+    EXPECT_EQ(PressWhereDrawn(), 2);
+}
+
+// A node of a higher level takes the press over a run's host; one of a
+// lower level never does.
+TEST_P(OverlappingStock, LevelsStillDecideBeforeTheOrderOfDrawing) {
+    Zoom(GetParam());
+    Charts::ExperimentProviders providers;
+    chart->AddExperimentProviders(providers);
+    Post(LastValues());
+    const int level = chart->Geometry().Z();
+    stock->GeometricComponent().SetZ(level + 1);
+    Click(ToViewport({200, 80}));
+    EXPECT_TRUE(graph->SelectedNodes().Contains(*stock));
+    stock->GeometricComponent().SetZ(level - 1);
+    Click(ToViewport({200, 80}));
+    EXPECT_TRUE(graph->SelectedNodes().Contains(*chart));
+    EXPECT_FALSE(graph->SelectedNodes().Contains(*stock));
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, OverlappingStock, ::testing::Values(1.0, 0.5),
+                         [](const auto& info) { return info.param == 1.0 ? "One" : "Half"; });
+
 TEST_F(ShownChart, APressOnTheChartSelectsAndDragsItsNode) {
     Post(LongTable());
     Zoom(0.5);
