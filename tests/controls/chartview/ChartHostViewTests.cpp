@@ -468,6 +468,18 @@ TEST_F(ShownChart, OutsideAnyChartTheWheelScrollsTheDiagram) {
     EXPECT_FALSE(pointer.Wheel(QPointF(inChart), {0, -120}, false));
     EXPECT_FALSE(pointer.Press(QPointF(inChart)));
     EXPECT_EQ(pointer.HostAt(QPointF(ToViewport({50, 20}))), nullptr);
+    // The turn that the chart does not take scrolls the diagram, on the
+    // chart and beside it (at 2, where the diagram is taller than the panel).
+    Zoom(2);
+    editor->Model().SetOffsets(0, 0);
+    const double top = editor->Model().VerticalOffset();
+    ASSERT_GT(editor->Model().ExtentHeight(), editor->Model().ViewportHeight() + 100);
+    EXPECT_EQ(pointer.HostAt(QPointF(ToViewport({300, 200}))), &Host());
+    Wheel(ToViewport({300, 200}));
+    const double scrolled = editor->Model().VerticalOffset();
+    EXPECT_GT(scrolled, top);
+    Wheel(ToViewport({50, 20}));
+    EXPECT_GT(editor->Model().VerticalOffset(), scrolled);
 }
 
 TEST_F(ShownChart, ARunStartsWithAFreshHostAndTheEarlierPostsGoNowhere) {
