@@ -591,6 +591,7 @@ TEST(Day, TheTeacupFromTheMouseToTheExportedEquations) {
         const std::vector<std::string> textsAtOne = ChartTexts(0);
         ScrollHome(0);
         const QImage atOne = Shot("day-" + lang + "-07-zoom-1");
+        const QImage diagramAtOne = Viewport()->grab().toImage();
         // The part of the chart that the window shows at 1, in diagram units.
         const QRect shownAtOne = InWindow(*node, 0);
         const auto& model = Design().Editor().Model();
@@ -637,6 +638,10 @@ TEST(Day, TheTeacupFromTheMouseToTheExportedEquations) {
             Pump(100);
         }
         EXPECT_DOUBLE_EQ(Design().Scale(), 1.0);
+        // Back at 1 the diagram is where it was, pixel for pixel.
+        shot("07-zoomed-back");
+        EXPECT_TRUE(Viewport()->grab().toImage() == diagramAtOne)
+            << "the diagram at 1 after zooming to 0.3 and back differs from the one before";
     }
 
     // A stock placed over the chart stands above it, is seen there and
