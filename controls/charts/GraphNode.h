@@ -280,7 +280,7 @@ public:
             : Nodes::FrameNode::SubDiagramComponent(node), chart_(&node), provider_(node) {}
         Diagrams::Controls::Renderable Render() override;
         // Its host, made anew at every run, covers what was drawn before it.
-        bool DrawsOutsideItsRendering() const override { return chart_->Host() != nullptr; }
+        bool DrawsOutsideItsRendering() const override { return true; }
         const SubDiagramProvider& Provider() const noexcept { return provider_; }
 
     private:

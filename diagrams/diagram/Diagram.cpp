@@ -50,14 +50,32 @@ void DiagramNodeCollection::Add(IDiagramNode&) { throw Base::NotSupportedExcepti
 void DiagramNodeCollection::Remove(IDiagramNode&) { throw Base::NotSupportedException(); }
 void DiagramNodeCollection::Clear() { throw Base::NotSupportedException(); }
 
+namespace {
+
+std::size_t DrawingOutside(const std::vector<IDiagramNode*>& nodes) {
+    return static_cast<std::size_t>(std::count_if(nodes.begin(), nodes.end(), [](IDiagramNode* n) {
+        return n->DiagramComponent().DrawsOutsideItsRendering();
+    }));
+}
+
+}  // namespace
+
 void DiagramNodeCollection::InternalAddRange(const std::vector<IDiagramNode*>& nodes) {
     const auto elements = Elements(nodes);
     collection_->AddRange(elements);
+    drawingOutside_ += DrawingOutside(nodes);
+}
+
+void DiagramNodeCollection::InternalAddParts(const std::vector<IGeometric*>& elements,
+                                             const std::vector<DiagramComponent*>& drawings) {
+    collection_->AddRange(elements);
+    for (const DiagramComponent* d : drawings) drawingOutside_ += d->DrawsOutsideItsRendering();
 }
 
 void DiagramNodeCollection::InternalRemoveRange(const std::vector<IDiagramNode*>& nodes) {
     const auto elements = Elements(nodes);
     collection_->RemoveRange(elements);
+    drawingOutside_ -= std::min(drawingOutside_, DrawingOutside(nodes));
 }
 
 std::vector<IDiagramNode*> DiagramNodeCollection::Intersect(const Geometric::Rect& area,
@@ -105,7 +123,12 @@ DiagramNodeCollection::Hit DiagramNodeCollection::TopmostAt(Geometric::Point poi
         // drawing only for what a node draws in its rendering: where a node
         // that also draws outside it (a chart's contents, added anew at
         // every run) meets others of its level, the one drawn above takes
-        // the point.
+        // the point.  Without such a node the first one found stands.
+        if (set.drawingOutside_ == 0) {
+            for (IGeometric* e : set.Collection().Intersect(point, SelectOrder::DescendingByZ()))
+                if (IDiagramNode* n = IDiagramNode::Of(*e)) return {n, &set.Collection()};
+            return {};
+        }
         std::vector<IDiagramNode*> level;
         bool apart = false;
         for (IGeometric* e : set.Collection().Intersect(point, SelectOrder::DescendingByZ())) {
@@ -341,7 +364,7 @@ void Diagram::Add(Set set, std::vector<IDiagramNode*> nodes) {
             const NodeParts parts = PartsOf(e.Nodes());
             ForEachDrawing(parts.drawings,
                            [&e](DiagramComponent& d) { d.TriggerDiagramChanging(e); });
-            (isNodes ? nodes_ : prototypes_).Collection().AddRange(parts.elements);
+            (isNodes ? nodes_ : prototypes_).InternalAddParts(parts.elements, parts.drawings);
             (isNodes ? nodeRangeAdded_ : prototypeRangeAdded_).Raise(*this, e);
             ForEachDrawing(parts.drawings, [this](DiagramComponent& d) { d.diagram_ = this; });
             ForEachDrawing(parts.drawings,
