@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "controls/charts/GraphNode.h"
-#include "controls/chartview/ChartHostView.h"
+#include "controls/chartview/ChartHosts.h"
 #include "controls/nodes/NodeTestSupport.h"
 #include "diagrams/canvas/QtPicture.h"
 #include "diagrams/controls/DiagramEditor.h"
@@ -111,7 +111,7 @@ struct ShownChart : ::testing::Test {
     }
     ~ShownChart() override { editor->Diagram().SetGraph(nullptr); }
 
-    QtChartHost& Host() { return dynamic_cast<QtChartHost&>(*chart->Host()); }
+    ChartDrawingHost& Host() { return dynamic_cast<ChartDrawingHost&>(*chart->Host()); }
     void Zoom(double scale) {
         editor->Model().SetTransform({scale, {}});
         Flush();
@@ -369,9 +369,9 @@ TEST_P(OverlappingStock, APressGoesToWhatIsDrawnThereOnTopBeforeAndAfterARun) {
     chart->AddExperimentProviders(providers);
     Post(LastValues());
     // The wheel and the bars go to the chart only where it is on top.
-    ChartPointer& pointer = ChartPointer::Of(*editor);
+    ChartInputFilter& input = ChartInputFilter::Of(*editor);
     for (const Geometric::Point p : std::vector<Geometric::Point>{{200, 53}, {200, 80}})
-        EXPECT_EQ(pointer.HostAt(QPointF(ToViewport(p))), StockShownAt(p) ? nullptr : &Host());
+        EXPECT_EQ(input.HostAt(QPointF(ToViewport(p))), StockShownAt(p) ? nullptr : &Host());
     EXPECT_EQ(PressWhereDrawn(), 2);
 }
 
@@ -463,18 +463,18 @@ TEST_F(ShownChart, OutsideAnyChartTheWheelScrollsTheDiagram) {
     // A chart whose content fits takes no wheel.
     EXPECT_FALSE(Host().Drawing().Area().HasBar(ScrollBox::Axis::Vertical));
     const QPoint inChart = ToViewport({300, 200});
-    ChartPointer& pointer = ChartPointer::Of(*editor);
-    EXPECT_EQ(pointer.HostAt(QPointF(inChart)), &Host());
-    EXPECT_FALSE(pointer.Wheel(QPointF(inChart), {0, -120}, false));
-    EXPECT_FALSE(pointer.Press(QPointF(inChart)));
-    EXPECT_EQ(pointer.HostAt(QPointF(ToViewport({50, 20}))), nullptr);
+    ChartInputFilter& input = ChartInputFilter::Of(*editor);
+    EXPECT_EQ(input.HostAt(QPointF(inChart)), &Host());
+    EXPECT_FALSE(input.Wheel(QPointF(inChart), {0, -120}, false));
+    EXPECT_FALSE(input.Press(QPointF(inChart)));
+    EXPECT_EQ(input.HostAt(QPointF(ToViewport({50, 20}))), nullptr);
     // The turn that the chart does not take scrolls the diagram, on the
     // chart and beside it (at 2, where the diagram is taller than the panel).
     Zoom(2);
     editor->Model().SetOffsets(0, 0);
     const double top = editor->Model().VerticalOffset();
     ASSERT_GT(editor->Model().ExtentHeight(), editor->Model().ViewportHeight() + 100);
-    EXPECT_EQ(pointer.HostAt(QPointF(ToViewport({300, 200}))), &Host());
+    EXPECT_EQ(input.HostAt(QPointF(ToViewport({300, 200}))), &Host());
     Wheel(ToViewport({300, 200}));
     const double scrolled = editor->Model().VerticalOffset();
     EXPECT_GT(scrolled, top);
