@@ -7,7 +7,7 @@
 
 #include "app/documents/DesignToolBar.h"
 #include "app/documents/DiagramTable.h"
-#include "controls/chartview/ChartHostView.h"
+#include "controls/chartview/ChartHosts.h"
 #include "controls/project/ModelGraph.h"
 
 namespace Corvanta::Documents {

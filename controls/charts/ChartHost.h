@@ -29,8 +29,6 @@ public:
     virtual const Presentation::ResultPanelPtr& Panel() const = 0;
     // The host's rectangle in diagram units.
     virtual void SetBounds(const Geometric::Rect& bounds) = 0;
-    // The Z index of the node's drawing, after the node changed its level.
-    virtual void SetZIndex(int zIndex) = 0;
     // Takes the host off its panel and drops what was shown in it.
     virtual void Remove() = 0;
 };
@@ -39,7 +37,8 @@ class IChartHostFactory {
 public:
     virtual ~IChartHostFactory() = default;
     // A new, empty host at the rectangle (diagram units), at the Z index of
-    // the node's drawing; `node` names the chart, as the tag of its drawing.
+    // the node's drawing, which it keeps; `node` names the chart, as the tag
+    // of its drawing.
     virtual std::unique_ptr<IChartHost> CreateHost(const Geometric::Rect& bounds, int zIndex,
                                                    const Diagrams::Controls::IDiagramNodeProvider& node) = 0;
 };

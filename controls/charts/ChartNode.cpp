@@ -36,10 +36,6 @@ void ChartNode::OnConstructed() {
             if (host_ && hostPanel_ != GetDiagramPanel()) DetachChart();
             AttachChart();
         });
-    // The contents stand at the node's level, as its header does.
-    zChanged_ = GeometricComponent().ZChanged().Subscribe([this](auto&) {
-        if (host_) host_->SetZIndex(BasicZ(*this));
-    });
 }
 
 std::unique_ptr<Controls::DiagramComponent> ChartNode::CreateDiagramComponent() {

@@ -279,6 +279,8 @@ public:
         explicit SubDiagramComponent(ChartNode& node)
             : Nodes::FrameNode::SubDiagramComponent(node), chart_(&node), provider_(node) {}
         Diagrams::Controls::Renderable Render() override;
+        // Its host, made anew at every run, covers what was drawn before it.
+        bool DrawsOutsideItsRendering() const override { return true; }
         const SubDiagramProvider& Provider() const noexcept { return provider_; }
 
     private:
@@ -318,7 +320,7 @@ protected:
 private:
     std::unique_ptr<IChartHost> host_;
     const Diagrams::Controls::IDiagramPanel* hostPanel_ = nullptr;
-    Base::Subscription diagramChanged_, zChanged_;
+    Base::Subscription diagramChanged_;
 };
 
 // What the providers need of the model's solution: the name under which a

@@ -1,6 +1,9 @@
 #include "diagrams/diagram/Diagram.h"
 
+#include <algorithm>
+
 #include "basis/base/Errors.h"
+#include "diagrams/diagram/DiagramPanelModel.h"
 
 namespace Corvanta::Diagrams::Controls {
 
@@ -47,14 +50,32 @@ void DiagramNodeCollection::Add(IDiagramNode&) { throw Base::NotSupportedExcepti
 void DiagramNodeCollection::Remove(IDiagramNode&) { throw Base::NotSupportedException(); }
 void DiagramNodeCollection::Clear() { throw Base::NotSupportedException(); }
 
+namespace {
+
+std::size_t DrawingOutside(const std::vector<IDiagramNode*>& nodes) {
+    return static_cast<std::size_t>(std::count_if(nodes.begin(), nodes.end(), [](IDiagramNode* n) {
+        return n->DiagramComponent().DrawsOutsideItsRendering();
+    }));
+}
+
+}  // namespace
+
 void DiagramNodeCollection::InternalAddRange(const std::vector<IDiagramNode*>& nodes) {
     const auto elements = Elements(nodes);
     collection_->AddRange(elements);
+    drawingOutside_ += DrawingOutside(nodes);
+}
+
+void DiagramNodeCollection::InternalAddParts(const std::vector<IGeometric*>& elements,
+                                             const std::vector<DiagramComponent*>& drawings) {
+    collection_->AddRange(elements);
+    for (const DiagramComponent* d : drawings) drawingOutside_ += d->DrawsOutsideItsRendering();
 }
 
 void DiagramNodeCollection::InternalRemoveRange(const std::vector<IDiagramNode*>& nodes) {
     const auto elements = Elements(nodes);
     collection_->RemoveRange(elements);
+    drawingOutside_ -= std::min(drawingOutside_, DrawingOutside(nodes));
 }
 
 std::vector<IDiagramNode*> DiagramNodeCollection::Intersect(const Geometric::Rect& area,
@@ -79,11 +100,51 @@ std::vector<IDiagramNode*> DiagramNodeCollection::Intersect(Geometric::Point poi
     return Nodes(collection_->Intersect(point, order));
 }
 
+namespace {
+
+// Of the nodes of one level at a point, the one whose drawing is painted
+// last there, or null when none of them has a tagged drawing there.
+IDiagramNode* DrawnAbove(const Canvas& content, Geometric::Point point,
+                         const std::vector<IDiagramNode*>& level) {
+    IDiagramNode* above = nullptr;
+    content.ForEachInPaintOrderMeeting({point.X, point.Y, 0, 0}, [&](const Element& e) {
+        if (e.Tag() == nullptr) return;
+        IDiagramNode* n = static_cast<const IDiagramNodeProvider*>(e.Tag())->DiagramNode();
+        if (std::find(level.begin(), level.end(), n) != level.end()) above = n;
+    });
+    return above;
+}
+
+}  // namespace
+
 DiagramNodeCollection::Hit DiagramNodeCollection::TopmostAt(Geometric::Point point) const {
     auto topmost = [&](DiagramNodeCollection& set) -> Hit {
-        for (IGeometric* e : set.Collection().Intersect(point, SelectOrder::DescendingByZ()))
-            if (IDiagramNode* n = IDiagramNode::Of(*e)) return {n, &set.Collection()};
-        return {};
+        // The index orders a level in its own way, which is the order of
+        // drawing only for what a node draws in its rendering: where a node
+        // that also draws outside it (a chart's contents, added anew at
+        // every run) meets others of its level, the one drawn above takes
+        // the point.  Without such a node the first one found stands.
+        if (set.drawingOutside_ == 0) {
+            for (IGeometric* e : set.Collection().Intersect(point, SelectOrder::DescendingByZ()))
+                if (IDiagramNode* n = IDiagramNode::Of(*e)) return {n, &set.Collection()};
+            return {};
+        }
+        std::vector<IDiagramNode*> level;
+        bool apart = false;
+        for (IGeometric* e : set.Collection().Intersect(point, SelectOrder::DescendingByZ())) {
+            IDiagramNode* n = IDiagramNode::Of(*e);
+            if (n == nullptr) continue;
+            if (!level.empty() && e->Z() != level.front()->GeometricComponent().Z()) break;
+            level.push_back(n);
+            apart = apart || n->DiagramComponent().DrawsOutsideItsRendering();
+        }
+        if (level.empty()) return {};
+        if (apart && level.size() > 1)
+            if (IDiagramPanel* panel = diagram_->DiagramPanelOrNull())
+                if (IDiagramNode* n =
+                        DrawnAbove(panel->DiagramContent().BasicContent(), point, level))
+                    return {n, &set.Collection()};
+        return {level.front(), &set.Collection()};
     };
     const Hit node = topmost(diagram_->Nodes());
     const Hit prototype = topmost(diagram_->Prototypes());
@@ -303,7 +364,7 @@ void Diagram::Add(Set set, std::vector<IDiagramNode*> nodes) {
             const NodeParts parts = PartsOf(e.Nodes());
             ForEachDrawing(parts.drawings,
                            [&e](DiagramComponent& d) { d.TriggerDiagramChanging(e); });
-            (isNodes ? nodes_ : prototypes_).Collection().AddRange(parts.elements);
+            (isNodes ? nodes_ : prototypes_).InternalAddParts(parts.elements, parts.drawings);
             (isNodes ? nodeRangeAdded_ : prototypeRangeAdded_).Raise(*this, e);
             ForEachDrawing(parts.drawings, [this](DiagramComponent& d) { d.diagram_ = this; });
             ForEachDrawing(parts.drawings,

@@ -9,6 +9,7 @@
 // editor or the clipboard, through DiagramCollections) and must outlive the
 // diagram.  Single-threaded (the UI thread).
 #include <any>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -48,6 +49,9 @@ public:
     [[noreturn]] void Clear();
 
     void InternalAddRange(const std::vector<IDiagramNode*>& nodes);
+    // The same, of the nodes' geometric and diagram components.
+    void InternalAddParts(const std::vector<Geometric::IGeometric*>& elements,
+                          const std::vector<DiagramComponent*>& drawings);
     void InternalRemoveRange(const std::vector<IDiagramNode*>& nodes);
 
     // The nodes meeting the area, in the given order.
@@ -73,6 +77,8 @@ private:
 
     Controls::Diagram* diagram_;
     Geometric::IGeometricCollection* collection_;
+    // How many of the nodes draw outside their rendering.
+    std::size_t drawingOutside_ = 0;
 };
 
 // The bounds of a diagram: those of its node set, widened by

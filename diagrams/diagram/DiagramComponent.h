@@ -178,6 +178,13 @@ public:
     virtual bool IsResizing() const { return false; }
     virtual bool IsConnected() const { return false; }
     virtual bool IsConnecting() const { return false; }
+    // Whether the node draws outside what Render gives too, into the
+    // panel's basic content with its own tag (a chart's contents), which
+    // stands in the paint order where it was added.  Among the nodes of the
+    // level of such a node at a point, the one drawn above there is the
+    // node under the pointer.  Fixed for the node's life: the diagram counts
+    // the nodes that say so when they come.
+    virtual bool DrawsOutsideItsRendering() const { return false; }
 
     // Asks the editor to draw the node again.
     void Invalidate() {

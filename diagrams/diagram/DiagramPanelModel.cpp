@@ -1,6 +1,7 @@
 #include "diagrams/diagram/DiagramPanelModel.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Corvanta::Diagrams::Controls {
 
@@ -54,11 +55,13 @@ void DiagramPanelModel::Store(const DiagramTransform& transform) {
 void DiagramPanelModel::OnBoundsChanged() {
     const Geometric::Rect b = bounded_->Bounds();
     const double s = transform_.Scale;
-    const Geometric::Point center = VisibleDiagramCenter();
+    const std::optional<Geometric::Point> kept = KeptPoint();
+    const Geometric::Point center = kept ? *kept : VisibleDiagramCenter();
     const bool replace = transform_.Offset.X != s * b.X || transform_.Offset.Y != s * b.Y;
     if (replace) Store({s, {s * b.X, s * b.Y}});
     Resize();
     SetVisibleDiagramCenter(center);
+    if (kept) Keep(center);
     if (replace) transformChanged_.Raise(*this);
 }
 
@@ -69,10 +72,11 @@ void DiagramPanelModel::SetTransform(const DiagramTransform& transform) {
     const Geometric::Rect b = bounded_->Bounds();
     const DiagramTransform next{scale, {scale * b.X, scale * b.Y}};
     if (!(next == transform_)) {
-        const Geometric::Point center = VisibleDiagramCenter();
+        const Geometric::Point center = KeptPoint().value_or(VisibleDiagramCenter());
         Store(next);
         Resize();
         SetVisibleDiagramCenter(center);
+        Keep(center);
     }
     transformChanged_.Raise(*this);
 }
@@ -85,6 +89,16 @@ Geometric::Point DiagramPanelModel::VisibleDiagramCenter() const {
 void DiagramPanelModel::SetVisibleDiagramCenter(Geometric::Point point) {
     const Geometric::Point v = transform_.Apply(point);
     SetOffsets(v.X - viewportWidth_ * 0.5, v.Y - viewportHeight_ * 0.5);
+}
+
+std::optional<Geometric::Point> DiagramPanelModel::KeptPoint() const {
+    if (kept_ && kept_->Horizontal == horizontal_ && kept_->Vertical == vertical_)
+        return kept_->Center;
+    return std::nullopt;
+}
+
+void DiagramPanelModel::Keep(Geometric::Point center) {
+    kept_ = KeptView{center, horizontal_, vertical_};
 }
 
 void DiagramPanelModel::AlignVisibleDiagram() {
@@ -107,12 +121,25 @@ void DiagramPanelModel::SetViewportSize(double width, double height) {
     width = std::max(0.0, width);
     height = std::max(0.0, height);
     if (width == viewportWidth_ && height == viewportHeight_) return;
+    // A zoom that shows or hides the scroll bars resizes the viewport after
+    // it: the point it kept at the centre stays there.
+    const std::optional<Geometric::Point> kept = KeptPoint();
     viewportWidth_ = width;
     viewportHeight_ = height;
+    if (kept) {
+        const double horizontal = horizontal_, vertical = vertical_;
+        SetVisibleDiagramCenter(*kept);
+        Keep(*kept);
+        // SetOffsets has told of the new viewport with the new offsets.
+        if (horizontal != horizontal_ || vertical != vertical_) return;
+    }
     scrollChanged_.Raise(*this);
 }
 
 void DiagramPanelModel::SetOffsets(double horizontal, double vertical) {
+    // Whole pixels: a one-pixel line stays on one row of pixels.
+    horizontal = std::round(horizontal);
+    vertical = std::round(vertical);
     if (horizontal == horizontal_ && vertical == vertical_) return;
     horizontal_ = horizontal;
     vertical_ = vertical;

@@ -9,9 +9,10 @@
 //
 // DiagramPanelModel holds the arithmetic of the scrollable, zoomable panel
 // (IDiagramPanel): the transform, the viewport size and the scroll offsets.
-// The offsets are doubles and may be negative (a diagram smaller than the
-// viewport is centred); the toolkit's panel shows them with its scroll bars
-// and reports viewport sizes and scroll-bar moves back.  The view's size
+// The offsets are whole numbers of pixels, held as doubles, and may be
+// negative (a diagram smaller than the viewport is centred); the toolkit's
+// panel shows them with its scroll bars and reports viewport sizes and
+// scroll-bar moves back.  The view's size
 // (the scroll extent) is Scale times the size of the bounded element (the
 // editor gives the paged bounding), and the offset of the transform is
 // Scale times its top-left corner, so the bounds start at the view origin.
@@ -20,6 +21,7 @@
 // position plus the scroll offsets.
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "basis/base/Event.h"
 #include "diagrams/diagram/Diagram.h"
@@ -154,6 +156,7 @@ public:
     void SetCommander(DiagramCommander* commander) noexcept { commander_ = commander; }
 
     // The toolkit's side: the viewport's size and the scroll bars' moves.
+    // The offsets are rounded to whole pixels.
     void SetViewportSize(double width, double height);
     void SetOffsets(double horizontal, double vertical);
     // Raised after the offsets, the viewport or the extent changed.
@@ -170,9 +173,24 @@ public:
     }
 
 private:
+    // The diagram point that the last zoom put at the viewport's centre,
+    // with the offsets it gave.  The offsets are whole pixels, so the
+    // centre they give back is that point rounded: until something else
+    // scrolls, the next zoom, a change of the bounds and a change of the
+    // viewport (the bars that a zoom shows or hides) keep the point itself,
+    // and zooming back comes to the same offsets.
+    struct KeptView {
+        Geometric::Point Center;
+        double Horizontal, Vertical;
+    };
+
     void OnBoundsChanged();
     void Resize();
     void Store(const DiagramTransform& transform);
+    // The kept point while the offsets are still the ones it gave.
+    std::optional<Geometric::Point> KeptPoint() const;
+    // Keeps the point with the offsets now.
+    void Keep(Geometric::Point center);
 
     Controls::Diagram* diagram_;
     Controls::DiagramContent* content_;
@@ -183,6 +201,7 @@ private:
     double viewportWidth_ = 0, viewportHeight_ = 0;
     double horizontal_ = 0, vertical_ = 0;
     double extentWidth_ = 0, extentHeight_ = 0;
+    std::optional<KeptView> kept_;
     PanelEvent transformChanged_, scrollChanged_;
     Base::Subscription boundsSubscription_;
     ILabelBoxHost* labelBoxHost_ = nullptr;

@@ -65,7 +65,7 @@
 #include "controls/sfm/SmallKinds.h"
 #include "controls/sfm/StockNode.h"
 #include "app/window/ProjectMenu.h"
-#include "controls/chartview/ChartHostView.h"
+#include "controls/chartview/ChartHosts.h"
 #include "diagrams/controls/DiagramEditor.h"
 
 namespace Corvanta::App::Smoke {
@@ -168,10 +168,10 @@ void ChooseInNextDialog(const std::string& path) {
     });
 }
 // The host of the tab's chart: the drawing in its diagram.
-ChartView::QtChartHost* HostOf(int tab) {
+ChartView::ChartDrawingHost* HostOf(int tab) {
     for (Diagrams::Graphs::Node* node : Nodes(tab))
         if (auto* chart = dynamic_cast<Charts::GraphNodeEntity*>(node))
-            return dynamic_cast<ChartView::QtChartHost*>(chart->Host());
+            return dynamic_cast<ChartView::ChartDrawingHost*>(chart->Host());
     return nullptr;
 }
 // The texts the tab's chart shows.
@@ -569,7 +569,7 @@ TEST(Day, TheTeacupFromTheMouseToTheExportedEquations) {
     // Zoomed out to the least step, 0.3, to see the whole model: the chart
     // shrinks with its node, text and all, and shows what it showed at 1.
     {
-        ChartView::QtChartHost* host = HostOf(0);
+        ChartView::ChartDrawingHost* host = HostOf(0);
         ASSERT_NE(host, nullptr);
         const auto bars = [&] {
             using Axis = ChartView::ScrollBox::Axis;
@@ -591,6 +591,7 @@ TEST(Day, TheTeacupFromTheMouseToTheExportedEquations) {
         const std::vector<std::string> textsAtOne = ChartTexts(0);
         ScrollHome(0);
         const QImage atOne = Shot("day-" + lang + "-07-zoom-1");
+        const QImage diagramAtOne = Viewport()->grab().toImage();
         // The part of the chart that the window shows at 1, in diagram units.
         const QRect shownAtOne = InWindow(*node, 0);
         const auto& model = Design().Editor().Model();
@@ -637,6 +638,10 @@ TEST(Day, TheTeacupFromTheMouseToTheExportedEquations) {
             Pump(100);
         }
         EXPECT_DOUBLE_EQ(Design().Scale(), 1.0);
+        // Back at 1 the diagram is where it was, pixel for pixel.
+        shot("07-zoomed-back");
+        EXPECT_TRUE(Viewport()->grab().toImage() == diagramAtOne)
+            << "the diagram at 1 after zooming to 0.3 and back differs from the one before";
     }
 
     // A stock placed over the chart stands above it, is seen there and

@@ -2,7 +2,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 #include <QApplication>
 #include <QImage>
@@ -93,10 +96,115 @@ TEST_F(EditorWidgetFixture, ScrollBarsFollowTheModelAndMoveIt) {
     editor->verticalScrollBar()->setValue(300);
     EXPECT_EQ(model.VerticalOffset(), 300);
     EXPECT_EQ(model.HorizontalOffset(), 250);
-    // A negative offset (a centred small diagram) stays in the model.
-    model.SetOffsets(-40.5, 0);
+    // A negative offset (a centred small diagram) stays in the model, in
+    // whole pixels.
+    model.SetOffsets(-40.4, 0);
     EXPECT_EQ(editor->horizontalScrollBar()->value(), 0);
-    EXPECT_EQ(model.HorizontalOffset(), -40.5);
+    EXPECT_EQ(model.HorizontalOffset(), -40);
+}
+
+// Zoom steps as the toolbar takes them, with nothing scrolled between them:
+// they come back to the scroll offsets they left, which are whole pixels at
+// every step, and the picture at 1 is the same, pixel for pixel.
+struct RoundTrip {
+    const char* name;
+    double to;  // the step the trip turns back at
+    int times;
+};
+enum class Start { Middle, NearTheStart, NearTheEnd };
+
+struct ZoomRoundTrip : EditorWidgetFixture,
+                       ::testing::WithParamInterface<std::tuple<RoundTrip, Start>> {
+    DiagramPanelModel& Model() { return editor->Model(); }
+    void Step(bool up) {
+        const DiagramTransform t = Model().Transform();
+        Model().SetTransform(up ? t.ScaleUp() : t.ScaleDown());
+        // The bars that the zoom shows or hides resize the viewport later.
+        QApplication::processEvents();
+        EXPECT_EQ(Model().HorizontalOffset(), std::round(Model().HorizontalOffset()));
+        EXPECT_EQ(Model().VerticalOffset(), std::round(Model().VerticalOffset()));
+    }
+};
+
+TEST_P(ZoomRoundTrip, ComesBackToTheSameOffsetsAndPixels) {
+    const auto& [trip, start] = GetParam();
+    // Thin nodes over two by two pages: lines one unit wide, and the
+    // diagram smaller than the viewport at 0.3.
+    std::vector<Graphs::NodePtr> nodes;
+    for (int i = 0; i < 20; ++i) {
+        nodes.push_back(MakeTestNode({100.0 + 90 * i, 80.0 + 55 * i, 1, 60}));
+        nodes.push_back(MakeTestNode({60.0 + 90 * i, 100.0 + 55 * i, 70, 1}));
+    }
+    graph->Nodes().AddRange(nodes);
+    editor->Diagram().SetGraph(graph);
+    QApplication::processEvents();
+    ASSERT_GT(Model().ExtentWidth(), 2 * Model().ViewportWidth());
+    QScrollBar& h = *editor->horizontalScrollBar();
+    QScrollBar& v = *editor->verticalScrollBar();
+    switch (start) {
+        case Start::Middle:
+            h.setValue(h.maximum() / 2 + 1);
+            v.setValue(v.maximum() / 2);
+            break;
+        case Start::NearTheStart:
+            h.setValue(3);
+            v.setValue(1);
+            break;
+        case Start::NearTheEnd:
+            h.setValue(h.maximum() - 2);
+            v.setValue(v.maximum());
+            break;
+    }
+    QApplication::processEvents();
+    const double horizontal = Model().HorizontalOffset(), vertical = Model().VerticalOffset();
+    const QImage before = Grab();
+    for (int time = 0; time < trip.times; ++time) {
+        while (Model().Transform().Scale != trip.to) Step(trip.to > 1);
+        while (Model().Transform().Scale != 1) Step(trip.to < 1);
+    }
+    EXPECT_EQ(Model().HorizontalOffset(), horizontal);
+    EXPECT_EQ(Model().VerticalOffset(), vertical);
+    EXPECT_TRUE(Grab() == before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trips, ZoomRoundTrip,
+    ::testing::Combine(::testing::Values(RoundTrip{"ToEightTenths", 0.8, 1},
+                                         RoundTrip{"ToThreeTenths", 0.3, 1},
+                                         RoundTrip{"ToSix", 6, 1},
+                                         RoundTrip{"TenTimesToEightTenths", 0.8, 10}),
+                       ::testing::Values(Start::Middle, Start::NearTheStart, Start::NearTheEnd)),
+    [](const auto& info) {
+        const Start start = std::get<1>(info.param);
+        return std::string(std::get<0>(info.param).name) + (start == Start::Middle ? "FromTheMiddle"
+                                                            : start == Start::NearTheStart
+                                                                ? "FromNearTheStart"
+                                                                : "FromNearTheEnd");
+    });
+
+// Where the alignment centres a diagram smaller than the viewport, the
+// centred view is the one that later zooms keep.
+TEST_F(EditorWidgetFixture, TheCentringOfASmallDiagramHolds) {
+    graph->Nodes().AddRange({MakeTestNode({100, 100, 1500, 900})});
+    editor->Diagram().SetGraph(graph);
+    DiagramPanelModel& model = editor->Model();
+    QApplication::processEvents();
+    model.SetOffsets(200, 150);
+    model.SetTransform({0.3, {}});
+    QApplication::processEvents();
+    ASSERT_LT(model.ExtentWidth(), model.ViewportWidth());
+    model.AlignVisibleDiagram();
+    QApplication::processEvents();
+    const double centred = std::round((model.ExtentWidth() - model.ViewportWidth()) * 0.5);
+    EXPECT_EQ(model.HorizontalOffset(), centred);
+    const Point centre = model.VisibleDiagramCenter();
+    model.SetTransform({1, {}});
+    QApplication::processEvents();
+    EXPECT_NEAR(model.VisibleDiagramCenter().X, centre.X, 1);
+    EXPECT_NEAR(model.VisibleDiagramCenter().Y, centre.Y, 1);
+    model.SetTransform({0.3, {}});
+    QApplication::processEvents();
+    EXPECT_EQ(model.HorizontalOffset(), centred);
 }
 
 TEST_F(EditorWidgetFixture, PostedWorkRunsOnlyWhileThePanelExists) {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "controls/charts/GraphNode.h"
-#include "controls/chartview/ChartHostView.h"
+#include "controls/chartview/ChartHosts.h"
 #include "controls/nodes/NodeTestSupport.h"
 #include "diagrams/canvas/QtPicture.h"
 #include "diagrams/controls/DiagramEditor.h"
@@ -111,7 +111,7 @@ struct ShownChart : ::testing::Test {
     }
     ~ShownChart() override { editor->Diagram().SetGraph(nullptr); }
 
-    QtChartHost& Host() { return dynamic_cast<QtChartHost&>(*chart->Host()); }
+    ChartDrawingHost& Host() { return dynamic_cast<ChartDrawingHost&>(*chart->Host()); }
     void Zoom(double scale) {
         editor->Model().SetTransform({scale, {}});
         Flush();
@@ -182,8 +182,14 @@ TEST_F(ShownChart, TheHostIsADrawingAtTheNodesRectangleAndLevel) {
     EXPECT_EQ(frame.Bounds(), (Geometric::Rect{150, 87, 500, 373}));
     chart->SetRectangle(150, 80, 300, 200);
     EXPECT_EQ(frame.Bounds(), (Geometric::Rect{150, 87, 300, 193}));
-    chart->GeometricComponent().SetZ(3);
-    EXPECT_EQ(frame.ZIndex(), 30);
+    // The level is the one the chart had when it attached; the next host
+    // (a run makes one) takes the level it has then.
+    const int attached = frame.ZIndex();
+    chart->GeometricComponent().SetZ(chart->Geometry().Z() + 1);
+    EXPECT_EQ(frame.ZIndex(), attached);
+    Charts::ExperimentProviders providers;
+    chart->AddExperimentProviders(providers);
+    EXPECT_EQ(Host().Drawing().Frame()->ZIndex(), attached + 10);
     // No widget lies over the diagram.
     EXPECT_TRUE(editor->viewport()->findChildren<QWidget*>().isEmpty());
 }
@@ -286,7 +292,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ChartUnderZoom, ::testing::Values("last values",
                          });
 
 TEST_F(ShownChart, NodesAboveTheChartCoverItAndTakeThePointerNodesBelowAreCovered) {
+    // The chart attaches again at level 2.
+    graph->Nodes().RemoveRange({chart});
     chart->GeometricComponent().SetZ(2);
+    graph->Nodes().AddRange({chart});
     auto above = NodesTesting::Make<NodesTesting::TestShapeNode>(NodesTesting::ShapeKind());
     above->SetRectangle(200, 150, 100, 60);
     above->GeometricComponent().SetZ(3);
@@ -312,6 +321,79 @@ TEST_F(ShownChart, NodesAboveTheChartCoverItAndTakeThePointerNodesBelowAreCovere
     EXPECT_TRUE(graph->SelectedNodes().Contains(*chart));
     EXPECT_FALSE(graph->SelectedNodes().Contains(*below));
 }
+
+// A stock of the chart's level that lies over its top edge: over the
+// header and over the host.  Added after the chart, it is drawn above both;
+// a run makes a new host, which covers it, while the header stays below it.
+// A press in the overlap takes what the grab shows there.
+struct OverlappingStock : ShownChart, ::testing::WithParamInterface<double> {
+    std::shared_ptr<NodesTesting::TestShapeNode> stock =
+        NodesTesting::Make<NodesTesting::TestShapeNode>(NodesTesting::ShapeKind());
+
+    OverlappingStock() {
+        stock->SetRectangle(150, 30, 200, 100);
+        stock->GeometricComponent().SetZ(chart->Geometry().Z());
+        stock->ShapeLayer().SetIsFilled(true);
+        stock->ShapeLayer().SetFillColor(Diagrams::Primitives::ColorModule::Green());
+        graph->Nodes().AddRange({stock});
+        Post(LastValues());
+    }
+    // Whether the grab shows the stock's green at the point (else the
+    // chart is drawn there).
+    bool StockShownAt(Geometric::Point p) {
+        return Grab().pixelColor(ToViewport(p)) == QColor(Qt::green);
+    }
+    // Presses at points of the overlap, each reading first what the grab
+    // shows there (a redraw, as a selection's, puts a drawing on top of its
+    // level); gives how many of the points showed the stock.
+    int PressWhereDrawn() {
+        int stockShown = 0;
+        for (const Geometric::Point p : std::vector<Geometric::Point>{
+                 {200, 53}, {300, 54}, {200, 80}, {250, 100}, {330, 120}}) {
+            SCOPED_TRACE(testing::Message() << p.X << ", " << p.Y);
+            const bool onStock = StockShownAt(p);
+            stockShown += onStock;
+            Click(ToViewport(p));
+            EXPECT_EQ(graph->SelectedNodes().Contains(*stock), onStock);
+            EXPECT_EQ(graph->SelectedNodes().Contains(*chart), !onStock);
+        }
+        return stockShown;
+    }
+};
+
+TEST_P(OverlappingStock, APressGoesToWhatIsDrawnThereOnTopBeforeAndAfterARun) {
+    Zoom(GetParam());
+    EXPECT_EQ(PressWhereDrawn(), 5);
+    // The run's host covers the stock below the header.
+    Charts::ExperimentProviders providers;
+    chart->AddExperimentProviders(providers);
+    Post(LastValues());
+    // The wheel and the bars go to the chart only where it is on top.
+    ChartInputFilter& input = ChartInputFilter::Of(*editor);
+    for (const Geometric::Point p : std::vector<Geometric::Point>{{200, 53}, {200, 80}})
+        EXPECT_EQ(input.HostAt(QPointF(ToViewport(p))), StockShownAt(p) ? nullptr : &Host());
+    EXPECT_EQ(PressWhereDrawn(), 2);
+}
+
+// A node of a higher level takes the press over a run's host; one of a
+// lower level never does.
+TEST_P(OverlappingStock, LevelsStillDecideBeforeTheOrderOfDrawing) {
+    Zoom(GetParam());
+    Charts::ExperimentProviders providers;
+    chart->AddExperimentProviders(providers);
+    Post(LastValues());
+    const int level = chart->Geometry().Z();
+    stock->GeometricComponent().SetZ(level + 1);
+    Click(ToViewport({200, 80}));
+    EXPECT_TRUE(graph->SelectedNodes().Contains(*stock));
+    stock->GeometricComponent().SetZ(level - 1);
+    Click(ToViewport({200, 80}));
+    EXPECT_TRUE(graph->SelectedNodes().Contains(*chart));
+    EXPECT_FALSE(graph->SelectedNodes().Contains(*stock));
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, OverlappingStock, ::testing::Values(1.0, 0.5),
+                         [](const auto& info) { return info.param == 1.0 ? "One" : "Half"; });
 
 TEST_F(ShownChart, APressOnTheChartSelectsAndDragsItsNode) {
     Post(LongTable());
@@ -381,11 +463,23 @@ TEST_F(ShownChart, OutsideAnyChartTheWheelScrollsTheDiagram) {
     // A chart whose content fits takes no wheel.
     EXPECT_FALSE(Host().Drawing().Area().HasBar(ScrollBox::Axis::Vertical));
     const QPoint inChart = ToViewport({300, 200});
-    ChartPointer& pointer = ChartPointer::Of(*editor);
-    EXPECT_EQ(pointer.HostAt(QPointF(inChart)), &Host());
-    EXPECT_FALSE(pointer.Wheel(QPointF(inChart), {0, -120}, false));
-    EXPECT_FALSE(pointer.Press(QPointF(inChart)));
-    EXPECT_EQ(pointer.HostAt(QPointF(ToViewport({50, 20}))), nullptr);
+    ChartInputFilter& input = ChartInputFilter::Of(*editor);
+    EXPECT_EQ(input.HostAt(QPointF(inChart)), &Host());
+    EXPECT_FALSE(input.Wheel(QPointF(inChart), {0, -120}, false));
+    EXPECT_FALSE(input.Press(QPointF(inChart)));
+    EXPECT_EQ(input.HostAt(QPointF(ToViewport({50, 20}))), nullptr);
+    // The turn that the chart does not take scrolls the diagram, on the
+    // chart and beside it (at 2, where the diagram is taller than the panel).
+    Zoom(2);
+    editor->Model().SetOffsets(0, 0);
+    const double top = editor->Model().VerticalOffset();
+    ASSERT_GT(editor->Model().ExtentHeight(), editor->Model().ViewportHeight() + 100);
+    EXPECT_EQ(input.HostAt(QPointF(ToViewport({300, 200}))), &Host());
+    Wheel(ToViewport({300, 200}));
+    const double scrolled = editor->Model().VerticalOffset();
+    EXPECT_GT(scrolled, top);
+    Wheel(ToViewport({50, 20}));
+    EXPECT_GT(editor->Model().VerticalOffset(), scrolled);
 }
 
 TEST_F(ShownChart, ARunStartsWithAFreshHostAndTheEarlierPostsGoNowhere) {

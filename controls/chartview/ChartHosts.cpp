@@ -1,4 +1,4 @@
-#include "controls/chartview/ChartHostView.h"
+#include "controls/chartview/ChartHosts.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -15,10 +15,11 @@ namespace Corvanta::ChartView {
 
 namespace Presentation = Simulation::Zelmora::Experiments::Presentation;
 
-// ---- QtChartHost
+// ---- ChartDrawingHost
 
-QtChartHost::QtChartHost(Diagrams::Controls::DiagramPanel& panel, const Geometric::Rect& bounds,
-                         int zIndex, const Diagrams::Controls::IDiagramNodeProvider& node)
+ChartDrawingHost::ChartDrawingHost(Diagrams::Controls::DiagramPanel& panel,
+                                   const Geometric::Rect& bounds, int zIndex,
+                                   const Diagrams::Controls::IDiagramNodeProvider& node)
     : bounds_(bounds), node_(&node) {
     Controls::Canvas& frame = *drawing_.Frame();
     // The tag names the node, as the header's does.
@@ -31,92 +32,88 @@ QtChartHost::QtChartHost(Diagrams::Controls::DiagramPanel& panel, const Geometri
     result_ = std::make_shared<Presentation::QtResultPanel>(
         receiver_.data(),
         [this](const Presentation::PanelContent& content) { drawing_.Show(content); });
-    pointer_ = &ChartPointer::Of(panel);
-    pointer_->Add(*this);
+    input_ = &ChartInputFilter::Of(panel);
+    input_->Add(*this);
 }
 
-QtChartHost::~QtChartHost() {
+ChartDrawingHost::~ChartDrawingHost() {
     Remove();
 }
 
-Diagrams::Controls::IDiagramNode* QtChartHost::Node() const {
+Diagrams::Controls::IDiagramNode* ChartDrawingHost::Node() const {
     return node_->DiagramNode();
 }
 
-void QtChartHost::SetBounds(const Geometric::Rect& bounds) {
+void ChartDrawingHost::SetBounds(const Geometric::Rect& bounds) {
     bounds_ = bounds;
     drawing_.Frame()->SetPlacement({bounds.X, bounds.Y});
     drawing_.Resize({bounds.Width, bounds.Height});
 }
 
-void QtChartHost::SetZIndex(int zIndex) {
-    drawing_.Frame()->SetZIndex(zIndex);
-}
-
-void QtChartHost::Remove() {
+void ChartDrawingHost::Remove() {
     // Deleting the receiver now drops what earlier renderers still post.
     delete receiver_.data();
-    if (pointer_) pointer_->Remove(*this);
-    pointer_ = nullptr;
+    if (input_) input_->Remove(*this);
+    input_ = nullptr;
     // The parent is null once the panel's content is gone.
     if (Controls::Canvas* parent = drawing_.Frame()->Parent())
         Controls::Control::removeProbablyLast(*drawing_.Frame(), *parent);
 }
 
-std::unique_ptr<Charts::IChartHost> QtChartHostFactory::CreateHost(
+std::unique_ptr<Charts::IChartHost> ChartDrawingHostFactory::CreateHost(
     const Geometric::Rect& bounds, int zIndex,
     const Diagrams::Controls::IDiagramNodeProvider& node) {
     if (!panel_) return nullptr;
-    return std::make_unique<QtChartHost>(*panel_, bounds, zIndex, node);
+    return std::make_unique<ChartDrawingHost>(*panel_, bounds, zIndex, node);
 }
 
-// ---- ChartPointer
+// ---- ChartInputFilter
 
 // A child of the viewport: it goes with the panel, and its pointer to the
 // panel never outlives it.
-ChartPointer::ChartPointer(Diagrams::Controls::DiagramPanel& panel)
+ChartInputFilter::ChartInputFilter(Diagrams::Controls::DiagramPanel& panel)
     : QObject(panel.viewport()), panel_(&panel) {
-    setObjectName("ChartPointer");
+    setObjectName("ChartInputFilter");
     // After the diagram's input filter, so that this one runs first.
     panel.viewport()->installEventFilter(this);
 }
 
-ChartPointer& ChartPointer::Of(Diagrams::Controls::DiagramPanel& panel) {
-    if (auto* pointer =
-            panel.viewport()->findChild<ChartPointer*>("ChartPointer", Qt::FindDirectChildrenOnly))
-        return *pointer;
-    return *new ChartPointer(panel);
+ChartInputFilter& ChartInputFilter::Of(Diagrams::Controls::DiagramPanel& panel) {
+    if (auto* filter = panel.viewport()->findChild<ChartInputFilter*>("ChartInputFilter",
+                                                                      Qt::FindDirectChildrenOnly))
+        return *filter;
+    return *new ChartInputFilter(panel);
 }
 
-void ChartPointer::Add(QtChartHost& host) {
+void ChartInputFilter::Add(ChartDrawingHost& host) {
     hosts_.push_back(&host);
 }
 
-void ChartPointer::Remove(QtChartHost& host) {
+void ChartInputFilter::Remove(ChartDrawingHost& host) {
     std::erase(hosts_, &host);
     if (drag_ && drag_->host == &host) drag_.reset();
 }
 
-Geometric::Point ChartPointer::ToDiagram(QPointF viewport) const {
+Geometric::Point ChartInputFilter::ToDiagram(QPointF viewport) const {
     const Diagrams::Controls::DiagramPanelModel& model = panel_->Model();
     return model.Transform().InverseApply(
         {viewport.x() + model.HorizontalOffset(), viewport.y() + model.VerticalOffset()});
 }
 
-QtChartHost* ChartPointer::HostAt(QPointF viewport) const {
+ChartDrawingHost* ChartInputFilter::HostAt(QPointF viewport) const {
     if (hosts_.empty()) return nullptr;
     // The hit test of the diagram decides, as for every press: a node above
     // the chart takes the pointer there.
     const Diagrams::Controls::IDiagramNode* node =
         panel_->Model().Diagram().Nodes().HitTest(ToDiagram(viewport));
     if (!node) return nullptr;
-    for (QtChartHost* host : hosts_)
+    for (ChartDrawingHost* host : hosts_)
         if (host->Node() == node && host->IsShown()) return host;
     return nullptr;
 }
 
-bool ChartPointer::Wheel(QPointF at, QPoint angle, bool horizontal) {
-    QtChartHost* host = HostAt(at);
+bool ChartInputFilter::Wheel(QPointF at, QPoint angle, bool horizontal) {
+    ChartDrawingHost* host = HostAt(at);
     if (!host) return false;
     const Geometric::Point frame = host->ToFrame(ToDiagram(at));
     if (host->Drawing().Area().PartAt(frame) == ScrollBox::Part::None) return false;
@@ -133,8 +130,8 @@ bool ChartPointer::Wheel(QPointF at, QPoint angle, bool horizontal) {
                                            dy * ChartDrawing::AreaLine);
 }
 
-bool ChartPointer::Press(QPointF at) {
-    QtChartHost* host = HostAt(at);
+bool ChartInputFilter::Press(QPointF at) {
+    ChartDrawingHost* host = HostAt(at);
     if (!host) return false;
     const Geometric::Point point = ToDiagram(at);
     Geometric::Point frame = host->ToFrame(point);
@@ -180,7 +177,7 @@ bool ChartPointer::Press(QPointF at) {
     return false;
 }
 
-bool ChartPointer::eventFilter(QObject*, QEvent* event) {
+bool ChartInputFilter::eventFilter(QObject*, QEvent* event) {
     // Only pointer events are looked at: others come also while the panel
     // is being destroyed, when it is no longer one.
     switch (event->type()) {
@@ -241,8 +238,8 @@ bool ChartPointer::eventFilter(QObject*, QEvent* event) {
 
 void InstallChartHosts(Diagrams::Controls::DiagramPanel& panel) {
     const Diagrams::Controls::IDiagramPanel* key = &panel.Model();
-    Charts::ChartHosts::Install(*key, std::make_shared<QtChartHostFactory>(panel));
-    ChartPointer::Of(panel);
+    Charts::ChartHosts::Install(*key, std::make_shared<ChartDrawingHostFactory>(panel));
+    ChartInputFilter::Of(panel);
     QObject::connect(&panel, &QObject::destroyed, [key] {
         // Only the address is used: the model may be gone by now.
         Charts::ChartHosts::Uninstall(key);

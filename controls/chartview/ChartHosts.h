@@ -29,17 +29,18 @@ namespace Corvanta::ChartView {
 
 namespace Charts = Corvanta::Charts;
 
-class ChartPointer;
+class ChartInputFilter;
 
-class QtChartHost final : public Charts::IChartHost {
+// One chart's host on one panel: its drawing in the panel's content and the
+// result panel that the renderers post to.
+class ChartDrawingHost final : public Charts::IChartHost {
 public:
-    QtChartHost(Diagrams::Controls::DiagramPanel& panel, const Geometric::Rect& bounds, int zIndex,
-                const Diagrams::Controls::IDiagramNodeProvider& node);
-    ~QtChartHost() override;
+    ChartDrawingHost(Diagrams::Controls::DiagramPanel& panel, const Geometric::Rect& bounds,
+                     int zIndex, const Diagrams::Controls::IDiagramNodeProvider& node);
+    ~ChartDrawingHost() override;
 
     const Charts::Presentation::ResultPanelPtr& Panel() const override { return result_; }
     void SetBounds(const Geometric::Rect& bounds) override;
-    void SetZIndex(int zIndex) override;
     void Remove() override;
 
     const Geometric::Rect& Bounds() const noexcept { return bounds_; }
@@ -60,13 +61,13 @@ private:
     const Diagrams::Controls::IDiagramNodeProvider* node_;
     // Lives while the host shows: posts that arrive later go nowhere.
     QPointer<QObject> receiver_;
-    QPointer<ChartPointer> pointer_;
+    QPointer<ChartInputFilter> input_;
     Charts::Presentation::ResultPanelPtr result_;
 };
 
-class QtChartHostFactory final : public Charts::IChartHostFactory {
+class ChartDrawingHostFactory final : public Charts::IChartHostFactory {
 public:
-    explicit QtChartHostFactory(Diagrams::Controls::DiagramPanel& panel) : panel_(&panel) {}
+    explicit ChartDrawingHostFactory(Diagrams::Controls::DiagramPanel& panel) : panel_(&panel) {}
     // None once the panel is gone.
     std::unique_ptr<Charts::IChartHost> CreateHost(
         const Geometric::Rect& bounds, int zIndex,
@@ -78,17 +79,17 @@ private:
 
 // The wheel and the scroll bars of a panel's charts: an event filter on the
 // panel's viewport, ahead of the diagram's own input.
-class ChartPointer final : public QObject {
+class ChartInputFilter final : public QObject {
 public:
-    explicit ChartPointer(Diagrams::Controls::DiagramPanel& panel);
+    explicit ChartInputFilter(Diagrams::Controls::DiagramPanel& panel);
 
     // The filter of the panel, made on first use.
-    static ChartPointer& Of(Diagrams::Controls::DiagramPanel& panel);
-    void Add(QtChartHost& host);
-    void Remove(QtChartHost& host);
+    static ChartInputFilter& Of(Diagrams::Controls::DiagramPanel& panel);
+    void Add(ChartDrawingHost& host);
+    void Remove(ChartDrawingHost& host);
 
     // The host whose chart is the node under a viewport point, or null.
-    QtChartHost* HostAt(QPointF viewport) const;
+    ChartDrawingHost* HostAt(QPointF viewport) const;
     Geometric::Point ToDiagram(QPointF viewport) const;
     // A wheel turn (Qt's angle) at a viewport point: true when a chart's
     // text box or area scrolled; else the diagram scrolls.
@@ -101,7 +102,7 @@ protected:
 
 private:
     struct Drag {
-        QtChartHost* host;
+        ChartDrawingHost* host;
         ScrollBox* box;
         ScrollBox::Axis axis;
         double start;        // the pointer along the axis, diagram units
@@ -109,7 +110,7 @@ private:
     };
 
     Diagrams::Controls::DiagramPanel* panel_;
-    std::vector<QtChartHost*> hosts_;
+    std::vector<ChartDrawingHost*> hosts_;
     std::optional<Drag> drag_;
     // A press on a bar was taken here: its moves and release are too.
     bool pressTaken_ = false;
