@@ -29,6 +29,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -220,8 +221,10 @@ void ScrollHome(int tab) {
     Pump();
 }
 
-// Places a chart on the tab and makes it plot the stock as the kind.
-void Chart(int tab, Diagrams::Geometric::Point centre, const char* kind, const char* stock) {
+// Places a chart on the tab and makes it plot the stock (and another
+// variable, when given) as the kind.
+void Chart(int tab, Diagrams::Geometric::Point centre, const char* kind, const char* stock,
+           const char* also = nullptr) {
     ScrollHome(tab);
     const auto p = Design(tab).Editor().Model().DiagramToViewport(centre);
     PlaceAt(Tool::Graph, QPoint(static_cast<int>(p.X), static_cast<int>(p.Y)), tab);
@@ -245,11 +248,14 @@ void Chart(int tab, Diagrams::Geometric::Point centre, const char* kind, const c
     while (type->currentIndex() > index) QTest::keyClick(type, Qt::Key_Up);
     Pump();
     QTreeWidget* variables = editor->Panel()->Parameters()->VariablesTree();
-    const auto found = variables->findItems(stock, Qt::MatchExactly | Qt::MatchRecursive);
-    ASSERT_FALSE(found.isEmpty());
-    variables->setCurrentItem(found.front());
-    QTest::mouseClick(editor->Panel()->Parameters()->InButton(), Qt::LeftButton);
-    Pump();
+    for (const char* name : {stock, also}) {
+        if (!name) continue;
+        const auto found = variables->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_FALSE(found.isEmpty()) << name;
+        variables->setCurrentItem(found.front());
+        QTest::mouseClick(editor->Panel()->Parameters()->InButton(), Qt::LeftButton);
+        Pump();
+    }
     Shot(std::string("05-graph-editor-") + std::to_string(tab));
     QTest::mouseClick(editor->OKButton(), Qt::LeftButton);
     Pump(200);
@@ -377,9 +383,9 @@ std::vector<T*> FindAll(int tab = 0) {
 // editor's first view the parameter list already shows what the node
 // declares, as many rows as the list holds.
 void TypeEquation(QPoint at, const QString& text, const std::vector<std::string>& parameters,
-                  const std::string& shot) {
-    Click(at);
-    DoubleClick(at);
+                  const std::string& shot, int tab = 0) {
+    Click(at, tab);
+    DoubleClick(at, tab);
     auto* equationForm = qobject_cast<Editors::EquationForm*>(form->FormOf(IEditorWindows::Editor::Equation));
     ASSERT_NE(equationForm, nullptr);
     Pump(100);
@@ -448,9 +454,100 @@ std::optional<double> ChartTea() {
     return std::nullopt;
 }
 
+// The rows of the CSV table that the tab's chart shows, its header first:
+// the lines of its text box, whose chunks of lines are joined again.
+std::vector<std::string> TableRows(int tab) {
+    std::string text;
+    for (const std::string& chunk : ChartTexts(tab)) text += chunk + "\n";
+    std::vector<std::string> rows;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && (!rows.empty() || line.rfind("time", 0) == 0)) rows.push_back(line);
+    return rows;
+}
+
+// A row's fields, a quoted one without its quotes.
+std::vector<std::string> RowFields(const std::string& row, char separator) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        if (row[i] == '"' && quoted && i + 1 < row.size() && row[i + 1] == '"')
+            fields.back() += row[++i];
+        else if (row[i] == '"')
+            quoted = !quoted;
+        else if (row[i] == separator && !quoted)
+            fields.emplace_back();
+        else
+            fields.back() += row[i];
+    }
+    return fields;
+}
+
+// The number in a field of the table, with a decimal comma where the
+// separator is ";"; NaN for any other text.
+double FieldNumber(std::string field, char separator) {
+    if (separator == ';') std::replace(field.begin(), field.end(), ',', '.');
+    bool ok = false;
+    const double value = QString::fromStdString(field).trimmed().toDouble(&ok);
+    return ok ? value : std::nan("");
+}
+
+// The queue model, node by node on Diagram 2, with the names each equation
+// reads: a queue before a server, the route of a transact through them,
+// and the arrivals that a stream sends along the route.
+struct QueueNode {
+    const char* name;
+    QPoint at;
+    const char* equation;
+    std::vector<std::string> reads;
+};
+const std::vector<QueueNode> kQueueModel = {
+    {"line", {100, 100}, "Queue.create()", {}},
+    {"server", {100, 340}, "Facility.create()", {}},
+    {"route",
+     {260, 220},
+     "Block.queue(line) >>> Block.seize(server) >>> Block.depart(line) >>> "
+     "Block.advance(exponential(0.5)) >>> Block.release(server) >>> Block.terminate",
+     {"line", "server"}},
+    {"arrivals", {260, 460}, "do! Block.runByStream(Stream.exponential(1), route)", {"route"}},
+};
+
+// Places the queue model on the tab by mouse, draws the links from what
+// each equation reads and types the equations.
+void PlaceQueueModel(int tab, const std::string& shot) {
+    std::map<std::string, QPoint> centres;
+    std::map<std::string, SFM::AuxiliaryNodeEntity*> nodes;
+    for (const QueueNode& node : kQueueModel) {
+        const auto before = FindAll<SFM::AuxiliaryNodeEntity>(tab);
+        PlaceAt(Tool::Auxiliary, node.at, tab);
+        TypeAndEnter(node.name);
+        for (SFM::AuxiliaryNodeEntity* placed : FindAll<SFM::AuxiliaryNodeEntity>(tab))
+            if (std::find(before.begin(), before.end(), placed) == before.end()) {
+                nodes[node.name] = placed;
+                centres[node.name] = CentreOf(*placed, tab);
+            }
+        EXPECT_EQ(centres.count(node.name), 1u) << node.name;
+    }
+    for (const QueueNode& node : kQueueModel)
+        for (const std::string& from : node.reads) {
+            Design(tab).ToolBar().Button(Tool::Link)->click();
+            Drag(centres[from], centres[node.name], tab);
+        }
+    Click({60, 420}, tab);  // nothing selected
+    for (const QueueNode& node : kQueueModel)
+        TypeEquation(centres[node.name], node.equation, node.reads, shot + "-" + node.name, tab);
+    // The links bring in what each equation reads: nothing is left
+    // unresolved or inconsistent.
+    for (const auto& [name, node] : nodes) {
+        EXPECT_FALSE(node->IsUnresolved()) << name;
+        EXPECT_FALSE(node->IsInconsistent()) << name;
+    }
+}
+
 // A new user's day: a teacup built by mouse (a stock, its outflow to a
 // cloud, an auxiliary and the links into the valve), the equations typed in
-// the editor, a run by RungeKutta4 whose last value is the interpreter's,
+// the editor, beside it a queue fed by a stream with a table that begins in
+// the start time, a run by RungeKutta4 whose last value is the interpreter's,
 // an undo across two diagrams, save, open, the equations exported byte for
 // byte the same.  smoke.sh runs it in English and in Russian.
 TEST(Day, TheTeacupFromTheMouseToTheExportedEquations) {
@@ -553,6 +650,24 @@ TEST(Day, TheTeacupFromTheMouseToTheExportedEquations) {
     shot("06-tea-back");
     EXPECT_EQ(saved(), withTea);
 
+    // Beside the teacup, on Diagram 2: the queue model, and a table of the
+    // tea and the queue.
+    {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        form->DiagramTabs().SelectDiagramTab(1);
+        Pump(200);
+        ScrollHome(1);
+        PlaceQueueModel(1, "day-" + lang + "-06-queue");
+        EXPECT_EQ(FindAll<SFM::AuxiliaryNodeEntity>(1).size(), kQueueModel.size());
+        EXPECT_EQ(FindAll<SFM::LinkNodeEntity>(1).size(), 3u);
+        Chart(1, {600, 300}, "Table", "Tea", "line");
+        ScrollHome(1);
+        shot("06-queue-model");
+        form->DiagramTabs().SelectDiagramTab(0);
+        Pump(200);
+    }
+
     // A chart of the tea's last value, and a run by RungeKutta4 (saved
     // first, through the picker).
     ASSERT_EQ(form->Project()->Parameters().Method(), Projects::ProjectMethod::RungeKutta4);
@@ -565,6 +680,48 @@ TEST(Day, TheTeacupFromTheMouseToTheExportedEquations) {
     std::cerr.precision(17);
     std::cerr << "the chart shows Tea = " << *ChartTea() << ", the interpreter " << expected << "\n";
     EXPECT_NEAR(*ChartTea(), expected, 1e-9 * std::abs(expected));
+
+    // The table beside the queue begins in the start time with the tea's
+    // initial value and has a row for every step to the stop time; the
+    // queue took its transacts, and no error came up.
+    {
+        form->DiagramTabs().SelectDiagramTab(1);
+        Pump(200);
+        ScrollHome(1);
+        const auto& p = form->Project()->Parameters();
+        const auto steps =
+            static_cast<std::size_t>(std::lround((p.StopTime() - p.StartTime()) / p.DTime()));
+        ASSERT_TRUE(WaitFor([&] { return TableRows(1).size() == steps + 2; }))
+            << "the table shows " << TableRows(1).size() << " rows";
+        shot("07-queue-table");
+        const std::vector<std::string> rows = TableRows(1);
+        std::cerr << "the table begins:\n  " << rows[0] << "\n  " << rows[1] << "\n  " << rows[2]
+                  << "\n";
+        // The header: "time", the separator, the tea and the queue's values.
+        ASSERT_GT(rows[0].size(), 4u);
+        const char separator = rows[0][4];
+        EXPECT_TRUE(separator == ',' || separator == ';') << rows[0];
+        const std::vector<std::string> header = RowFields(rows[0], separator);
+        ASSERT_GE(header.size(), 2u) << rows[0];
+        EXPECT_EQ(header[1], "Diagram_1.Tea");
+        const auto entered =
+            std::find(header.begin(), header.end(), "Diagram_2.line.enqueueCount") - header.begin();
+        ASSERT_LT(static_cast<std::size_t>(entered), header.size()) << rows[0];
+        const auto number = [&](std::size_t row, std::size_t column) {
+            const std::vector<std::string> fields = RowFields(rows.at(row), separator);
+            EXPECT_EQ(fields.size(), header.size()) << rows[row];
+            return column < fields.size() ? FieldNumber(fields[column], separator) : std::nan("");
+        };
+        EXPECT_EQ(number(1, 0), p.StartTime()) << rows[1];
+        EXPECT_EQ(number(1, 1), 90) << rows[1];
+        EXPECT_EQ(number(2, 0), p.StartTime() + p.DTime()) << rows[2];
+        EXPECT_LT(number(2, 1), 90) << rows[2];
+        EXPECT_EQ(number(rows.size() - 1, 0), p.StopTime()) << rows.back();
+        EXPECT_GT(number(rows.size() - 1, static_cast<std::size_t>(entered)), 0) << rows.back();
+        EXPECT_FALSE(form->PopupArea().IsOpen()) << "an error after the run";
+        form->DiagramTabs().SelectDiagramTab(0);
+        Pump(200);
+    }
 
     // Zoomed out to the least step, 0.3, to see the whole model: the chart
     // shrinks with its node, text and all, and shows what it showed at 1.
