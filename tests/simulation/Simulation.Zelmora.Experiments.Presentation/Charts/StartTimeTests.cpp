@@ -81,14 +81,19 @@ struct Recorder {
     std::function<E::ExperimentProviderPtr<E::ExperimentWriter>(P::ResultPanelPtr)> make;
 };
 
+// A recorder of the one series "x".
+template <class Provider>
+Recorder OfX(const char* what) {
+    return {what, [](P::ResultPanelPtr panel) {
+                auto p = std::make_shared<Provider>(panel);
+                p->SetSeries(Named("x"));
+                return p;
+            }};
+}
+
 std::vector<Recorder> Recorders() {
     return {
-        {"time series",
-         [](P::ResultPanelPtr panel) {
-             auto p = std::make_shared<P::TimeSeriesProvider>(panel);
-             p->SetSeries(Named("x"));
-             return p;
-         }},
+        OfX<P::TimeSeriesProvider>("time series"),
         {"XY chart",
          [](P::ResultPanelPtr panel) {
              auto p = std::make_shared<P::XYChartProvider>(panel);
@@ -96,24 +101,9 @@ std::vector<Recorder> Recorders() {
              p->SetSeriesY(Named("x"));
              return p;
          }},
-        {"deviation chart",
-         [](P::ResultPanelPtr panel) {
-             auto p = std::make_shared<P::DeviationChartProvider>(panel);
-             p->SetSeries(Named("x"));
-             return p;
-         }},
-        {"extremum chart",
-         [](P::ResultPanelPtr panel) {
-             auto p = std::make_shared<P::ExtremumChartProvider>(panel);
-             p->SetSeries(Named("x"));
-             return p;
-         }},
-        {"table",
-         [](P::ResultPanelPtr panel) {
-             auto p = std::make_shared<P::TablePanelProvider>(panel);
-             p->SetSeries(Named("x"));
-             return p;
-         }},
+        OfX<P::DeviationChartProvider>("deviation chart"),
+        OfX<P::ExtremumChartProvider>("extremum chart"),
+        OfX<P::TablePanelProvider>("table"),
     };
 }
 
